@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line: what a player and a tester can ask of `wheelie`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wheelie {
+
+struct CliOptions {
+    bool help = false;
+    bool headless = false;
+    std::string scene;               // index or name; empty: the first scene
+    std::string profile;             // folder of the progress store; empty: the default
+    long frames = -1;                // quit after this many frames; -1: run until closed
+    std::optional<std::uint64_t> seed;
+    std::string screenshot;          // write a PNG of the last frame here
+    long benchFrames = -1;           // render this many frames and report frames per second
+
+    // `wheelie progress <action> [FILE] [--yes]`
+    std::string progressAction;      // dump, export, import, reset
+    std::string progressFile;
+    bool yes = false;
+};
+
+struct CliResult {
+    CliOptions options;
+    std::string error;               // one line; empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+CliResult parseCli(const std::vector<std::string>& args);
+std::string usage();
+
+} // namespace wheelie

@@ -1,0 +1,38 @@
+# Small helpers shared by every CMakeLists in the tree.
+include(GoogleTest)
+
+# wheelie_add_subdirs(BASE a b c): add BASE/a, BASE/b ... where they have a CMakeLists.txt.
+function(wheelie_add_subdirs base)
+  foreach(sub ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}/${sub}/CMakeLists.txt)
+      add_subdirectory(${base}/${sub})
+    endif()
+  endforeach()
+endfunction()
+
+# wheelie_test(NAME SOURCES a.cpp b.cpp LIBS x y [XVFB]): a GoogleTest program run by ctest.
+# XVFB tests run under xvfb-run and are skipped when it is not there.
+function(wheelie_test name)
+  cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(T_XVFB)
+    find_program(XVFB_RUN xvfb-run)
+    if(XVFB_RUN)
+      add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${name}>)
+      set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    endif()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# wheelie_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program in build/bench.
+function(wheelie_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,77 @@
+#pragma once
+// One world: scene, time, store, input and the systems that back them, and the frame loop.
+// No globals: several runtimes can live in one process (four race clients and a server).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/app/System.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/Context.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Templates.hpp"
+#include "engine/scene/Time.hpp"
+#include "engine/store/Store.hpp"
+
+namespace engine {
+
+struct RuntimeOptions {
+    bool headless = true;            // null backends: no window, no GPU, no sound device
+    std::uint64_t seed = 0x5eed;     // the world's random numbers
+    std::unique_ptr<Store> store;    // progress; an in-memory store when empty
+    bool echoLog = true;             // warnings and errors to stderr
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Context& context() { return ctx_; }
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Store& prefs() { return *store_; }
+    Input& input() { return input_; }
+    TemplateRegistry& templates() { return templates_; }
+    SceneManager& scenes() { return *scenes_; }
+    Scene& scene() { return scenes_->active(); }
+    bool headless() const { return headless_; }
+
+    // Systems run in the order they were added.
+    template <class T>
+    T* addSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+
+    // One frame of `realDt` seconds of real time.
+    void frame(double realDt);
+    void runFrames(int n, double dt = 0.02);
+    // Frames of exactly one fixed step each (at time scale 1).
+    void runFixedSteps(int n) { runFrames(n, time_.fixedDeltaTime); }
+
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+private:
+    bool headless_;
+    Log log_;
+    Random random_;
+    Time time_;
+    Input input_;
+    TemplateRegistry templates_;
+    std::unique_ptr<Store> store_;
+    Context ctx_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<System>> systems_;
+    bool quit_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Device input as the game reads it: keys, pointers and touches, the gamepad, the device tilt
+// and the back key. The window backend (or a test) feeds it; behaviours read it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Vector.hpp"
+
+namespace engine {
+
+enum class Key : std::uint8_t {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up, Down, Left, Right,
+    Space, Return, Escape, Tab, Backspace, Delete, Home, End, PageUp, PageDown,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Minus, Equals, Comma, Period,
+    Count
+};
+
+enum class GamepadButton : std::uint8_t {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+
+enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+// A pointer is the mouse (id 0) or a touch (id from 1). Positions in window pixels, y down.
+struct Pointer {
+    int id = 0;
+    Vector2 position;
+    Vector2 delta;
+    bool down = false;
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+};
+
+class Input {
+public:
+    // -- fed by the window backend or a test --------------------------------------------------
+    void beginFrame();                 // forgets last frame's edges (pressed/released)
+    void setKey(Key key, bool down);
+    void addText(std::string_view utf8);
+    void pointerDown(int id, Vector2 pos);
+    void pointerMove(int id, Vector2 pos);
+    void pointerUp(int id, Vector2 pos);
+    void setGamepadButton(GamepadButton b, bool down);
+    void setGamepadAxis(GamepadAxis a, float value); // sticks -1..1, triggers 0..1
+    void setGamepadConnected(bool c) { gamepadConnected_ = c; }
+    void pressBack() { backPressed_ = true; }
+    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    // Tilt as an accelerometer would report it; content that emulates tilt writes it here.
+    void setAcceleration(Vector3 a) { acceleration_ = a; }
+
+    // -- read by behaviours -------------------------------------------------------------------
+    bool getKey(Key k) const { return keys_[idx(k)]; }
+    bool getKeyDown(Key k) const { return pressed_[idx(k)]; }
+    bool getKeyUp(Key k) const { return released_[idx(k)]; }
+    bool anyKey() const;
+    const std::string& textThisFrame() const { return text_; }
+
+    bool gamepadConnected() const { return gamepadConnected_; }
+    bool getButton(GamepadButton b) const { return padDown_[static_cast<int>(b)]; }
+    bool getButtonDown(GamepadButton b) const { return padPressed_[static_cast<int>(b)]; }
+    bool getButtonUp(GamepadButton b) const { return padReleased_[static_cast<int>(b)]; }
+    float getAxisRaw(GamepadAxis a) const { return axes_[static_cast<int>(a)]; }
+
+    // All pointers currently down or released this frame, mouse first.
+    const std::vector<Pointer>& pointers() const { return pointers_; }
+    const Pointer* pointer(int id) const;
+    Vector2 mousePosition() const { return mouse_; }
+    bool mouseButton() const;
+
+    // The Escape key, the window's close button and the gamepad's Back count as the back key.
+    bool backPressed() const { return backPressed_; }
+    Vector3 acceleration() const { return acceleration_; }
+    int screenWidth() const { return screenW_; }
+    int screenHeight() const { return screenH_; }
+
+private:
+    static int idx(Key k) { return static_cast<int>(k); }
+    std::array<bool, static_cast<int>(Key::Count)> keys_{}, pressed_{}, released_{};
+    std::array<bool, static_cast<int>(GamepadButton::Count)> padDown_{}, padPressed_{}, padReleased_{};
+    std::array<float, static_cast<int>(GamepadAxis::Count)> axes_{};
+    std::vector<Pointer> pointers_;
+    std::string text_;
+    Vector2 mouse_;
+    Vector3 acceleration_;
+    bool backPressed_ = false, gamepadConnected_ = false;
+    int screenW_ = 1280, screenH_ = 720;
+};
+
+} // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// One loaded scene: its objects, the behaviours in creation order, their routines and timers.
+// The frame loop (engine/app) calls the phase functions in the order of one frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Context.hpp"
+#include "engine/scene/RoutineScheduler.hpp"
+#include "engine/scene/SceneObject.hpp"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene(Context& context, int index = -1, std::string name = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Context& context() const { return ctx_; }
+    int index() const { return index_; }
+    const std::string& name() const { return name_; }
+
+    // -- objects ------------------------------------------------------------------------------
+    SceneObject* createObject(std::string name, Transform* parent = nullptr);
+    SceneObject* createObject(std::string name, SceneObject* parent) {
+        return createObject(std::move(name), parent ? &parent->transform() : nullptr);
+    }
+    // The first active object with this name, or at this path from a root ("a/b/c").
+    SceneObject* find(std::string_view nameOrPath) const;
+    // The same, inactive objects included.
+    SceneObject* findAny(std::string_view nameOrPath) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> roots() const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    template <class T>
+    T* findObjectOfType() const {
+        for (auto& o : objects_)
+            if (!o->destroyed() && o->activeInHierarchy())
+                if (auto* c = o->getComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyed() && o->activeInHierarchy())
+                for (auto* c : o->getComponents<T>()) out.push_back(c);
+        return out;
+    }
+
+    // Destroyed at the end of this frame (or after `delay` seconds of scaled time), children too.
+    void destroy(SceneObject* object, float delay = 0.0f);
+    void destroy(Component* component);
+
+    // A copy of the template at `path`, its root named "<name>(Clone)"; nullptr if unknown.
+    SceneObject* instantiate(std::string_view path, Vector3 position = {}, Quaternion rotation = {},
+                             Transform* parent = nullptr);
+
+    // While a scope is open, creation hooks wait until the whole tree exists.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& s) : s_(s) { ++s_.buildDepth_; }
+        ~BuildScope() {
+            if (--s_.buildDepth_ == 0) s_.flushCreated();
+        }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& s_;
+    };
+
+    // -- the frame loop's phases ----------------------------------------------------------------
+    void runStarts();
+    void fixedUpdate();
+    void update();
+    void lateUpdate();
+    void drawGui();
+    void endOfFrame();
+    // Destroys everything now, as a scene unload does.
+    void clear();
+
+    RoutineScheduler& routines() { return routines_; }
+    int behaviourCount() const;
+
+    // -- used by Behaviour ----------------------------------------------------------------------
+    struct Timer {
+        Behaviour* owner;
+        std::string operation;      // by name, or
+        std::function<void()> fn;   // directly
+        double due;
+        float period;               // < 0: once
+        bool dead = false;
+    };
+    void addTimer(Timer t) { timers_.push_back(std::move(t)); }
+    void cancelTimers(const Behaviour* owner, std::string_view operation, bool all);
+    bool hasTimer(const Behaviour* owner, std::string_view operation) const;
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    void registerComponent(Component* c);
+    void created(Component* c);
+    void flushCreated();
+    void markForDestroy(SceneObject* o);
+    void runTimers();
+    void destroyNow(SceneObject* o);
+
+    Context& ctx_;
+    int index_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Behaviour*> behaviours_;   // creation order; nullptr once destroyed
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Component*> pendingCreated_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    struct Delayed {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<Delayed> delayedDestroy_;
+    std::vector<Timer> timers_;
+    RoutineScheduler routines_;
+    int buildDepth_ = 0;
+    std::int64_t nextSerial_ = 1;
+    bool behavioursDirty_ = false;
+};
+
+} // namespace engine

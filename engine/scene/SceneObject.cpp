@@ -1,0 +1,79 @@
+#include "engine/scene/SceneObject.hpp"
+
+#include "engine/scene/Scene.hpp"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene), transform_(*this) {}
+
+SceneObject::~SceneObject() { *alive_ = false; }
+
+Context& SceneObject::context() const { return scene_->context(); }
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->object().active_) return false;
+    return true;
+}
+
+void SceneObject::setActive(bool on) {
+    if (active_ == on) return;
+    bool was = activeInHierarchy();
+    active_ = on;
+    bool now = activeInHierarchy();
+    if (was != now) notifyActivation(now);
+}
+
+void SceneObject::notifyActivation(bool nowActive) {
+    // Index loops: a hook may add components.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->created_ || c->pendingDestroy_) continue;
+        if (nowActive) c->onObjectActivated();
+        else c->onObjectDeactivated();
+    }
+    auto kids = transform_.children();
+    for (auto* child : kids)
+        if (child->object().active_) child->object().notifyActivation(nowActive);
+}
+
+void SceneObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    scene_->registerComponent(raw);
+    scene_->created(raw);
+}
+
+void SceneObject::sendMessage(std::string_view operation, const Value& arg) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && !b->destroyed()) b->call(operation, arg);
+}
+
+void SceneObject::broadcastMessage(std::string_view operation, const Value& arg) {
+    sendMessage(operation, arg);
+    auto kids = transform_.children();
+    for (auto* child : kids) child->object().broadcastMessage(operation, arg);
+}
+
+// Transform::find lives here: it needs the objects' names.
+Transform* Transform::find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (auto* c : t->children_)
+            if (c->object().name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        t = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(t);
+}
+
+} // namespace engine
