@@ -10,6 +10,7 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     ctx_.time = &time_;
     ctx_.prefs = store_.get();
     ctx_.input = &input_;
+    ctx_.overlay = &overlay_;
     ctx_.templates = &templates_;
     scenes_ = std::make_unique<SceneManager>(ctx_);
     ctx_.scenes = scenes_.get();

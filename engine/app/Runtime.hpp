@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/System.hpp"
+#include "engine/core/Draw2D.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/input/Input.hpp"
@@ -38,6 +39,7 @@ public:
     Random& random() { return random_; }
     Store& prefs() { return *store_; }
     Input& input() { return input_; }
+    DrawList2D& overlay() { return overlay_; }
     TemplateRegistry& templates() { return templates_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->active(); }
@@ -66,6 +68,7 @@ private:
     Random random_;
     Time time_;
     Input input_;
+    DrawList2D overlay_;
     TemplateRegistry templates_;
     std::unique_ptr<Store> store_;
     Context ctx_;

@@ -18,6 +18,7 @@ class SceneManager;
 class TemplateRegistry;
 class Services;
 class Window;
+struct DrawList2D;
 
 struct Context {
     Log* log = nullptr;
@@ -34,6 +35,8 @@ struct Context {
     TemplateRegistry* templates = nullptr;
     Services* services = nullptr;
     Window* window = nullptr;
+    // This frame's 2D overlay: the canvas and immediate-mode drawing, drawn after the 3D scene.
+    DrawList2D* overlay = nullptr;
 };
 
 } // namespace engine
