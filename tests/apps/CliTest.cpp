@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "apps/wheelie/Cli.hpp"
+
+using wheelie::parseCli;
+
+TEST(Cli, GoodCommandLines) {
+    auto r = parseCli({"--headless", "--scene", "ride", "--profile", "/tmp/p", "--frames", "30", "--seed", "7"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.scene, "ride");
+    EXPECT_EQ(r.options.profile, "/tmp/p");
+    EXPECT_EQ(r.options.frames, 30);
+    EXPECT_EQ(*r.options.seed, 7u);
+
+    auto p = parseCli({"progress", "import", "save.json", "--profile", "/tmp/q"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.progressAction, "import");
+    EXPECT_EQ(p.options.progressFile, "save.json");
+    EXPECT_EQ(p.options.profile, "/tmp/q");
+    EXPECT_TRUE(parseCli({"progress", "reset", "--yes"}).options.yes);
+    EXPECT_TRUE(parseCli({"--help"}).options.help);
+}
+
+TEST(Cli, BadCommandLinesGiveOneLineErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "x"}, "'x' is not a whole number"},
+        {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "12abc"}, "not a whole number"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--scene", "--headless"}, "--scene needs a value"},
+        {{"progress"}, "progress needs an action"},
+        {{"progress", "explode"}, "unknown progress action"},
+        {{"progress", "export"}, "needs a FILE"},
+        {{"progress", "dump", "--headless"}, "unknown option"},
+        {{"--yes"}, "unknown option"},
+    };
+    for (auto& c : cases) {
+        auto r = parseCli(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}

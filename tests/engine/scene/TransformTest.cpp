@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Harness.hpp"
+
+using namespace engine;
+
+namespace {
+void expectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+} // namespace
+
+TEST(Transform, WorldAndLocalPoses) {
+    Harness h([](Scene& s) {
+        auto* root = s.createObject("root");
+        root->transform().setLocalPosition({10, 0, 0});
+        root->transform().setLocalRotation(Quaternion::euler(0, 90, 0));
+        root->transform().setLocalScale({2, 2, 2});
+        auto* kid = s.createObject("kid", root);
+        kid->transform().setLocalPosition({0, 0, 1});
+    });
+    Transform& kid = h.find("kid")->transform();
+    expectNear(kid.position(), {12, 0, 0}); // forward of a yawed, scaled parent
+    expectNear(kid.lossyScale(), {2, 2, 2});
+    expectNear(kid.forward(), Vector3::right());
+    // Moving the parent moves the cached child.
+    h.find("root")->transform().setPosition({0, 5, 0});
+    expectNear(kid.position(), {2, 5, 0});
+    kid.setPosition({0, 5, -4});
+    expectNear(kid.localPosition(), {2, 0, 0}); // world -Z is the yawed parent's +X, halved by its scale
+    expectNear(kid.inverseTransformPoint(kid.transformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST(Transform, SetParentKeepsWorldPoseOrLocalValues) {
+    Harness h([](Scene& s) {
+        auto* a = s.createObject("a");
+        a->transform().setLocalPosition({5, 0, 0});
+        a->transform().setLocalRotation(Quaternion::euler(0, 0, 90));
+        auto* b = s.createObject("b");
+        b->transform().setLocalPosition({1, 1, 1});
+    });
+    Transform& a = h.find("a")->transform();
+    Transform& b = h.find("b")->transform();
+    b.setParent(&a, true);
+    expectNear(b.position(), {1, 1, 1});
+    EXPECT_EQ(a.childCount(), 1);
+    b.setParent(nullptr);
+    b.setParent(&a, false);
+    expectNear(b.localPosition(), {1, 1, 1});
+    expectNear(b.position(), a.transformPoint({1, 1, 1}));
+    // A loop is refused (asserts in a debug build, ignored in release).
+#ifdef NDEBUG
+    a.setParent(&b);
+    EXPECT_EQ(a.parent(), nullptr);
+#endif
+}
+
+TEST(Transform, ChildOrderAndFindByPath) {
+    Harness h([](Scene& s) {
+        auto* root = s.createObject("root");
+        auto* hips = s.createObject("Hips", root);
+        auto* spine = s.createObject("Spine", hips);
+        s.createObject(" R Thigh", hips);
+        s.createObject("Head", spine);
+        s.createObject("second", root);
+    });
+    Transform& root = h.find("root")->transform();
+    EXPECT_EQ(root.getChild(0)->object().name, "Hips");
+    EXPECT_EQ(root.getChild(1)->object().name, "second");
+    EXPECT_EQ(root.getChild(2), nullptr);
+    EXPECT_EQ(root.find("Hips/Spine/Head")->object().name, "Head");
+    EXPECT_EQ(root.find("Hips/ R Thigh")->object().name, " R Thigh");
+    EXPECT_EQ(root.find("Hips/R Thigh"), nullptr) << "leading spaces are part of the name";
+    EXPECT_EQ(root.find("Spine"), nullptr) << "find looks at children, then along the path";
+    EXPECT_EQ(h.scene().find("root/Hips/Spine")->name, "Spine");
+    EXPECT_EQ(h.scene().find(" R Thigh")->name, " R Thigh");
+    root.getChild(1)->setAsFirstSibling();
+    EXPECT_EQ(root.getChild(0)->object().name, "second");
+    EXPECT_EQ(root.getChild(1)->siblingIndex(), 1);
+}
+
+TEST(Transform, ComponentLookupsAndTags) {
+    struct Marker : Behaviour {};
+    Harness h([](Scene& s) {
+        auto* root = s.createObject("root");
+        auto* a = s.createObject("a", root);
+        auto* b = s.createObject("b", a);
+        b->addComponent<Marker>();
+        a->addComponent<Marker>();
+        b->tag = "Player";
+        s.createObject("other")->tag = "Player";
+    });
+    SceneObject* root = h.find("root");
+    EXPECT_EQ(root->getComponent<Marker>(), nullptr);
+    EXPECT_EQ(root->getComponentInChildren<Marker>(), h.find("a")->getComponent<Marker>());
+    EXPECT_EQ(root->getComponentsInChildren<Marker>().size(), 2u);
+    EXPECT_EQ(h.find("b")->getComponentInParent<Marker>(), h.find("b")->getComponent<Marker>());
+    EXPECT_EQ(h.scene().findWithTag("Player")->name, "b");
+    EXPECT_EQ(h.scene().findAllWithTag("Player").size(), 2u);
+    EXPECT_EQ(h.scene().findObjectsOfType<Marker>().size(), 2u);
+    h.find("a")->setActive(false);
+    EXPECT_EQ(root->getComponentsInChildren<Marker>().size(), 0u);
+    EXPECT_EQ(root->getComponentsInChildren<Marker>(true).size(), 2u);
+}
