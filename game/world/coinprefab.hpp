@@ -1,0 +1,16 @@
+#pragma once
+// A floating text (or any short-lived object) that removes itself after a number of physics
+// steps. Callers start `mytime` below 0 to make it last longer.
+#include "engine/scene/Component.hpp"
+
+namespace game {
+
+class coinprefab : public engine::Behaviour {
+public:
+    float mytime = 0;
+    float maxtime = 50;
+
+    void fixedUpdate() override;
+};
+
+} // namespace game
