@@ -79,9 +79,8 @@ bool readEntry(const std::string& key, const Json& v, StoreEntry& e, std::string
             else if (s == "-Infinity") e.f = -std::numeric_limits<float>::infinity();
             else return fail("a float must be a number, \"NaN\", \"Infinity\" or \"-Infinity\", not " + x.dump());
         } else if (x.is_number()) {
-            double d = x.get<double>();
-            if (std::fabs(d) > std::numeric_limits<float>::max()) return fail(x.dump() + " is too large for a float");
-            e.f = floatFromDouble(d);
+            e.f = floatFromDouble(x.get<double>());
+            if (std::isinf(e.f)) return fail(x.dump() + " is too large for a float");
         } else return fail("a float must be a number, not " + x.dump());
     } else if (kind == "string") {
         if (!x.is_string()) return fail("a string must be text in quotes, not " + x.dump());
