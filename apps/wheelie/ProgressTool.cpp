@@ -107,7 +107,7 @@ bool writeFile(const std::string& file, const std::string& text, std::string& er
     return ok;
 }
 
-int dump(const std::string& file, const std::string& exportTo) {
+int dumpStore(const std::string& file, const std::string& exportTo) {
     engine::Log log;
     log.setEcho(false);
     auto store = openForTool(file, log);
@@ -123,7 +123,7 @@ int dump(const std::string& file, const std::string& exportTo) {
     return 0;
 }
 
-int import(const std::string& file, const std::string& from) {
+int importFile(const std::string& file, const std::string& from) {
     // The whole file is checked before the store is even opened.
     std::string text, error;
     if (!readFile(from, text, error)) return fail(error);
@@ -139,7 +139,7 @@ int import(const std::string& file, const std::string& from) {
     return 0;
 }
 
-int reset(const std::string& file, bool yes) {
+int resetStore(const std::string& file, bool yes) {
     if (!yes) {
         if (!isatty(STDIN_FILENO)) {
             std::fprintf(stderr, "wheelie: progress reset asks before it deletes; without a terminal add --yes\n");
@@ -191,10 +191,10 @@ int runProgressTool(const CliOptions& o) {
     std::string dir = profileDir(o.profile);
     if (dir.empty()) return fail("no home folder to find progress in; give --profile DIR or set WHEELIE_PROFILE");
     const std::string file = progressFile(dir);
-    if (o.progressAction == "dump") return dump(file, {});
-    if (o.progressAction == "export") return dump(file, o.progressFile);
-    if (o.progressAction == "import") return import(file, o.progressFile);
-    if (o.progressAction == "reset") return reset(file, o.yes);
+    if (o.progressAction == "dump") return dumpStore(file, {});
+    if (o.progressAction == "export") return dumpStore(file, o.progressFile);
+    if (o.progressAction == "import") return importFile(file, o.progressFile);
+    if (o.progressAction == "reset") return resetStore(file, o.yes);
     std::fprintf(stderr, "wheelie: unknown progress action '%s'\n", o.progressAction.c_str());
     return 2;
 }

@@ -244,7 +244,7 @@ std::string formatString(std::string_view f, std::initializer_list<FormatArg> ar
         std::string_view item = f.substr(i + 1, close - i - 1);
         size_t colon = item.find(':');
         std::string_view index = item.substr(0, colon);
-        std::string_view spec = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+        std::string_view itemFormat = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
         size_t n = 0;
         bool digits = !index.empty();
         for (char d : index) {
@@ -252,7 +252,7 @@ std::string formatString(std::string_view f, std::initializer_list<FormatArg> ar
             else n = n * 10 + static_cast<size_t>(d - '0');
         }
         assert(digits && n < args.size() && "a format item names an argument that was not passed");
-        if (digits && n < args.size()) out += args.begin()[n].text(spec);
+        if (digits && n < args.size()) out += args.begin()[n].text(itemFormat);
         else out.append(f.substr(i, close - i + 1));
         i = close;
     }

@@ -40,6 +40,9 @@ struct BadFile {
     std::function<void(const std::string& file)> make;
 };
 
+// Named in the test listing by its name, not its bytes.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
 const BadFile badFiles[] = {
     {"garbage", "is not a SQLite database",
      [](const std::string& f) {

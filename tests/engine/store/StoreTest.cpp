@@ -40,6 +40,9 @@ struct StoreMaker {
     std::function<std::unique_ptr<Store>(TempDir&, Log&)> make;
 };
 
+// Named in the test listing by its name, not its bytes.
+void PrintTo(const StoreMaker& c, std::ostream* os) { *os << c.name; }
+
 const StoreMaker makers[] = {
     {"memory", [](TempDir&, Log&) { return makeMemoryStore(); }},
     {"sqlite", [](TempDir& dir, Log& log) { return openSqliteStore(dir.file("progress.db"), log); }},
