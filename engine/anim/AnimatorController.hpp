@@ -39,6 +39,8 @@ struct Motion {
     Motion() = default;
     Motion(std::shared_ptr<const AnimationClip> c) : clip(std::move(c)) {}
     Motion(std::shared_ptr<const BlendTree> b) : blend(std::move(b)) {}
+    Motion(std::shared_ptr<AnimationClip> c) : clip(std::move(c)) {}
+    Motion(std::shared_ptr<BlendTree> b) : blend(std::move(b)) {}
     bool empty() const { return !clip && !blend; }
 };
 
