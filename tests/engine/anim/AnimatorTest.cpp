@@ -418,3 +418,30 @@ TEST(Animator, IKListenersOnOtherObjectsAndTheLookAt) {
     r.frames(2);
     EXPECT_EQ(calls, 2);
 }
+
+TEST(Animator, PropAnimatesItselfAndBonesByPath) {
+    // A wind turbine: the clip turns the animator's own object ("") and a blade found by path.
+    auto spin = std::make_shared<AnimationClip>("Anim_WindTurbine_Play", 1.0f, true);
+    spin->eulerKey("", 0.0f, {0, 0, 0}, Tangent::Linear);
+    spin->eulerKey("", 1.0f, {0, 80, 0}, Tangent::Linear);
+    spin->setCurve("hub/blade", Channel::PositionY, AnimationCurve::linear(0, 0, 1, 2));
+    auto c = std::make_shared<AnimatorController>();
+    c->addLayer("Base").addState("Anim_WindTurbine_Play", spin);
+    Harness h([&](Scene& s) {
+        auto* turbine = s.createObject("turbine");
+        auto* hub = s.createObject("hub", turbine);
+        s.createObject("blade", hub)->transform().setLocalPosition({5, 5, 5});
+        s.createObject("blade", turbine);  // same name elsewhere: the path decides
+        turbine->addComponent<Animator>(c);
+    });
+    auto* a = h.component<Animator>("turbine");
+    a->setStateSpeed("Anim_WindTurbine_Play", 0.2f);
+    h.frames(125);  // 2.5 s at 0.2: half a pass
+    EXPECT_NEAR(a->getCurrentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(a->getCurrentStateInfo(0).speed, 0.2f);
+    EXPECT_NEAR(yawOf(a->transform()), 40.0f, 0.05f);
+    Vector3 blade = a->transform().find("hub/blade")->localPosition();
+    EXPECT_NEAR(blade.y, 1.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(blade.x, 5.0f);  // unkeyed axes keep the rest pose
+    EXPECT_EQ(a->transform().find("blade")->localPosition(), Vector3::zero());
+}
