@@ -210,7 +210,8 @@ float Animator::stateSpeed(int layer, int state) const {
 float Animator::stateLength(int layer, int state) const {
     const AnimatorState* s = stateOf(layer, state);
     if (!s) return 0.0f;
-    std::vector<Leaf> ls;
+    std::vector<Leaf>& ls = infoScratch_;
+    ls.clear();
     leaves(s->motion, 1.0f, ls);
     float sum = 0, w = 0;
     for (auto& l : ls) {
@@ -223,7 +224,8 @@ float Animator::stateLength(int layer, int state) const {
 bool Animator::stateLoops(int layer, int state) const {
     const AnimatorState* s = stateOf(layer, state);
     if (!s) return false;
-    std::vector<Leaf> ls;
+    std::vector<Leaf>& ls = infoScratch_;
+    ls.clear();
     leaves(s->motion, 1.0f, ls);
     const Leaf* best = nullptr;
     for (auto& l : ls)
@@ -340,7 +342,8 @@ void Animator::checkTransitions(int layer, double before) {
 void Animator::collectEvents(int layer, const Playing& p, double before) {
     const AnimatorState* s = stateOf(layer, p.state);
     if (!s) return;
-    std::vector<Leaf> ls;
+    std::vector<Leaf>& ls = infoScratch_;
+    ls.clear();
     leaves(s->motion, 1.0f, ls);
     // In a blend only the clip that shows most speaks, so two footstep clips do not both fire.
     const Leaf* best = nullptr;

@@ -196,6 +196,7 @@ private:
     std::unordered_map<const AnimationClip*, std::vector<int>> clipBindings_;
     Pose pose_, scratchA_, scratchB_, scratchC_, leafPose_;
     std::vector<Leaf> leafScratch_;
+    mutable std::vector<Leaf> infoScratch_;  // for one query at a time: length, loop, events
     bool bound_ = false;
     std::vector<PendingEvent> events_;
 
