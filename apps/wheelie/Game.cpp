@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "apps/wheelie/ProgressTool.hpp"
 #include "content/Content.hpp"
 #include "engine/app/Runtime.hpp"
 
@@ -30,14 +31,14 @@ int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
 } // namespace
 
 int runGame(const CliOptions& o) {
-    if (!o.progressAction.empty()) {
-        std::fprintf(stderr, "wheelie: progress tools are not built into this version yet\n");
-        return 1;
-    }
+    if (!o.progressAction.empty()) return runProgressTool(o);
 
+    // The store reports to a log of its own: it opens before the world that will own it.
+    engine::Log storeLog;
     engine::RuntimeOptions ro;
     ro.headless = true;
     if (o.seed) ro.seed = *o.seed;
+    ro.store = openProgress(o.profile, storeLog);
     engine::Runtime runtime(std::move(ro));
     content::registerContent(runtime);
 

@@ -1,5 +1,7 @@
 #include "engine/app/Runtime.hpp"
 
+#include "engine/anim/AnimSystem.hpp"
+
 namespace engine {
 
 Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(options.seed) {
@@ -18,6 +20,7 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
         for (auto& s : systems_) s->sceneUnloaded();
     });
     // Platform systems join here as their modules land.
+    addSystem(std::make_unique<AnimSystem>(ctx_));
 }
 
 Runtime::~Runtime() {
