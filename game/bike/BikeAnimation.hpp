@@ -1,0 +1,66 @@
+#pragma once
+// Keeps the rider on the bike: animator parameters from the bike, hands and feet pinned to
+// the grips and pegs by IK, the seat shifted for wheelies and endos; and the fall, which is the
+// one way a ride is lost: the rider comes off as a ragdoll and the crash menu comes up.
+#include <vector>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Routine.hpp"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class Collider;
+class Rigidbody;
+} // namespace engine
+
+namespace game {
+
+class BikeControl;
+
+struct IKPoints {
+    engine::Ref<engine::SceneObject> leftHand, rightHand, leftFoot, rightFoot;
+};
+
+class BikeAnimation : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> myBike;
+    engine::Ref<engine::SceneObject> player;
+    engine::Animator* animator = nullptr;
+    IKPoints ikPoints;
+    bool ikActive = true;
+    engine::AudioSource* crashSound = nullptr;
+    float RestTime = 5;
+    engine::Ref<BikeControl> BikeScript;
+    engine::Rigidbody* bikeRigidbody = nullptr;
+    engine::Vector3 myPosition;
+    engine::Quaternion myRotation;
+    float timer = 0;
+    float steer = 0;
+    float speed = 0;
+    bool grounded = true;
+    float groundedTime = 0;
+    int drifting = 0;
+    int time = 0;
+    int isgoal = 0;
+    int rewardcoins = 0;
+
+    void awake() override;
+    void update() override;
+
+    void kaatuunytt();
+    void maaliin1();
+    void maaliin3();
+    void driftaany();
+    void DisableRagdoll(bool active);
+    const engine::MessageTable* messages() const override;
+
+private:
+    engine::Routine lookForHandles();
+    void findHandles();
+    void ikPass();
+    std::vector<engine::Rigidbody*> ragdollBodies_;
+    std::vector<engine::Collider*> ragdollColliders_;
+};
+
+} // namespace game
