@@ -16,17 +16,8 @@ struct Menus {
         s.createObject("menu");
     }};
     Menus() {
-        for (int i = 0; i <= 5; ++i) h.runtime.scenes().add(i == 0 ? 10 : i, "s" + std::to_string(i), {});
+        for (int i = 1; i <= 5; ++i) h.runtime.scenes().add(i, "ride" + std::to_string(i), {});
         h.runtime.scenes().add(0, "garage", {});
-    }
-    int loadAfter(const char* who, const char* op, int maa) {
-        h.prefs().setInt("maa", maa);
-        h.time().timeScale = 0;
-        int before = h.runtime.scenes().activeIndex();
-        h.find(who)->sendMessage(op);
-        h.frames(1);
-        int after = h.runtime.scenes().activeIndex();
-        return after == before && !h.find(who) ? -2 : (h.find(who) ? -1 : after);
     }
 };
 
