@@ -22,8 +22,9 @@ Camera* Renderer::currentCamera() const {
     Camera* first = nullptr;
     for (auto& o : scene->objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (auto* c : o->getComponents<Camera>()) {
-            if (!c->enabled) continue;
+        for (auto& comp : o->components()) {
+            auto* c = dynamic_cast<Camera*>(comp.get());
+            if (!c || c->destroyed() || !c->enabled) continue;
             if (o->name == "Main Camera") return c;
             if (!first) first = c;
         }
@@ -45,7 +46,11 @@ void Renderer::animate() {
     Scene* scene = ctx_.scene;
     if (!scene || !ctx_.time) return;
     float dt = ctx_.time->deltaTime();
-    for (auto* ps : scene->findObjectsOfType<ParticleSystem>()) ps->simulate(dt);
+    for (auto& o : scene->objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (auto& comp : o->components())
+            if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get()); ps && !ps->destroyed()) ps->simulate(dt);
+    }
 }
 
 void Renderer::gather() {
@@ -115,6 +120,10 @@ void Renderer::gather() {
 }
 
 void Renderer::render() {
+    if (!hasGpu() && !settings.headlessStats) {
+        stats_ = {};
+        return;
+    }
     gather();
     stats_.overlayQuads = ctx_.overlay ? static_cast<int>(ctx_.overlay->quads.size()) : 0;
     draw(frame_);

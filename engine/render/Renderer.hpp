@@ -27,6 +27,9 @@ struct RenderSettings {
     bool shadows = true;            // off: no light casts shadows, whatever it asks for
     int shadowMapSize = 2048;
     float shadowDistance = 60.0f;   // metres from the camera that shadows reach
+    // A headless world still walks the scene each frame to fill lastFrame() for tests; runs
+    // that only want speed (long headless rides) can skip that walk.
+    bool headlessStats = true;
 };
 
 // What the last frame drew: tests read it, and it is cheap enough to keep always.

@@ -113,3 +113,17 @@ TEST(Png, WritesAReadablePngAndRefusesAnEmptyImage) {
     EXPECT_FALSE(writePng(img, "/nonexistent-folder/x.png", &why));
     EXPECT_FALSE(why.empty());
 }
+
+TEST(NullRenderer, WithoutHeadlessStatsItSkipsTheSceneWalk) {
+    RuntimeOptions o;
+    o.render.headlessStats = false;
+    Harness h(
+        [](Scene& s) {
+            s.createObject("Main Camera")->addComponent<Camera>();
+            s.createObject("box")->addComponent<MeshRenderer>(meshes::box(), makeMaterial("Grey", Color::gray()));
+        },
+        std::move(o));
+    h.frames(2);
+    EXPECT_FALSE(h.runtime.renderer().lastFrame().camera);
+    EXPECT_EQ(h.runtime.renderer().lastFrame().meshes, 0);
+}
