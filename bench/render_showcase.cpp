@@ -18,8 +18,9 @@ void showcaseFrames(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    h.frames(10);  // warm-up: meshes and textures uploaded
-    for (auto _ : state) h.frames(1);
+    h.frames(10); // warm-up: meshes and textures uploaded
+    for (auto _ : state)
+        h.frames(1);
     state.SetItemsProcessed(state.iterations());
     state.counters["width"] = h.runtime.renderer().width();
     state.counters["height"] = h.runtime.renderer().height();
@@ -27,4 +28,10 @@ void showcaseFrames(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(showcaseFrames)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(showcaseFrames)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();

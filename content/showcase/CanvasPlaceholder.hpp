@@ -8,7 +8,7 @@
 namespace content {
 
 class CanvasPlaceholder : public engine::Behaviour {
-public:
+  public:
     engine::Rect rect;
     engine::Color color = engine::Color::red();
 

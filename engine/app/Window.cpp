@@ -16,70 +16,143 @@ namespace engine {
 namespace {
 
 Key keyOf(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-    case SDL_SCANCODE_0: return Key::Num0;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_0:
+        return Key::Num0;
+    case SDL_SCANCODE_UP:
+        return Key::Up;
+    case SDL_SCANCODE_DOWN:
+        return Key::Down;
+    case SDL_SCANCODE_LEFT:
+        return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::Right;
+    case SDL_SCANCODE_SPACE:
+        return Key::Space;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Return;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_DELETE: return Key::Delete;
-    case SDL_SCANCODE_HOME: return Key::Home;
-    case SDL_SCANCODE_END: return Key::End;
-    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-    case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    case SDL_SCANCODE_MINUS: return Key::Minus;
-    case SDL_SCANCODE_EQUALS: return Key::Equals;
-    case SDL_SCANCODE_COMMA: return Key::Comma;
-    case SDL_SCANCODE_PERIOD: return Key::Period;
-    default: return Key::None;
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::Return;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::Escape;
+    case SDL_SCANCODE_TAB:
+        return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+        return Key::Backspace;
+    case SDL_SCANCODE_DELETE:
+        return Key::Delete;
+    case SDL_SCANCODE_HOME:
+        return Key::Home;
+    case SDL_SCANCODE_END:
+        return Key::End;
+    case SDL_SCANCODE_PAGEUP:
+        return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+        return Key::PageDown;
+    case SDL_SCANCODE_LSHIFT:
+        return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+        return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+        return Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL:
+        return Key::RightCtrl;
+    case SDL_SCANCODE_LALT:
+        return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+        return Key::RightAlt;
+    case SDL_SCANCODE_MINUS:
+        return Key::Minus;
+    case SDL_SCANCODE_EQUALS:
+        return Key::Equals;
+    case SDL_SCANCODE_COMMA:
+        return Key::Comma;
+    case SDL_SCANCODE_PERIOD:
+        return Key::Period;
+    default:
+        return Key::None;
     }
 }
 
 bool padButtonOf(Uint8 b, GamepadButton& out) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::A; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::B; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::X; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::Y; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_GUIDE: out = GamepadButton::Guide; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = GamepadButton::LeftStick; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = GamepadButton::RightStick; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DpadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DpadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DpadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DpadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+        out = GamepadButton::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = GamepadButton::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        out = GamepadButton::X;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        out = GamepadButton::Y;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = GamepadButton::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        out = GamepadButton::Guide;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = GamepadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        out = GamepadButton::LeftStick;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        out = GamepadButton::RightStick;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        out = GamepadButton::LeftShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        out = GamepadButton::RightShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = GamepadButton::DpadUp;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = GamepadButton::DpadDown;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = GamepadButton::DpadLeft;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = GamepadButton::DpadRight;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool padAxisOf(Uint8 a, GamepadAxis& out) {
     switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = GamepadAxis::LeftX; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = GamepadAxis::LeftY; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX: out = GamepadAxis::RightX; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out = GamepadAxis::RightY; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = GamepadAxis::LeftTrigger; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = GamepadAxis::RightTrigger; return true;
-    default: return false;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        out = GamepadAxis::LeftX;
+        return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        out = GamepadAxis::LeftY;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        out = GamepadAxis::RightX;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        out = GamepadAxis::RightY;
+        return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        out = GamepadAxis::LeftTrigger;
+        return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        out = GamepadAxis::RightTrigger;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -93,7 +166,7 @@ struct Window::Impl {
     SDL_GLContext gl = nullptr;
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
-    std::map<SDL_FingerID, int> touches;  // SDL finger -> our pointer id (1, 2, ...)
+    std::map<SDL_FingerID, int> touches; // SDL finger -> our pointer id (1, 2, ...)
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
     double lastClose = -1e9;
 
@@ -113,7 +186,8 @@ struct Window::Impl {
     }
 };
 
-Window::Window(Context& ctx, WindowSettings settings) : ctx_(ctx), settings_(std::move(settings)), impl_(std::make_unique<Impl>()) {}
+Window::Window(Context& ctx, WindowSettings settings)
+    : ctx_(ctx), settings_(std::move(settings)), impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& settings, std::string* error) {
     // The app handles Ctrl+C itself; SDL would turn it into a close-button press.
@@ -131,11 +205,13 @@ std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& setting
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int width = settings.width > 0 ? settings.width : 1280, height = settings.height > 0 ? settings.height : 720;
-    w->impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    int width = settings.width > 0 ? settings.width : 1280,
+        height = settings.height > 0 ? settings.height : 720;
+    w->impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->impl_->window) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;  // the destructor gives the subsystem back
+        return nullptr; // the destructor gives the subsystem back
     }
     w->impl_->gl = SDL_GL_CreateContext(w->impl_->window);
     if (!w->impl_->gl) {
@@ -168,11 +244,14 @@ int Window::height() const {
     return h;
 }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && ctx_.log)
-        ctx_.log->warningOnce("window.fullscreen", std::string("cannot switch fullscreen: ") + SDL_GetError());
+        ctx_.log->warningOnce("window.fullscreen",
+                              std::string("cannot switch fullscreen: ") + SDL_GetError());
     settings_.fullscreen = on;
 }
 
@@ -194,7 +273,8 @@ GlSurface Window::surface() {
 
 std::string Window::nextScreenshotPath() const {
     namespace fs = std::filesystem;
-    fs::path folder = settings_.screenshotFolder.empty() ? fs::path(".") : fs::path(settings_.screenshotFolder);
+    fs::path folder =
+        settings_.screenshotFolder.empty() ? fs::path(".") : fs::path(settings_.screenshotFolder);
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::time_t now = std::time(nullptr);
@@ -203,7 +283,8 @@ std::string Window::nextScreenshotPath() const {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     fs::path p = folder / (std::string("wheelie-") + stamp + ".png");
-    for (int n = 2; fs::exists(p, ec); ++n) p = folder / (std::string("wheelie-") + stamp + "-" + std::to_string(n) + ".png");
+    for (int n = 2; fs::exists(p, ec); ++n)
+        p = folder / (std::string("wheelie-") + stamp + "-" + std::to_string(n) + ".png");
     return p.string();
 }
 
@@ -227,10 +308,13 @@ void Window::beginFrame() {
             Key k = keyOf(e.key.keysym.scancode);
             in->setKey(k, down);
             if (down && k == Key::F11) toggleFullscreen();
-            if (down && k == Key::F12 && ctx_.renderer) ctx_.renderer->requestScreenshot(nextScreenshotPath());
+            if (down && k == Key::F12 && ctx_.renderer)
+                ctx_.renderer->requestScreenshot(nextScreenshotPath());
             break;
         }
-        case SDL_TEXTINPUT: in->addText(e.text.text); break;
+        case SDL_TEXTINPUT:
+            in->addText(e.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive once as fingers and again as a pretend mouse; the fingers are enough.
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -247,10 +331,13 @@ void Window::beginFrame() {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vector2 pos{e.tfinger.x * static_cast<float>(width()), e.tfinger.y * static_cast<float>(height())};
+            Vector2 pos{e.tfinger.x * static_cast<float>(width()),
+                        e.tfinger.y * static_cast<float>(height())};
             int id = impl_->touchId(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) in->pointerDown(id, pos);
-            else if (e.type == SDL_FINGERMOTION) in->pointerMove(id, pos);
+            if (e.type == SDL_FINGERDOWN)
+                in->pointerDown(id, pos);
+            else if (e.type == SDL_FINGERMOTION)
+                in->pointerMove(id, pos);
             else {
                 in->pointerUp(id, pos);
                 impl_->touches.erase(e.tfinger.fingerId);
@@ -272,8 +359,10 @@ void Window::beginFrame() {
                 impl_->pad = nullptr;
                 impl_->padId = -1;
                 in->setGamepadConnected(false);
-                for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) in->setGamepadButton(static_cast<GamepadButton>(b), false);
-                for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) in->setGamepadAxis(static_cast<GamepadAxis>(a), 0);
+                for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+                    in->setGamepadButton(static_cast<GamepadButton>(b), false);
+                for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
+                    in->setGamepadAxis(static_cast<GamepadAxis>(a), 0);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -292,9 +381,11 @@ void Window::beginFrame() {
         case SDL_WINDOWEVENT:
             // A window that loses focus never hears the key-ups; let go of everything.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                for (int k = 1; k < static_cast<int>(Key::Count); ++k) in->setKey(static_cast<Key>(k), false);
+                for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+                    in->setKey(static_cast<Key>(k), false);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (in) in->setScreenSize(width(), height());
@@ -303,7 +394,8 @@ void Window::beginFrame() {
 void Window::endFrame() {
     using clock = std::chrono::steady_clock;
     if (settings_.frameCap > 0) {
-        auto next = impl_->lastFrame + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / settings_.frameCap));
+        auto next = impl_->lastFrame + std::chrono::duration_cast<clock::duration>(
+                                           std::chrono::duration<double>(1.0 / settings_.frameCap));
         auto now = clock::now();
         if (next > now) std::this_thread::sleep_for(next - now);
     }

@@ -17,20 +17,20 @@ struct WindowSettings {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
-    int frameCap = 0;                 // frames per second at most; 0: no cap beyond vsync
-    std::string screenshotFolder;     // where F12 saves; empty: the current directory
+    int frameCap = 0;             // frames per second at most; 0: no cap beyond vsync
+    std::string screenshotFolder; // where F12 saves; empty: the current directory
 };
 
 class Window : public System {
-public:
+  public:
     // nullptr, with the reason in `error`, when there is no display or no GL 3.3.
     static std::unique_ptr<Window> open(Context& ctx, const WindowSettings& settings, std::string* error);
     ~Window() override;
 
-    void beginFrame() override;   // pumps the events into Input
-    void endFrame() override;     // holds the frame cap
+    void beginFrame() override; // pumps the events into Input
+    void endFrame() override;   // holds the frame cap
 
-    int width() const;            // window units, as pointers report them
+    int width() const; // window units, as pointers report them
     int height() const;
     bool fullscreen() const;
     void setFullscreen(bool on);
@@ -51,7 +51,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     Window(Context& ctx, WindowSettings settings);
     Context& ctx_;
     WindowSettings settings_;

@@ -7,8 +7,8 @@
 namespace engine {
 
 class Camera : public Component {
-public:
-    float fieldOfView = 60.0f;      // vertical, degrees
+  public:
+    float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor = Color::rgb8(49, 77, 121);

@@ -27,7 +27,7 @@ constexpr std::uint64_t EvictAfterFrames = 300;
 // A linked shader program with its uniform locations looked up once.
 struct GlProgram {
     GLuint id = 0;
-    std::unordered_map<const char*, GLint> locations;  // keyed by the literal's address
+    std::unordered_map<const char*, GLint> locations; // keyed by the literal's address
 
     ~GlProgram() {
         if (id) glDeleteProgram(id);
@@ -82,7 +82,7 @@ struct GlProgram {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
-    std::vector<std::pair<std::size_t, GLsizei>> sections;  // byte offset, index count
+    std::vector<std::pair<std::size_t, GLsizei>> sections; // byte offset, index count
     std::uint32_t version = 0;
     std::uint64_t lastUsed = 0;
 };
@@ -117,25 +117,35 @@ void normalMatrix(const Matrix4& m, float out[9]) {
                        {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
                        {b * f - c * e, -(a * f - c * d), a * e - b * d}};
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) out[col * 3 + row] = cof[row][col] * s;
+        for (int col = 0; col < 3; ++col)
+            out[col * 3 + row] = cof[row][col] * s;
 }
 
 class GlRenderer final : public Renderer {
-public:
-    GlRenderer(Context& ctx, GlSurface surface, RenderSettings s) : Renderer(ctx, s), surface_(std::move(surface)) {}
+  public:
+    GlRenderer(Context& ctx, GlSurface surface, RenderSettings s)
+        : Renderer(ctx, s), surface_(std::move(surface)) {}
     ~GlRenderer() override;
 
     bool init(std::string* error);
     bool hasGpu() const override { return true; }
-    int width() const override { int w = 0, h = 0; surface_.drawableSize(w, h); return w; }
-    int height() const override { int w = 0, h = 0; surface_.drawableSize(w, h); return h; }
+    int width() const override {
+        int w = 0, h = 0;
+        surface_.drawableSize(w, h);
+        return w;
+    }
+    int height() const override {
+        int w = 0, h = 0;
+        surface_.drawableSize(w, h);
+        return h;
+    }
 
-protected:
+  protected:
     void draw(const RenderFrame& f) override;
     bool readPixels(Image& out) override;
     void present() override { surface_.present(); }
 
-private:
+  private:
     GpuMesh& meshFor(const Mesh& m);
     GLuint textureFor(const Image* img);
     void evictUnused();
@@ -170,7 +180,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
     }
-    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : textures_)
+        glDeleteTextures(1, &t.id);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     glDeleteVertexArrays(1, &batchVao_);
@@ -181,8 +192,9 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init(std::string* error) {
     if (epoxy_gl_version() < 33) {
-        if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                            std::to_string(epoxy_gl_version() % 10);
+        if (error)
+            *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
+                     "." + std::to_string(epoxy_gl_version() % 10);
         return false;
     }
     std::string why;
@@ -200,9 +212,11 @@ bool GlRenderer::init(std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenSamplers(1, &samplerRepeat_);
@@ -224,7 +238,7 @@ bool GlRenderer::init(std::string* error) {
             float a = math::clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
             dot_.set(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
         }
-    glFrontFace(GL_CW);  // see the winding note in Mesh.hpp: left-handed, so fronts turn clockwise
+    glFrontFace(GL_CW); // see the winding note in Mesh.hpp: left-handed, so fronts turn clockwise
     return true;
 }
 
@@ -240,7 +254,8 @@ GpuMesh& GlRenderer::meshFor(const Mesh& m) {
     g.version = m.version;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
     std::vector<std::uint32_t> all;
     g.sections.clear();
     for (auto& s : m.submeshes) {
@@ -248,13 +263,17 @@ GpuMesh& GlRenderer::meshFor(const Mesh& m) {
         all.insert(all.end(), s.begin(), s.end());
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)),
+                 all.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     return g;
 }
@@ -270,7 +289,8 @@ GLuint GlRenderer::textureFor(const Image* img) {
     t.version = img->version;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     return t.id;
 }
@@ -301,7 +321,8 @@ bool GlRenderer::ensureShadowMap(int size) {
     if (shadowFbo_ && shadowSize_ == size) return true;
     if (!shadowTex_) glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -318,7 +339,8 @@ bool GlRenderer::ensureShadowMap(int size) {
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = size;
-    if (!ok && ctx_.log) ctx_.log->errorOnce("render.shadowmap", "the shadow map framebuffer is incomplete; shadows are off");
+    if (!ok && ctx_.log)
+        ctx_.log->errorOnce("render.shadowmap", "the shadow map framebuffer is incomplete; shadows are off");
     return ok;
 }
 
@@ -335,12 +357,15 @@ Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
     for (float z : {nearZ, farZ})
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f})
-                corners[k++] = ct.position() + ct.right() * (sx * z * t * aspect) + ct.up() * (sy * z * t) + ct.forward() * z;
+                corners[k++] = ct.position() + ct.right() * (sx * z * t * aspect) + ct.up() * (sy * z * t) +
+                               ct.forward() * z;
     Vector3 centre;
-    for (auto& c : corners) centre += c;
+    for (auto& c : corners)
+        centre += c;
     centre /= 8.0f;
     float radius = 0;
-    for (auto& c : corners) radius = std::fmax(radius, Vector3::distance(c, centre));
+    for (auto& c : corners)
+        radius = std::fmax(radius, Vector3::distance(c, centre));
     radius = std::ceil(radius);
 
     Vector3 dir = f.lightDirection;
@@ -349,12 +374,14 @@ Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
     Vector3 right = rot * Vector3::right(), lup = rot * Vector3::up();
     texelWorld = 2.0f * radius / static_cast<float>(shadowSize_);
     float cx = Vector3::dot(centre, right), cy = Vector3::dot(centre, lup);
-    centre += right * (std::floor(cx / texelWorld) * texelWorld - cx) + lup * (std::floor(cy / texelWorld) * texelWorld - cy);
+    centre += right * (std::floor(cx / texelWorld) * texelWorld - cx) +
+              lup * (std::floor(cy / texelWorld) * texelWorld - cy);
 
     // Casters up to this far towards the sun still throw shadows into the box.
     const float pullBack = 100.0f;
     Vector3 eye = centre - dir * (radius + pullBack);
-    return Matrix4::orthographic(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + pullBack) * Matrix4::view(eye, rot);
+    return Matrix4::orthographic(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + pullBack) *
+           Matrix4::view(eye, rot);
 }
 
 void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) {
@@ -378,13 +405,15 @@ void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) 
         glBindVertexArray(g.vao);
         for (std::size_t s = 0; s < g.sections.size(); ++s)
             if (s < mats.size() && mats[s] && g.sections[s].second > 0)
-                glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT, reinterpret_cast<void*>(g.sections[s].first));
+                glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(g.sections[s].first));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode, float normalOffset) {
+void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode,
+                          float normalOffset) {
     Matrix4 viewProj = f.projection * f.view;
     glUseProgram(lit_.id);
     glUniformMatrix4fv(lit_.loc("uViewProj"), 1, GL_FALSE, viewProj.m);
@@ -420,14 +449,17 @@ void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, in
             glUniform4f(lit_.loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform1i(lit_.loc("uUnlit"), m.unlit ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, textureFor(m.texture.get()));
-            if (m.doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             bool blended = m.color.a < 0.999f;
             if (blended) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             }
-            glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT, reinterpret_cast<void*>(g.sections[s].first));
+            glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(g.sections[s].first));
             if (blended) glDisable(GL_BLEND);
         }
     }
@@ -435,15 +467,18 @@ void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, in
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX, float scaleY) {
+void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX,
+                       float scaleY) {
     if (verts_.empty()) return;
     glBindVertexArray(batchVao_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
     if (verts_.size() > batchCapacity_) {
         batchCapacity_ = verts_.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr,
+                     GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(BatchVertex)), verts_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(BatchVertex)),
+                    verts_.data());
     glUseProgram(flat_.id);
     glUniformMatrix4fv(flat_.loc("uMvp"), 1, GL_FALSE, mvp.m);
     glUniform1i(flat_.loc("uTex"), 0);
@@ -453,8 +488,10 @@ void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bo
         if (b.clip.width > 0) {
             glEnable(GL_SCISSOR_TEST);
             // Clip rects are in window units from the top; the scissor counts pixels from the bottom.
-            glScissor(static_cast<GLint>(b.clip.x * scaleX), static_cast<GLint>(drawH_ - (b.clip.y + b.clip.height) * scaleY),
-                      static_cast<GLsizei>(b.clip.width * scaleX), static_cast<GLsizei>(b.clip.height * scaleY));
+            glScissor(static_cast<GLint>(b.clip.x * scaleX),
+                      static_cast<GLint>(drawH_ - (b.clip.y + b.clip.height) * scaleY),
+                      static_cast<GLsizei>(b.clip.width * scaleX),
+                      static_cast<GLsizei>(b.clip.height * scaleY));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -467,10 +504,12 @@ void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bo
 
 void pushQuad(std::vector<BatchVertex>& v, const Vector3 c[4], const Vector2 uv[4], Color col) {
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order) v.push_back({c[i].x, c[i].y, c[i].z, uv[i].x, uv[i].y, col.r, col.g, col.b, col.a});
+    for (int i : order)
+        v.push_back({c[i].x, c[i].y, c[i].z, uv[i].x, uv[i].y, col.r, col.g, col.b, col.a});
 }
 
-void addToBatch(std::vector<Batch>& batches, const std::vector<BatchVertex>& verts, const Image* tex, Rect clip) {
+void addToBatch(std::vector<Batch>& batches, const std::vector<BatchVertex>& verts, const Image* tex,
+                Rect clip) {
     // Called after the vertices were pushed: they extend the last batch or start a new one.
     GLint size = static_cast<GLint>(verts.size());
     GLint start = 0;
@@ -496,7 +535,8 @@ void GlRenderer::blendedPass(const RenderFrame& f) {
         float hw = sr.size.x * 0.5f, hh = sr.size.y * 0.5f;
         Vector3 c[4] = {s.model.transformPoint({-hw, -hh, 0}), s.model.transformPoint({-hw, hh, 0}),
                         s.model.transformPoint({hw, hh, 0}), s.model.transformPoint({hw, -hh, 0})};
-        float u0 = sr.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, vTop = sr.flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
+        float u0 = sr.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, vTop = sr.flipY ? 1.0f : 0.0f,
+              vBottom = 1.0f - vTop;
         Vector2 uv[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
         pushQuad(verts_, c, uv, sr.color);
         addToBatch(batches_, verts_, sr.sprite.get(), {});
@@ -532,7 +572,8 @@ void GlRenderer::overlayPass(const RenderFrame& f) {
     batches_.clear();
     for (const Quad2D& q : f.overlay->quads) {
         const Rect& r = q.rect;
-        Vector2 corners[4] = {{r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}};
+        Vector2 corners[4] = {
+            {r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}};
         if (q.rotationDeg != 0) {
             Vector2 mid{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
             // Window y points down, so a positive angle turns anticlockwise as seen on screen.
@@ -544,7 +585,8 @@ void GlRenderer::overlayPass(const RenderFrame& f) {
         }
         Vector3 c[4] = {corners[0], corners[1], corners[2], corners[3]};
         const Rect& t = q.uv;
-        Vector2 uv[4] = {{t.x, t.y + t.height}, {t.x, t.y}, {t.x + t.width, t.y}, {t.x + t.width, t.y + t.height}};
+        Vector2 uv[4] = {
+            {t.x, t.y + t.height}, {t.x, t.y}, {t.x + t.width, t.y}, {t.x + t.width, t.y + t.height}};
         pushQuad(verts_, c, uv, q.color);
         addToBatch(batches_, verts_, q.texture, q.clip);
     }
@@ -560,7 +602,7 @@ void GlRenderer::draw(const RenderFrame& f) {
     ++frameNo_;
     drawW_ = f.width;
     drawH_ = f.height;
-    if (drawW_ <= 0 || drawH_ <= 0) return;  // minimised
+    if (drawW_ <= 0 || drawH_ <= 0) return; // minimised
 
     Matrix4 lightViewProj;
     int shadowMode = 0;
@@ -602,14 +644,16 @@ bool GlRenderer::readPixels(Image& out) {
     std::size_t row = static_cast<std::size_t>(drawW_) * 4;
     for (int y = 0; y < drawH_; ++y)
         std::copy_n(raw.data() + (drawH_ - 1 - y) * row, row, out.rgba.data() + y * row);
-    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;
     out.touch();
     return true;
 }
 
 } // namespace
 
-std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings, std::string* error) {
+std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings,
+                                         std::string* error) {
     auto r = std::make_unique<GlRenderer>(ctx, std::move(surface), settings);
     if (!r->init(error)) return nullptr;
     return r;

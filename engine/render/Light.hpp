@@ -8,11 +8,11 @@ namespace engine {
 enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
-public:
+  public:
     Color color = Color::white();
     float intensity = 1.0f;
     LightShadows shadows = LightShadows::Soft;
-    float shadowStrength = 0.8f;  // 1: shadowed parts get ambient light only
+    float shadowStrength = 0.8f; // 1: shadowed parts get ambient light only
     bool enabled = true;
 };
 

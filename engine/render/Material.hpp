@@ -11,9 +11,9 @@ namespace engine {
 struct Material {
     std::string name = "Material";
     Color color = Color::white();
-    std::shared_ptr<Image> texture;  // multiplied by `color`; none: the plain colour
-    bool unlit = false;              // skies, glows and markers ignore the light
-    bool doubleSided = false;        // thin shapes seen from both sides
+    std::shared_ptr<Image> texture; // multiplied by `color`; none: the plain colour
+    bool unlit = false;             // skies, glows and markers ignore the light
+    bool doubleSided = false;       // thin shapes seen from both sides
 
     Material() = default;
     Material(std::string name_, Color color_) : name(std::move(name_)), color(color_) {}

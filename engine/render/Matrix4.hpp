@@ -23,8 +23,8 @@ struct Matrix4 {
     static Matrix4 orthographic(float left, float right, float bottom, float top, float nearZ, float farZ);
 
     Matrix4 operator*(const Matrix4& o) const;
-    Vector3 transformPoint(Vector3 p) const;       // with the divide by w
-    Vector3 transformDirection(Vector3 d) const;   // no translation
+    Vector3 transformPoint(Vector3 p) const;     // with the divide by w
+    Vector3 transformDirection(Vector3 d) const; // no translation
 };
 
 } // namespace engine

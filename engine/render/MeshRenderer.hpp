@@ -9,7 +9,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshPtr mesh;
     // Shared between every renderer that uses them: changing one recolours them all.
     std::vector<MaterialPtr> sharedMaterials;
@@ -18,8 +18,11 @@ public:
     bool receiveShadows = true;
 
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m)) { sharedMaterials.push_back(std::move(material)); }
-    MeshRenderer(MeshPtr m, std::vector<MaterialPtr> materials) : mesh(std::move(m)), sharedMaterials(std::move(materials)) {}
+    MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m)) {
+        sharedMaterials.push_back(std::move(material));
+    }
+    MeshRenderer(MeshPtr m, std::vector<MaterialPtr> materials)
+        : mesh(std::move(m)), sharedMaterials(std::move(materials)) {}
 
     // This renderer's own copies of the shared materials, named "X (Instance)", made on first
     // access (and again after sharedMaterials is replaced). From then on they are what it draws.
@@ -32,7 +35,7 @@ public:
     const std::vector<MaterialPtr>& drawnMaterials() const;
     bool hasInstances() const { return !instances_.empty() && instancedFrom_ == sharedMaterials; }
 
-private:
+  private:
     std::vector<MaterialPtr> instances_;
     std::vector<MaterialPtr> instancedFrom_;
 };

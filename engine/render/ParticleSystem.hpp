@@ -19,19 +19,19 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
-    float emissionRate = 10.0f;     // particles per second while playing
+  public:
+    float emissionRate = 10.0f; // particles per second while playing
     Color startColor = Color::white();
     float startSize = 0.3f;
     float startSpeed = 2.0f;
     float startLifetime = 1.5f;
-    float gravityModifier = 0.0f;   // 1: falls like a stone
-    float coneAngle = 25.0f;        // degrees around the object's up
+    float gravityModifier = 0.0f; // 1: falls like a stone
+    float coneAngle = 25.0f;      // degrees around the object's up
     int maxParticles = 500;
     bool loop = true;
-    float duration = 5.0f;          // seconds of emission when not looping
+    float duration = 5.0f; // seconds of emission when not looping
     bool playOnAwake = true;
-    bool fadeOut = true;            // alpha falls to 0 over a particle's life
+    bool fadeOut = true; // alpha falls to 0 over a particle's life
     bool enabled = true;
 
     void play();
@@ -46,12 +46,12 @@ public:
     // Advances the particles by dt seconds; the renderer calls it once a frame.
     void simulate(float dt);
 
-private:
+  private:
     enum class State { Unstarted, Playing, Stopped };
     void spawnOne();
     State state_ = State::Unstarted;
     std::vector<Particle> particles_;
-    float owed_ = 0;       // fractional particles carried to the next frame
+    float owed_ = 0; // fractional particles carried to the next frame
     float playedFor_ = 0;
     Random rng_;
     bool seeded_ = false;

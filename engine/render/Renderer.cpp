@@ -49,7 +49,8 @@ void Renderer::animate() {
     for (auto& o : scene->objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (auto& comp : o->components())
-            if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get()); ps && !ps->destroyed()) ps->simulate(dt);
+            if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get()); ps && !ps->destroyed())
+                ps->simulate(dt);
     }
 }
 
@@ -100,7 +101,8 @@ void Renderer::gather() {
         }
     }
     std::stable_sort(f.sprites.begin(), f.sprites.end(), [](const auto& a, const auto& b) {
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
         return a.depth > b.depth;
     });
 
@@ -116,7 +118,8 @@ void Renderer::gather() {
         if (m.renderer->castShadows) ++stats_.shadowCasters;
     }
     stats_.sprites = static_cast<int>(f.sprites.size());
-    for (auto* p : f.particles) stats_.particles += p->particleCount();
+    for (auto* p : f.particles)
+        stats_.particles += p->particleCount();
 }
 
 void Renderer::render() {
@@ -140,7 +143,8 @@ void Renderer::render() {
         } else if (writePng(shot, path, &screenshotError_)) {
             if (ctx_.log) ctx_.log->info("screenshot written to " + path);
         }
-        if (!screenshotError_.empty() && ctx_.log) ctx_.log->error("screenshot " + path + ": " + screenshotError_);
+        if (!screenshotError_.empty() && ctx_.log)
+            ctx_.log->error("screenshot " + path + ": " + screenshotError_);
     }
     present();
 }

@@ -24,9 +24,9 @@ class ParticleSystem;
 
 struct RenderSettings {
     Color ambient = Color(0.36f, 0.38f, 0.44f);
-    bool shadows = true;            // off: no light casts shadows, whatever it asks for
+    bool shadows = true; // off: no light casts shadows, whatever it asks for
     int shadowMapSize = 2048;
-    float shadowDistance = 60.0f;   // metres from the camera that shadows reach
+    float shadowDistance = 60.0f; // metres from the camera that shadows reach
     // A headless world still walks the scene each frame to fill lastFrame() for tests; runs
     // that only want speed (long headless rides) can skip that walk.
     bool headlessStats = true;
@@ -62,14 +62,14 @@ struct RenderFrame {
     const Light* light = nullptr;
     Vector3 lightDirection{0, -1, 0};
     std::vector<MeshItem> meshes;
-    std::vector<SpriteItem> sprites;   // back to front
+    std::vector<SpriteItem> sprites; // back to front
     std::vector<const ParticleSystem*> particles;
     const DrawList2D* overlay = nullptr;
     int width = 0, height = 0;
 };
 
 class Renderer : public System {
-public:
+  public:
     explicit Renderer(Context& ctx, RenderSettings settings = {});
     ~Renderer() override;
 
@@ -97,7 +97,7 @@ public:
     void animate() override;
     void render() override;
 
-protected:
+  protected:
     Context& ctx_;
     // Draws the gathered frame and shows it.
     virtual void draw(const RenderFrame& frame) = 0;
@@ -105,7 +105,7 @@ protected:
     virtual bool readPixels(Image& out) = 0;
     virtual void present() = 0;
 
-private:
+  private:
     void gather();
     RenderFrame frame_;
     FrameStats stats_;
@@ -116,15 +116,16 @@ private:
 
 // The surface a window gives the GL backend: its sizes and how to show a finished frame.
 struct GlSurface {
-    std::function<void(int&, int&)> drawableSize;  // pixels of the GL framebuffer
-    std::function<void(int&, int&)> windowSize;    // the window's own units, as pointers report
+    std::function<void(int&, int&)> drawableSize; // pixels of the GL framebuffer
+    std::function<void(int&, int&)> windowSize;   // the window's own units, as pointers report
     std::function<void()> present;
 };
 
 std::unique_ptr<Renderer> makeNullRenderer(Context& ctx, RenderSettings settings = {});
 // Needs the window's GL 3.3 context current; nullptr (with the reason in `error`) when the
 // context cannot run our shaders.
-std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings, std::string* error);
+std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings,
+                                         std::string* error);
 
 // PNG of an image; false with the reason in `error`.
 bool writePng(const Image& image, const std::string& path, std::string* error = nullptr);

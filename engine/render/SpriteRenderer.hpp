@@ -10,12 +10,12 @@
 namespace engine {
 
 class SpriteRenderer : public Component {
-public:
-    std::shared_ptr<Image> sprite;  // none: a plain quad of `color`
+  public:
+    std::shared_ptr<Image> sprite; // none: a plain quad of `color`
     Color color = Color::white();
-    Vector2 size{1, 1};             // world units before the transform's scale
+    Vector2 size{1, 1}; // world units before the transform's scale
     bool flipX = false, flipY = false;
-    int sortingOrder = 0;           // higher draws later, over lower ones
+    int sortingOrder = 0; // higher draws later, over lower ones
     bool enabled = true;
 };
 

@@ -107,8 +107,8 @@ TEST(Png, WritesAReadablePngAndRefusesAnEmptyImage) {
     ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
     std::fclose(f);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
-    EXPECT_EQ(head[19], 4);  // width, big-endian, in the IHDR chunk
-    EXPECT_EQ(head[23], 3);  // height
+    EXPECT_EQ(head[19], 4); // width, big-endian, in the IHDR chunk
+    EXPECT_EQ(head[23], 3); // height
     EXPECT_FALSE(writePng(Image(), path, &why));
     EXPECT_FALSE(writePng(img, "/nonexistent-folder/x.png", &why));
     EXPECT_FALSE(why.empty());
@@ -120,7 +120,8 @@ TEST(NullRenderer, WithoutHeadlessStatsItSkipsTheSceneWalk) {
     Harness h(
         [](Scene& s) {
             s.createObject("Main Camera")->addComponent<Camera>();
-            s.createObject("box")->addComponent<MeshRenderer>(meshes::box(), makeMaterial("Grey", Color::gray()));
+            s.createObject("box")->addComponent<MeshRenderer>(meshes::box(),
+                                                              makeMaterial("Grey", Color::gray()));
         },
         std::move(o));
     h.frames(2);

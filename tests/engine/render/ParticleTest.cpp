@@ -25,7 +25,7 @@ struct Fountain {
 TEST(ParticleSystem, EmitsAtItsRateWithItsStartColourWhilePlaying) {
     Fountain f;
     EXPECT_TRUE(f.ps->isPlaying()) << "plays on awake";
-    f.h.frames(50, 0.02);  // one second
+    f.h.frames(50, 0.02); // one second
     EXPECT_NEAR(f.ps->particleCount(), 50, 1);
     for (auto& p : f.ps->particles()) {
         EXPECT_EQ(p.color, f.ps->startColor);
@@ -50,7 +50,8 @@ TEST(ParticleSystem, ParticlesDieAtTheEndOfTheirLifeAndFade) {
     f.ps->fadeOut = true;
     f.h.frames(10);
     ASSERT_GT(f.ps->particleCount(), 0);
-    for (auto& p : f.ps->particles()) EXPECT_LT(p.color.a, 1.0f);
+    for (auto& p : f.ps->particles())
+        EXPECT_LT(p.color.a, 1.0f);
     f.ps->stop();
     f.h.frames(30);
     EXPECT_EQ(f.ps->particleCount(), 0);

@@ -34,7 +34,7 @@ float brightness(const Image& img, Vector3 at, int half = 2) {
 }
 
 class Showcase : public ::testing::Test {
-protected:
+  protected:
     Harness h{content::buildShowcase, windowed()};
     const content::ShowcaseLayout& L = content::showcaseLayout;
 
@@ -106,7 +106,7 @@ TEST_F(Showcase, ThePillarCastsAShadowOnTheGroundThatGoesWithItsRenderer) {
 TEST_F(Showcase, TheRedCanvasQuadIsWhereTheLayoutPutsIt) {
     h.frames(2);
     const Image& img = frame();
-    const Rect& r = L.canvasQuad;  // reference pixels; the window is 1280x720, so no scaling
+    const Rect& r = L.canvasQuad; // reference pixels; the window is 1280x720, so no scaling
     for (Vector2 p : {Vector2{r.x + 2, r.y + 2}, Vector2{r.x + r.width / 2, r.y + r.height / 2},
                       Vector2{r.x + r.width - 3, r.y + r.height - 3}}) {
         Color c = img.get(static_cast<int>(p.x), static_cast<int>(p.y));

@@ -25,9 +25,10 @@ struct Probe : Behaviour {
 };
 
 class WindowPump : public ::testing::Test {
-protected:
+  protected:
     Probe* seen = nullptr;
-    Harness h{[this](Scene& s) { seen = s.createObject("probe")->addComponent<Probe>(); }, [] {
+    Harness h{[this](Scene& s) { seen = s.createObject("probe")->addComponent<Probe>(); },
+              [] {
                   RuntimeOptions o;
                   o.headless = false;
                   o.window.vsync = false;
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         if (h.runtime.headless() && std::getenv("DISPLAY")) FAIL() << "a display is set but no window opened";
         if (h.runtime.headless()) GTEST_SKIP() << "no display";
-        h.frames(1);  // drains what the window manager sent on opening
+        h.frames(1); // drains what the window manager sent on opening
     }
     void key(SDL_Scancode sc, bool down) {
         SDL_Event e{};
