@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/System.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -16,6 +17,7 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
+#include "engine/ui/Gui.hpp"
 
 namespace engine {
 
@@ -24,6 +26,8 @@ struct RuntimeOptions {
     std::uint64_t seed = 0x5eed;     // the world's random numbers
     std::unique_ptr<Store> store;    // progress; an in-memory store when empty
     bool echoLog = true;             // warnings and errors to stderr
+    AudioSettings audio;             // headless worlds always use the null backend
+    GuiSettings gui;
 };
 
 class Runtime {
@@ -40,6 +44,8 @@ public:
     Store& prefs() { return *store_; }
     Input& input() { return input_; }
     DrawList2D& overlay() { return overlay_; }
+    Gui& gui() { return *gui_; }
+    Audio& audio() { return *audio_; }
     TemplateRegistry& templates() { return templates_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->active(); }
@@ -73,6 +79,8 @@ private:
     std::unique_ptr<Store> store_;
     Context ctx_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Gui> gui_;
     std::vector<std::unique_ptr<System>> systems_;
     bool quit_ = false;
 };
