@@ -40,32 +40,35 @@ void softEdges(std::vector<float>& s, int rate, float seconds = 0.004f) {
 ClipPtr engineTone(const EngineTone& s) {
     int rate = rateOr(s.sampleRate);
     float f = std::max(1.0f, s.frequency);
-    // Whole periods, so the looped clip joins without a step.
+    // Whole periods, so the tonal part of the looped clip joins without a step.
     int periods = std::max(1, static_cast<int>(std::lround(s.seconds * f)));
     int frames = static_cast<int>(std::lround(periods * rate / f));
-    double exact = static_cast<double>(periods) / frames; // periods per frame, loops exactly
-    std::vector<float> out(frames);
+    double perFrame = static_cast<double>(periods) / frames;
+    // The noise does not repeat: the sound is made from `blend` frames before the start, and
+    // the clip's tail fades into those, so the last frame leads into the first one.
+    int blend = std::min(frames / 4, rate / 100);
+    std::vector<float> raw(static_cast<size_t>(frames + blend));
     Noise noise{s.seed ? s.seed : 1};
-    float peak = 0.0f;
     float smooth = 0.0f;
-    for (int i = 0; i < frames; ++i) {
-        double phase = TwoPi * exact * i;
+    for (int j = 0; j < frames + blend; ++j) {
+        double phase = 6.283185307179586 * perFrame * (j - blend);
         float v = 0.0f;
         for (size_t h = 0; h < s.harmonics.size(); ++h) v += s.harmonics[h] * static_cast<float>(std::sin(phase * (h + 1)));
         smooth += (noise.next() - smooth) * 0.3f;
         v += smooth * s.roughness;
         v *= 1.0f - s.pulse * 0.5f * (1.0f - static_cast<float>(std::cos(phase)));
-        out[i] = v;
-        peak = std::max(peak, std::fabs(v));
+        raw[j] = v;
     }
+    std::vector<float> out(raw.begin() + blend, raw.end());
+    for (int k = 0; k < blend; ++k) {
+        float t = static_cast<float>(k + 1) / (blend + 1);
+        float& o = out[static_cast<size_t>(frames - blend + k)];
+        o = o * (1 - t) + raw[k] * t;
+    }
+    float peak = 0.0f;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
     if (peak > 0)
         for (float& v : out) v *= s.volume / peak;
-    // The noise part does not repeat: blend the last few ms into the start so the loop stays smooth.
-    int blend = std::min(frames / 4, rate / 200);
-    for (int i = 0; i < blend; ++i) {
-        float t = static_cast<float>(i) / blend;
-        out[frames - blend + i] = out[frames - blend + i] * (1 - t) + out[i] * t;
-    }
     return makeClip("engine", std::move(out), rate);
 }
 

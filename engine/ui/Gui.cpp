@@ -186,7 +186,8 @@ void Gui::processInput() {
                 s->pointerDown(ev);
             }
             if (sr) c.scroll.reset(sr);
-            captures_[p.id] = c;
+            // Only a pointer that landed on a widget is the canvas's; others stay free for onGUI.
+            if (c.target || c.scroll) captures_[p.id] = c;
         }
         auto it = captures_.find(p.id);
         if (it == captures_.end()) continue;
@@ -203,7 +204,8 @@ void Gui::processInput() {
             const UiRect* cr = sr->content;
             Vector2 s = cr ? cr->screenScale() : Vector2{lastScale_, lastScale_};
             if (s.x != 0 && s.y != 0) sr->scrollBy({p.delta.x / s.x, -p.delta.y / s.y});
-        } else if (Selectable* s = c.target.get(); s && p.down) {
+        } else if (Selectable* s = c.target.get(); s && (p.down || p.releasedThisFrame)) {
+            // A move and a release in one frame still reach a slider before it lets go.
             s->pointerDrag(ev);
         }
         if (p.releasedThisFrame) {
@@ -335,7 +337,8 @@ void Gui::render() {
     immediate_.clear();
     if (ctx_.input)
         std::erase_if(immediateHot_, [&](const auto& kv) { return !ctx_.input->pointer(kv.first); });
-    if (ctx_.scene) ctx_.scene->drawGui();
+    // Each behaviour starts at depth 0: one script's depth does not leak into the next one's.
+    if (ctx_.scene) ctx_.scene->drawGui([this](Behaviour&) { depth = 0; });
     // Lower depth is in front: draw the deepest first, keeping call order within one depth.
     std::stable_sort(immediate_.begin(), immediate_.end(),
                      [](const ImmediateQuad& a, const ImmediateQuad& b) { return a.depth > b.depth; });

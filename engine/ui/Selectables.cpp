@@ -255,20 +255,27 @@ void InputField::onDisable() { deactivate(); }
 
 // -- ScrollRect --------------------------------------------------------------------------------
 
-void ScrollRect::scrollBy(Vector2 delta) {
-    if (!content) return;
-    Vector3 p = content->transform().localPosition();
-    if (horizontal) p.x += delta.x;
-    if (vertical) p.y += delta.y;
-    content->transform().setLocalPosition(p);
-    clampContent();
-}
-
-// Window pixels to the content's local units along each axis.
+// Window pixels per unit of the content's local position.
 static Vector2 parentScale(const UiRect& r) {
     Vector3 ls = r.transform().localScale();
     Vector2 s = r.screenScale();
     return {ls.x != 0 ? s.x / ls.x : 1.0f, ls.y != 0 ? s.y / ls.y : 1.0f};
+}
+
+void ScrollRect::scrollBy(Vector2 delta) {
+    if (!content) return;
+    Vector3 p = content->transform().localPosition();
+    Vector2 ps = parentScale(*content);
+    if (horizontal) {
+        p.x += delta.x;
+        content->screen_.x += delta.x * ps.x;
+    }
+    if (vertical) {
+        p.y += delta.y;
+        content->screen_.y -= delta.y * ps.y;
+    }
+    content->transform().setLocalPosition(p);
+    clampContent();
 }
 
 void ScrollRect::clampContent() {
