@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/ui/Gui.hpp"
-#include "engine/ui/Widgets.hpp"
 
 namespace engine {
 
@@ -13,12 +11,6 @@ float Canvas::scaleFor(int windowWidth, int windowHeight) const {
     float w = std::log2(windowWidth / referenceWidth);
     float h = std::log2(windowHeight / referenceHeight);
     return std::exp2(w + (h - w) * math::clamp01(matchWidthOrHeight));
-}
-
-Vector2 Text::preferredSize(float width) const {
-    Gui* g = context().gui;
-    if (!g) return {0, 0};
-    return g->measureText(text, fontSize, bold, wrap ? width : 0.0f);
 }
 
 } // namespace engine

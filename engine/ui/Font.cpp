@@ -26,7 +26,8 @@ struct Fonts::Face {
         index.emplace(cp, g);
         return g;
     }
-    float scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&info, size); }
+    float unitsPerEm = 0;
+    float scale(float size) const { return size / unitsPerEm; }
 };
 
 std::vector<std::uint32_t> decodeUtf8(std::string_view s) {
@@ -90,6 +91,8 @@ void Fonts::load() {
             return nullptr;
         }
         stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->gap);
+        // stb's em scale is size / unitsPerEm; kept as a number so layout does not ask again.
+        f->unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&f->info, 1.0f);
         return f;
     };
     regular_ = open(settings_.regular, 0);
@@ -117,11 +120,16 @@ float Fonts::lineHeight(float size, bool bold) {
 }
 
 float Fonts::advance(Face& f, std::uint32_t cp, std::uint32_t next, float size) {
+    // Code points above 21 bits do not exist; the key packs face, code point and the next one.
+    std::uint64_t key = (static_cast<std::uint64_t>(f.id) << 63) | (static_cast<std::uint64_t>(cp & 0x1FFFFF) << 21) |
+                        (next & 0x1FFFFF);
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second * f.scale(size);
     int g = f.glyphIndex(cp);
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&f.info, g, &adv, &lsb);
     float a = static_cast<float>(adv);
     if (next) a += static_cast<float>(stbtt_GetGlyphKernAdvance(&f.info, g, f.glyphIndex(next)));
+    advances_.emplace(key, a);
     return a * f.scale(size);
 }
 

@@ -80,6 +80,8 @@ private:
     Image atlas_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    // Unscaled advance with kerning by (face, code point, next); kerning lookups are slow.
+    std::unordered_map<std::uint64_t, float> advances_;
 };
 
 // UTF-8 to code points; bad bytes become U+FFFD.

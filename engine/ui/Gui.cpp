@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
@@ -33,19 +34,44 @@ Gui::~Gui() = default;
 
 // -- layout ------------------------------------------------------------------------------------
 
+Gui::Kind Gui::kindOf(Component* c) {
+    // The type's name is one object per type, so its address keys the cache.
+    const void* key = typeid(*c).name();
+    if (auto it = kinds_.find(key); it != kinds_.end()) return it->second;
+    Kind k = Kind::Other;
+    if (dynamic_cast<UiRect*>(c)) k = Kind::Rect;
+    else if (dynamic_cast<UiImage*>(c)) k = Kind::Image;
+    else if (dynamic_cast<Text*>(c)) k = Kind::Text;
+    else if (dynamic_cast<Graphic*>(c)) k = Kind::Graphic;
+    else if (dynamic_cast<Button*>(c)) k = Kind::Button;
+    else if (dynamic_cast<Slider*>(c)) k = Kind::Slider;
+    else if (dynamic_cast<InputField*>(c)) k = Kind::InputField;
+    else if (dynamic_cast<Selectable*>(c)) k = Kind::Selectable;
+    else if (dynamic_cast<ScrollRect*>(c)) k = Kind::Scroll;
+    kinds_.emplace(key, k);
+    return k;
+}
+
 void Gui::layoutAll() {
     nodes_.clear();
+    drawables_.clear();
     int w = ctx_.input ? ctx_.input->screenWidth() : 1280;
     int h = ctx_.input ? ctx_.input->screenHeight() : 720;
     window_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     if (!ctx_.scene) return;
-    auto canvases = ctx_.scene->findObjectsOfType<Canvas>();
-    // A canvas inside another one is laid out as an element of the outer one.
-    std::erase_if(canvases, [](Canvas* c) {
-        for (Transform* t = c->transform().parent(); t; t = t->parent())
-            if (t->object().getComponent<Canvas>()) return true;
-        return false;
-    });
+    // Canvases are root objects or children of one; looking no deeper keeps this cheap in a
+    // scene of thousands of objects. A canvas inside another canvas is one of its elements.
+    std::vector<Canvas*> canvases;
+    for (SceneObject* root : ctx_.scene->roots()) {
+        if (!root->activeSelf()) continue;
+        if (auto* c = root->getComponent<Canvas>()) {
+            canvases.push_back(c);
+            continue;
+        }
+        for (Transform* child : root->transform().children())
+            if (child->object().activeSelf())
+                if (auto* c = child->object().getComponent<Canvas>()) canvases.push_back(c);
+    }
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     lastScale_ = 1.0f;
     bool first = true;
@@ -60,7 +86,51 @@ void Gui::layoutAll() {
 
 void Gui::layoutNode(SceneObject& o, Rect parentLocal, Vector2 origin, Vector2 scale, Rect clip, bool isRoot) {
     if (!o.activeSelf() || o.destroyed()) return;
-    UiRect* r = o.getComponent<UiRect>();
+    // One pass over the components; everything later reads the node instead of casting again.
+    Node node{&o, {}, clip, {}};
+    node.drawFirst = static_cast<int>(drawables_.size());
+    UiRect* r = nullptr;
+    Slider* slider = nullptr;
+    for (auto& comp : o.components()) {
+        Component* c = comp.get();
+        Kind k = kindOf(c);
+        switch (k) {
+        case Kind::Other: break;
+        case Kind::Rect:
+            if (!r) r = static_cast<UiRect*>(c);
+            break;
+        case Kind::Image:
+        case Kind::Text:
+        case Kind::Graphic: {
+            auto* g = static_cast<Graphic*>(c);
+            if (!g->enabled()) break;
+            if (k != Kind::Graphic) drawables_.push_back({c, k});
+            if (g->raycastTarget) node.raycastTarget = true;
+            break;
+        }
+        case Kind::Button:
+        case Kind::Slider:
+        case Kind::InputField:
+        case Kind::Selectable: {
+            auto* sel = static_cast<Selectable*>(c);
+            if (!sel->enabled()) break;
+            node.raycastTarget = true;
+            if (node.selectable) break;
+            node.selectable = sel;
+            if (k == Kind::Button) node.button = static_cast<Button*>(c);
+            if (k == Kind::Slider) slider = static_cast<Slider*>(c);
+            if (k == Kind::InputField) {
+                node.field = static_cast<InputField*>(c);
+                drawables_.push_back({c, k});
+            }
+            break;
+        }
+        case Kind::Scroll:
+            if (!node.scroll && static_cast<ScrollRect*>(c)->enabled()) node.scroll = static_cast<ScrollRect*>(c);
+            break;
+        }
+    }
+    node.drawEnd = static_cast<int>(drawables_.size());
     Rect local = parentLocal;
     Vector2 org = origin, sc = scale;
     if (!isRoot) {
@@ -93,13 +163,14 @@ void Gui::layoutNode(SceneObject& o, Rect parentLocal, Vector2 origin, Vector2 s
         r->laidOut_ = true;
     }
     // Widgets that drive their children's rects do so before the children are placed.
-    if (auto* s = o.getComponent<Slider>(); s && s->enabled()) s->updateVisuals();
-    if (auto* f = o.getComponent<InputField>(); f && f->enabled()) f->updateVisuals();
-    nodes_.push_back({&o, screen, clip, sc});
+    if (slider) slider->updateVisuals();
+    if (node.field) node.field->updateVisuals();
+    node.screen = screen;
+    node.scale = sc;
+    nodes_.push_back(node);
 
     Rect childClip = clip;
-    if (auto* sr = o.getComponent<ScrollRect>(); sr && sr->enabled())
-        childClip = clip.width == 0 ? screen : intersect(clip, screen);
+    if (node.scroll) childClip = clip.width == 0 ? screen : intersect(clip, screen);
     // Copy: a widget's event may reparent while we walk (rare, but never a crash).
     auto children = o.transform().children();
     for (Transform* child : children) layoutNode(child->object(), local, org, sc, childClip, false);
@@ -111,14 +182,7 @@ SceneObject* Gui::hit(Vector2 p) {
     // Nothing off the window can be touched, however large it is.
     if (!window_.contains(p.x, p.y)) return nullptr;
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        if (!it->screen.contains(p.x, p.y) || !inClip(it->clip, p)) continue;
-        SceneObject* o = it->object;
-        bool target = false;
-        for (auto* g : o->getComponents<Graphic>())
-            if (g->enabled() && g->raycastTarget) target = true;
-        for (auto* s : o->getComponents<Selectable>())
-            if (s->enabled()) target = true;
-        if (target) return o;
+        if (it->raycastTarget && it->screen.contains(p.x, p.y) && inClip(it->clip, p)) return it->object;
     }
     return nullptr;
 }
@@ -216,14 +280,14 @@ void Gui::processInput() {
 
     // Keys and gamepad buttons bound to buttons, a field's typing, the wheel over a list.
     for (const Node& n : nodes_) {
-        for (auto* b : n.object->getComponents<Button>()) {
-            if (b->keys.empty() && b->gamepadButtons.empty()) continue;
+        if (!n.selectable) continue;
+        if (Button* b = n.button; b && !(b->keys.empty() && b->gamepadButtons.empty())) {
             bool down = false;
             for (Key k : b->keys) down = down || in.getKey(k);
             for (GamepadButton g : b->gamepadButtons) down = down || in.getButton(g);
             b->setKeyHeld(down && b->isInteractable());
         }
-        if (auto* f = n.object->getComponent<InputField>(); f && f->isFocused() && f != focused_.get()) {
+        if (InputField* f = n.field; f && f->isFocused() && f != focused_.get()) {
             if (InputField* old = focused_.get()) old->deactivate();
             focused_.reset(f);
         }
@@ -237,7 +301,7 @@ void Gui::processInput() {
             sr->scrollBy({-in.scrollDelta().x * sr->scrollSensitivity, -in.scrollDelta().y * sr->scrollSensitivity});
     }
     for (const Node& n : nodes_)
-        if (auto* sr = n.object->getComponent<ScrollRect>(); sr && sr->enabled()) sr->clampContent();
+        if (n.scroll) n.scroll->clampContent();
 }
 
 void Gui::sceneUnloaded() {
@@ -275,10 +339,18 @@ void Gui::drawText(const std::string& text, const TextStyle& style, Rect box, Co
 void Gui::drawNodes() {
     double now = ctx_.time ? ctx_.time->unscaledTime() : 0.0;
     for (const Node& n : nodes_) {
-        for (auto* s : n.object->getComponents<Selectable>()) s->applyTint();
-        for (auto& c : n.object->components()) {
-            if (auto* img = dynamic_cast<UiImage*>(c.get())) {
-                if (!img->enabled()) continue;
+        if (n.selectable) n.selectable->applyTint();
+        if (n.drawFirst == n.drawEnd) continue;
+        // Off the window (a panel parked at x = 9990) nothing is laid out; text gets a margin
+        // for what spills out of its rect.
+        Rect reach = n.screen;
+        float margin = 256.0f * std::max(n.scale.x, n.scale.y);
+        reach = {reach.x - margin, reach.y - margin, reach.width + 2 * margin, reach.height + 2 * margin};
+        if (!overlaps(reach, window_) || (n.clip.width != 0 && !overlaps(reach, n.clip))) continue;
+        for (int i = n.drawFirst; i < n.drawEnd; ++i) {
+            const Drawable& d = drawables_[static_cast<size_t>(i)];
+            if (d.kind == Kind::Image) {
+                auto* img = static_cast<UiImage*>(d.component);
                 Quad2D q;
                 q.rect = n.screen;
                 q.color = img->drawColor();
@@ -297,12 +369,13 @@ void Gui::drawNodes() {
                     q.uv.height *= f;
                 }
                 if (q.rect.width > 0 && q.rect.height > 0) emit(q);
-            } else if (auto* t = dynamic_cast<Text*>(c.get())) {
-                if (!t->enabled()) continue;
+            } else if (d.kind == Kind::Text) {
+                auto* t = static_cast<Text*>(d.component);
                 TextStyle st = t->style();
                 st.size = t->fontSize * n.scale.y;
                 drawText(t->text, st, n.screen, t->drawColor(), n.clip);
-            } else if (auto* f = dynamic_cast<InputField*>(c.get())) {
+            } else if (d.kind == Kind::InputField) {
+                auto* f = static_cast<InputField*>(d.component);
                 // The caret blinks after the last character while the field has the keyboard.
                 if (!f->isFocused() || std::fmod(now, 1.0) >= 0.5) continue;
                 Text* t = f->textComponent;

@@ -2,7 +2,9 @@
 // One world's user interface: lays out the canvases, sends pointer and key events to their
 // widgets, draws them into the frame's 2D overlay, then lets behaviours draw immediate-mode
 // elements over them in their onGUI(). Immediate-mode calls work in window pixels (y down).
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace engine {
 class Selectable;
 class ScrollRect;
 class InputField;
+class Button;
 
 struct GuiSettings {
     FontSettings fonts;
@@ -68,11 +71,18 @@ public:
     void sceneUnloaded();
 
 private:
+    // One laid-out element and the UI components found on it, in component order.
     struct Node {
         SceneObject* object;
         Rect screen;
         Rect clip;          // width 0: unclipped
         Vector2 scale;      // reference to window pixels here
+        Selectable* selectable = nullptr; // the first enabled one
+        Button* button = nullptr;
+        InputField* field = nullptr;
+        ScrollRect* scroll = nullptr;
+        bool raycastTarget = false;
+        int drawFirst = 0, drawEnd = 0; // its graphics and fields in drawables_
     };
     struct Capture {
         Ref<Selectable> target;
@@ -97,6 +107,16 @@ private:
     Context& ctx_;
     Fonts fonts_;
     std::vector<Node> nodes_;
+    // What a component is to the canvas, cached by its type (a dynamic_cast per component
+    // per frame was most of the layout's cost).
+    enum class Kind : std::uint8_t { Other, Rect, Image, Text, Graphic, Button, Slider, InputField, Selectable, Scroll };
+    Kind kindOf(Component* c);
+    struct Drawable {
+        Component* component;
+        Kind kind;
+    };
+    std::vector<Drawable> drawables_;
+    std::unordered_map<const void*, Kind> kinds_;
     std::map<int, Capture> captures_;
     Ref<InputField> focused_;
     std::vector<ImmediateQuad> immediate_;

@@ -50,6 +50,10 @@ TEST(CanvasDrawing, ChildrenDrawAfterParentsAndPressedButtonsDarken) {
     EXPECT_EQ(q.size(), 1u + 4u);                    // "Play"
     for (size_t i = 1; i < q.size(); ++i) EXPECT_TRUE(q[0].rect.contains(q[i].rect.x, q[i].rect.y));
     EXPECT_EQ(q[0].color, Color::white());
+    // The label's glyphs span what measuring it says.
+    Text* label = w.h.component<Text>("Text");
+    float left = q[1].rect.x, right = q.back().rect.x + q.back().rect.width;
+    EXPECT_NEAR(right - left, label->preferredSize().x, label->fontSize * 0.25f);
     w.input().pointerDown(0, at(0, 0));
     w.frame();
     EXPECT_LT(w.h.runtime.overlay().quads[0].color.r, 1.0f);
