@@ -7,6 +7,7 @@
 
 #include "engine/app/System.hpp"
 #include "engine/app/Window.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -18,6 +19,7 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
+#include "engine/ui/Gui.hpp"
 
 namespace engine {
 
@@ -28,6 +30,8 @@ struct RuntimeOptions {
     bool echoLog = true;             // warnings and errors to stderr
     WindowSettings window;           // used unless headless
     RenderSettings render;
+    AudioSettings audio;             // headless worlds always use the null backend
+    GuiSettings gui;
 };
 
 class Runtime {
@@ -44,6 +48,8 @@ public:
     Store& prefs() { return *store_; }
     Input& input() { return input_; }
     DrawList2D& overlay() { return overlay_; }
+    Gui& gui() { return *gui_; }
+    Audio& audio() { return *audio_; }
     TemplateRegistry& templates() { return templates_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->active(); }
@@ -80,6 +86,8 @@ private:
     std::unique_ptr<Store> store_;
     Context ctx_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Gui> gui_;
     std::vector<std::unique_ptr<System>> systems_;
     bool quit_ = false;
     Window* window_ = nullptr;
