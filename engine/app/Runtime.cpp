@@ -4,6 +4,33 @@
 
 namespace engine {
 
+namespace {
+
+// The canvas takes pointers after the frame's updates and draws in the render step.
+class GuiSystem : public System {
+public:
+    explicit GuiSystem(Gui& gui) : gui_(gui) {}
+    void afterUpdate() override { gui_.processInput(); }
+    void render() override { gui_.render(); }
+    void sceneUnloaded() override { gui_.sceneUnloaded(); }
+
+private:
+    Gui& gui_;
+};
+
+class AudioSystem : public System {
+public:
+    AudioSystem(Audio& audio, Time& time) : audio_(audio), time_(time) {}
+    void afterUpdate() override { audio_.afterUpdate(); }
+    void endFrame() override { audio_.endFrame(time_.unscaledDeltaTime()); }
+
+private:
+    Audio& audio_;
+    Time& time_;
+};
+
+} // namespace
+
 Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(options.seed) {
     log_.setEcho(options.echoLog);
     store_ = options.store ? std::move(options.store) : makeMemoryStore();
@@ -19,19 +46,48 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     scenes_->onUnload.push_back([this] {
         for (auto& s : systems_) s->sceneUnloaded();
     });
+    // The window goes first: its event pump feeds Input before anyone reads it.
+    std::unique_ptr<Renderer> renderer;
+    if (!headless_) {
+        std::string why;
+        if (auto w = Window::open(ctx_, options.window, &why)) {
+            renderer = makeGlRenderer(ctx_, w->surface(), options.render, &why);
+            if (renderer) window_ = addSystem(std::move(w));
+        }
+        if (!renderer) {
+            log_.error("no window (" + why + "); running without one");
+            headless_ = true;
+        }
+    }
+    ctx_.window = window_;
+    audio_ = std::make_unique<Audio>(ctx_, options.audio, headless_);
+    ctx_.audio = audio_.get();
+    gui_ = std::make_unique<Gui>(ctx_, std::move(options.gui));
+    ctx_.gui = gui_.get();
+    addSystem(std::make_unique<AudioSystem>(*audio_, time_));
+    // The canvas fills the overlay in render(); a renderer added after it draws the result.
+    addSystem(std::make_unique<GuiSystem>(*gui_));
     // Platform systems join here as their modules land.
     addSystem(std::make_unique<AnimSystem>(ctx_));
+
+    // The renderer goes last: it draws what every other system put into the overlay.
+    if (!renderer) renderer = makeNullRenderer(ctx_, options.render);
+    renderer_ = addSystem(std::move(renderer));
+    ctx_.renderer = renderer_;
 }
 
 Runtime::~Runtime() {
     // The scene goes first: its components still talk to the systems as they are destroyed.
     scenes_.reset();
-    systems_.clear();
+    // Last in, first out: the renderer lets go of its GL objects before the window's context.
+    while (!systems_.empty()) systems_.pop_back();
 }
 
 void Runtime::frame(double realDt) {
     time_.beginFrame(realDt);
     for (auto& s : systems_) s->beginFrame();
+    // After the window has fed this frame's events: the emulated tilt and the axes move on.
+    input_.advance(time_.unscaledDeltaTime());
 
     // Starts come before a behaviour's first fixed step as well as before its first update.
     scene().runStarts();

@@ -6,16 +6,20 @@
 #include <vector>
 
 #include "engine/app/System.hpp"
+#include "engine/app/Window.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
+#include "engine/ui/Gui.hpp"
 
 namespace engine {
 
@@ -24,6 +28,10 @@ struct RuntimeOptions {
     std::uint64_t seed = 0x5eed;     // the world's random numbers
     std::unique_ptr<Store> store;    // progress; an in-memory store when empty
     bool echoLog = true;             // warnings and errors to stderr
+    WindowSettings window;           // used unless headless
+    RenderSettings render;
+    AudioSettings audio;             // headless worlds always use the null backend
+    GuiSettings gui;
 };
 
 class Runtime {
@@ -40,10 +48,15 @@ public:
     Store& prefs() { return *store_; }
     Input& input() { return input_; }
     DrawList2D& overlay() { return overlay_; }
+    Gui& gui() { return *gui_; }
+    Audio& audio() { return *audio_; }
     TemplateRegistry& templates() { return templates_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->active(); }
     bool headless() const { return headless_; }
+    Renderer& renderer() { return *renderer_; }
+    // nullptr in a headless world.
+    Window* window() { return window_; }
 
     // Systems run in the order they were added.
     template <class T>
@@ -73,8 +86,12 @@ private:
     std::unique_ptr<Store> store_;
     Context ctx_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Gui> gui_;
     std::vector<std::unique_ptr<System>> systems_;
     bool quit_ = false;
+    Window* window_ = nullptr;
+    Renderer* renderer_ = nullptr;
 };
 
 } // namespace engine
