@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -39,6 +40,7 @@ public:
     Random& random() { return random_; }
     Store& prefs() { return *store_; }
     Input& input() { return input_; }
+    PhysicsWorld& physics() { return *physics_; }
     DrawList2D& overlay() { return overlay_; }
     TemplateRegistry& templates() { return templates_; }
     SceneManager& scenes() { return *scenes_; }
@@ -72,6 +74,7 @@ private:
     TemplateRegistry templates_;
     std::unique_ptr<Store> store_;
     Context ctx_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<System>> systems_;
     bool quit_ = false;
