@@ -439,14 +439,20 @@ void PhysicsWorld::rebuild() {
         d.group = group;
         if (d.solids.empty()) continue;  // moved by our own integration only
 
-        d.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(d.solids.size()));
-        for (auto* c : d.solids) {
-            ColliderData& cd = *c->data_;
-            Pose childPose{cd.local.p - b->centerOfMass_, cd.local.q};
-            d.compound->addChildShape(bt(childPose), cd.shape.get());
+        // Always a compound, even for one shape: measured, Bullet's compound path is the faster
+        // one for boxes on triangle meshes, and the centre of mass can move without a rebuild.
+        btCollisionShape* shape = nullptr;
+        {
+            d.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(d.solids.size()));
+            for (auto* c : d.solids) {
+                ColliderData& cd = *c->data_;
+                Pose childPose{cd.local.p - b->centerOfMass_, cd.local.q};
+                d.compound->addChildShape(bt(childPose), cd.shape.get());
+            }
+            shape = d.compound.get();
         }
         bool moving = group == GDynamic;
-        btRigidBody::btRigidBodyConstructionInfo info(moving ? b->mass_ : 0.0f, nullptr, d.compound.get(),
+        btRigidBody::btRigidBodyConstructionInfo info(moving ? b->mass_ : 0.0f, nullptr, shape,
                                                       moving ? bt(b->inertia_) : btVector3(0, 0, 0));
         info.m_friction = d.solids.front()->material_.friction;
         info.m_restitution = d.solids.front()->material_.bounciness;
@@ -499,6 +505,10 @@ void PhysicsWorld::refreshBody(Rigidbody& b) {
         return;
     }
     if (!d.body) return;
+    if (!d.compound) {
+        rebuildBody(b);
+        return;
+    }
     // In place, so that a centre of mass that moves every step costs no rebuild.
     for (size_t i = 0; i < d.solids.size(); ++i) {
         ColliderData& cd = *d.solids[i]->data_;
@@ -655,6 +665,8 @@ void PhysicsWorld::step(float dt) {
     solveWheels(dt);
     for (auto* b : bodies_) {
         BodyData& d = *b->data_;
+        b->preVelocity_ = b->velocity_;
+        b->preAngularVelocity_ = b->angularVelocity_;
         if (!d.body || !b->isDynamic()) continue;
         d.body->setLinearFactor(bt(b->linearFactor()));
         d.body->setAngularFactor(bt(b->angularFactor()));
@@ -780,8 +792,12 @@ void PhysicsWorld::sendEnter(const Pair& p) {
     contactsFor(impl_->dispatcher, p.a, p.b, ca, settings_.contactSlop);
     contactsFor(impl_->dispatcher, p.b, p.a, cb, settings_.contactSlop);
     Vector3 at = ca.contacts.empty() ? p.a->transform().position() : ca.contacts.front().point;
-    Vector3 va = p.a->attachedRigidbody() ? p.a->attachedRigidbody()->pointVelocity(at) : Vector3{};
-    Vector3 vb = p.b->attachedRigidbody() ? p.b->attachedRigidbody()->pointVelocity(at) : Vector3{};
+    // The velocities that met, before the solver took them apart.
+    auto before = [at](const Rigidbody* rb) {
+        if (!rb) return Vector3{};
+        return rb->preVelocity_ + Vector3::cross(rb->preAngularVelocity_, at - rb->worldCenterOfMass());
+    };
+    Vector3 va = before(p.a->attachedRigidbody()), vb = before(p.b->attachedRigidbody());
     ca.relativeVelocity = vb - va;
     cb.relativeVelocity = va - vb;
     behavioursOf(*p.a, targets);
@@ -851,15 +867,65 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         }
         return false;
     }
+    // Bullet casts rays at convex shapes iteratively, good to about a millimetre; wheels resting on
+    // boxes would feel that as noise. Boxes and spheres get the exact answer instead.
+    void refine(const btCollisionObject* o, int child, btScalar& fraction, btVector3& normal) const {
+        const btCollisionShape* shape = o->getCollisionShape();
+        btTransform tr = o->getWorldTransform();
+        if (shape->isCompound()) {
+            auto* cs = static_cast<const btCompoundShape*>(shape);
+            if (child < 0 || child >= cs->getNumChildShapes()) return;
+            tr = tr * cs->getChildTransform(child);
+            shape = cs->getChildShape(child);
+        }
+        btVector3 a = tr.invXform(from), b = tr.invXform(to), d = b - a;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            btScalar t0 = 0, t1 = 1;
+            int axis = -1;
+            btScalar sign = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (a[i] < -h[i] || a[i] > h[i]) return;
+                    continue;
+                }
+                btScalar ta = (-h[i] - a[i]) / d[i], tb = (h[i] - a[i]) / d[i];
+                btScalar s = -1;
+                if (ta > tb) std::swap(ta, tb), s = 1;
+                if (ta > t0) t0 = ta, axis = i, sign = s;
+                t1 = std::min(t1, tb);
+                if (t0 > t1) return;
+            }
+            if (axis < 0) return;   // starts inside: keep Bullet's answer
+            btVector3 ln(0, 0, 0);
+            ln[axis] = sign;
+            fraction = t0;
+            normal = tr.getBasis() * ln;
+        } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            btScalar rad = static_cast<const btSphereShape*>(shape)->getRadius();
+            btScalar A = d.dot(d), B = 2 * a.dot(d), C = a.dot(a) - rad * rad;
+            btScalar disc = B * B - 4 * A * C;
+            if (A <= 0 || disc < 0 || C < 0) return;
+            btScalar t = (-B - std::sqrt(disc)) / (2 * A);
+            if (t < 0 || t > 1) return;
+            fraction = t;
+            normal = tr.getBasis() * (a + d * t).normalized();
+        }
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (r.m_collisionObject->getUserIndex() == OwnCollider) child = -1;
         Collider* c = colliderOf(r.m_collisionObject, child);
         if (skip(c)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btScalar fraction = r.m_hitFraction;
+        refine(r.m_collisionObject, child, fraction, n);
+        if (fraction > m_closestHitFraction) return m_closestHitFraction;
+        r.m_hitFraction = fraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
         btVector3 p = from.lerp(to, r.m_hitFraction);
         hit->point = en(p);
         hit->normal = en(n.normalized());

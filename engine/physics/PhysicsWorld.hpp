@@ -77,6 +77,10 @@ public:
     void colliderChanged(Collider& c);
     // Brings the solver in line with the components now (done before every step and query).
     void flush();
+    // The same, skipping the check for changed parents: for reads between steps.
+    void settle() {
+        if (structureDirty_) rebuild();
+    }
     World2D& world2D();
 
 private:

@@ -38,6 +38,10 @@ bool Rigidbody::accept(Quaternion q, const char* what) {
     return false;
 }
 
+void Rigidbody::settle() const {
+    if (world_) world_->settle();
+}
+
 static bool finite(float v) { return std::isfinite(v); }
 
 // Mass, inertia or pose changed: the mirrored inverse mass and inertia follow.
@@ -117,7 +121,9 @@ void Rigidbody::resetCenterOfMass() {
     if (world_) world_->rebuildBody(*this);
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return position_ + rotation_ * centerOfMass_; }
+Vector3 Rigidbody::worldCenterOfMass() const {
+    settle();
+    return position_ + rotation_ * centerOfMass_; }
 
 void Rigidbody::setInertiaTensor(Vector3 moments) {
     if (!accept(moments, "inertia tensor")) return;
@@ -165,6 +171,7 @@ Vector3 Rigidbody::mulInvInertia(Vector3 v) const { return physics::mul3(invIner
 
 void Rigidbody::addForce(Vector3 f, ForceMode mode) {
     if (!accept(f, "force")) return;
+    settle();
     switch (mode) {
     case ForceMode::Force: linearAccel_ += f * invMass_; break;
     case ForceMode::Acceleration: linearAccel_ += f; break;
@@ -179,6 +186,7 @@ void Rigidbody::addRelativeForce(Vector3 f, ForceMode mode) {
 
 void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
     if (!accept(t, "torque")) return;
+    settle();
     switch (mode) {
     case ForceMode::Force: angularAccel_ += mulInvInertia(t); break;
     case ForceMode::Acceleration: angularAccel_ += t; break;

@@ -36,12 +36,18 @@ public:
 
     // Centre of mass in the body's own space. Until it is set it follows the colliders. Moving it
     // keeps the inertia tensor as it was.
-    Vector3 centerOfMass() const { return centerOfMass_; }
+    Vector3 centerOfMass() const {
+        settle();
+        return centerOfMass_;
+    }
     void setCenterOfMass(Vector3 local);
     void resetCenterOfMass();
     Vector3 worldCenterOfMass() const;
     // Principal moments in the body's own axes, kg·m². Until set, computed from the colliders.
-    Vector3 inertiaTensor() const { return inertia_; }
+    Vector3 inertiaTensor() const {
+        settle();
+        return inertia_;
+    }
     void setInertiaTensor(Vector3 moments);
     void resetInertiaTensor();
 
@@ -83,6 +89,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // Builds what the world still owes this body, so that reads see its colliders.
+    void settle() const;
     bool accept(Vector3 v, const char* what);
     bool accept(Quaternion q, const char* what);
     void changed();
@@ -99,6 +107,7 @@ private:
 
     // Simulated state, mirrored from the solver after each step.
     Vector3 position_, velocity_, angularVelocity_;
+    Vector3 preVelocity_, preAngularVelocity_;   // as they were before the contact solver
     Quaternion rotation_;
     float invMass_ = 1.0f;
     float invInertiaWorld_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

@@ -27,7 +27,9 @@
 // Grip rows are limited, like Coulomb friction, to mu * the suspension's impulse. Mu comes from
 // the friction curve at the slip the tyre had before the rows: up to the extremum slip the tyre
 // grips with the extremum value; past it the grip falls along the curve to the asymptote value,
-// so a locked or spinning wheel slides with less grip until it has caught up again. Slips are
+// so a locked or spinning wheel slides with less grip until it has caught up again. The slip is
+// read against the spin before this step's motor torque, so that a strong but gripping drive is
+// not mistaken for wheelspin. Slips are
 // reported as in the usual convention: forward slip = (ground speed - rim speed) / max(|ground
 // speed|, 1 m/s), positive while braking, negative while spinning up; sideways slip = sideways
 // speed / max(|forward speed|, 1 m/s). Each curve's stiffness scales its grip.
@@ -112,8 +114,10 @@ void PhysicsWorld::solveWheels(float dt) {
         Vector3 heading = pose.q * (Quaternion::angleAxis(w->steerAngle, Vector3::up()) * Vector3::forward());
         Vector3 centre = pose.apply(w->center);
 
-        float motor = w->motorTorque;
-        w->omega_ += motor * dt / r.inertia;
+        // Slip is read against the spin the wheel had before this step's torque, which the rows
+        // below have yet to hand to the ground.
+        float spinBefore = w->omega_;
+        w->omega_ += w->motorTorque * dt / r.inertia;
         w->omega_ *= 1.0f / (1.0f + std::max(w->wheelDampingRate, 0.0f) * dt / r.inertia);
 
         RaycastHit hit;
@@ -157,7 +161,7 @@ void PhysicsWorld::solveWheels(float dt) {
         Vector3 v = b->pointVelocity(r.at) - (r.ground ? r.ground->pointVelocity(r.at) : Vector3{});
         float along = Vector3::dot(v, r.forward), across = Vector3::dot(v, r.side);
         float scale = std::max(std::fabs(along), 1.0f);
-        w->hit_.forwardSlip = (along - w->omega_ * radius) / scale;
+        w->hit_.forwardSlip = (along - spinBefore * radius) / scale;
         w->hit_.sidewaysSlip = across / scale;
         r.muForward = gripLimit(w->forwardFriction, w->hit_.forwardSlip);
         r.muSide = gripLimit(w->sidewaysFriction, w->hit_.sidewaysSlip);

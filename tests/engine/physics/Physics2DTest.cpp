@@ -46,12 +46,14 @@ TEST(Physics2D, AHingeHoldsAPendulumAtItsLengthUntilDestroyed) {
         auto* j = o->addComponent<HingeJoint2D>();
         j->anchor = {-2, 0};   // the pivot, in the bob's space: the world origin
     });
+    float lowest = 0;
     for (int i = 0; i < 100; ++i) {
         h.fixedSteps(1);
         Vector3 p = h.find("bob")->transform().position();
         ASSERT_NEAR(std::sqrt(p.x * p.x + p.y * p.y), 2.0f, 0.03f) << "step " << i;
+        lowest = std::min(lowest, p.y);
     }
-    EXPECT_LT(h.find("bob")->transform().position().y, -1.0f);   // it swung down
+    EXPECT_LT(lowest, -1.95f);   // it swung through the bottom
     auto* j = h.component<HingeJoint2D>("bob");
     EXPECT_TRUE(j->isConnected());
     h.scene().destroy(j);

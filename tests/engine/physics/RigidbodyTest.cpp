@@ -66,8 +66,10 @@ TEST(Rigidbody, TorqueSpinsAboutTheAxisAndRelativeTorqueUsesOwnAxes) {
     Harness h([](Scene& s) {
         Rigidbody* a = box(s, "a", {0, 5, 0}, {1, 1, 1}, 6);
         a->setUseGravity(false);
+        a->setAngularDrag(0);
         Rigidbody* b = box(s, "b", {5, 5, 0}, {1, 1, 1}, 6);
         b->setUseGravity(false);
+        b->setAngularDrag(0);
         b->transform().setRotation(Quaternion::euler(0, 0, 90));
     });
     auto* a = h.component<Rigidbody>("a");
