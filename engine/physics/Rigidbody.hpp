@@ -114,7 +114,7 @@ private:
     // Forces gathered since the last step, as velocity changes per second and at once.
     Vector3 linearAccel_, angularAccel_, linearKick_, angularKick_;
     // A pose the game asked for, taken at the next step.
-    bool poseRequested_ = false, velocitySet_ = false;
+    bool poseRequested_ = false;
     Vector3 requestedPosition_;
     Quaternion requestedRotation_;
     // The transform pose the world wrote last; a different one means the game moved the object.
