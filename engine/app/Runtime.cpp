@@ -29,6 +29,21 @@ private:
     Time& time_;
 };
 
+// Steps the world after the behaviours' fixed steps; poses are blended for drawing after the
+// late updates.
+class PhysicsSystem : public System {
+public:
+    PhysicsSystem(PhysicsWorld& world, Time& time) : world_(world), time_(time) {}
+    void fixedStep(float dt) override { world_.step(dt); }
+    void afterUpdate() override {
+        float dt = time_.fixedDeltaTime;
+        world_.interpolate(dt > 0 ? static_cast<float>((time_.time() - time_.fixedTime()) / dt) : 1.0f);
+    }
+
+private:
+    PhysicsWorld& world_;
+    Time& time_;
+};
 } // namespace
 
 Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(options.seed) {
@@ -41,6 +56,9 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     ctx_.input = &input_;
     ctx_.overlay = &overlay_;
     ctx_.templates = &templates_;
+    physics_ = std::make_unique<PhysicsWorld>(log_);
+    ctx_.physics = physics_.get();
+    addSystem(std::make_unique<PhysicsSystem>(*physics_, time_));
     scenes_ = std::make_unique<SceneManager>(ctx_);
     ctx_.scenes = scenes_.get();
     scenes_->onUnload.push_back([this] {

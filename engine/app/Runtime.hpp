@@ -13,6 +13,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -47,6 +48,7 @@ public:
     Random& random() { return random_; }
     Store& prefs() { return *store_; }
     Input& input() { return input_; }
+    PhysicsWorld& physics() { return *physics_; }
     DrawList2D& overlay() { return overlay_; }
     Gui& gui() { return *gui_; }
     Audio& audio() { return *audio_; }
@@ -85,6 +87,7 @@ private:
     TemplateRegistry templates_;
     std::unique_ptr<Store> store_;
     Context ctx_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Gui> gui_;
