@@ -548,7 +548,9 @@ void BikeControl::driftState(int index, float /*sidewaysSlip*/) {
 
     bool ended = false;
     if (accelFwd < 0.1f && suttaa == 1) {
-        if (accelBack == 0) suttauslopetuslaskuri += 1;
+        // Counted once per step, on the driven wheel: a released throttle ends the drift after
+        // 41 steps whether or not the front wheel is down.
+        if (accelBack == 0 && wheels[index].drive) suttauslopetuslaskuri += 1;
         slip = 0.9f;
         if (suttauslopetuslaskuri > 40) {
             suttaa = 0;
