@@ -27,7 +27,9 @@ struct Pulser : Behaviour {
 
 void buildWorld(Scene& s, int behaviours, int routines) {
     for (int i = 0; i < behaviours; ++i) {
-        auto* o = s.createObject("o" + std::to_string(i));
+        std::string name = "o";
+        name += std::to_string(i);
+        auto* o = s.createObject(std::move(name));
         o->addComponent<Spinner>();
         if (i < routines) o->addComponent<Pulser>();
     }

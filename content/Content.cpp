@@ -1,15 +1,13 @@
 #include "content/Content.hpp"
 
+#include "content/showcase/Showcase.hpp"
 #include "engine/app/Runtime.hpp"
 
 namespace content {
 
 void registerContent(engine::Runtime& runtime) {
-    // Scene 0 is the garage; until it is built, an empty stage stands in for it.
-    runtime.scenes().add(0, "garage", [](engine::Scene& scene) {
-        scene.createObject("Main Camera");
-        scene.createObject("Directional Light");
-    });
+    // The showcase is the start scene until the garage, whose place is index 0, is built.
+    runtime.scenes().add(0, "showcase", buildShowcase);
 }
 
 } // namespace content

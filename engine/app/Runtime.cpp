@@ -1,5 +1,7 @@
 #include "engine/app/Runtime.hpp"
 
+#include "engine/anim/AnimSystem.hpp"
+
 namespace engine {
 
 Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(options.seed) {
@@ -17,13 +19,34 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     scenes_->onUnload.push_back([this] {
         for (auto& s : systems_) s->sceneUnloaded();
     });
+    // The window goes first: its event pump feeds Input before anyone reads it.
+    std::unique_ptr<Renderer> renderer;
+    if (!headless_) {
+        std::string why;
+        if (auto w = Window::open(ctx_, options.window, &why)) {
+            renderer = makeGlRenderer(ctx_, w->surface(), options.render, &why);
+            if (renderer) window_ = addSystem(std::move(w));
+        }
+        if (!renderer) {
+            log_.error("no window (" + why + "); running without one");
+            headless_ = true;
+        }
+    }
+    ctx_.window = window_;
     // Platform systems join here as their modules land.
+    addSystem(std::make_unique<AnimSystem>(ctx_));
+
+    // The renderer goes last: it draws what every other system put into the overlay.
+    if (!renderer) renderer = makeNullRenderer(ctx_, options.render);
+    renderer_ = addSystem(std::move(renderer));
+    ctx_.renderer = renderer_;
 }
 
 Runtime::~Runtime() {
     // The scene goes first: its components still talk to the systems as they are destroyed.
     scenes_.reset();
-    systems_.clear();
+    // Last in, first out: the renderer lets go of its GL objects before the window's context.
+    while (!systems_.empty()) systems_.pop_back();
 }
 
 void Runtime::frame(double realDt) {

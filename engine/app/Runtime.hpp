@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/app/System.hpp"
+#include "engine/app/Window.hpp"
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -24,6 +26,8 @@ struct RuntimeOptions {
     std::uint64_t seed = 0x5eed;     // the world's random numbers
     std::unique_ptr<Store> store;    // progress; an in-memory store when empty
     bool echoLog = true;             // warnings and errors to stderr
+    WindowSettings window;           // used unless headless
+    RenderSettings render;
 };
 
 class Runtime {
@@ -44,6 +48,9 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->active(); }
     bool headless() const { return headless_; }
+    Renderer& renderer() { return *renderer_; }
+    // nullptr in a headless world.
+    Window* window() { return window_; }
 
     // Systems run in the order they were added.
     template <class T>
@@ -75,6 +82,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<System>> systems_;
     bool quit_ = false;
+    Window* window_ = nullptr;
+    Renderer* renderer_ = nullptr;
 };
 
 } // namespace engine

@@ -76,4 +76,12 @@ Transform* Transform::find(std::string_view path) const {
     return const_cast<Transform*>(t);
 }
 
+Transform* Transform::findInDescendants(std::string_view name) const {
+    for (auto* c : children_) {
+        if (c->object().name == name) return c;
+        if (Transform* t = c->findInDescendants(name)) return t;
+    }
+    return nullptr;
+}
+
 } // namespace engine

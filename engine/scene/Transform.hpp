@@ -71,6 +71,8 @@ public:
     void setAsLastSibling() { setSiblingIndex(1 << 30); }
     // A child by name, or a descendant by path "a/b/c"; names may have leading spaces.
     Transform* find(std::string_view path) const;
+    // The first descendant with this name, depth first in child order; nullptr when none.
+    Transform* findInDescendants(std::string_view name) const;
     bool isChildOf(const Transform& other) const;
 
 private:

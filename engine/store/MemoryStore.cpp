@@ -39,6 +39,11 @@ public:
         for (auto& [k, v] : values_) out.push_back(v);
         return out;
     }
+    bool replaceAll(const std::vector<StoreEntry>& entries) override {
+        values_.clear();
+        for (const StoreEntry& e : entries) slot(e.key) = e;
+        return true;
+    }
 
 private:
     StoreEntry& slot(std::string_view key) {

@@ -36,9 +36,29 @@ public:
     virtual void deleteAll() = 0;
     // Every key, sorted by name.
     virtual std::vector<StoreEntry> entries() const = 0;
+    // Replaces every key with `entries` (a later entry of a repeated key wins): all of them,
+    // or when that cannot be done, nothing changes and the answer is false.
+    virtual bool replaceAll(const std::vector<StoreEntry>& entries) = 0;
+    // Empty while every write has reached the disk; otherwise why the last failed one did not.
+    // A failed write still reads back for the rest of the run.
+    virtual std::string writeError() const { return {}; }
 };
 
 // A store that lives only as long as the object: what tests and headless rides use.
 std::unique_ptr<Store> makeMemoryStore();
+
+// What opening a store file ran into; all empty when the file was good or new.
+struct StoreOpening {
+    std::string problem;       // why the file could not be used as it was
+    std::string keptAs;        // where the unusable file was moved, so nothing is lost
+    bool inMemory = false;     // no file could be used at all: this run's progress is not kept
+};
+
+// The store kept in `file` (SQLite), created with its folder when missing. Each write is on
+// disk when the call returns. A file that cannot be opened or is not a store is moved aside to
+// "<file>.bad-<date>-<time>" and a fresh store is started in its place; if even that fails the
+// store lives in memory for this run. Either way one error on `log` names the file.
+// `log` must outlive the store: failed writes are reported there too.
+std::unique_ptr<Store> openSqliteStore(const std::string& file, Log& log, StoreOpening* opening = nullptr);
 
 } // namespace engine

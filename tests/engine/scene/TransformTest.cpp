@@ -74,6 +74,9 @@ TEST(Transform, ChildOrderAndFindByPath) {
     EXPECT_EQ(root.find("Hips/ R Thigh")->object().name, " R Thigh");
     EXPECT_EQ(root.find("Hips/R Thigh"), nullptr) << "leading spaces are part of the name";
     EXPECT_EQ(root.find("Spine"), nullptr) << "find looks at children, then along the path";
+    EXPECT_EQ(root.findInDescendants("Head")->object().name, "Head");
+    EXPECT_EQ(root.findInDescendants(" R Thigh")->parent()->object().name, "Hips");
+    EXPECT_EQ(root.findInDescendants("root"), nullptr) << "only below, not the object itself";
     EXPECT_EQ(h.scene().find("root/Hips/Spine")->name, "Spine");
     EXPECT_EQ(h.scene().find(" R Thigh")->name, " R Thigh");
     root.getChild(1)->setAsFirstSibling();

@@ -1,0 +1,405 @@
+#include "engine/app/Window.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+
+namespace engine {
+
+namespace {
+
+Key keyOf(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+    case SDL_SCANCODE_0:
+        return Key::Num0;
+    case SDL_SCANCODE_UP:
+        return Key::Up;
+    case SDL_SCANCODE_DOWN:
+        return Key::Down;
+    case SDL_SCANCODE_LEFT:
+        return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::Right;
+    case SDL_SCANCODE_SPACE:
+        return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::Return;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::Escape;
+    case SDL_SCANCODE_TAB:
+        return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+        return Key::Backspace;
+    case SDL_SCANCODE_DELETE:
+        return Key::Delete;
+    case SDL_SCANCODE_HOME:
+        return Key::Home;
+    case SDL_SCANCODE_END:
+        return Key::End;
+    case SDL_SCANCODE_PAGEUP:
+        return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+        return Key::PageDown;
+    case SDL_SCANCODE_LSHIFT:
+        return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+        return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+        return Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL:
+        return Key::RightCtrl;
+    case SDL_SCANCODE_LALT:
+        return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+        return Key::RightAlt;
+    case SDL_SCANCODE_MINUS:
+        return Key::Minus;
+    case SDL_SCANCODE_EQUALS:
+        return Key::Equals;
+    case SDL_SCANCODE_COMMA:
+        return Key::Comma;
+    case SDL_SCANCODE_PERIOD:
+        return Key::Period;
+    default:
+        return Key::None;
+    }
+}
+
+bool padButtonOf(Uint8 b, GamepadButton& out) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+        out = GamepadButton::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = GamepadButton::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        out = GamepadButton::X;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        out = GamepadButton::Y;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = GamepadButton::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        out = GamepadButton::Guide;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = GamepadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        out = GamepadButton::LeftStick;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        out = GamepadButton::RightStick;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        out = GamepadButton::LeftShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        out = GamepadButton::RightShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = GamepadButton::DpadUp;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = GamepadButton::DpadDown;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = GamepadButton::DpadLeft;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = GamepadButton::DpadRight;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool padAxisOf(Uint8 a, GamepadAxis& out) {
+    switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        out = GamepadAxis::LeftX;
+        return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        out = GamepadAxis::LeftY;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        out = GamepadAxis::RightX;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        out = GamepadAxis::RightY;
+        return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        out = GamepadAxis::LeftTrigger;
+        return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        out = GamepadAxis::RightTrigger;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Seconds within which a second press of the close button quits.
+constexpr double CloseAgainSeconds = 3.0;
+
+} // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    SDL_GameController* pad = nullptr;
+    SDL_JoystickID padId = -1;
+    std::map<SDL_FingerID, int> touches; // SDL finger -> our pointer id (1, 2, ...)
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    double lastClose = -1e9;
+
+    int touchId(SDL_FingerID f) {
+        auto it = touches.find(f);
+        if (it != touches.end()) return it->second;
+        // The lowest id no finger holds, so ids stay small as fingers come and go.
+        int id = 1;
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (auto& [k, v] : touches)
+                if (v == id) taken = true;
+            if (taken) ++id;
+        }
+        touches[f] = id;
+        return id;
+    }
+};
+
+Window::Window(Context& ctx, WindowSettings settings)
+    : ctx_(ctx), settings_(std::move(settings)), impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& settings, std::string* error) {
+    // The app handles Ctrl+C itself; SDL would turn it into a close-button press.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        if (error) *error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window(ctx, settings));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = settings.width > 0 ? settings.width : 1280,
+        height = settings.height > 0 ? settings.height : 720;
+    w->impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!w->impl_->window) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr; // the destructor gives the subsystem back
+    }
+    w->impl_->gl = SDL_GL_CreateContext(w->impl_->window);
+    if (!w->impl_->gl) {
+        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->impl_->window, w->impl_->gl);
+    w->setVsync(settings.vsync);
+    SDL_StartTextInput();
+    if (ctx.input) ctx.input->setScreenSize(w->width(), w->height());
+    return w;
+}
+
+Window::~Window() {
+    if (impl_->pad) SDL_GameControllerClose(impl_->pad);
+    if (impl_->gl) SDL_GL_DeleteContext(impl_->gl);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return h;
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && ctx_.log)
+        ctx_.log->warningOnce("window.fullscreen",
+                              std::string("cannot switch fullscreen: ") + SDL_GetError());
+    settings_.fullscreen = on;
+}
+
+void Window::setVsync(bool on) {
+    // Adaptive vsync first, where the driver has it: a late frame tears rather than waits.
+    if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!on) SDL_GL_SetSwapInterval(0);
+    settings_.vsync = on;
+}
+
+GlSurface Window::surface() {
+    SDL_Window* w = impl_->window;
+    GlSurface s;
+    s.drawableSize = [w](int& width, int& height) { SDL_GL_GetDrawableSize(w, &width, &height); };
+    s.windowSize = [w](int& width, int& height) { SDL_GetWindowSize(w, &width, &height); };
+    s.present = [w] { SDL_GL_SwapWindow(w); };
+    return s;
+}
+
+std::string Window::nextScreenshotPath() const {
+    namespace fs = std::filesystem;
+    fs::path folder =
+        settings_.screenshotFolder.empty() ? fs::path(".") : fs::path(settings_.screenshotFolder);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::path p = folder / (std::string("wheelie-") + stamp + ".png");
+    for (int n = 2; fs::exists(p, ec); ++n)
+        p = folder / (std::string("wheelie-") + stamp + "-" + std::to_string(n) + ".png");
+    return p.string();
+}
+
+void Window::beginFrame() {
+    Input* in = ctx_.input;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (!in) continue;
+        switch (e.type) {
+        case SDL_QUIT: {
+            in->pressBack();
+            double now = SDL_GetTicks64() / 1000.0;
+            if (now - impl_->lastClose < CloseAgainSeconds) closeRequested_ = true;
+            impl_->lastClose = now;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            if (e.key.repeat) break;
+            Key k = keyOf(e.key.keysym.scancode);
+            in->setKey(k, down);
+            if (down && k == Key::F11) toggleFullscreen();
+            if (down && k == Key::F12 && ctx_.renderer)
+                ctx_.renderer->requestScreenshot(nextScreenshotPath());
+            break;
+        }
+        case SDL_TEXTINPUT:
+            in->addText(e.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches arrive once as fingers and again as a pretend mouse; the fingers are enough.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                in->pointerDown(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                in->pointerUp(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                in->pointerMove(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vector2 pos{e.tfinger.x * static_cast<float>(width()),
+                        e.tfinger.y * static_cast<float>(height())};
+            int id = impl_->touchId(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN)
+                in->pointerDown(id, pos);
+            else if (e.type == SDL_FINGERMOTION)
+                in->pointerMove(id, pos);
+            else {
+                in->pointerUp(id, pos);
+                impl_->touches.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!impl_->pad) {
+                impl_->pad = SDL_GameControllerOpen(e.cdevice.which);
+                if (impl_->pad) {
+                    impl_->padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(impl_->pad));
+                    in->setGamepadConnected(true);
+                }
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (impl_->pad && e.cdevice.which == impl_->padId) {
+                SDL_GameControllerClose(impl_->pad);
+                impl_->pad = nullptr;
+                impl_->padId = -1;
+                in->setGamepadConnected(false);
+                for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+                    in->setGamepadButton(static_cast<GamepadButton>(b), false);
+                for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
+                    in->setGamepadAxis(static_cast<GamepadAxis>(a), 0);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            GamepadButton b;
+            if (e.cbutton.which == impl_->padId && padButtonOf(e.cbutton.button, b))
+                in->setGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            GamepadAxis a;
+            if (e.caxis.which == impl_->padId && padAxisOf(e.caxis.axis, a))
+                in->setGamepadAxis(a, math::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f));
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            // A window that loses focus never hears the key-ups; let go of everything.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+                    in->setKey(static_cast<Key>(k), false);
+            break;
+        default:
+            break;
+        }
+    }
+    if (in) in->setScreenSize(width(), height());
+}
+
+void Window::endFrame() {
+    using clock = std::chrono::steady_clock;
+    if (settings_.frameCap > 0) {
+        auto next = impl_->lastFrame + std::chrono::duration_cast<clock::duration>(
+                                           std::chrono::duration<double>(1.0 / settings_.frameCap));
+        auto now = clock::now();
+        if (next > now) std::this_thread::sleep_for(next - now);
+    }
+    impl_->lastFrame = clock::now();
+}
+
+} // namespace engine

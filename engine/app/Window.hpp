@@ -1,0 +1,62 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 context, and the event pump that feeds
+// Input at the start of every frame. Escape and the close button reach the game as the back key.
+#include <memory>
+#include <string>
+
+#include "engine/app/System.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/Context.hpp"
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "wheelie";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    int frameCap = 0;             // frames per second at most; 0: no cap beyond vsync
+    std::string screenshotFolder; // where F12 saves; empty: the current directory
+};
+
+class Window : public System {
+  public:
+    // nullptr, with the reason in `error`, when there is no display or no GL 3.3.
+    static std::unique_ptr<Window> open(Context& ctx, const WindowSettings& settings, std::string* error);
+    ~Window() override;
+
+    void beginFrame() override; // pumps the events into Input
+    void endFrame() override;   // holds the frame cap
+
+    int width() const; // window units, as pointers report them
+    int height() const;
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+    void setVsync(bool on);
+    void setFrameCap(int fps) { settings_.frameCap = fps < 0 ? 0 : fps; }
+    const WindowSettings& settings() const { return settings_; }
+    void setScreenshotFolder(std::string folder) { settings_.screenshotFolder = std::move(folder); }
+
+    // The close button is the back key, so a scene can answer it. A second press within a
+    // few seconds means the player really wants out; the app loop reads this and quits.
+    bool closeRequested() const { return closeRequested_; }
+
+    // What the GL renderer draws into.
+    GlSurface surface();
+    // A fresh file name in the screenshot folder.
+    std::string nextScreenshotPath() const;
+
+    struct Impl;
+
+  private:
+    Window(Context& ctx, WindowSettings settings);
+    Context& ctx_;
+    WindowSettings settings_;
+    std::unique_ptr<Impl> impl_;
+    bool closeRequested_ = false;
+};
+
+} // namespace engine

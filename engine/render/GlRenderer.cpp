@@ -1,0 +1,662 @@
+// The OpenGL 3.3 core backend: a shadow pass from the sun, the lit meshes, sprites and
+// particles blended over them, then the 2D overlay in window pixels.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/GlShaders.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/scene/SceneObject.hpp"
+
+namespace engine {
+namespace {
+
+// GPU copies not used for this many frames are let go: their Image or Mesh is likely gone.
+constexpr std::uint64_t EvictAfterFrames = 300;
+
+// A linked shader program with its uniform locations looked up once.
+struct GlProgram {
+    GLuint id = 0;
+    std::unordered_map<const char*, GLint> locations; // keyed by the literal's address
+
+    ~GlProgram() {
+        if (id) glDeleteProgram(id);
+    }
+    GLint loc(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locations.emplace(name, l);
+        return l;
+    }
+    static GLuint compile(GLenum type, const char* src, std::string* error) {
+        GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char logText[1024] = {};
+            glGetShaderInfoLog(s, sizeof logText, nullptr, logText);
+            if (error) *error = std::string("shader does not compile: ") + logText;
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+    bool build(const char* vertexSrc, const char* fragmentSrc, std::string* error) {
+        GLuint vs = compile(GL_VERTEX_SHADER, vertexSrc, error);
+        if (!vs) return false;
+        GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSrc, error);
+        if (!fs) {
+            glDeleteShader(vs);
+            return false;
+        }
+        id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char logText[1024] = {};
+            glGetProgramInfoLog(id, sizeof logText, nullptr, logText);
+            if (error) *error = std::string("shaders do not link: ") + logText;
+            return false;
+        }
+        return true;
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::vector<std::pair<std::size_t, GLsizei>> sections; // byte offset, index count
+    std::uint32_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint32_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+// Vertices of the blended passes (sprites, particles, overlay), built on the CPU each frame.
+struct BatchVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct Batch {
+    const Image* texture;
+    Rect clip;
+    GLint first;
+    GLsizei count;
+};
+
+// The 3x3 that carries normals: the inverse transpose of the model's upper 3x3.
+void normalMatrix(const Matrix4& m, float out[9]) {
+    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+    float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    // Column-major inverse transpose: element (row, col) of inverse^T is cofactor(row, col) / det.
+    float cof[3][3] = {{e * i - f * h, -(d * i - f * g), d * h - e * g},
+                       {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
+                       {b * f - c * e, -(a * f - c * d), a * e - b * d}};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            out[col * 3 + row] = cof[row][col] * s;
+}
+
+class GlRenderer final : public Renderer {
+  public:
+    GlRenderer(Context& ctx, GlSurface surface, RenderSettings s)
+        : Renderer(ctx, s), surface_(std::move(surface)) {}
+    ~GlRenderer() override;
+
+    bool init(std::string* error);
+    bool hasGpu() const override { return true; }
+    int width() const override {
+        int w = 0, h = 0;
+        surface_.drawableSize(w, h);
+        return w;
+    }
+    int height() const override {
+        int w = 0, h = 0;
+        surface_.drawableSize(w, h);
+        return h;
+    }
+
+  protected:
+    void draw(const RenderFrame& f) override;
+    bool readPixels(Image& out) override;
+    void present() override { surface_.present(); }
+
+  private:
+    GpuMesh& meshFor(const Mesh& m);
+    GLuint textureFor(const Image* img);
+    void evictUnused();
+    bool ensureShadowMap(int size);
+    Matrix4 fitShadow(const RenderFrame& f, float& texelWorld);
+    void shadowPass(const RenderFrame& f, const Matrix4& lightViewProj);
+    void meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode, float normalOffset);
+    void blendedPass(const RenderFrame& f);
+    void overlayPass(const RenderFrame& f);
+    void flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX, float scaleY);
+
+    GlSurface surface_;
+    GlProgram lit_, depth_, flat_;
+    GLuint batchVao_ = 0, batchVbo_ = 0;
+    std::size_t batchCapacity_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    GLuint samplerRepeat_ = 0, samplerClamp_ = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    Image white_{1, 1, Color::white()};
+    Image dot_;
+    std::vector<BatchVertex> verts_;
+    std::vector<Batch> batches_;
+    std::uint64_t frameNo_ = 0;
+    int drawW_ = 0, drawH_ = 0;
+};
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [id, t] : textures_)
+        glDeleteTextures(1, &t.id);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    glDeleteVertexArrays(1, &batchVao_);
+    glDeleteBuffers(1, &batchVbo_);
+    glDeleteSamplers(1, &samplerRepeat_);
+    glDeleteSamplers(1, &samplerClamp_);
+}
+
+bool GlRenderer::init(std::string* error) {
+    if (epoxy_gl_version() < 33) {
+        if (error)
+            *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
+                     "." + std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    std::string why;
+    if (!lit_.build(shaders::litVertex, shaders::litFragment, &why) ||
+        !depth_.build(shaders::depthVertex, shaders::depthFragment, &why) ||
+        !flat_.build(shaders::flatVertex, shaders::flatFragment, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+
+    glGenVertexArrays(1, &batchVao_);
+    glGenBuffers(1, &batchVbo_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenSamplers(1, &samplerRepeat_);
+    glSamplerParameteri(samplerRepeat_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(samplerRepeat_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(samplerRepeat_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(samplerRepeat_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(1, &samplerClamp_);
+    glSamplerParameteri(samplerClamp_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplerClamp_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplerClamp_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(samplerClamp_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    // A soft round spot for particles.
+    dot_ = Image(32, 32, Color::clear());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
+            float a = math::clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+            dot_.set(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+        }
+    glFrontFace(GL_CW); // see the winding note in Mesh.hpp: left-handed, so fronts turn clockwise
+    return true;
+}
+
+GpuMesh& GlRenderer::meshFor(const Mesh& m) {
+    GpuMesh& g = meshes_[m.id];
+    g.lastUsed = frameNo_;
+    if (g.vao && g.version == m.version) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    g.version = m.version;
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    std::vector<std::uint32_t> all;
+    g.sections.clear();
+    for (auto& s : m.submeshes) {
+        g.sections.push_back({all.size() * sizeof(std::uint32_t), static_cast<GLsizei>(s.size())});
+        all.insert(all.end(), s.begin(), s.end());
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)),
+                 all.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    return g;
+}
+
+GLuint GlRenderer::textureFor(const Image* img) {
+    if (!img || img->width <= 0 || img->height <= 0 ||
+        img->rgba.size() != static_cast<std::size_t>(img->width) * img->height * 4)
+        img = &white_;
+    GpuTexture& t = textures_[img->id];
+    t.lastUsed = frameNo_;
+    if (t.id && t.version == img->version) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    t.version = img->version;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return t.id;
+}
+
+void GlRenderer::evictUnused() {
+    if (frameNo_ % 120 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frameNo_ - it->second.lastUsed > EvictAfterFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frameNo_ - it->second.lastUsed > EvictAfterFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool GlRenderer::ensureShadowMap(int size) {
+    if (shadowFbo_ && shadowSize_ == size) return true;
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize_ = size;
+    if (!ok && ctx_.log)
+        ctx_.log->errorOnce("render.shadowmap", "the shadow map framebuffer is incomplete; shadows are off");
+    return ok;
+}
+
+// An orthographic box from the sun around the part of the camera's view that shadows reach.
+// Its centre moves in whole shadow-map texels so shadow edges do not crawl as the camera moves.
+Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
+    const Camera& cam = *f.camera;
+    const Transform& ct = cam.transform();
+    float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
+    float nearZ = cam.nearClipPlane, farZ = std::fmin(cam.farClipPlane, settings.shadowDistance);
+    float t = std::tan(cam.fieldOfView * math::Deg2Rad * 0.5f);
+    Vector3 corners[8];
+    int k = 0;
+    for (float z : {nearZ, farZ})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                corners[k++] = ct.position() + ct.right() * (sx * z * t * aspect) + ct.up() * (sy * z * t) +
+                               ct.forward() * z;
+    Vector3 centre;
+    for (auto& c : corners)
+        centre += c;
+    centre /= 8.0f;
+    float radius = 0;
+    for (auto& c : corners)
+        radius = std::fmax(radius, Vector3::distance(c, centre));
+    radius = std::ceil(radius);
+
+    Vector3 dir = f.lightDirection;
+    Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    Quaternion rot = Quaternion::lookRotation(dir, up);
+    Vector3 right = rot * Vector3::right(), lup = rot * Vector3::up();
+    texelWorld = 2.0f * radius / static_cast<float>(shadowSize_);
+    float cx = Vector3::dot(centre, right), cy = Vector3::dot(centre, lup);
+    centre += right * (std::floor(cx / texelWorld) * texelWorld - cx) +
+              lup * (std::floor(cy / texelWorld) * texelWorld - cy);
+
+    // Casters up to this far towards the sun still throw shadows into the box.
+    const float pullBack = 100.0f;
+    Vector3 eye = centre - dir * (radius + pullBack);
+    return Matrix4::orthographic(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + pullBack) *
+           Matrix4::view(eye, rot);
+}
+
+void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth_.id);
+    for (auto& item : f.meshes) {
+        if (!item.renderer->castShadows) continue;
+        const Mesh& mesh = *item.renderer->mesh;
+        const auto& mats = item.renderer->drawnMaterials();
+        GpuMesh& g = meshFor(mesh);
+        Matrix4 mvp = lightViewProj * item.model;
+        glUniformMatrix4fv(depth_.loc("uMvp"), 1, GL_FALSE, mvp.m);
+        glBindVertexArray(g.vao);
+        for (std::size_t s = 0; s < g.sections.size(); ++s)
+            if (s < mats.size() && mats[s] && g.sections[s].second > 0)
+                glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(g.sections[s].first));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode,
+                          float normalOffset) {
+    Matrix4 viewProj = f.projection * f.view;
+    glUseProgram(lit_.id);
+    glUniformMatrix4fv(lit_.loc("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(lit_.loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    Vector3 ld = f.lightDirection;
+    glUniform3f(lit_.loc("uLightDir"), ld.x, ld.y, ld.z);
+    Color lc = f.light ? f.light->color * f.light->intensity : Color::black();
+    glUniform3f(lit_.loc("uLightColor"), lc.r, lc.g, lc.b);
+    glUniform3f(lit_.loc("uAmbient"), settings.ambient.r, settings.ambient.g, settings.ambient.b);
+    glUniform1f(lit_.loc("uShadowStrength"), f.light ? math::clamp01(f.light->shadowStrength) : 0.0f);
+    glUniform1f(lit_.loc("uNormalOffset"), normalOffset);
+    glUniform1f(lit_.loc("uShadowTexel"), shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
+    glUniform1i(lit_.loc("uTex"), 0);
+    glUniform1i(lit_.loc("uShadow"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, samplerRepeat_);
+
+    float nm[9];
+    for (auto& item : f.meshes) {
+        const Mesh& mesh = *item.renderer->mesh;
+        const auto& mats = item.renderer->drawnMaterials();
+        GpuMesh& g = meshFor(mesh);
+        glUniformMatrix4fv(lit_.loc("uModel"), 1, GL_FALSE, item.model.m);
+        normalMatrix(item.model, nm);
+        glUniformMatrix3fv(lit_.loc("uNormalMat"), 1, GL_FALSE, nm);
+        glUniform1i(lit_.loc("uShadowMode"), item.renderer->receiveShadows ? shadowMode : 0);
+        glBindVertexArray(g.vao);
+        for (std::size_t s = 0; s < g.sections.size(); ++s) {
+            if (s >= mats.size() || !mats[s] || g.sections[s].second == 0) continue;
+            const Material& m = *mats[s];
+            glUniform4f(lit_.loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform1i(lit_.loc("uUnlit"), m.unlit ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, textureFor(m.texture.get()));
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            bool blended = m.color.a < 0.999f;
+            if (blended) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(g.sections[s].first));
+            if (blended) glDisable(GL_BLEND);
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX,
+                       float scaleY) {
+    if (verts_.empty()) return;
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    if (verts_.size() > batchCapacity_) {
+        batchCapacity_ = verts_.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(BatchVertex)),
+                    verts_.data());
+    glUseProgram(flat_.id);
+    glUniformMatrix4fv(flat_.loc("uMvp"), 1, GL_FALSE, mvp.m);
+    glUniform1i(flat_.loc("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clamp ? samplerClamp_ : samplerRepeat_);
+    for (auto& b : batches) {
+        if (b.clip.width > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            // Clip rects are in window units from the top; the scissor counts pixels from the bottom.
+            glScissor(static_cast<GLint>(b.clip.x * scaleX),
+                      static_cast<GLint>(drawH_ - (b.clip.y + b.clip.height) * scaleY),
+                      static_cast<GLsizei>(b.clip.width * scaleX),
+                      static_cast<GLsizei>(b.clip.height * scaleY));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void pushQuad(std::vector<BatchVertex>& v, const Vector3 c[4], const Vector2 uv[4], Color col) {
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order)
+        v.push_back({c[i].x, c[i].y, c[i].z, uv[i].x, uv[i].y, col.r, col.g, col.b, col.a});
+}
+
+void addToBatch(std::vector<Batch>& batches, const std::vector<BatchVertex>& verts, const Image* tex,
+                Rect clip) {
+    // Called after the vertices were pushed: they extend the last batch or start a new one.
+    GLint size = static_cast<GLint>(verts.size());
+    GLint start = 0;
+    if (!batches.empty()) {
+        Batch& last = batches.back();
+        bool sameClip = last.clip.x == clip.x && last.clip.y == clip.y && last.clip.width == clip.width &&
+                        last.clip.height == clip.height;
+        if (last.texture == tex && sameClip) {
+            last.count = size - last.first;
+            return;
+        }
+        start = last.first + last.count;
+    }
+    batches.push_back({tex, clip, start, size - start});
+}
+
+void GlRenderer::blendedPass(const RenderFrame& f) {
+    if (f.sprites.empty() && f.particles.empty()) return;
+    verts_.clear();
+    batches_.clear();
+    for (auto& s : f.sprites) {
+        const SpriteRenderer& sr = *s.renderer;
+        float hw = sr.size.x * 0.5f, hh = sr.size.y * 0.5f;
+        Vector3 c[4] = {s.model.transformPoint({-hw, -hh, 0}), s.model.transformPoint({-hw, hh, 0}),
+                        s.model.transformPoint({hw, hh, 0}), s.model.transformPoint({hw, -hh, 0})};
+        float u0 = sr.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, vTop = sr.flipY ? 1.0f : 0.0f,
+              vBottom = 1.0f - vTop;
+        Vector2 uv[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
+        pushQuad(verts_, c, uv, sr.color);
+        addToBatch(batches_, verts_, sr.sprite.get(), {});
+    }
+    // Billboards face the camera: their corners lie along its right and up.
+    const Transform& ct = f.camera->transform();
+    Vector3 right = ct.right(), up = ct.up();
+    for (auto* ps : f.particles) {
+        for (auto& p : ps->particles()) {
+            float h = p.size * 0.5f;
+            Vector3 c[4] = {p.position - right * h - up * h, p.position - right * h + up * h,
+                            p.position + right * h + up * h, p.position + right * h - up * h};
+            Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+            pushQuad(verts_, c, uv, p.color);
+        }
+        addToBatch(batches_, verts_, &dot_, {});
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    flush(batches_, f.projection * f.view, true, 1, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::overlayPass(const RenderFrame& f) {
+    if (!f.overlay || f.overlay->quads.empty()) return;
+    int winW = drawW_, winH = drawH_;
+    if (surface_.windowSize) surface_.windowSize(winW, winH);
+    if (winW <= 0 || winH <= 0) return;
+    verts_.clear();
+    batches_.clear();
+    for (const Quad2D& q : f.overlay->quads) {
+        const Rect& r = q.rect;
+        Vector2 corners[4] = {
+            {r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}};
+        if (q.rotationDeg != 0) {
+            Vector2 mid{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            // Window y points down, so a positive angle turns anticlockwise as seen on screen.
+            float a = -q.rotationDeg * math::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
+            for (auto& c : corners) {
+                Vector2 d = c - mid;
+                c = {mid.x + d.x * cs - d.y * sn, mid.y + d.x * sn + d.y * cs};
+            }
+        }
+        Vector3 c[4] = {corners[0], corners[1], corners[2], corners[3]};
+        const Rect& t = q.uv;
+        Vector2 uv[4] = {
+            {t.x, t.y + t.height}, {t.x, t.y}, {t.x + t.width, t.y}, {t.x + t.width, t.y + t.height}};
+        pushQuad(verts_, c, uv, q.color);
+        addToBatch(batches_, verts_, q.texture, q.clip);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Matrix4 ortho = Matrix4::orthographic(0, static_cast<float>(winW), static_cast<float>(winH), 0, -1, 1);
+    flush(batches_, ortho, true, static_cast<float>(drawW_) / winW, static_cast<float>(drawH_) / winH);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::draw(const RenderFrame& f) {
+    ++frameNo_;
+    drawW_ = f.width;
+    drawH_ = f.height;
+    if (drawW_ <= 0 || drawH_ <= 0) return; // minimised
+
+    Matrix4 lightViewProj;
+    int shadowMode = 0;
+    float normalOffset = 0;
+    if (f.camera && f.light && settings.shadows && f.light->shadows != LightShadows::None &&
+        ensureShadowMap(std::max(256, settings.shadowMapSize))) {
+        lightViewProj = fitShadow(f, normalOffset);
+        normalOffset *= 1.5f;
+        shadowMode = f.light->shadows == LightShadows::Soft ? 2 : 1;
+        shadowPass(f, lightViewProj);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawW_, drawH_);
+    glDepthMask(GL_TRUE);
+    Color bg = f.camera ? f.background : Color::black();
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (f.camera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        meshPass(f, lightViewProj, shadowMode, normalOffset);
+        blendedPass(f);
+    }
+    overlayPass(f);
+    evictUnused();
+}
+
+bool GlRenderer::readPixels(Image& out) {
+    if (drawW_ <= 0 || drawH_ <= 0) return false;
+    out = Image();
+    out.width = drawW_;
+    out.height = drawH_;
+    out.rgba.resize(static_cast<std::size_t>(drawW_) * drawH_ * 4);
+    std::vector<std::uint8_t> raw(out.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, drawW_, drawH_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL reads bottom row first; images keep the top row first. A screenshot is opaque.
+    std::size_t row = static_cast<std::size_t>(drawW_) * 4;
+    for (int y = 0; y < drawH_; ++y)
+        std::copy_n(raw.data() + (drawH_ - 1 - y) * row, row, out.rgba.data() + y * row);
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;
+    out.touch();
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings,
+                                         std::string* error) {
+    auto r = std::make_unique<GlRenderer>(ctx, std::move(surface), settings);
+    if (!r->init(error)) return nullptr;
+    return r;
+}
+
+} // namespace engine

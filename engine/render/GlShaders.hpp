@@ -1,0 +1,97 @@
+#pragma once
+// GLSL sources of the GL backend (used only by GlRenderer.cpp).
+
+namespace engine::shaders {
+
+inline constexpr const char* litVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel, uViewProj, uLightViewProj;
+uniform mat3 uNormalMat;
+uniform float uNormalOffset;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv;
+    // Looking the shadow up a little off the surface keeps a face from shadowing itself.
+    vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* litFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform vec3 uLightDir, uLightColor, uAmbient;
+uniform int uShadowMode;   // 0 none, 1 hard, 2 soft
+uniform float uShadowStrength, uShadowTexel;
+uniform int uUnlit;
+out vec4 fragColor;
+
+float sunlight() {
+    if (uShadowMode == 0) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    p.z -= 0.0004;
+    if (uShadowMode == 1) return texture(uShadow, p);
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) sum += texture(uShadow, p + vec3(x, y, 0) * uShadowTexel);
+    return sum / 9.0;
+}
+
+void main() {
+    vec4 base = uColor * texture(uTex, vUv);
+    if (uUnlit == 1) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float facing = max(dot(n, -uLightDir), 0.0);
+    float lit = facing > 0.0 ? mix(1.0, sunlight(), uShadowStrength) : 1.0;
+    fragColor = vec4(base.rgb * (uAmbient + uLightColor * facing * lit), base.a);
+}
+)";
+
+inline constexpr const char* depthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* depthFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* flatVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* flatFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+} // namespace engine::shaders

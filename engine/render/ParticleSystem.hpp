@@ -1,0 +1,60 @@
+#pragma once
+// Simple CPU particles: emitted from the object's position in a cone around its up, they fly,
+// fall with gravity, fade and die; the renderer draws them as camera-facing billboards.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Vector.hpp"
+#include "engine/scene/Component.hpp"
+
+namespace engine {
+
+struct Particle {
+    Vector3 position, velocity;
+    Color color;
+    float size = 0.2f;
+    float age = 0, lifetime = 1;
+};
+
+class ParticleSystem : public Component {
+  public:
+    float emissionRate = 10.0f; // particles per second while playing
+    Color startColor = Color::white();
+    float startSize = 0.3f;
+    float startSpeed = 2.0f;
+    float startLifetime = 1.5f;
+    float gravityModifier = 0.0f; // 1: falls like a stone
+    float coneAngle = 25.0f;      // degrees around the object's up
+    int maxParticles = 500;
+    bool loop = true;
+    float duration = 5.0f; // seconds of emission when not looping
+    bool playOnAwake = true;
+    bool fadeOut = true; // alpha falls to 0 over a particle's life
+    bool enabled = true;
+
+    void play();
+    // Stops emitting; the particles in flight live out their lives unless `clear`.
+    void stop(bool clear = false);
+    bool isPlaying() const;
+    void emit(int count);
+    void clear() { particles_.clear(); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    // Advances the particles by dt seconds; the renderer calls it once a frame.
+    void simulate(float dt);
+
+  private:
+    enum class State { Unstarted, Playing, Stopped };
+    void spawnOne();
+    State state_ = State::Unstarted;
+    std::vector<Particle> particles_;
+    float owed_ = 0; // fractional particles carried to the next frame
+    float playedFor_ = 0;
+    Random rng_;
+    bool seeded_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,134 @@
+// Draws the showcase in a real window (under Xvfb) and checks what ends up on screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "content/showcase/Showcase.hpp"
+#include "engine/app/Harness.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+
+using namespace engine;
+
+namespace {
+
+RuntimeOptions windowed() {
+    RuntimeOptions o;
+    o.headless = false;
+    o.window.vsync = false;
+    return o;
+}
+
+// Mean brightness of a small square of pixels around a point.
+float brightness(const Image& img, Vector3 at, int half = 2) {
+    float sum = 0;
+    int n = 0;
+    for (int y = -half; y <= half; ++y)
+        for (int x = -half; x <= half; ++x) {
+            Color c = img.get(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y);
+            sum += (c.r + c.g + c.b) / 3.0f;
+            ++n;
+        }
+    return sum / n;
+}
+
+class Showcase : public ::testing::Test {
+  protected:
+    Harness h{content::buildShowcase, windowed()};
+    const content::ShowcaseLayout& L = content::showcaseLayout;
+
+    void SetUp() override {
+        // Under xvfb-run a display is there, so a missing window is a failure, not a skip.
+        if (h.runtime.headless() && std::getenv("DISPLAY")) FAIL() << "a display is set but no window opened";
+        if (h.runtime.headless()) GTEST_SKIP() << "no display";
+    }
+    const Image& frame() {
+        h.runtime.renderer().captureNextFrame();
+        h.frames(1);
+        const Image* img = h.runtime.renderer().capturedFrame();
+        EXPECT_NE(img, nullptr);
+        return *img;
+    }
+    Vector3 onScreen(Vector3 world) {
+        Camera* cam = h.runtime.renderer().currentCamera();
+        return cam->worldToScreenPoint(world, h.runtime.renderer().width(), h.runtime.renderer().height());
+    }
+    // A ground point in the pillar's shadow: where the sun's ray through a point of the
+    // pillar's axis `height` above the ground comes down.
+    Vector3 pillarShadow(float height) {
+        Vector3 d = L.sunDirection.normalized();
+        Vector3 base{L.pillarPosition.x, 0, L.pillarPosition.z};
+        return base + Vector3{d.x, 0, d.z} * (height / -d.y);
+    }
+};
+
+} // namespace
+
+TEST_F(Showcase, DrawsAt1280x720WithTheMainCamera) {
+    h.frames(5);
+    EXPECT_TRUE(h.runtime.renderer().hasGpu());
+    EXPECT_EQ(h.runtime.renderer().width(), 1280);
+    EXPECT_EQ(h.runtime.renderer().height(), 720);
+    const FrameStats& st = h.runtime.renderer().lastFrame();
+    EXPECT_TRUE(st.camera);
+    EXPECT_GE(st.meshes, 6);
+    EXPECT_GT(st.particles, 0);
+    EXPECT_EQ(st.sprites, 1);
+    EXPECT_EQ(st.overlayQuads, 1);
+}
+
+TEST_F(Showcase, ASunlitFaceIsBrighterThanOneTurnedAway) {
+    h.frames(3);
+    const Image& img = frame();
+    Vector3 half = L.pillarSize * 0.5f;
+    // The face towards the camera (-Z) catches the sun, which comes from -X; the +X face does not.
+    Vector3 lit = onScreen(L.pillarPosition + Vector3{0, 0, -half.z});
+    Vector3 away = onScreen(L.pillarPosition + Vector3{half.x, 0, 0});
+    float a = brightness(img, lit), b = brightness(img, away, 1);
+    EXPECT_GT(a, b + 0.08f) << "lit " << a << ", turned away " << b;
+}
+
+TEST_F(Showcase, ThePillarCastsAShadowOnTheGroundThatGoesWithItsRenderer) {
+    h.frames(3);
+    Vector3 shadowed = onScreen(pillarShadow(2.0f));
+    Vector3 open = onScreen({pillarShadow(2.0f).x, 0, -4.0f});
+    const Image& img = frame();
+    float inShadow = brightness(img, shadowed), inSun = brightness(img, open);
+    EXPECT_LT(inShadow, inSun - 0.08f) << "shadow " << inShadow << ", sun " << inSun;
+
+    // Without its renderer the pillar neither shows nor shadows.
+    h.component<MeshRenderer>("Pillar")->enabled = false;
+    const Image& after = frame();
+    EXPECT_NEAR(brightness(after, shadowed), inSun, 0.02f);
+}
+
+TEST_F(Showcase, TheRedCanvasQuadIsWhereTheLayoutPutsIt) {
+    h.frames(2);
+    const Image& img = frame();
+    const Rect& r = L.canvasQuad; // reference pixels; the window is 1280x720, so no scaling
+    for (Vector2 p : {Vector2{r.x + 2, r.y + 2}, Vector2{r.x + r.width / 2, r.y + r.height / 2},
+                      Vector2{r.x + r.width - 3, r.y + r.height - 3}}) {
+        Color c = img.get(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_GT(c.r, 0.95f) << p.x << "," << p.y;
+        EXPECT_LT(c.g, 0.05f);
+        EXPECT_LT(c.b, 0.05f);
+    }
+    for (Vector2 p : {Vector2{r.x - 3, r.y + r.height / 2}, Vector2{r.x + r.width / 2, r.y + r.height + 3}}) {
+        Color c = img.get(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_FALSE(c.r > 0.9f && c.g < 0.1f) << "red outside the quad at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(Showcase, ScreenshotWritesAPngOfTheFrame) {
+    std::string path = ::testing::TempDir() + "/showcase.png";
+    std::remove(path.c_str());
+    h.runtime.renderer().requestScreenshot(path);
+    h.frames(1);
+    EXPECT_EQ(h.runtime.renderer().screenshotError(), "");
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 0, SEEK_END);
+    EXPECT_GT(std::ftell(f), 1000);
+    std::fclose(f);
+}
