@@ -36,14 +36,6 @@ T* componentOf(engine::SceneObject* o) {
     return o ? o->getComponent<T>() : nullptr;
 }
 
-engine::SceneObject* findIn(engine::Transform& t, std::string_view name) {
-    for (engine::Transform* c : t.children()) {
-        if (c->object().name == name) return &c->object();
-        if (engine::SceneObject* o = findIn(*c, name)) return o;
-    }
-    return nullptr;
-}
-
 // Rolling noise and skids keep their place when the clip does not change.
 void setClip(engine::AudioSource& a, const engine::ClipPtr& clip) {
     if (a.clip != clip) a.clip = clip;
@@ -66,7 +58,7 @@ const engine::MessageTable* BikeControl::messages() const {
 // Bike points live on the bike itself; a scene may hold several bikes' worth of names, so our
 // own tree wins over the first match in the scene.
 engine::SceneObject* BikeControl::findOwnOrScene(std::string_view name) const {
-    if (engine::SceneObject* o = findIn(transform(), name)) return o;
+    if (engine::Transform* t = transform().findInDescendants(name)) return &t->object();
     return scene().find(name);
 }
 
