@@ -3,14 +3,16 @@
 #include <cmath>
 #include <memory>
 
-#include "content/showcase/CanvasPlaceholder.hpp"
 #include "content/showcase/Spinner.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/Synth.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Build.hpp"
 
 namespace content {
 
@@ -117,8 +119,36 @@ void buildShowcase(Scene& scene) {
     sprite->sprite = disc(Color::yellow());
     sprite->size = {1.5f, 1.5f};
 
-    SceneObject* canvas = scene.createObject("Canvas");
-    canvas->addComponent<CanvasPlaceholder>()->rect = L.canvasQuad;
+    // A low hum from the fountain, so a run shows that sound works.
+    auto* hum = fountain->addComponent<AudioSource>();
+    hum->clip = synth::engineTone({});
+    hum->loop = true;
+    hum->volume = 0.25f;
+    hum->playOnAwake = true;
+
+    buildShowcaseCanvas(scene);
+}
+
+void buildShowcaseCanvas(Scene& scene) {
+    const ShowcaseLayout& L = showcaseLayout;
+    Canvas* canvas = ui::canvas(scene);
+    SceneObject* c = &canvas->object();
+    // Element positions are from the canvas centre, y up; the layout's quad is top-left based.
+    const Rect& q = L.canvasQuad;
+    Vector2 quadCentre{q.x + q.width / 2 - 640.0f, 360.0f - (q.y + q.height / 2)};
+    ui::image(scene, "RedBlock", c, quadCentre, {q.width, q.height}, Color::red());
+    ui::text(scene, "Title", c, {0, 320}, {600, 50}, "wheelie showcase", 36);
+    Button* press = ui::button(scene, "PressMe", c, {-460, 120}, {200, 60}, "Press me", Color(0.2f, 0.5f, 0.9f));
+    Text* status = ui::text(scene, "Status", c, {-460, 60}, {300, 40}, "not pressed yet", 20);
+    press->keys = {Key::Space};
+    press->onClick.addListener([status] { status->text = "pressed"; });
+    ui::slider(scene, "Volume", c, {-460, 0}, {240, 30}, 0, 1, 0.5f);
+    ui::toggle(scene, "Shadows", c, {-460, -60}, {240, 30}, "Shadows", true);
+    ui::inputField(scene, "Name", c, {-460, -120}, {280, 40}, "Your name");
+    ScrollRect* list = ui::scrollList(scene, "List", c, {-460, -250}, {280, 160}, 400);
+    SceneObject* content = list->object().transform().find("Content") ? &list->object().transform().find("Content")->object() : nullptr;
+    for (int i = 0; content && i < 8; ++i)
+        ui::text(scene, "Row" + std::to_string(i), content, {0, 175.0f - i * 50.0f}, {260, 40}, "Row " + std::to_string(i + 1), 20);
 }
 
 } // namespace content

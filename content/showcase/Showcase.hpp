@@ -1,6 +1,6 @@
 #pragma once
-// The showcase: a lit stage with shapes casting shadows, particles, a sprite and a canvas
-// placeholder. It opens until the game's own scenes exist, and the renderer test draws it.
+// The showcase: a lit stage with shapes casting shadows, particles, a sprite, a looping sound
+// and a canvas with every widget. It opens until the game's own scenes exist, and the renderer test draws it.
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Vector.hpp"
 
@@ -25,5 +25,7 @@ struct ShowcaseLayout {
 inline constexpr ShowcaseLayout showcaseLayout{};
 
 void buildShowcase(engine::Scene& scene);
+// The canvas with one of each widget; the red block sits at canvasQuad.
+void buildShowcaseCanvas(engine::Scene& scene);
 
 } // namespace content

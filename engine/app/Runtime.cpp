@@ -4,6 +4,48 @@
 
 namespace engine {
 
+namespace {
+
+// The canvas takes pointers after the frame's updates and draws in the render step.
+class GuiSystem : public System {
+public:
+    explicit GuiSystem(Gui& gui) : gui_(gui) {}
+    void afterUpdate() override { gui_.processInput(); }
+    void render() override { gui_.render(); }
+    void sceneUnloaded() override { gui_.sceneUnloaded(); }
+
+private:
+    Gui& gui_;
+};
+
+class AudioSystem : public System {
+public:
+    AudioSystem(Audio& audio, Time& time) : audio_(audio), time_(time) {}
+    void afterUpdate() override { audio_.afterUpdate(); }
+    void endFrame() override { audio_.endFrame(time_.unscaledDeltaTime()); }
+
+private:
+    Audio& audio_;
+    Time& time_;
+};
+
+// Steps the world after the behaviours' fixed steps; poses are blended for drawing after the
+// late updates.
+class PhysicsSystem : public System {
+public:
+    PhysicsSystem(PhysicsWorld& world, Time& time) : world_(world), time_(time) {}
+    void fixedStep(float dt) override { world_.step(dt); }
+    void afterUpdate() override {
+        float dt = time_.fixedDeltaTime;
+        world_.interpolate(dt > 0 ? static_cast<float>((time_.time() - time_.fixedTime()) / dt) : 1.0f);
+    }
+
+private:
+    PhysicsWorld& world_;
+    Time& time_;
+};
+} // namespace
+
 Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(options.seed) {
     log_.setEcho(options.echoLog);
     store_ = options.store ? std::move(options.store) : makeMemoryStore();
@@ -14,6 +56,9 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     ctx_.input = &input_;
     ctx_.overlay = &overlay_;
     ctx_.templates = &templates_;
+    physics_ = std::make_unique<PhysicsWorld>(log_);
+    ctx_.physics = physics_.get();
+    addSystem(std::make_unique<PhysicsSystem>(*physics_, time_));
     scenes_ = std::make_unique<SceneManager>(ctx_);
     ctx_.scenes = scenes_.get();
     scenes_->onUnload.push_back([this] {
@@ -33,6 +78,13 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
         }
     }
     ctx_.window = window_;
+    audio_ = std::make_unique<Audio>(ctx_, options.audio, headless_);
+    ctx_.audio = audio_.get();
+    gui_ = std::make_unique<Gui>(ctx_, std::move(options.gui));
+    ctx_.gui = gui_.get();
+    addSystem(std::make_unique<AudioSystem>(*audio_, time_));
+    // The canvas fills the overlay in render(); a renderer added after it draws the result.
+    addSystem(std::make_unique<GuiSystem>(*gui_));
     // Platform systems join here as their modules land.
     addSystem(std::make_unique<AnimSystem>(ctx_));
 
@@ -52,6 +104,8 @@ Runtime::~Runtime() {
 void Runtime::frame(double realDt) {
     time_.beginFrame(realDt);
     for (auto& s : systems_) s->beginFrame();
+    // After the window has fed this frame's events: the emulated tilt and the axes move on.
+    input_.advance(time_.unscaledDeltaTime());
 
     // Starts come before a behaviour's first fixed step as well as before its first update.
     scene().runStarts();

@@ -7,17 +7,20 @@
 
 #include "engine/app/System.hpp"
 #include "engine/app/Window.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
+#include "engine/ui/Gui.hpp"
 
 namespace engine {
 
@@ -28,6 +31,8 @@ struct RuntimeOptions {
     bool echoLog = true;             // warnings and errors to stderr
     WindowSettings window;           // used unless headless
     RenderSettings render;
+    AudioSettings audio;             // headless worlds always use the null backend
+    GuiSettings gui;
 };
 
 class Runtime {
@@ -43,7 +48,10 @@ public:
     Random& random() { return random_; }
     Store& prefs() { return *store_; }
     Input& input() { return input_; }
+    PhysicsWorld& physics() { return *physics_; }
     DrawList2D& overlay() { return overlay_; }
+    Gui& gui() { return *gui_; }
+    Audio& audio() { return *audio_; }
     TemplateRegistry& templates() { return templates_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->active(); }
@@ -79,7 +87,10 @@ private:
     TemplateRegistry templates_;
     std::unique_ptr<Store> store_;
     Context ctx_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Gui> gui_;
     std::vector<std::unique_ptr<System>> systems_;
     bool quit_ = false;
     Window* window_ = nullptr;

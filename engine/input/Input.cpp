@@ -1,6 +1,9 @@
 #include "engine/input/Input.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/Math.hpp"
 
 namespace engine {
 
@@ -11,6 +14,7 @@ void Input::beginFrame() {
     padReleased_.fill(false);
     text_.clear();
     backPressed_ = false;
+    scroll_ = {};
     std::erase_if(pointers_, [](const Pointer& p) { return !p.down; });
     for (auto& p : pointers_) {
         p.pressedThisFrame = p.releasedThisFrame = false;
@@ -83,5 +87,60 @@ void Input::setGamepadButton(GamepadButton b, bool down) {
 }
 
 void Input::setGamepadAxis(GamepadAxis a, float value) { axes_[static_cast<int>(a)] = value; }
+
+static float deadZone(float v, float zone) {
+    if (std::fabs(v) <= zone) return 0.0f;
+    // Rescaled so the stick still reaches full deflection at its edge.
+    return math::sign(v) * (std::fabs(v) - zone) / (1.0f - zone);
+}
+
+static float keyPair(bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
+
+float Input::getAxisRaw(std::string_view name) const {
+    if (name == "Horizontal") {
+        float k = keyPair(getKey(Key::A) || getKey(Key::Left), getKey(Key::D) || getKey(Key::Right));
+        if (k != 0.0f) return k;
+        return deadZone(getAxisRaw(GamepadAxis::LeftX), axes.stickDeadZone);
+    }
+    if (name == "Vertical") {
+        float k = keyPair(getKey(Key::S) || getKey(Key::Down), getKey(Key::W) || getKey(Key::Up));
+        if (k != 0.0f) return k;
+        // Sticks report down as positive; the axis reads up as positive.
+        return -deadZone(getAxisRaw(GamepadAxis::LeftY), axes.stickDeadZone);
+    }
+    return 0.0f;
+}
+
+float Input::getAxis(std::string_view name) const {
+    if (name == "Horizontal") return horizontal_;
+    if (name == "Vertical") return vertical_;
+    return 0.0f;
+}
+
+// Keys ease the value toward their target; a stick sets it directly, it is already analogue.
+static float easeAxis(float current, float keys, float stick, const AxisSettings& s, float dt) {
+    if (keys != 0.0f) {
+        // Reversing snaps through 0 first so a quick change of direction answers at once.
+        if (current * keys < 0.0f) current = 0.0f;
+        return math::moveTowards(current, keys, s.sensitivity * dt);
+    }
+    if (stick != 0.0f) return stick;
+    return math::moveTowards(current, 0.0f, s.gravity * dt);
+}
+
+void Input::advance(float dt) {
+    if (dt < 0.0f) dt = 0.0f;
+    float h = keyPair(getKey(Key::A) || getKey(Key::Left), getKey(Key::D) || getKey(Key::Right));
+    float v = keyPair(getKey(Key::S) || getKey(Key::Down), getKey(Key::W) || getKey(Key::Up));
+    horizontal_ = easeAxis(horizontal_, h, deadZone(getAxisRaw(GamepadAxis::LeftX), axes.stickDeadZone), axes, dt);
+    vertical_ = easeAxis(vertical_, v, -deadZone(getAxisRaw(GamepadAxis::LeftY), axes.stickDeadZone), axes, dt);
+
+    // Forward (W, Up, stick up) tips the phone back: negative x, which the game reads as a wheelie.
+    float target = -v * tilt.keyTilt;
+    if (v == 0.0f) target = deadZone(getAxisRaw(GamepadAxis::LeftY), tilt.stickDeadZone) * tilt.keyTilt;
+    float rate = std::fabs(target) >= std::fabs(emulatedTilt_) && target * emulatedTilt_ >= 0.0f ? tilt.riseRate
+                                                                                                 : tilt.returnRate;
+    emulatedTilt_ = math::moveTowards(emulatedTilt_, target, rate * dt);
+}
 
 } // namespace engine

@@ -30,6 +30,20 @@ enum class GamepadButton : std::uint8_t {
 
 enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+// How the desktop stands in for the phone's sideways tilt and for the two input axes.
+struct TiltSettings {
+    float keyTilt = 0.6f;       // acceleration along x while W/S or Up/Down is held
+    float riseRate = 2.4f;      // per second, toward the held value
+    float returnRate = 3.0f;    // per second, back to 0 once released
+    float stickDeadZone = 0.15f;
+};
+
+struct AxisSettings {
+    float sensitivity = 3.0f;   // per second, toward a held key's -1 or 1
+    float gravity = 3.0f;       // per second, back to 0
+    float stickDeadZone = 0.15f;
+};
+
 // A pointer is the mouse (id 0) or a touch (id from 1). Positions in window pixels, y down.
 struct Pointer {
     int id = 0;
@@ -56,6 +70,12 @@ public:
     void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
     // Tilt as an accelerometer would report it; content that emulates tilt writes it here.
     void setAcceleration(Vector3 a) { acceleration_ = a; }
+    void addScroll(Vector2 wheel) { scroll_ += wheel; } // mouse wheel notches, y up
+    // Once a frame after the events are in: eases the emulated tilt and the axes by real time.
+    void advance(float dt);
+
+    TiltSettings tilt;
+    AxisSettings axes;
 
     // -- read by behaviours -------------------------------------------------------------------
     bool getKey(Key k) const { return keys_[idx(k)]; }
@@ -70,6 +90,13 @@ public:
     bool getButtonUp(GamepadButton b) const { return padReleased_[static_cast<int>(b)]; }
     float getAxisRaw(GamepadAxis a) const { return axes_[static_cast<int>(a)]; }
 
+    // "Horizontal" (A/D, Left/Right, the left stick) and "Vertical" (S/W, Down/Up, the stick,
+    // up positive), eased toward the keys; unknown names read 0.
+    float getAxis(std::string_view name) const;
+    // The same without easing: -1, 0 or 1 from keys, or the stick beyond its dead zone.
+    float getAxisRaw(std::string_view name) const;
+    Vector2 scrollDelta() const { return scroll_; }
+
     // All pointers currently down or released this frame, mouse first.
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const Pointer* pointer(int id) const;
@@ -78,7 +105,10 @@ public:
 
     // The Escape key, the window's close button and the gamepad's Back count as the back key.
     bool backPressed() const { return backPressed_; }
-    Vector3 acceleration() const { return acceleration_; }
+    // The accelerometer plus the tilt emulated from W/S, Up/Down and the gamepad's left stick
+    // (forward gives negative x, the phone tipped back for a wheelie).
+    Vector3 acceleration() const { return {acceleration_.x + emulatedTilt_, acceleration_.y, acceleration_.z}; }
+    float emulatedTilt() const { return emulatedTilt_; }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
 
@@ -90,7 +120,9 @@ private:
     std::vector<Pointer> pointers_;
     std::string text_;
     Vector2 mouse_;
+    Vector2 scroll_;
     Vector3 acceleration_;
+    float emulatedTilt_ = 0, horizontal_ = 0, vertical_ = 0;
     bool backPressed_ = false, gamepadConnected_ = false;
     int screenW_ = 1280, screenH_ = 720;
 };

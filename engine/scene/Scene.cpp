@@ -264,10 +264,13 @@ void Scene::lateUpdate() {
         if (Behaviour* b = behaviours_[i]; runnable(b)) b->lateUpdate();
 }
 
-void Scene::drawGui() {
+void Scene::drawGui(const std::function<void(Behaviour&)>& before) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) b->onGUI();
+        if (Behaviour* b = behaviours_[i]; runnable(b)) {
+            if (before) before(*b);
+            b->onGUI();
+        }
 }
 
 // -- timers ------------------------------------------------------------------------------------

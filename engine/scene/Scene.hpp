@@ -81,7 +81,8 @@ public:
     void fixedUpdate();
     void update();
     void lateUpdate();
-    void drawGui();
+    // `before` runs ahead of each behaviour's onGUI (the Gui resets its per-behaviour state there).
+    void drawGui(const std::function<void(Behaviour&)>& before = {});
     void endOfFrame();
     // Destroys everything now, as a scene unload does.
     void clear();

@@ -75,7 +75,7 @@ TEST_F(Showcase, DrawsAt1280x720WithTheMainCamera) {
     EXPECT_GE(st.meshes, 6);
     EXPECT_GT(st.particles, 0);
     EXPECT_EQ(st.sprites, 1);
-    EXPECT_EQ(st.overlayQuads, 1);
+    EXPECT_GE(st.overlayQuads, 20) << "every widget of the canvas, and the texts' glyphs";
 }
 
 TEST_F(Showcase, ASunlitFaceIsBrighterThanOneTurnedAway) {

@@ -1,0 +1,70 @@
+#include "engine/audio/Audio.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+namespace engine {
+
+Audio::Audio(Context& context, AudioSettings settings, bool headless)
+    : ctx_(context), settings_(settings), mixer_(settings.mixer) {
+    if (!headless && settings_.useDevice) {
+        std::string error;
+        backend_ = openSdlAudio(mixer_, settings_, error);
+        if (!backend_ && ctx_.log) ctx_.log->warning("No sound device (" + error + "); playing silently.");
+    }
+    if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
+}
+
+Audio::~Audio() {
+    // The device thread must stop pulling before the mixer goes.
+    backend_.reset();
+}
+
+std::vector<float> Audio::render(int frames) {
+    std::vector<float> out(static_cast<size_t>(std::max(0, frames)) * mixer_.channels());
+    if (!hasDevice() && frames > 0) mixer_.mix(out.data(), frames);
+    return out;
+}
+
+void Audio::track(AudioSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void Audio::untrack(AudioSource* s) { std::erase(sources_, s); }
+
+void Audio::afterUpdate() {
+    if (sources_.empty()) return;
+    bool anySpatial = std::any_of(sources_.begin(), sources_.end(), [](AudioSource* s) { return s->spatialBlend > 0; });
+    if (anySpatial && ctx_.scene) {
+        if (auto* l = ctx_.scene->findObjectOfType<AudioListener>()) listener_ = l->transform().position();
+    }
+    std::vector<AudioSource*> current = sources_;
+    for (AudioSource* s : current) {
+        float gain = 1.0f;
+        if (s->spatialBlend > 0) {
+            float d = Vector3::distance(s->transform().position(), listener_);
+            float minD = std::max(0.01f, s->minDistance);
+            // Inverse roll-off, silent past the maximum distance.
+            float atten = d <= minD ? 1.0f : (d >= s->maxDistance ? 0.0f : minD / d);
+            gain = math::lerp(1.0f, atten, s->spatialBlend);
+        }
+        if (!s->sync(mixer_, gain)) untrack(s);
+    }
+}
+
+void Audio::endFrame(float realDt) {
+    if (hasDevice() || !settings_.nullAdvancesWithFrames || realDt <= 0) return;
+    owedFrames_ += static_cast<double>(realDt) * mixer_.sampleRate();
+    int frames = static_cast<int>(owedFrames_);
+    if (frames <= 0) return;
+    owedFrames_ -= frames;
+    scratch_.resize(static_cast<size_t>(frames) * mixer_.channels());
+    mixer_.mix(scratch_.data(), frames);
+}
+
+} // namespace engine

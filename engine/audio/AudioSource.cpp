@@ -1,0 +1,82 @@
+#include "engine/audio/AudioSource.hpp"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+AudioSource::~AudioSource() {
+    if (!audio_) return;
+    audio_->mixer().stop(main_);
+    for (auto& s : shots_) audio_->mixer().stop(s.id);
+    audio_->untrack(this);
+}
+
+Audio* AudioSource::attach() {
+    if (!audio_) {
+        audio_ = context().audio;
+        // A world built without sound (a bare test scene) plays nothing rather than failing.
+        if (!audio_) return nullptr;
+    }
+    audio_->track(this);
+    return audio_;
+}
+
+void AudioSource::play() {
+    if (!isActiveAndEnabled()) return;
+    Audio* a = attach();
+    if (!a) return;
+    a->mixer().stop(main_);
+    main_ = a->mixer().play(clip, {gainNow(distanceGain_), pitch, panStereo, loop});
+}
+
+void AudioSource::playOneShot(const ClipPtr& shot, float volumeScale) {
+    if (!isActiveAndEnabled()) return;
+    Audio* a = attach();
+    if (!a) return;
+    std::erase_if(shots_, [&](const Shot& s) { return !a->mixer().isPlaying(s.id); });
+    if (auto id = a->mixer().play(shot, {gainNow(distanceGain_) * volumeScale, pitch, panStereo, false}))
+        shots_.push_back({id, volumeScale});
+}
+
+void AudioSource::stop() {
+    if (!audio_) return;
+    audio_->mixer().stop(main_);
+    for (auto& s : shots_) audio_->mixer().stop(s.id);
+    main_ = 0;
+    shots_.clear();
+}
+
+bool AudioSource::isPlaying() const {
+    if (!audio_) return false;
+    if (audio_->mixer().isPlaying(main_)) return true;
+    return std::any_of(shots_.begin(), shots_.end(), [&](const Shot& s) { return audio_->mixer().isPlaying(s.id); });
+}
+
+void AudioSource::awake() {
+    if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+bool AudioSource::sync(Mixer& mixer, float distanceGain) {
+    distanceGain_ = distanceGain;
+    if (mixer.isPlaying(main_)) {
+        mixer.setVolume(main_, gainNow(distanceGain));
+        mixer.setPitch(main_, pitch);
+        mixer.setLoop(main_, loop);
+        mixer.setPan(main_, panStereo);
+    } else {
+        main_ = 0;
+    }
+    std::erase_if(shots_, [&](const Shot& s) { return !mixer.isPlaying(s.id); });
+    for (auto& s : shots_) {
+        mixer.setVolume(s.id, gainNow(distanceGain) * s.scale);
+        mixer.setPitch(s.id, pitch);
+    }
+    return main_ != 0 || !shots_.empty();
+}
+
+} // namespace engine

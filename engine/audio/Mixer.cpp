@@ -1,0 +1,190 @@
+#include "engine/audio/Mixer.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+ClipPtr makeClip(std::string name, std::vector<float> monoSamples, int sampleRate) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate > 0 ? sampleRate : 44100;
+    clip->channels = 1;
+    for (float& s : monoSamples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    clip->samples = std::move(monoSamples);
+    return clip;
+}
+
+Mixer::Mixer(MixerSettings settings) : settings_(settings) {
+    assert(settings_.voices >= 1 && "a mixer needs at least one voice");
+    settings_.channels = std::clamp(settings_.channels, 1, 2);
+    voices_.resize(static_cast<size_t>(settings_.voices));
+}
+
+void Mixer::setFormat(int sampleRate, int channels) {
+    std::lock_guard g(lock_);
+    if (sampleRate > 0) settings_.sampleRate = sampleRate;
+    settings_.channels = std::clamp(channels, 1, 2);
+}
+
+Mixer::Voice* Mixer::find(VoiceId id) {
+    if (id == 0) return nullptr;
+    for (auto& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+const Mixer::Voice* Mixer::find(VoiceId id) const { return const_cast<Mixer*>(this)->find(id); }
+
+static float safe(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+
+Mixer::VoiceId Mixer::play(const ClipPtr& clip, VoiceParams p) {
+    if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
+    std::lock_guard g(lock_);
+    Voice* slot = nullptr;
+    for (auto& v : voices_)
+        if (v.id == 0) {
+            slot = &v;
+            break;
+        }
+    if (!slot) {
+        // Every voice busy: the one that has played longest gives way (a fresh sound matters more).
+        slot = &*std::min_element(voices_.begin(), voices_.end(),
+                                  [](const Voice& a, const Voice& b) { return a.started < b.started; });
+    }
+    *slot = Voice{};
+    slot->id = nextId_++;
+    slot->clip = clip;
+    slot->pitch = safe(p.pitch, 0.01f, 16.0f, 1.0f);
+    slot->pan = safe(p.pan, -1.0f, 1.0f, 0.0f);
+    slot->gain = 0.0f;
+    slot->target = safe(p.volume, 0.0f, 4.0f, 0.0f);
+    slot->loop = p.loop;
+    slot->started = ++startCounter_;
+    return slot->id;
+}
+
+void Mixer::stop(VoiceId id) {
+    std::lock_guard g(lock_);
+    if (Voice* v = find(id)) {
+        v->stopping = true;
+        v->target = 0.0f;
+    }
+}
+
+void Mixer::stopAll() {
+    std::lock_guard g(lock_);
+    for (auto& v : voices_)
+        if (v.id) {
+            v.stopping = true;
+            v.target = 0.0f;
+        }
+}
+
+void Mixer::setVolume(VoiceId id, float volume) {
+    std::lock_guard g(lock_);
+    if (Voice* v = find(id); v && !v->stopping) v->target = safe(volume, 0.0f, 4.0f, 0.0f);
+}
+
+void Mixer::setPitch(VoiceId id, float pitch) {
+    std::lock_guard g(lock_);
+    if (Voice* v = find(id)) v->pitch = safe(pitch, 0.01f, 16.0f, 1.0f);
+}
+
+void Mixer::setPan(VoiceId id, float pan) {
+    std::lock_guard g(lock_);
+    if (Voice* v = find(id)) v->pan = safe(pan, -1.0f, 1.0f, 0.0f);
+}
+
+void Mixer::setLoop(VoiceId id, bool loop) {
+    std::lock_guard g(lock_);
+    if (Voice* v = find(id)) v->loop = loop;
+}
+
+bool Mixer::isPlaying(VoiceId id) const {
+    std::lock_guard g(lock_);
+    const Voice* v = find(id);
+    return v && !v->stopping;
+}
+
+int Mixer::activeVoices() const {
+    std::lock_guard g(lock_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id != 0; }));
+}
+
+void Mixer::setMasterVolume(float v) {
+    std::lock_guard g(lock_);
+    master_ = safe(v, 0.0f, 4.0f, 0.0f);
+}
+
+float Mixer::masterVolume() const {
+    std::lock_guard g(lock_);
+    return master_;
+}
+
+void Mixer::mix(float* out, int frames) {
+    std::lock_guard g(lock_);
+    const int ch = settings_.channels;
+    std::fill(out, out + static_cast<size_t>(frames) * ch, 0.0f);
+    const float rampFrames = std::max(1.0f, settings_.rampSeconds * settings_.sampleRate);
+    const float step = 1.0f / rampFrames;
+
+    for (auto& v : voices_) {
+        if (v.id == 0) continue;
+        const AudioClip& clip = *v.clip;
+        const int clipFrames = clip.frames();
+        const double advance = v.pitch * static_cast<double>(clip.sampleRate) / settings_.sampleRate;
+        // Equal-power pan keeps a centred mono voice at the same loudness on both sides.
+        const float angle = (v.pan + 1.0f) * 0.25f * math::PI;
+        const float panL = ch == 2 ? std::cos(angle) * std::sqrt(2.0f) : 1.0f;
+        const float panR = ch == 2 ? std::sin(angle) * std::sqrt(2.0f) : 1.0f;
+        bool finished = false;
+        for (int f = 0; f < frames; ++f) {
+            if (v.gain < v.target) v.gain = std::min(v.target, v.gain + step);
+            else if (v.gain > v.target) v.gain = std::max(v.target, v.gain - step);
+            if (v.stopping && v.gain <= 0.0f) {
+                finished = true;
+                break;
+            }
+            if (!v.loop && v.position >= clipFrames) {
+                finished = true;
+                break;
+            }
+            float gain = v.gain;
+            if (!v.loop) {
+                // The clip's own end fades too: a sound cut mid-wave would click.
+                double left = (clipFrames - v.position) / advance;
+                if (left < rampFrames) gain *= static_cast<float>(left / rampFrames);
+            }
+            int i0 = static_cast<int>(v.position);
+            float t = static_cast<float>(v.position - i0);
+            int i1 = i0 + 1;
+            if (i1 >= clipFrames) i1 = v.loop ? 0 : clipFrames;
+            float l = clip.sample(i0, 0) * (1 - t) + clip.sample(i1, 0) * t;
+            float r = clip.channels > 1 ? clip.sample(i0, 1) * (1 - t) + clip.sample(i1, 1) * t : l;
+            if (ch == 2) {
+                out[f * 2] += l * gain * panL;
+                out[f * 2 + 1] += r * gain * panR;
+            } else {
+                out[f] += (l + r) * 0.5f * gain;
+            }
+            v.position += advance;
+            if (v.loop && v.position >= clipFrames) v.position = std::fmod(v.position, static_cast<double>(clipFrames));
+        }
+        if (finished) v = Voice{};
+    }
+
+    // The master volume ramps as well, so muting is silent too.
+    for (int f = 0; f < frames; ++f) {
+        if (masterGain_ < master_) masterGain_ = std::min(master_, masterGain_ + step);
+        else if (masterGain_ > master_) masterGain_ = std::max(master_, masterGain_ - step);
+        for (int c = 0; c < ch; ++c) {
+            float& s = out[static_cast<size_t>(f) * ch + c];
+            s = std::clamp(s * masterGain_, -1.0f, 1.0f);
+        }
+    }
+}
+
+} // namespace engine

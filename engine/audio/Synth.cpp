@@ -1,0 +1,128 @@
+#include "engine/audio/Synth.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Math.hpp"
+
+namespace engine::synth {
+
+namespace {
+
+constexpr double TwoPi = 6.283185307179586;
+
+// A tiny deterministic noise source: the same seed gives the same clip on every machine.
+struct Noise {
+    std::uint32_t state;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+int framesFor(float seconds, int rate) { return std::max(1, static_cast<int>(std::lround(std::max(0.0f, seconds) * rate))); }
+int rateOr(int rate) { return rate > 0 ? rate : 44100; }
+
+// Fades both ends over a few milliseconds.
+void softEdges(std::vector<float>& s, int rate, float seconds = 0.004f) {
+    int n = std::min(static_cast<int>(s.size()) / 2, static_cast<int>(seconds * rate));
+    for (int i = 0; i < n; ++i) {
+        float g = static_cast<float>(i) / n;
+        s[i] *= g;
+        s[s.size() - 1 - i] *= g;
+    }
+}
+
+} // namespace
+
+ClipPtr engineTone(const EngineTone& s) {
+    int rate = rateOr(s.sampleRate);
+    float f = std::max(1.0f, s.frequency);
+    // Whole periods, so the tonal part of the looped clip joins without a step.
+    int periods = std::max(1, static_cast<int>(std::lround(s.seconds * f)));
+    int frames = static_cast<int>(std::lround(periods * rate / f));
+    double perFrame = static_cast<double>(periods) / frames;
+    // The noise does not repeat: the sound is made from `blend` frames before the start, and
+    // the clip's tail fades into those, so the last frame leads into the first one.
+    int blend = std::min(frames / 4, rate / 100);
+    std::vector<float> raw(static_cast<size_t>(frames + blend));
+    Noise noise{s.seed ? s.seed : 1};
+    float smooth = 0.0f;
+    for (int j = 0; j < frames + blend; ++j) {
+        double phase = 6.283185307179586 * perFrame * (j - blend);
+        float v = 0.0f;
+        for (size_t h = 0; h < s.harmonics.size(); ++h) v += s.harmonics[h] * static_cast<float>(std::sin(phase * (h + 1)));
+        smooth += (noise.next() - smooth) * 0.3f;
+        v += smooth * s.roughness;
+        v *= 1.0f - s.pulse * 0.5f * (1.0f - static_cast<float>(std::cos(phase)));
+        raw[j] = v;
+    }
+    std::vector<float> out(raw.begin() + blend, raw.end());
+    for (int k = 0; k < blend; ++k) {
+        float t = static_cast<float>(k + 1) / (blend + 1);
+        float& o = out[static_cast<size_t>(frames - blend + k)];
+        o = o * (1 - t) + raw[k] * t;
+    }
+    float peak = 0.0f;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    if (peak > 0)
+        for (float& v : out) v *= s.volume / peak;
+    return makeClip("engine", std::move(out), rate);
+}
+
+ClipPtr noiseBurst(const NoiseBurst& s) {
+    int rate = rateOr(s.sampleRate);
+    int frames = framesFor(s.seconds, rate);
+    std::vector<float> out(frames);
+    Noise noise{s.seed ? s.seed : 7};
+    float lp = 0.0f, k = math::clamp(s.lowPass, 0.01f, 1.0f);
+    for (int i = 0; i < frames; ++i) {
+        float t = static_cast<float>(i) / rate;
+        float env = t < s.attack ? t / std::max(s.attack, 1e-4f) : std::exp(-(t - s.attack) / std::max(s.decay, 1e-3f));
+        lp += (noise.next() - lp) * k;
+        out[i] = lp * env * s.volume;
+    }
+    softEdges(out, rate);
+    return makeClip("noise", std::move(out), rate);
+}
+
+ClipPtr beep(const Beep& s) {
+    int rate = rateOr(s.sampleRate);
+    int frames = framesFor(s.seconds, rate);
+    std::vector<float> out(frames);
+    for (int i = 0; i < frames; ++i) {
+        double ph = TwoPi * s.frequency * i / rate;
+        float v = static_cast<float>(std::sin(ph));
+        if (s.square) v = v >= 0 ? 0.7f : -0.7f;
+        out[i] = v * s.volume;
+    }
+    softEdges(out, rate, 0.01f);
+    return makeClip("beep", std::move(out), rate);
+}
+
+ClipPtr sweep(const Sweep& s) {
+    int rate = rateOr(s.sampleRate);
+    int frames = framesFor(s.seconds, rate);
+    std::vector<float> out(frames);
+    double phase = 0;
+    float a = std::max(1.0f, s.from), b = std::max(1.0f, s.to);
+    for (int i = 0; i < frames; ++i) {
+        float t = static_cast<float>(i) / frames;
+        phase += TwoPi * a * std::pow(b / a, t) / rate;
+        out[i] = static_cast<float>(std::sin(phase)) * s.volume;
+    }
+    softEdges(out, rate, 0.01f);
+    return makeClip("sweep", std::move(out), rate);
+}
+
+ClipPtr sine(float frequency, float seconds, float volume, int sampleRate) {
+    int rate = rateOr(sampleRate);
+    int frames = framesFor(seconds, rate);
+    std::vector<float> out(frames);
+    for (int i = 0; i < frames; ++i) out[i] = static_cast<float>(std::sin(TwoPi * frequency * i / rate)) * volume;
+    return makeClip("sine", std::move(out), rate);
+}
+
+} // namespace engine::synth

@@ -1,0 +1,397 @@
+// The Box2D side: one b2World per PhysicsWorld, built lazily like the 3D side so that a template's
+// bodies, colliders and joints may be created in any order.
+#include "engine/physics/Physics2D.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/scene/SceneObject.hpp"
+
+namespace engine {
+
+static b2Body* B(void* p) { return static_cast<b2Body*>(p); }
+
+struct World2D {
+    explicit World2D(PhysicsWorld& w) : owner(w), world(b2Vec2(w.settings().gravity2D.x, w.settings().gravity2D.y)) {}
+    ~World2D() {
+        for (auto* j : joints) j->joint_ = nullptr, j->world_ = nullptr;
+        for (auto* c : colliders) c->fixture_ = nullptr, c->ownBody_ = nullptr, c->attached_ = nullptr, c->world_ = nullptr;
+        for (auto* b : bodies) b->body_ = nullptr, b->world_ = nullptr;
+    }
+
+    PhysicsWorld& owner;
+    b2World world;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<Joint2D*> joints;
+    bool dirty = true;
+
+    static float angleOf(const Transform& t) {
+        Vector3 e = t.rotation().eulerAngles();
+        return e.z * math::Deg2Rad;
+    }
+
+    void dropJointsOf(b2Body* body) {
+        for (auto* j : joints) {
+            if (!j->joint_) continue;
+            auto* bj = static_cast<b2Joint*>(j->joint_);
+            if (bj->GetBodyA() == body || bj->GetBodyB() == body) {
+                world.DestroyJoint(bj);
+                j->joint_ = nullptr;
+                j->broken_ = true;
+            }
+        }
+    }
+
+    void dropFixture(Collider2D& c) {
+        if (c.fixture_) {
+            auto* f = static_cast<b2Fixture*>(c.fixture_);
+            b2Body* body = f->GetBody();
+            body->DestroyFixture(f);
+            c.fixture_ = nullptr;
+            if (c.attached_) fitMass(*c.attached_);
+        }
+        if (c.ownBody_) {
+            dropJointsOf(B(c.ownBody_));
+            world.DestroyBody(B(c.ownBody_));
+            c.ownBody_ = nullptr;
+        }
+        c.attached_ = nullptr;
+    }
+
+    void fitMass(Rigidbody2D& b) {
+        if (!b.body_) return;
+        b2Body* body = B(b.body_);
+        body->ResetMassData();
+        if (body->GetType() != b2_dynamicBody) return;
+        b2MassData md;
+        body->GetMassData(&md);
+        float m = std::max(b.mass_, 1e-4f);
+        float inertia = md.mass > 0 ? md.I * m / md.mass : m * 0.1f;
+        md.center = md.mass > 0 ? md.center : b2Vec2(0, 0);
+        md.I = inertia;
+        md.mass = m;
+        body->SetMassData(&md);
+    }
+
+    static b2BodyType typeOf(BodyType2D t) {
+        return t == BodyType2D::Dynamic ? b2_dynamicBody : t == BodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody;
+    }
+
+    void flush() {
+        if (!dirty) return;
+        dirty = false;
+        for (auto* b : bodies) {
+            if (b->body_) continue;
+            b2BodyDef def;
+            Transform& t = b->transform();
+            def.type = typeOf(b->type_);
+            def.position.Set(t.position().x, t.position().y);
+            def.angle = angleOf(t);
+            def.gravityScale = b->gravityScale_;
+            def.linearVelocity.Set(b->pendingVelocity_.x, b->pendingVelocity_.y);
+            def.angularVelocity = b->pendingAngular_ * math::Deg2Rad;
+            def.allowSleep = false;
+            b->body_ = world.CreateBody(&def);
+            b->velocitySet_ = b->angularSet_ = false;
+            b->writtenPosition_ = t.position();
+            b->writtenRotation_ = t.rotation();
+        }
+        for (auto* c : colliders) {
+            if (c->fixture_) continue;
+            Rigidbody2D* owner = nullptr;
+            for (const Transform* t = &c->transform(); t && !owner; t = t->parent())
+                for (auto& comp : t->object().components())
+                    if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->body_) {
+                        owner = rb;
+                        break;
+                    }
+            b2Body* body;
+            Vector2 off = c->offset;
+            if (owner) {
+                body = B(owner->body_);
+                Vector3 local = owner->transform().inverseTransformPoint(c->transform().position());
+                off = off + Vector2{local.x, local.y};
+            } else {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position.Set(c->transform().position().x, c->transform().position().y);
+                def.angle = angleOf(c->transform());
+                body = world.CreateBody(&def);
+                c->ownBody_ = body;
+            }
+            Vector3 sc = c->transform().lossyScale();
+            b2FixtureDef fd;
+            b2PolygonShape box;
+            b2CircleShape circle;
+            if (auto* bc = dynamic_cast<BoxCollider2D*>(c)) {
+                float hx = std::max(1e-3f, std::fabs(bc->size.x * sc.x) * 0.5f);
+                float hy = std::max(1e-3f, std::fabs(bc->size.y * sc.y) * 0.5f);
+                box.SetAsBox(hx, hy, b2Vec2(off.x, off.y), 0);
+                fd.shape = &box;
+            } else if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) {
+                circle.m_radius = std::max(1e-3f, std::fabs(cc->radius) * std::max(std::fabs(sc.x), std::fabs(sc.y)));
+                circle.m_p.Set(off.x, off.y);
+                fd.shape = &circle;
+            } else {
+                continue;
+            }
+            fd.density = 1.0f;
+            fd.friction = std::isfinite(c->friction) ? std::max(0.0f, c->friction) : 0.4f;
+            fd.restitution = std::isfinite(c->bounciness) ? math::clamp01(c->bounciness) : 0.0f;
+            fd.isSensor = c->isTrigger;
+            c->fixture_ = body->CreateFixture(&fd);
+            c->attached_ = owner;
+        }
+        for (auto* b : bodies) fitMass(*b);
+        for (auto* j : joints) connect(*j);
+    }
+
+    void connect(Joint2D& j) {
+        if (j.joint_ || j.broken_) return;
+        Rigidbody2D* self = nullptr;
+        for (auto& comp : j.object().components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->body_) self = rb;
+        if (!self) return;
+        if (j.connectedBody && !j.connectedBody->body_) return;
+        b2Body* a = B(self->body_);
+        b2Body* b = j.connectedBody ? B(j.connectedBody->body_) : ground();
+        b2Vec2 wa = a->GetWorldPoint(b2Vec2(j.anchor.x, j.anchor.y));
+        b2Vec2 wb = b->GetWorldPoint(b2Vec2(j.connectedAnchor.x, j.connectedAnchor.y));
+        if (auto* s = dynamic_cast<SpringJoint2D*>(&j)) {
+            b2DistanceJointDef def;
+            def.Initialize(a, b, wa, wb);
+            if (!s->autoConfigureDistance) def.length = std::max(0.005f, s->distance);
+            s->distance = def.length;
+            def.minLength = 0;
+            def.maxLength = 1e6f;
+            def.collideConnected = j.enableCollision;
+            b2LinearStiffness(def.stiffness, def.damping, std::max(0.0f, s->frequency), std::max(0.0f, s->dampingRatio), a, b);
+            if (s->frequency <= 0) def.minLength = def.maxLength = def.length;  // rigid
+            j.joint_ = world.CreateJoint(&def);
+        } else if (auto* h = dynamic_cast<HingeJoint2D*>(&j)) {
+            b2RevoluteJointDef def;
+            def.Initialize(a, b, wa);
+            def.localAnchorB = b->GetLocalPoint(wa);
+            def.collideConnected = j.enableCollision;
+            def.enableMotor = h->useMotor;
+            def.motorSpeed = h->motorSpeed * math::Deg2Rad;
+            def.maxMotorTorque = h->maxMotorTorque;
+            def.enableLimit = h->useLimits;
+            def.lowerAngle = h->lowerAngle * math::Deg2Rad;
+            def.upperAngle = h->upperAngle * math::Deg2Rad;
+            j.joint_ = world.CreateJoint(&def);
+        }
+        j.world_ = this;
+    }
+
+    b2Body* ground() {
+        if (!groundBody) {
+            b2BodyDef def;
+            groundBody = world.CreateBody(&def);
+        }
+        return groundBody;
+    }
+
+    void step(float dt) {
+        if (bodies.empty() && colliders.empty()) return;
+        flush();
+        Vector2 g = owner.settings().gravity2D;
+        world.SetGravity(b2Vec2(g.x, g.y));
+        for (auto* b : bodies) {
+            b2Body* body = B(b->body_);
+            Transform& t = b->transform();
+            bool moved = !(t.position() == b->writtenPosition_) || !(t.rotation() == b->writtenRotation_);
+            if (moved || b->type_ != BodyType2D::Dynamic)
+                body->SetTransform(b2Vec2(t.position().x, t.position().y), angleOf(t));
+            if (b->velocitySet_) body->SetLinearVelocity(b2Vec2(b->pendingVelocity_.x, b->pendingVelocity_.y));
+            if (b->angularSet_) body->SetAngularVelocity(b->pendingAngular_ * math::Deg2Rad);
+            b->velocitySet_ = b->angularSet_ = false;
+        }
+        for (auto* j : joints)
+            if (auto* h = dynamic_cast<HingeJoint2D*>(j); h && h->joint_) {
+                auto* r = static_cast<b2RevoluteJoint*>(h->joint_);
+                r->EnableMotor(h->useMotor);
+                r->SetMotorSpeed(h->motorSpeed * math::Deg2Rad);
+                r->SetMaxMotorTorque(h->maxMotorTorque);
+            }
+        world.Step(dt, 8, 3);
+        for (auto* b : bodies) {
+            if (b->type_ != BodyType2D::Dynamic) continue;
+            b2Body* body = B(b->body_);
+            Transform& t = b->transform();
+            Vector3 p{body->GetPosition().x, body->GetPosition().y, t.position().z};
+            Vector3 e = t.rotation().eulerAngles();
+            t.setPositionAndRotation(p, Quaternion::euler(e.x, e.y, body->GetAngle() * math::Rad2Deg));
+            b->writtenPosition_ = t.position();
+            b->writtenRotation_ = t.rotation();
+        }
+    }
+
+    b2Body* groundBody = nullptr;
+};
+
+void World2DDeleter::operator()(World2D* w) const { delete w; }
+
+World2D& PhysicsWorld::world2D() {
+    if (!world2D_) world2D_.reset(new World2D(*this));
+    return *world2D_;
+}
+
+void PhysicsWorld::step2D(float dt) {
+    if (world2D_) world2D_->step(dt);
+}
+
+// -- Rigidbody2D ---------------------------------------------------------------------------------
+
+Rigidbody2D::~Rigidbody2D() { onComponentDestroy(); }
+
+void Rigidbody2D::onCreated() {
+    if (object().activeInHierarchy()) onObjectActivated();
+}
+void Rigidbody2D::onObjectActivated() {
+    if (world_) return;
+    world_ = &physics().world2D();
+    world_->bodies.push_back(this);
+    world_->dirty = true;
+}
+void Rigidbody2D::onObjectDeactivated() { onComponentDestroy(); }
+void Rigidbody2D::onComponentDestroy() {
+    if (!world_) return;
+    World2D& w = *world_;
+    for (auto* c : w.colliders)
+        if (c->attached_ == this) {
+            // Its fixtures go with the body; they attach again to whatever holds them next.
+            c->fixture_ = nullptr;
+            c->attached_ = nullptr;
+        }
+    if (body_) {
+        w.dropJointsOf(B(body_));
+        w.world.DestroyBody(B(body_));
+        body_ = nullptr;
+    }
+    for (auto* j : w.joints)
+        if (j->connectedBody == this) j->connectedBody = nullptr, j->broken_ = true;
+    std::erase(w.bodies, this);
+    w.dirty = true;
+    world_ = nullptr;
+}
+
+bool Rigidbody2D::accept(Vector2 v, const char* what) const {
+    if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+    context().log->warningOnce(std::string("physics2d-nan:") + what + ":" + object().name,
+                               std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
+    return false;
+}
+
+void Rigidbody2D::setMass(float kg) {
+    if (!accept({kg, 0}, "mass")) return;
+    mass_ = std::max(kg, 1e-4f);
+    if (world_) world_->fitMass(*this);
+}
+void Rigidbody2D::setGravityScale(float s) {
+    if (!accept({s, 0}, "gravity scale")) return;
+    gravityScale_ = s;
+    if (body_) B(body_)->SetGravityScale(s);
+}
+void Rigidbody2D::setBodyType(BodyType2D t) {
+    type_ = t;
+    if (body_) {
+        B(body_)->SetType(World2D::typeOf(t));
+        world_->fitMass(*this);
+    }
+}
+Vector2 Rigidbody2D::velocity() const {
+    if (!body_ || velocitySet_) return pendingVelocity_;
+    b2Vec2 v = B(body_)->GetLinearVelocity();
+    return {v.x, v.y};
+}
+void Rigidbody2D::setVelocity(Vector2 v) {
+    if (!accept(v, "velocity")) return;
+    pendingVelocity_ = v;
+    velocitySet_ = true;
+}
+float Rigidbody2D::angularVelocity() const {
+    if (!body_ || angularSet_) return pendingAngular_;
+    return B(body_)->GetAngularVelocity() * math::Rad2Deg;
+}
+void Rigidbody2D::setAngularVelocity(float d) {
+    if (!accept({d, 0}, "angular velocity")) return;
+    pendingAngular_ = d;
+    angularSet_ = true;
+}
+Vector2 Rigidbody2D::position() const {
+    if (!body_) return {transform().position().x, transform().position().y};
+    return {B(body_)->GetPosition().x, B(body_)->GetPosition().y};
+}
+float Rigidbody2D::rotation() const {
+    if (!body_) return transform().eulerAngles().z;
+    return B(body_)->GetAngle() * math::Rad2Deg;
+}
+void Rigidbody2D::addForce(Vector2 f, bool impulse) {
+    if (!accept(f, "force") || !body_) return;
+    if (impulse) B(body_)->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
+    else B(body_)->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+}
+void Rigidbody2D::addTorque(float t, bool impulse) {
+    if (!accept({t, 0}, "torque") || !body_) return;
+    if (impulse) B(body_)->ApplyAngularImpulse(t, true);
+    else B(body_)->ApplyTorque(t, true);
+}
+
+// -- Collider2D ----------------------------------------------------------------------------------
+
+Collider2D::~Collider2D() { onComponentDestroy(); }
+void Collider2D::onCreated() {
+    if (object().activeInHierarchy()) onObjectActivated();
+}
+void Collider2D::onObjectActivated() {
+    if (world_) return;
+    world_ = &physics().world2D();
+    world_->colliders.push_back(this);
+    world_->dirty = true;
+}
+void Collider2D::onObjectDeactivated() { onComponentDestroy(); }
+void Collider2D::onComponentDestroy() {
+    if (!world_) return;
+    world_->dropFixture(*this);
+    std::erase(world_->colliders, this);
+    world_ = nullptr;
+}
+void Collider2D::refresh() {
+    if (!world_) return;
+    world_->dropFixture(*this);
+    world_->dirty = true;
+}
+
+// -- joints ----------------------------------------------------------------------------------------
+
+Joint2D::~Joint2D() { onComponentDestroy(); }
+void Joint2D::onCreated() {
+    if (object().activeInHierarchy()) onObjectActivated();
+}
+void Joint2D::onObjectActivated() {
+    if (world_) return;
+    world_ = &physics().world2D();
+    world_->joints.push_back(this);
+    world_->dirty = true;
+}
+void Joint2D::onObjectDeactivated() { onComponentDestroy(); }
+void Joint2D::onComponentDestroy() {
+    if (!world_) return;
+    if (joint_) world_->world.DestroyJoint(static_cast<b2Joint*>(joint_));
+    joint_ = nullptr;
+    std::erase(world_->joints, this);
+    world_ = nullptr;
+}
+
+float HingeJoint2D::jointAngle() const {
+    return isConnected() ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * math::Rad2Deg : 0.0f;
+}
+
+} // namespace engine

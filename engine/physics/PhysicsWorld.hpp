@@ -1,0 +1,123 @@
+#pragma once
+// One physics world per Runtime: 3D bodies on Bullet, 2D bodies on Box2D, wheels and agents.
+// step() runs once per fixed step: forces, wheels, the solver, poses back to the transforms,
+// then contact and trigger callbacks. The same inputs give the same trajectories, bit for bit.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/PhysicsTypes.hpp"
+
+namespace engine {
+
+class Log;
+class Rigidbody;
+class Collider;
+class WheelCollider;
+class NavMeshAgent;
+class Rigidbody2D;
+class Collider2D;
+class Joint2D;
+struct World2D;
+struct World2DDeleter {
+    void operator()(World2D* w) const;
+};
+
+struct PhysicsSettings {
+    Vector3 gravity{0, -9.81f, 0};
+    Vector2 gravity2D{0, -9.81f};
+    int solverIterations = 10;
+    int wheelIterations = 8;
+    // A contact counts as touching up to this separation (metres).
+    float contactSlop = 0.01f;
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Log& log, PhysicsSettings settings = {});
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    const PhysicsSettings& settings() const { return settings_; }
+    Vector3 gravity() const { return settings_.gravity; }
+    void setGravity(Vector3 g);
+
+    void step(float dt);
+    // Applies interpolated poses for drawing; alpha 0..1 is how far the frame is past the last step.
+    void interpolate(float alpha);
+
+    // The nearest non-trigger collider along the ray within maxDistance.
+    bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e30f,
+                 const RaycastQuery& query = {});
+    bool raycast(Vector3 origin, Vector3 direction, float maxDistance = 1e30f, const RaycastQuery& query = {}) {
+        RaycastHit h;
+        return raycast(origin, direction, h, maxDistance, query);
+    }
+
+    Log& log() const { return log_; }
+    std::int64_t stepCount() const { return steps_; }
+    // Counts of what the world holds, for tests and diagnostics.
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+
+    // -- used by the components ---------------------------------------------------------------
+    void add(Rigidbody& b);
+    void remove(Rigidbody& b);
+    void add(Collider& c);
+    void remove(Collider& c);
+    void addWheel(WheelCollider& w);
+    void removeWheel(WheelCollider& w);
+    void add(NavMeshAgent& a);
+    void remove(NavMeshAgent& a);
+    void markDirty() { structureDirty_ = true; }
+    // A body's mass, inertia or centre changed: updated in place when its shape still fits.
+    void refreshBody(Rigidbody& b);
+    void rebuildBody(Rigidbody& b);
+    void colliderChanged(Collider& c);
+    // Brings the solver in line with the components now (done before every step and query).
+    void flush();
+    // The same, skipping the check for changed parents: for reads between steps.
+    void settle() {
+        if (structureDirty_) rebuild();
+    }
+    World2D& world2D();
+
+private:
+    struct Impl;
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        std::uint64_t key;
+        bool trigger;
+        bool operator<(const Pair& o) const { return key < o.key; }
+        bool operator==(const Pair& o) const { return key == o.key; }
+    };
+    void rebuild();
+    bool castRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, const RaycastQuery& query);
+    void syncFromTransforms(float dt);
+    void integrateForces(float dt);
+    void solveWheels(float dt);
+    void writeBack(float dt);
+    void step2D(float dt);
+    void collectPairs();
+    void dispatch();
+    void sendEnter(const Pair& p);
+    void sendExit(const Pair& p);
+
+    Log& log_;
+    PhysicsSettings settings_;
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<World2D, World2DDeleter> world2D_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<WheelCollider*> wheels_;
+    std::vector<NavMeshAgent*> agents_;
+    std::vector<Pair> pairs_, previousPairs_;
+    std::vector<Collision> scratch_;
+    std::uint64_t nextId_ = 1;
+    std::int64_t steps_ = 0;
+    bool structureDirty_ = true;
+};
+
+} // namespace engine

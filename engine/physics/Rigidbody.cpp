@@ -1,0 +1,226 @@
+#include "engine/physics/Rigidbody.hpp"
+
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/physics/Backend.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/scene/SceneObject.hpp"
+
+namespace engine {
+
+Rigidbody::~Rigidbody() {
+    if (registered_ && world_) world_->remove(*this);
+}
+
+void Rigidbody::onCreated() {
+    if (object().activeInHierarchy()) physics().add(*this);
+}
+void Rigidbody::onObjectActivated() { physics().add(*this); }
+void Rigidbody::onObjectDeactivated() {
+    if (world_) world_->remove(*this);
+}
+void Rigidbody::onComponentDestroy() {
+    if (world_) world_->remove(*this);
+}
+
+bool Rigidbody::accept(Vector3 v, const char* what) {
+    if (v.isFinite()) return true;
+    context().log->warningOnce(std::string("physics-nan:") + what + ":" + object().name,
+                               std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
+    return false;
+}
+
+bool Rigidbody::accept(Quaternion q, const char* what) {
+    if (q.isFinite() && Quaternion::dot(q, q) > 1e-12f) return true;
+    context().log->warningOnce(std::string("physics-nan:") + what + ":" + object().name,
+                               std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
+    return false;
+}
+
+void Rigidbody::settle() const {
+    if (world_) world_->settle();
+}
+
+static bool finite(float v) { return std::isfinite(v); }
+
+// Mass, inertia or pose changed: the mirrored inverse mass and inertia follow.
+void Rigidbody::changed() {
+    bool moving = !kinematic_ && mass_ > 0;
+    invMass_ = moving ? 1.0f / mass_ : 0.0f;
+    Vector3 inv = moving ? Vector3{1.0f / inertia_.x, 1.0f / inertia_.y, 1.0f / inertia_.z} : Vector3{};
+    physics::rotatedDiagonal(rotation_, inv, invInertiaWorld_);
+}
+
+void Rigidbody::setMass(float kg) {
+    if (!finite(kg)) {
+        accept(Vector3{kg, 0, 0}, "mass");
+        return;
+    }
+    float old = mass_;
+    mass_ = kg < 0 ? 0 : kg;
+    // Inertia scales with mass as long as it is the colliders' own.
+    if (!customInertia_ && old > 0 && mass_ > 0) inertia_ *= mass_ / old;
+    changed();
+    if (world_) world_->refreshBody(*this);
+}
+
+void Rigidbody::setDrag(float d) {
+    if (finite(d)) drag_ = d < 0 ? 0 : d;
+    else accept(Vector3{d, 0, 0}, "drag");
+}
+void Rigidbody::setAngularDrag(float d) {
+    if (finite(d)) angularDrag_ = d < 0 ? 0 : d;
+    else accept(Vector3{d, 0, 0}, "angular drag");
+}
+
+void Rigidbody::setKinematic(bool on) {
+    if (kinematic_ == on) return;
+    kinematic_ = on;
+    if (!on) velocity_ = angularVelocity_ = {};
+    changed();
+    if (world_) world_->refreshBody(*this);
+}
+
+void Rigidbody::setConstraints(RigidbodyConstraints c) {
+    constraints_ = c & RigidbodyConstraints::FreezeAll;
+    velocity_ = Vector3::scale(velocity_, linearFactor());
+    angularVelocity_ = Vector3::scale(angularVelocity_, angularFactor());
+}
+
+void Rigidbody::setFreezeRotation(bool on) {
+    setConstraints(on ? constraints_ | RigidbodyConstraints::FreezeRotation : constraints_ & ~RigidbodyConstraints::FreezeRotation);
+}
+
+Vector3 Rigidbody::linearFactor() const {
+    auto f = [this](RigidbodyConstraints c) { return any(constraints_ & c) ? 0.0f : 1.0f; };
+    return {f(RigidbodyConstraints::FreezePositionX), f(RigidbodyConstraints::FreezePositionY),
+            f(RigidbodyConstraints::FreezePositionZ)};
+}
+Vector3 Rigidbody::angularFactor() const {
+    auto f = [this](RigidbodyConstraints c) { return any(constraints_ & c) ? 0.0f : 1.0f; };
+    return {f(RigidbodyConstraints::FreezeRotationX), f(RigidbodyConstraints::FreezeRotationY),
+            f(RigidbodyConstraints::FreezeRotationZ)};
+}
+
+void Rigidbody::setCenterOfMass(Vector3 local) {
+    if (!accept(local, "centre of mass")) return;
+    // The inertia stays as it was: only the point the body turns about moves.
+    customCenter_ = true;
+    customInertia_ = true;
+    if (centerOfMass_ == local) return;
+    // The centre's velocity changes with it on a spinning body.
+    velocity_ += Vector3::cross(angularVelocity_, rotation_ * (local - centerOfMass_));
+    velocity_ = Vector3::scale(velocity_, linearFactor());
+    centerOfMass_ = local;
+    if (world_) world_->refreshBody(*this);
+}
+
+void Rigidbody::resetCenterOfMass() {
+    customCenter_ = false;
+    if (world_) world_->rebuildBody(*this);
+}
+
+Vector3 Rigidbody::worldCenterOfMass() const {
+    settle();
+    return position_ + rotation_ * centerOfMass_; }
+
+void Rigidbody::setInertiaTensor(Vector3 moments) {
+    if (!accept(moments, "inertia tensor")) return;
+    customInertia_ = true;
+    inertia_ = Vector3::max(moments, Vector3::one() * 1e-6f);
+    changed();
+    if (world_) world_->refreshBody(*this);
+}
+
+void Rigidbody::resetInertiaTensor() {
+    customInertia_ = false;
+    if (world_) world_->rebuildBody(*this);
+}
+
+void Rigidbody::setVelocity(Vector3 v) {
+    if (accept(v, "velocity")) velocity_ = Vector3::scale(v, linearFactor());
+}
+void Rigidbody::setAngularVelocity(Vector3 w) {
+    if (accept(w, "angular velocity")) angularVelocity_ = Vector3::scale(w, angularFactor());
+}
+
+void Rigidbody::setPosition(Vector3 p) {
+    if (!accept(p, "position")) return;
+    requestedPosition_ = p;
+    if (!poseRequested_) requestedRotation_ = rotation_;
+    poseRequested_ = true;
+    position_ = p;
+}
+void Rigidbody::setRotation(Quaternion q) {
+    if (!accept(q, "rotation")) return;
+    requestedRotation_ = q.normalized();
+    if (!poseRequested_) requestedPosition_ = position_;
+    poseRequested_ = true;
+    rotation_ = requestedRotation_;
+    changed();
+}
+void Rigidbody::movePosition(Vector3 p) { setPosition(p); }
+void Rigidbody::moveRotation(Quaternion q) { setRotation(q); }
+
+Vector3 Rigidbody::pointVelocity(Vector3 worldPoint) const {
+    return velocity_ + Vector3::cross(angularVelocity_, worldPoint - worldCenterOfMass());
+}
+
+Vector3 Rigidbody::mulInvInertia(Vector3 v) const { return physics::mul3(invInertiaWorld_, v); }
+
+void Rigidbody::addForce(Vector3 f, ForceMode mode) {
+    if (!accept(f, "force")) return;
+    settle();
+    switch (mode) {
+    case ForceMode::Force: linearAccel_ += f * invMass_; break;
+    case ForceMode::Acceleration: linearAccel_ += f; break;
+    case ForceMode::Impulse: linearKick_ += f * invMass_; break;
+    case ForceMode::VelocityChange: linearKick_ += f; break;
+    }
+}
+
+void Rigidbody::addRelativeForce(Vector3 f, ForceMode mode) {
+    if (accept(f, "force")) addForce(rotation_ * f, mode);
+}
+
+void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
+    if (!accept(t, "torque")) return;
+    settle();
+    switch (mode) {
+    case ForceMode::Force: angularAccel_ += mulInvInertia(t); break;
+    case ForceMode::Acceleration: angularAccel_ += t; break;
+    case ForceMode::Impulse: angularKick_ += mulInvInertia(t); break;
+    case ForceMode::VelocityChange: angularKick_ += t; break;
+    }
+}
+
+void Rigidbody::addRelativeTorque(Vector3 t, ForceMode mode) {
+    if (accept(t, "torque")) addTorque(rotation_ * t, mode);
+}
+
+void Rigidbody::addForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode) {
+    if (!accept(f, "force") || !accept(worldPoint, "force position")) return;
+    addForce(f, mode);
+    Vector3 torque = Vector3::cross(worldPoint - worldCenterOfMass(), f);
+    // The torque follows the force's mode: with mass ignored the inertia is ignored as well.
+    addTorque(torque, mode);
+}
+
+float Rigidbody::inverseMassAlong(Vector3 point, Vector3 dir) const {
+    Vector3 r = point - worldCenterOfMass();
+    Vector3 lf = linearFactor(), af = angularFactor();
+    Vector3 dv = Vector3::scale(dir, lf) * invMass_;
+    Vector3 dw = Vector3::scale(mulInvInertia(Vector3::cross(r, Vector3::scale(dir, lf))), af);
+    return Vector3::dot(dir, dv + Vector3::cross(dw, r));
+}
+
+void Rigidbody::applyImpulseNow(Vector3 impulse, Vector3 point) {
+    if (!isDynamic()) return;
+    Vector3 r = point - worldCenterOfMass();
+    Vector3 j = Vector3::scale(impulse, linearFactor());
+    velocity_ += j * invMass_;
+    angularVelocity_ += Vector3::scale(mulInvInertia(Vector3::cross(r, j)), angularFactor());
+}
+
+} // namespace engine

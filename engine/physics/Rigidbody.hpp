@@ -1,0 +1,132 @@
+#pragma once
+// A simulated body. It starts at its transform's pose; after each step the world writes the new
+// pose back to the transform. A kinematic body follows its transform (or movePosition /
+// moveRotation) and pushes dynamic bodies out of its way. Bodies the game drives never sleep.
+#include <cstdint>
+
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/scene/Component.hpp"
+
+namespace engine {
+
+class PhysicsWorld;
+struct BodyData;
+
+class Rigidbody : public Component {
+public:
+    ~Rigidbody() override;
+
+    // -- settings ------------------------------------------------------------------------------
+    float mass() const { return mass_; }
+    void setMass(float kg);               // 0 makes the body static
+    float drag() const { return drag_; }
+    void setDrag(float d);                // velocity shrinks by 1 / (1 + drag * dt) each step
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float d);
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool on) { useGravity_ = on; }
+    bool isKinematic() const { return kinematic_; }
+    void setKinematic(bool on);
+    RigidbodyInterpolation interpolation() const { return interpolation_; }
+    void setInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
+    RigidbodyConstraints constraints() const { return constraints_; }
+    void setConstraints(RigidbodyConstraints c);
+    bool freezeRotation() const { return (constraints_ & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation; }
+    void setFreezeRotation(bool on);
+
+    // Centre of mass in the body's own space. Until it is set it follows the colliders. Moving it
+    // keeps the inertia tensor as it was.
+    Vector3 centerOfMass() const {
+        settle();
+        return centerOfMass_;
+    }
+    void setCenterOfMass(Vector3 local);
+    void resetCenterOfMass();
+    Vector3 worldCenterOfMass() const;
+    // Principal moments in the body's own axes, kg·m². Until set, computed from the colliders.
+    Vector3 inertiaTensor() const {
+        settle();
+        return inertia_;
+    }
+    void setInertiaTensor(Vector3 moments);
+    void resetInertiaTensor();
+
+    // -- state ---------------------------------------------------------------------------------
+    Vector3 velocity() const { return velocity_; }
+    void setVelocity(Vector3 v);
+    Vector3 angularVelocity() const { return angularVelocity_; }  // rad/s, world axes
+    void setAngularVelocity(Vector3 w);
+    // The simulated pose of the object (not interpolated).
+    Vector3 position() const { return position_; }
+    Quaternion rotation() const { return rotation_; }
+    void setPosition(Vector3 p);   // a teleport
+    void setRotation(Quaternion q);
+    // Kinematic: reach this pose by the end of the next step, pushing others. Dynamic: a teleport.
+    void movePosition(Vector3 p);
+    void moveRotation(Quaternion q);
+    Vector3 pointVelocity(Vector3 worldPoint) const;
+
+    // -- forces --------------------------------------------------------------------------------
+    void addForce(Vector3 f, ForceMode mode = ForceMode::Force);
+    void addRelativeForce(Vector3 f, ForceMode mode = ForceMode::Force);
+    void addTorque(Vector3 t, ForceMode mode = ForceMode::Force);
+    void addRelativeTorque(Vector3 t, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
+
+    void onCreated() override;
+    void onObjectActivated() override;
+    void onObjectDeactivated() override;
+    void onComponentDestroy() override;
+
+    // -- the solver's view (wheels use it between the force and the contact phases) ------------
+    // Velocity change along `dir` at `point` per unit impulse there.
+    float inverseMassAlong(Vector3 point, Vector3 dir) const;
+    // Applies an impulse at once, as the contact solver would.
+    void applyImpulseNow(Vector3 impulse, Vector3 point);
+    float inverseMass() const { return invMass_; }
+    bool registered() const { return registered_; }
+    bool isDynamic() const { return registered_ && !kinematic_ && mass_ > 0; }
+
+private:
+    friend class PhysicsWorld;
+    // Builds what the world still owes this body, so that reads see its colliders.
+    void settle() const;
+    bool accept(Vector3 v, const char* what);
+    bool accept(Quaternion q, const char* what);
+    void changed();
+    Vector3 linearFactor() const;
+    Vector3 angularFactor() const;
+    Vector3 mulInvInertia(Vector3 v) const;
+
+    float mass_ = 1.0f, drag_ = 0.0f, angularDrag_ = 0.05f;
+    bool useGravity_ = true, kinematic_ = false;
+    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
+    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    Vector3 centerOfMass_, inertia_{1, 1, 1};
+    bool customCenter_ = false, customInertia_ = false;
+
+    // Simulated state, mirrored from the solver after each step.
+    Vector3 position_, velocity_, angularVelocity_;
+    Vector3 preVelocity_, preAngularVelocity_;   // as they were before the contact solver
+    Quaternion rotation_;
+    float invMass_ = 1.0f;
+    float invInertiaWorld_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // Forces gathered since the last step, as velocity changes per second and at once.
+    Vector3 linearAccel_, angularAccel_, linearKick_, angularKick_;
+    // A pose the game asked for, taken at the next step.
+    bool poseRequested_ = false;
+    Vector3 requestedPosition_;
+    Quaternion requestedRotation_;
+    // The transform pose the world wrote last; a different one means the game moved the object.
+    Vector3 writtenPosition_;
+    Quaternion writtenRotation_;
+    Vector3 previousPosition_;
+    Quaternion previousRotation_;
+
+    bool registered_ = false;
+    std::uint64_t id_ = 0;
+    BodyData* data_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/physics/Fixtures.hpp"
+
+namespace engine {
+namespace {
+
+using testing::box;
+using testing::ground;
+
+// Writes down every callback it gets.
+struct Recorder : Behaviour {
+    std::vector<std::string> events;
+    std::vector<Collision> enters;
+    void onCollisionEnter(const Collision& c) override {
+        events.push_back("enter " + c.name());
+        enters.push_back(c);
+    }
+    void onCollisionExit(const Collision& c) override { events.push_back("exit " + c.name()); }
+    void onTriggerEnter(Collider& c) override { events.push_back("trigger enter " + c.object().name); }
+    void onTriggerExit(Collider& c) override { events.push_back("trigger exit " + c.object().name); }
+};
+
+TEST(Contacts, ABoxRestsOnABox) {
+    Harness h([](Scene& s) {
+        box(s, "bottom", {0, 0.5f, 0}, {2, 1, 2}, 0);
+        box(s, "top", {0, 1.6f, 0}, {1, 1, 1}, 5);
+    });
+    h.fixedSteps(150);
+    Transform& t = h.find("top")->transform();
+    EXPECT_NEAR(t.position().y, 1.5f, 0.02f);
+    EXPECT_NEAR(t.position().x, 0, 1e-3f);
+    EXPECT_NEAR(Quaternion::angle(t.rotation(), Quaternion::identity()), 0, 0.5f);
+    EXPECT_LT(h.component<Rigidbody>("top")->velocity().magnitude(), 0.02f);
+}
+
+TEST(Contacts, FrictionStopsASlide) {
+    // Friction 0.6 on both sides: the pair grips with 0.36, so 5 m/s stops in 25 / (2·0.36·g).
+    Harness h([](Scene& s) {
+        ground(s);
+        box(s, "crate", {0, 0.5f, 0}, {1, 1, 1}, 10);
+    });
+    h.fixedSteps(5);
+    auto* rb = h.component<Rigidbody>("crate");
+    rb->setVelocity({5, 0, 0});
+    h.fixedSteps(250);
+    EXPECT_LT(rb->velocity().magnitude(), 0.01f);
+    float expected = 25 / (2 * 0.36f * 9.81f);
+    EXPECT_NEAR(h.find("crate")->transform().position().x, expected, 0.25f * expected);
+
+    // Without friction it keeps going.
+    Harness ice([](Scene& s) {
+        ground(s, 50, {0, 0});
+        box(s, "crate", {0, 0.5f, 0}, {1, 1, 1}, 10, {0, 0});
+    });
+    ice.fixedSteps(5);
+    ice.component<Rigidbody>("crate")->setVelocity({5, 0, 0});
+    ice.fixedSteps(100);
+    EXPECT_NEAR(ice.component<Rigidbody>("crate")->velocity().x, 5, 0.05f);
+}
+
+TEST(Contacts, CollisionCallbacksReachBothSidesOncePerPair) {
+    Harness h([](Scene& s) {
+        SceneObject* g = ground(s);
+        g->addComponent<Recorder>();
+        Rigidbody* rb = box(s, "crate", {0, 2, 0}, {1, 1, 1}, 2);
+        rb->object().tag = "este";
+        // A second collider on a child of the same body: one body, two pairs with the ground.
+        SceneObject* foot = s.createObject("foot", &rb->object());
+        foot->transform().setLocalPosition({0.8f, -0.25f, 0});
+        foot->addComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+        rb->object().addComponent<Recorder>();
+    });
+    h.fixedSteps(100);
+    auto* groundRec = h.component<Recorder>("ground");
+    auto* crateRec = h.component<Recorder>("crate");
+    // The crate hears its own collider's contact and its child's, each once.
+    EXPECT_EQ(groundRec->events, (std::vector<std::string>{"enter crate", "enter foot"}));
+    EXPECT_EQ(crateRec->events, (std::vector<std::string>{"enter ground", "enter ground"}));
+    const Collision& c = groundRec->enters.front();
+    EXPECT_EQ(c.tag(), "este");
+    EXPECT_EQ(c.rigidbody, h.component<Rigidbody>("crate"));
+    ASSERT_FALSE(c.contacts.empty());
+    EXPECT_NEAR(c.contacts.front().point.y, 0, 0.05f);
+    EXPECT_NEAR(c.contacts.front().normal.y, -1, 1e-3f);  // from the crate towards the ground
+    EXPECT_LT(c.relativeVelocity.y, -1.0f);                 // it came down at speed
+    EXPECT_EQ(crateRec->enters.front().rigidbody, nullptr);  // the ground is static
+
+    // Lifted off: the pair ends.
+    h.component<Rigidbody>("crate")->setVelocity({0, 8, 0});
+    h.fixedSteps(5);
+    EXPECT_EQ(groundRec->events.size(), 4u);
+    EXPECT_EQ(groundRec->events[2], "exit crate");
+}
+
+TEST(Contacts, ATriggerIsEnteredOnceAndLeftOnce) {
+    Harness h([](Scene& s) {
+        SceneObject* gate = s.createObject("maali");
+        gate->transform().setPosition({0, 5, 0});
+        auto* t = gate->addComponent<BoxCollider>();
+        t->setSize({4, 1, 4});
+        t->setTrigger(true);
+        gate->addComponent<Recorder>();
+        box(s, "ball", {0, 8, 0})->object().addComponent<Recorder>();
+    });
+    h.fixedSteps(120);   // falls through the gate and on
+    EXPECT_EQ(h.component<Recorder>("maali")->events, (std::vector<std::string>{"trigger enter ball", "trigger exit ball"}));
+    EXPECT_EQ(h.component<Recorder>("ball")->events, (std::vector<std::string>{"trigger enter maali", "trigger exit maali"}));
+    // A trigger does not push.
+    EXPECT_LT(h.find("ball")->transform().position().y, 0);
+}
+
+TEST(Contacts, ADisabledColliderIsNotThere) {
+    Harness h([](Scene& s) {
+        ground(s);
+        box(s, "crate", {0, 2, 0});
+    });
+    h.component<BoxCollider>("ground")->setEnabled(false);
+    h.fixedSteps(60);
+    EXPECT_LT(h.find("crate")->transform().position().y, -1);
+}
+
+TEST(Contacts, ColliderOnAChildDetachedFromItsBodyBecomesStatic) {
+    Harness h([](Scene& s) {
+        Rigidbody* rb = box(s, "crane", {0, 10, 0});
+        rb->setUseGravity(false);
+        SceneObject* part = s.createObject("part", &rb->object());
+        part->transform().setLocalPosition({0, -3, 0});
+        part->addComponent<BoxCollider>();
+    });
+    h.fixedSteps(1);
+    h.find("part")->transform().setParent(nullptr);
+    h.component<Rigidbody>("crane")->setVelocity({0, -10, 0});
+    h.fixedSteps(30);
+    // The crane lands on the part it lost.
+    EXPECT_NEAR(h.find("crane")->transform().position().y, 8.0f, 0.05f);
+    EXPECT_EQ(h.component<BoxCollider>("part")->attachedRigidbody(), nullptr);
+}
+
+TEST(Raycast, HitsTheNearestColliderAndIgnoresItsOwnHierarchy) {
+    Harness h([](Scene& s) {
+        ground(s);
+        box(s, "near", {0, 0.5f, 5}, {1, 1, 1}, 0);
+        box(s, "far", {0, 0.5f, 10}, {1, 1, 1}, 0);
+        Rigidbody* me = box(s, "me", {0, 0.5f, 0});
+        SceneObject* arm = s.createObject("arm", &me->object());
+        arm->transform().setLocalPosition({0, 0, 2});
+        arm->addComponent<SphereCollider>();
+        SceneObject* gate = s.createObject("gate");
+        gate->transform().setPosition({0, 0.5f, 3.5f});
+        auto* t = gate->addComponent<BoxCollider>();
+        t->setTrigger(true);
+    });
+    PhysicsWorld& w = h.runtime.physics();
+    RaycastHit hit;
+    RaycastQuery own;
+    own.ignoreHierarchy = &h.find("me")->transform();
+    ASSERT_TRUE(w.raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 100, own));
+    EXPECT_EQ(hit.collider->object().name, "near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, h.component<Rigidbody>("near"));
+
+    // Without the ignore list the body's own child is nearest; its collider is told apart.
+    ASSERT_TRUE(w.raycast({0, 0.5f, 0.9f}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.collider->object().name, "arm");
+    // Triggers only when asked for.
+    RaycastQuery triggers = own;
+    triggers.hitTriggers = true;
+    ASSERT_TRUE(w.raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 100, triggers));
+    EXPECT_EQ(hit.collider->object().name, "gate");
+    // Too short, and straight down onto the ground.
+    EXPECT_FALSE(w.raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 4.0f, own));
+    ASSERT_TRUE(w.raycast({0, 3, -5}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider->object().name, "ground");
+    EXPECT_NEAR(hit.distance, 3, 1e-3f);
+    EXPECT_FALSE(w.raycast({0, NAN, 0}, {0, -1, 0}, hit, 10));
+}
+
+} // namespace
+} // namespace engine
