@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "BikeControlFixture.hpp"
+#include "engine/core/Math.hpp"
+
+using namespace bikefixture;
+using engine::RigidbodyConstraints;
+
+// -- creation and start -----------------------------------------------------------------------------
+
+TEST(BikeControlTest, CreationBuildsBothWheelCollidersOnTheCentrePlane) {
+    Ride ride;
+    game::BikeControl& b = ride.bike();
+    EXPECT_FALSE(b.NeutralGear);
+    EXPECT_NEAR(b.keulakulma, 336.0f, 0.01f); // -24 read back in 0..360
+    ASSERT_NE(b.wheels[0].collider, nullptr);
+    ASSERT_NE(b.wheels[1].collider, nullptr);
+    EXPECT_EQ(b.wheels[0].collider->object().name, "WheelFrontWheelCollider");
+    EXPECT_EQ(b.wheels[1].collider->object().name, "WheelBackWheelCollider");
+    EXPECT_FALSE(b.wheels[0].drive);
+    EXPECT_TRUE(b.wheels[1].drive);
+    EXPECT_EQ(b.wheels[0].maxSteer, 35);
+    EXPECT_EQ(b.wheels[1].maxSteer, 0);
+    EXPECT_FLOAT_EQ(b.bikeSetting.stiffness, 1.2f);
+    for (const game::WheelComponent& w : b.wheels) {
+        const engine::WheelCollider& c = *w.collider;
+        EXPECT_EQ(&c.transform().parent()->object(), &b.object());
+        EXPECT_FLOAT_EQ(c.transform().localPosition().x, 0.0f);
+        EXPECT_NEAR(c.transform().position().y, w.wheel->position().y, 1e-4f);
+        EXPECT_FLOAT_EQ(c.suspensionDistance, 0.5f);
+        EXPECT_FLOAT_EQ(c.suspensionSpring.spring, 350000);
+        EXPECT_FLOAT_EQ(c.suspensionSpring.damper, 45000);
+        EXPECT_FLOAT_EQ(c.suspensionSpring.targetPosition, 0.9f);
+        EXPECT_FLOAT_EQ(c.radius, 0.3f);
+        EXPECT_FLOAT_EQ(c.mass, 1000);
+        EXPECT_FLOAT_EQ(c.forwardFriction.asymptoteValue, 0.5f);
+        EXPECT_FLOAT_EQ(c.forwardFriction.extremumSlip, 0.4f);
+        EXPECT_FLOAT_EQ(c.forwardFriction.asymptoteSlip, 0.8f);
+        EXPECT_FLOAT_EQ(c.sidewaysFriction.asymptoteValue, 0.75f);
+        EXPECT_FLOAT_EQ(c.sidewaysFriction.extremumSlip, 0.2f);
+        EXPECT_FLOAT_EQ(c.sidewaysFriction.asymptoteSlip, 0.5f);
+        EXPECT_FLOAT_EQ(c.sidewaysFriction.stiffness, 1.2f);
+        EXPECT_NEAR(w.startPos.y, -0.3f, 1e-5f);
+    }
+}
+
+TEST(BikeControlTest, StartReadsThePerformanceValuesFromTheStore) {
+    Ride ride;
+    ride.steps(1);
+    game::BikeControl& b = ride.bike();
+    EXPECT_EQ(b.acc, 60);
+    EXPECT_EQ(b.speedarvo, 100);
+    EXPECT_EQ(b.maxspeed, 100);
+    EXPECT_FLOAT_EQ(b.bikeSetting.LimitForwardSpeed, 100);
+    EXPECT_FLOAT_EQ(b.bikeSetting.speedWheelie, 50);
+    EXPECT_FLOAT_EQ(b.bikeSetting.speedWheelie2, 50);
+    EXPECT_FLOAT_EQ(b.bikeSetting.bikePower, 60);
+    EXPECT_FLOAT_EQ(b.bikeSetting.shiftPower, 60);
+    EXPECT_EQ(b.grip, 100);
+    EXPECT_EQ(b.maa, 1);
+    EXPECT_EQ(b.mopo, 1);
+    EXPECT_EQ(ride.harness.prefs().getInt("playedthegame"), 1);
+
+    // laskearvoo is reachable by name and takes changed values.
+    ride.harness.prefs().setInt("arvoacc", 75);
+    ride.harness.prefs().setInt("arvogrip", 20);
+    b.object().sendMessage("laskearvoo");
+    EXPECT_FLOAT_EQ(b.bikeSetting.bikePower, 75);
+    EXPECT_FLOAT_EQ(b.bikeSetting.shiftPower, 75);
+    EXPECT_EQ(b.grip, 20);
+}
+
+TEST(BikeControlTest, MissingMultipliersCountAsOne) {
+    struct Case {
+        bool stored;
+        int value;
+        int expected;
+    };
+    for (Case c : {Case{false, 0, 1}, Case{true, 0, 1}, Case{true, 1, 1}, Case{true, 2, 2}}) {
+        Options o;
+        o.storeMultipliers = c.stored;
+        o.coinskerroin = c.value;
+        Ride ride(o);
+        ride.steps(1);
+        EXPECT_EQ(ride.bike().coinskerroin, c.expected) << "stored " << c.stored << " value " << c.value;
+        EXPECT_EQ(ride.bike().expkerroin, c.expected) << "stored " << c.stored << " value " << c.value;
+    }
+}
+
+TEST(BikeControlTest, StartUpRoutineFindsRiderAndBikePointsAfterOneSecond) {
+    Ride ride;
+    ride.steps(40);
+    game::BikeControl& b = ride.bike();
+    EXPECT_EQ(b.ready, 0);
+    EXPECT_FALSE(b.playerr);
+    ride.steps(15);
+    EXPECT_EQ(b.ready, 1);
+    ASSERT_TRUE(b.playerr);
+    EXPECT_EQ(b.playerr->name, "Player");
+    ASSERT_TRUE(b.stuntosa1);
+    EXPECT_EQ(b.stuntosa1->name, " R Thigh");
+    ASSERT_TRUE(b.stuntosa8);
+    EXPECT_EQ(b.stuntosa8->name, " Pelvis");
+    EXPECT_TRUE(b.lefthandle && b.righthandle && b.takajalkatappi1 && b.takajalkatappi2 && b.takapenkkipaikka);
+    EXPECT_TRUE(b.tuli);
+    ASSERT_TRUE(b.wheelbackkipaikka);
+    EXPECT_EQ(b.wheelbackkipaikka->name, "WheelBackWheelCollider");
+    // Once live, the rear wheel mesh rides on its collider object.
+    ride.steps(1);
+    EXPECT_EQ(b.wheelbackkii->transform().parent(), &b.wheelbackkipaikka->transform());
+}
+
+TEST(BikeControlTest, AMissingSceneLeavesEveryLookupWithoutEffect) {
+    Options o;
+    o.withSceneObjects = false;
+    o.maxWheelie = 130;
+    Ride ride(o);
+    game::BikeControl& b = ride.bike();
+    b.accelFwd = 1;
+    ride.steps(200);
+    EXPECT_EQ(b.ready, 1);
+    EXPECT_FALSE(b.playerr);
+    EXPECT_FALSE(b.cameraa);
+    EXPECT_FALSE(b.sound1);
+    EXPECT_GT(b.speed, 10);
+    // A tail scrape and an overturn with nobody to fall: the bike goes on.
+    b.keulii = 1;
+    b.Wheelie = 110;
+    b.Endo = -95;
+    ride.steps(40);
+    EXPECT_FALSE(b.crash);
+    b.ShiftDown();
+    SUCCEED();
+}
+
+// -- constraints by level ---------------------------------------------------------------------------
+
+TEST(BikeControlTest, LevelsRunAlongXAndLevelThousandAlongZ) {
+    struct Case {
+        int maa;
+        RigidbodyConstraints constraints;
+        bool alongZ;
+    };
+    using C = RigidbodyConstraints;
+    for (Case c : {Case{1, C::FreezePositionZ | C::FreezeRotationY | C::FreezeRotationZ, false},
+                   Case{1000, C::FreezePositionX | C::FreezeRotationY | C::FreezeRotationZ, true}}) {
+        Options o;
+        o.maa = c.maa;
+        Ride ride(o);
+        ride.steps(1);
+        EXPECT_EQ(ride.body().constraints(), c.constraints) << "level " << c.maa;
+        if (c.alongZ) {
+            EXPECT_NEAR(engine::Quaternion::angle(ride.bike().transform().localRotation(), {}), 0.0f, 0.01f);
+        }
+        Vector3 from = ride.bike().transform().position();
+        ride.bike().accelFwd = 1;
+        ride.steps(250);
+        Vector3 d = ride.bike().transform().position() - from;
+        if (c.alongZ) {
+            EXPECT_GT(d.z, 20) << "level " << c.maa;
+            EXPECT_NEAR(d.x, 0, 1e-3f) << "level " << c.maa;
+        } else {
+            EXPECT_GT(d.x, 20) << "level " << c.maa;
+            EXPECT_NEAR(d.z, 0, 1e-3f) << "level " << c.maa;
+        }
+    }
+}
+
+// -- engine and gears -------------------------------------------------------------------------------
+
+TEST(BikeControlTest, FullThrottleFromStandstillShiftsUpThroughTheGears) {
+    Ride ride;
+    game::BikeControl& b = ride.bike();
+    b.accelFwd = 1;
+    int gear = b.currentGear;
+    int highest = gear;
+    float topSpeed = 0;
+    for (int i = 0; i < 50 * 40; ++i) {
+        ride.steps(1);
+        ASSERT_LE(b.motorRPM, 5500.0f);
+        // One gear at a time, never down while the throttle is held on the flat.
+        ASSERT_TRUE(b.currentGear == gear || b.currentGear == gear + 1) << "step " << i;
+        gear = b.currentGear;
+        highest = std::max(highest, gear);
+        topSpeed = std::max(topSpeed, b.speed);
+        ASSERT_FALSE(b.brake);
+        ASSERT_EQ(b.suttaa, 0);
+    }
+    EXPECT_GE(highest, 3);
+    EXPECT_GT(topSpeed, 80);
+    EXPECT_LT(topSpeed, 110);
+    EXPECT_EQ(ride.rider()->falls, 0);
+}
+
+TEST(BikeControlTest, EngineSpeedAboveTheLimitFallsBackTo5200) {
+    Ride ride;
+    ride.steps(5);
+    ride.bike().motorRPM = 6000;
+    ride.steps(1);
+    EXPECT_FLOAT_EQ(ride.bike().motorRPM, 5200);
+    ride.bike().motorRPM = 5400;
+    ride.steps(1);
+    EXPECT_LT(ride.bike().motorRPM, 5400);
+    EXPECT_GT(ride.bike().motorRPM, 5000);
+}
+
+TEST(BikeControlTest, ManualGearsStopAtTheEndsOfTheTable) {
+    Options o;
+    o.automaticGear = false;
+    Ride ride(o);
+    game::BikeControl& b = ride.bike();
+    ride.steps(1);
+    EXPECT_TRUE(b.NeutralGear);
+    for (int i = 0; i < 8; ++i) {
+        b.object().sendMessage("ShiftUp");
+        ride.steps(30);
+    }
+    EXPECT_EQ(b.currentGear, 5);
+    EXPECT_FLOAT_EQ(b.shiftTime, 0.5f);
+
+    // Within half a second of a change the next one is refused.
+    b.currentGear = 2;
+    b.ShiftUp();
+    b.ShiftUp();
+    EXPECT_EQ(b.currentGear, 3);
+
+    ride.steps(30);
+    int bangs = ride.sound()->pauke;
+    for (int i = 0; i < 8; ++i) {
+        b.object().sendMessage("ShiftDown");
+        ride.steps(10);
+    }
+    EXPECT_EQ(b.currentGear, 0);
+    EXPECT_EQ(ride.sound()->pauke - bangs, 3);
+    EXPECT_FLOAT_EQ(b.shiftTime, 1.0f);
+    EXPECT_TRUE(b.tuli->transform().getChild(0)->object().activeSelf());
+}
+
+TEST(BikeControlTest, ThrottleAndBrakeTogetherBrakeTheRearWheelOnly) {
+    Ride ride;
+    game::BikeControl& b = ride.bike();
+    ASSERT_TRUE(ride.rideUpTo(40));
+    float frontBrake = ride.frontWheel().brakeTorque;
+    float slipBefore = b.slip;
+    b.accelBack = -1;
+    ride.steps(1);
+    EXPECT_TRUE(b.brake);
+    EXPECT_FLOAT_EQ(ride.rearWheel().brakeTorque, b.bikeSetting.brakePower);
+    EXPECT_FLOAT_EQ(ride.rearWheel().motorTorque, 0);
+    EXPECT_FLOAT_EQ(ride.frontWheel().brakeTorque, frontBrake);
+    EXPECT_NEAR(b.slip, engine::math::lerp(slipBefore, 1, 0.002f), 1e-6f);
+    EXPECT_FLOAT_EQ(b.wantedRPM, 0);
+    float speedBefore = b.speed;
+    ride.steps(25);
+    EXPECT_LT(b.speed, speedBefore - 5);
+    EXPECT_FLOAT_EQ(ride.rearWheel().motorTorque, 0);
+    EXPECT_TRUE(b.brake);
+}
+
+// -- wheelie, endo and crashes ----------------------------------------------------------------------
+
+TEST(BikeControlTest, TiltingBackRaisesTheWheelieAndReleasingDropsIt) {
+    Ride ride;
+    game::BikeControl& b = ride.bike();
+    ASSERT_TRUE(ride.rideUpTo(40));
+    EXPECT_EQ(b.Wheelie, 0);
+    ride.tilt(0.5f);
+    ride.steps(3);
+    EXPECT_TRUE(b.shift);
+    EXPECT_TRUE(b.shifting);
+    ride.steps(20);
+    EXPECT_GT(b.Wheelie, 20);
+    EXPECT_LE(b.Wheelie, b.bikeSetting.maxWheelie);
+    // The front wheel is in the air: it no longer counts as ground contact.
+    EXPECT_FALSE(b.shift2);
+
+    ride.tilt(0);
+    ride.steps(2);
+    EXPECT_FALSE(b.shift);
+    float lifted = b.Wheelie;
+    ride.steps(5);
+    EXPECT_LT(b.Wheelie, lifted);
+    ride.steps(40);
+    EXPECT_FLOAT_EQ(b.Wheelie, 0);
+    EXPECT_EQ(ride.rider()->falls, 0);
+}
+
+TEST(BikeControlTest, TailScrapeOfMoreThanThirtyStepsCrashes) {
+    Options o;
+    o.maxWheelie = 130;
+    Ride ride(o);
+    game::BikeControl& b = ride.bike();
+    ride.steps(60);
+    b.keulii = 1; // keeps the wheel up without input, so only the counter decides
+    b.Wheelie = 110;
+    ride.steps(30);
+    EXPECT_EQ(b.mykillertimer, 30);
+    EXPECT_EQ(b.tailsoi, 1);
+    EXPECT_EQ(ride.rider()->falls, 0);
+    EXPECT_GT(ride.sound()->licence2, 0);
+    ride.steps(1);
+    EXPECT_EQ(ride.rider()->falls, 1);
+    EXPECT_TRUE(b.crash);
+    // After the fall the wheels let go and the body is free.
+    ride.steps(1);
+    EXPECT_FALSE(ride.rearWheel().enabled());
+    EXPECT_TRUE(b.wheels[1].meshCollider->enabled());
+    EXPECT_EQ(ride.body().constraints(), RigidbodyConstraints::None);
+    EXPECT_EQ(b.Wheelie, 0);
+}
+
+TEST(BikeControlTest, AShortScrapeOrAResumedPauseDoesNotCrash) {
+    Options o;
+    o.maxWheelie = 130;
+    Ride ride(o);
+    game::BikeControl& b = ride.bike();
+    ride.steps(60);
+    b.keulii = 1;
+    b.Wheelie = 110;
+    ride.steps(20);
+    b.Wheelie = 100;
+    ride.steps(1);
+    EXPECT_EQ(b.tailsoi, 0);
+    EXPECT_EQ(b.mykillertimer, 0);
+    EXPECT_EQ(ride.sound()->tailStops, 1);
+
+    b.olipaussil = 1;
+    b.Wheelie = 110;
+    ride.steps(100);
+    EXPECT_EQ(ride.rider()->falls, 0);
+    EXPECT_EQ(b.mykillertimer, 0);
+}
+
+TEST(BikeControlTest, TiltingBackInARideScrapesTheTailUntilTheRiderFalls) {
+    Options o;
+    o.maxWheelie = 120;
+    Ride ride(o);
+    ASSERT_TRUE(ride.rideUpTo(30));
+    ride.tilt(1);
+    for (int i = 0; i < 600 && ride.rider()->falls == 0; ++i) ride.steps(1);
+    EXPECT_EQ(ride.rider()->falls, 1);
+}
+
+TEST(BikeControlTest, EndoBeyondMinusNinetyCrashes) {
+    Ride ride;
+    game::BikeControl& b = ride.bike();
+    ride.steps(60);
+    b.Endo = -89;
+    ride.steps(1);
+    EXPECT_EQ(ride.rider()->falls, 0);
+    b.Endo = -91;
+    ride.steps(1);
+    EXPECT_EQ(ride.rider()->falls, 1);
+}
+
+TEST(BikeControlTest, BrakeAndForwardTiltDeepenTheEndo) {
+    Ride ride;
+    game::BikeControl& b = ride.bike();
+    ASSERT_TRUE(ride.rideUpTo(70));
+    b.accelFwd = 0;
+    b.accelBack = -1;
+    ride.tilt(-0.6f);
+    float deepest = 0;
+    for (int i = 0; i < 60; ++i) {
+        ride.steps(1);
+        deepest = std::min(deepest, b.Endo);
+    }
+    EXPECT_LT(deepest, -30);
+    EXPECT_TRUE(b.shift2);
+    // Letting go of everything brings the rear wheel back down.
+    b.accelBack = 0;
+    ride.tilt(0);
+    ride.steps(200);
+    EXPECT_GT(b.Endo, -1);
+}
+
+// -- drift ------------------------------------------------------------------------------------------
+
+TEST(BikeControlTest, GripDecidesWhereAThrottleDriftStarts) {
+    struct Case {
+        int grip;
+        float kmh;
+        bool starts;
+    };
+    for (Case c : {Case{100, 15, false}, Case{60, 15, false}, Case{59, 15, true}, Case{59, 25, false},
+                   Case{30, 35, true}, Case{30, 45, false}, Case{10, 70, true}}) {
+        Options o;
+        o.grip = c.grip;
+        Ride ride(o);
+        game::BikeControl& b = ride.bike();
+        ride.steps(10);
+        ride.body().setVelocity(b.transform().forward() * (c.kmh / 3));
+        b.accelFwd = 1;
+        ride.steps(1);
+        EXPECT_EQ(b.suttaa == 1, c.starts) << "grip " << c.grip << " at " << c.kmh << " km/h";
+    }
+}
+
+TEST(BikeControlTest, GripSixtyNeverDriftsFromStandstillAndThirtyDoesBelowForty) {
+    for (int grip : {60, 30}) {
+        Options o;
+        o.grip = grip;
+        Ride ride(o);
+        game::BikeControl& b = ride.bike();
+        b.accelFwd = 1;
+        bool drifted = false;
+        float fastestStart = 0;
+        int previous = 0;
+        for (int i = 0; i < 500; ++i) {
+            ride.steps(1);
+            if (b.suttaa == 1 && previous == 0) fastestStart = std::max(fastestStart, b.speed);
+            drifted |= b.suttaa == 1;
+            previous = b.suttaa;
+        }
+        if (grip == 60) {
+            EXPECT_FALSE(drifted);
+        } else {
+            EXPECT_TRUE(drifted);
+            EXPECT_LT(fastestStart, 40);
+            EXPECT_GT(ride.rider()->driftPoses, 0);
+        }
+    }
+}
+
+TEST(BikeControlTest, ReleasedThrottleEndsADriftAfterFortyOneStepsUnlessBraking) {
+    Options o;
+    o.grip = 30;
+    Ride ride(o);
+    game::BikeControl& b = ride.bike();
+    ride.steps(10);
+    ride.body().setVelocity(b.transform().forward() * (30.0f / 3));
+    b.accelFwd = 1;
+    ride.steps(1);
+    ASSERT_EQ(b.suttaa, 1);
+    // Keep the speed up so that only the counter can end it.
+    auto hold = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ride.body().setVelocity(b.transform().forward() * (30.0f / 3));
+            ride.steps(1);
+        }
+    };
+    b.accelFwd = 0;
+    b.accelBack = -1;
+    hold(60);
+    EXPECT_EQ(b.suttaa, 1);
+    EXPECT_EQ(b.suttauslopetuslaskuri, 0);
+    b.accelBack = 0;
+    hold(40);
+    EXPECT_EQ(b.suttaa, 1);
+    EXPECT_EQ(b.suttauslopetuslaskuri, 40);
+    hold(1);
+    EXPECT_EQ(b.suttaa, 0);
+    EXPECT_EQ(b.suttauslopetuslaskuri, 0);
+    EXPECT_EQ(b.suttas, 0);
+    EXPECT_EQ(b.suttauslaskuri2, 0);
+}
+
+TEST(BikeControlTest, DustIsCreatedOncePerWheelOnGroundContact) {
+    Options o;
+    o.withDust = true;
+    Ride ride(o);
+    game::BikeControl& b = ride.bike();
+    b.accelFwd = 1;
+    ride.steps(100);
+    ASSERT_NE(b.Particle[0], nullptr);
+    ASSERT_NE(b.Particle[1], nullptr);
+    EXPECT_EQ(b.Particle[0]->name, "WheelParticle");
+    EXPECT_EQ(&b.Particle[1]->transform().parent()->object(), &b.object());
+    EXPECT_NE(b.Particle[1]->getComponent<engine::AudioSource>(), nullptr);
+    EXPECT_EQ(b.Particle[2], nullptr);
+}
