@@ -57,7 +57,7 @@ void BikeAnimation::DisableRagdoll(bool active) {
 void BikeAnimation::update() {
     BikeControl* bike = BikeScript.get();
     SceneObject* body = player.get();
-    if (timer != 0) timer = math::moveTowards(timer, 0.0f, time().deltaTime());
+    if (timer != 0) timer = math::moveTowards(timer, 0.0f, Component::time().deltaTime());
     if (timer == 0) {
         DisableRagdoll(false);
         if (body && bike) {
@@ -81,7 +81,7 @@ void BikeAnimation::update() {
         grounded = true;
         groundedTime = 2;
     } else {
-        groundedTime = math::moveTowards(groundedTime, 0.0f, time().deltaTime() * 10);
+        groundedTime = math::moveTowards(groundedTime, 0.0f, Component::time().deltaTime() * 10);
         if (groundedTime == 0) grounded = false;
     }
     speed = bike ? bike->speed : 0;

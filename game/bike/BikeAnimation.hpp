@@ -4,6 +4,7 @@
 // one way a ride is lost: the rider comes off as a ragdoll and the crash menu comes up.
 #include <vector>
 
+#include "engine/core/Quaternion.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
 
@@ -41,7 +42,7 @@ public:
     bool grounded = true;
     float groundedTime = 0;
     int drifting = 0;
-    int time = 0;
+    int time = 0;           // the fall menu was shown (Component::time() is the clock)
     int isgoal = 0;
     int rewardcoins = 0;
 
