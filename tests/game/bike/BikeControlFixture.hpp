@@ -63,6 +63,9 @@ struct Options {
     bool withDust = false;
     bool storeMultipliers = false;
     int coinskerroin = 0;
+    float yaw = 90;                 // the ride start turns the bike to run along X
+    // Puts the bike's controller on its object; a test may hand in a subclass.
+    game::BikeControl* (*addBike)(engine::SceneObject&) = nullptr;
 };
 
 inline std::unique_ptr<engine::Store> fixtureStore(const Options& o) {
@@ -90,13 +93,16 @@ inline engine::SceneObject* child(engine::Scene& sc, const char* name, engine::S
 // The bike faces +X in the levels, as the ride start spawns it; its origin sits 0.62 m up, where
 // the rest of the suspension puts it, and is the centre of mass.
 inline void buildRide(engine::Scene& sc, const Options& o) {
-    engine::SceneObject* ground = sc.createObject("street");
-    ground->tag = "street";
-    ground->transform().setPosition({0, -1, 0});
-    ground->addComponent<engine::BoxCollider>()->setSize({6000, 2, 6000});
+    // Slabs of 1 km make a 4 km street: wheel rays miss boxes of 2 km and more.
+    for (float x : {0.0f, 1000.0f, 2000.0f, 3000.0f}) {
+        engine::SceneObject* ground = sc.createObject("street");
+        ground->tag = "street";
+        ground->transform().setPosition({x, -1, 0});
+        ground->addComponent<engine::BoxCollider>()->setSize({1000, 2, 1000});
+    }
 
     engine::SceneObject* bike = sc.createObject("mopo");
-    bike->transform().setPositionAndRotation({0, 0.62f, 0}, engine::Quaternion::euler(0, 90, 0));
+    bike->transform().setPositionAndRotation({0, 0.62f, 0}, engine::Quaternion::euler(0, o.yaw, 0));
     auto* rb = bike->addComponent<engine::Rigidbody>();
     rb->setMass(2000);
     rb->setDrag(0.05f);
@@ -131,7 +137,7 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
         s->setEnabled(false);
     }
 
-    auto* c = bike->addComponent<game::BikeControl>();
+    auto* c = o.addBike ? o.addBike(*bike) : bike->addComponent<game::BikeControl>();
     c->bikeSetting.MainBody = &mainBody->transform();
     c->bikeSetting.MainBody2 = &mainBody2->transform();
     c->bikeSetting.bikeSteer = &steer->transform();
