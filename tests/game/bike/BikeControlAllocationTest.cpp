@@ -19,12 +19,24 @@ void* allocate(std::size_t n) {
 }
 } // namespace
 
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n) {
+    return allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return allocate(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace bikefixture;
 
@@ -51,7 +63,7 @@ void lap(Ride& ride) {
 
 // Counts what the bike's own hooks allocate while the frame loop runs around them.
 class CountedBike : public game::BikeControl {
-public:
+  public:
     long own = 0;
     void fixedUpdate() override {
         long a = allocations.load();
@@ -71,7 +83,9 @@ TEST(BikeControlAllocationTest, RidingAllocatesNothingPerStepAfterWarmUp) {
     Options o;
     o.grip = 30;
     o.withDust = true;
-    o.addBike = [](engine::SceneObject& obj) -> game::BikeControl* { return obj.addComponent<CountedBike>(); };
+    o.addBike = [](engine::SceneObject& obj) -> game::BikeControl* {
+        return obj.addComponent<CountedBike>();
+    };
     Ride ride(o);
     auto& b = static_cast<CountedBike&>(ride.bike());
     lap(ride);
