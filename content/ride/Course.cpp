@@ -1,0 +1,122 @@
+#include "content/ride/Course.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace content::ride {
+
+namespace {
+constexpr float kPi = 3.14159265f;
+// Curved pieces are cut into pieces this long: smooth enough for the wheels, few triangles.
+constexpr float kStep = 1.0f;
+constexpr float kLongestFlat = 20.0f;
+
+int stepsFor(float length) { return std::max(1, static_cast<int>(std::ceil(length / kStep))); }
+float ease(float t) { return 0.5f - 0.5f * std::cos(t * kPi); }
+} // namespace
+
+const char* surfaceTag(Surface s) {
+    switch (s) {
+    case Surface::Street: return "Street";
+    case Surface::Grass: return "grass";
+    case Surface::Dirt: return "dirt";
+    }
+    return "Street";
+}
+
+Course::Course(float startHeight) { points_.push_back({0, startHeight, startHeight, Surface::Street}); }
+
+void Course::add(float ds, float h, float ground, Surface s) {
+    assert(ds >= 0 && "a course only runs forward");
+    points_.push_back({points_.back().s + ds, h, ground, s});
+}
+
+Course& Course::flat(float length, Surface s) {
+    // Long thin triangles make the physics' contacts and ray hits unreliable: cut long runs.
+    float h = height();
+    int n = std::max(1, static_cast<int>(std::ceil(length / kLongestFlat)));
+    for (int i = 0; i < n; ++i) add(length / n, h, h, s);
+    return *this;
+}
+
+Course& Course::slope(float length, float rise, Surface s) {
+    float h0 = height();
+    int n = std::max(8, stepsFor(length) / 4);
+    for (int i = 1; i <= n; ++i) {
+        float h = h0 + rise * ease(static_cast<float>(i) / n);
+        add(length / n, h, h, s);
+    }
+    return *this;
+}
+
+Course& Course::kicker(float upLength, float height, float landingLength, Surface s) {
+    float g = this->height();
+    int n = stepsFor(upLength);
+    // Flat at the foot and steepest at the lip, so it throws the bike up without a bump at the start.
+    for (int i = 1; i <= n; ++i) {
+        float t = static_cast<float>(i) / n;
+        add(upLength / n, g + height * t * t, g, s);
+    }
+    // The back of the kicker falls nearly straight; a bike that clears it lands on the slope.
+    add(0.3f, g + height * 0.15f, g, s);
+    int m = stepsFor(landingLength);
+    float top = g + height * 0.15f;
+    for (int i = 1; i <= m; ++i) {
+        float t = static_cast<float>(i) / m;
+        add(landingLength / m, top + (g - top) * ease(t), g, s);
+    }
+    return *this;
+}
+
+Course& Course::table(float upLength, float height, float topLength, float downLength, Surface s) {
+    float g = this->height();
+    int n = stepsFor(upLength) / 2 + 2;
+    for (int i = 1; i <= n; ++i) add(upLength / n, g + height * ease(static_cast<float>(i) / n), g, s);
+    add(topLength, g + height, g, s);
+    int m = stepsFor(downLength) / 2 + 2;
+    for (int i = 1; i <= m; ++i) add(downLength / m, g + height * (1.0f - ease(static_cast<float>(i) / m)), g, s);
+    return *this;
+}
+
+Course& Course::bumps(int count, float wavelength, float height, Surface s) {
+    float g = this->height();
+    int n = std::max(6, stepsFor(wavelength));
+    for (int b = 0; b < count; ++b)
+        for (int i = 1; i <= n; ++i) {
+            float t = static_cast<float>(i) / n;
+            add(wavelength / n, g + height * 0.5f * (1.0f - std::cos(t * 2 * kPi)), g, s);
+        }
+    return *this;
+}
+
+Course& Course::repeatUntil(float length, void (*pattern)(Course&)) {
+    while (this->length() < length) {
+        float before = height();
+        pattern(*this);
+        assert(std::fabs(height() - before) < 0.01f && "a repeated pattern must end at its start height");
+        (void)before;
+    }
+    return *this;
+}
+
+float Course::heightAt(float s) const {
+    if (s <= points_.front().s) return points_.front().h;
+    auto it = std::lower_bound(points_.begin(), points_.end(), s,
+                               [](const CoursePoint& p, float v) { return p.s < v; });
+    if (it == points_.end()) return points_.back().h;
+    const CoursePoint& b = *it;
+    const CoursePoint& a = *(it - 1);
+    float span = b.s - a.s;
+    return span <= 1e-6f ? b.h : a.h + (b.h - a.h) * (s - a.s) / span;
+}
+
+Surface Course::surfaceAt(float s) const {
+    auto it = std::lower_bound(points_.begin(), points_.end(), s,
+                               [](const CoursePoint& p, float v) { return p.s < v; });
+    if (it == points_.begin()) ++it;
+    if (it == points_.end()) --it;
+    return it->surface;
+}
+
+} // namespace content::ride

@@ -1,0 +1,254 @@
+// The ride's canvas: HUD, controls and menus, laid out on the 1280x720 reference screen
+// (positions from its centre, y up).
+#include <string>
+
+#include "content/ride/RideParts.hpp"
+#include "engine/ui/Build.hpp"
+#include "game/bike/BikeCamera.hpp"
+#include "game/bike/buttonlayout.hpp"
+#include "game/bike/gearchange.hpp"
+#include "game/progress/restart.hpp"
+
+namespace content::ride {
+
+using namespace engine;
+
+namespace {
+
+struct Place {
+    Vector2 pos, size;
+};
+
+// Every position of the canvas, in one place.
+struct RideHudLayout {
+    Place coins{{-440, 325}, {200, 44}};
+    Place coinsLabel{{-585, 325}, {80, 44}};
+    Place speedText{{-600, 262}, {110, 60}};
+    Place speedUnit{{-600, 228}, {110, 24}};
+    Place speedslider{{-410, 272}, {260, 18}};
+    Place angleslider1{{-410, 240}, {260, 18}};
+    Place tracktarget{{120, 330}, {760, 36}};
+    Place tracktarget2{{120, 296}, {400, 30}};
+    Place currentWheelie{{0, 235}, {500, 60}};
+    Place timetogold3{{380, 235}, {160, 60}};
+    Place timetogold{{0, 60}, {10, 10}};
+    Place timetogold2{{0, 10}, {10, 10}};
+    Place tutopaikka{{0, 150}, {760, 110}};
+    // Throttle and brake spots of the four layouts, and the two trick panel spots.
+    Place accelplace{{520, -240}, {220, 180}};
+    Place Brakeplace{{-520, -240}, {220, 180}};
+    Place accel2place{{540, -240}, {180, 180}};
+    Place Brake2place{{340, -240}, {180, 180}};
+    Place stuntplacea1{{0, -270}, {470, 90}};
+    Place stuntplacea2{{0, -160}, {470, 90}};
+    float trickSpacing = 94;
+    Vector2 trickSize{84, 84};
+    Place gearup{{-575, -110}, {100, 60}};
+    Place geardown{{-465, -110}, {100, 60}};
+    Place resetbike{{585, 325}, {90, 50}};
+    Place layoutbutton{{585, 255}, {90, 70}};
+    Place pausebutton{{490, 325}, {70, 50}};
+    Place gasbutton{{-585, 180}, {90, 44}};
+    // Menus.
+    Place gamemenu{{0, 20}, {560, 400}};
+    Place menuCard{{0, 105}, {540, 200}};
+    Place restartbutton{{-140, -130}, {220, 80}};
+    Place garagebutton{{140, -130}, {220, 80}};
+    Place gearsbutton{{0, -45}, {220, 50}};
+    Place menu{{0, 0}, {600, 300}};
+    Place refillwindow{{0, 0}, {520, 260}};
+};
+const RideHudLayout kLayout;
+
+constexpr Vector3 kHidden{9990, 0, 0};
+const Color kPanel{0.08f, 0.09f, 0.12f, 0.9f};
+const Color kControl{0.9f, 0.9f, 0.95f, 0.45f};
+
+Text* hudText(Scene& s, const char* name, SceneObject* parent, const Place& p, std::string content, float size,
+              TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = ui::text(s, name, parent, p.pos, p.size, std::move(content), size, align);
+    t->color = Color::white();
+    t->bold = true;
+    return t;
+}
+
+Button* control(Scene& s, const char* name, SceneObject* parent, const Place& p, const char* label) {
+    Button* b = ui::button(s, name, parent, p.pos, p.size, label, kControl);
+    return b;
+}
+
+// A bar the bike drives; the player cannot drag it.
+void hudBar(Scene& s, const char* name, SceneObject* parent, const Place& p, float max) {
+    Slider* bar = ui::slider(s, name, parent, p.pos, p.size, 0, max, 0);
+    bar->interactable = false;
+    if (bar->handleRect)
+        if (auto* handle = bar->handleRect->object().getComponent<UiImage>()) handle->setEnabled(false);
+}
+
+void buildHud(Scene& s, SceneObject* canvas, SceneObject* camera) {
+    const RideHudLayout& L = kLayout;
+    hudText(s, "coinslabel", canvas, L.coinsLabel, "Coins", 18, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
+    hudText(s, "coins", canvas, L.coins, "0", 30, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
+    Text* speed = hudText(s, "speedtext", canvas, L.speedText, "0", 44);
+    hudText(s, "speedunit", canvas, L.speedUnit, "km/h", 18);
+    if (auto* cam = camera ? camera->getComponent<game::BikeCamera>() : nullptr) cam->bikeUI.speedText.reset(speed);
+    hudBar(s, "speedslider", canvas, L.speedslider, 100);
+    hudBar(s, "angleslider1", canvas, L.angleslider1, 110);
+    hudText(s, "tracktarget", canvas, L.tracktarget, "", 26, TextAnchor::MiddleLeft);
+    hudText(s, "tracktarget2", canvas, L.tracktarget2, "", 22, TextAnchor::MiddleLeft);
+    hudText(s, "current wheelie", canvas, L.currentWheelie, "", 46);
+    hudText(s, "timetogold3", canvas, L.timetogold3, "", 44)->color = Color::rgb8(255, 150, 40);
+    // Anchors where the floating coins and the record markers appear.
+    ui::element(s, "timetogold", canvas, L.timetogold.pos, L.timetogold.size);
+    ui::element(s, "timetogold2", canvas, L.timetogold2.pos, L.timetogold2.size);
+    ui::element(s, "tutopaikka", canvas, L.tutopaikka.pos, L.tutopaikka.size);
+}
+
+void placeholder(Scene& s, const char* name, SceneObject* canvas, const Place& p) {
+    ui::element(s, name, canvas, p.pos, p.size);
+}
+
+void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
+    const RideHudLayout& L = kLayout;
+    placeholder(s, "accelplace", canvas, L.accelplace);
+    placeholder(s, "Brakeplace", canvas, L.Brakeplace);
+    placeholder(s, "accel2place", canvas, L.accel2place);
+    placeholder(s, "Brake2place", canvas, L.Brake2place);
+    placeholder(s, "stuntplacea1", canvas, L.stuntplacea1);
+    placeholder(s, "stuntplacea2", canvas, L.stuntplacea2);
+
+    // The physics compares the throttle with 1 and the brake with -1 exactly.
+    Button* accel = control(s, "Accel", canvas, L.accelplace, "GAS");
+    accel->onPress.addCall(camera, "BikeAccelForward", 1.0f);
+    accel->onRelease.addCall(camera, "BikeAccelForward", 0.0f);
+    accel->keys = {Key::Right, Key::D};
+    accel->gamepadButtons = {GamepadButton::RightShoulder, GamepadButton::A};
+
+    Button* brake = control(s, "Brake", canvas, L.Brakeplace, "BRAKE");
+    brake->onPress.addCall(camera, "BikeAccelBack", -1.0f);
+    brake->onRelease.addCall(camera, "BikeAccelBack", 0.0f);
+    brake->keys = {Key::Left, Key::A};
+    brake->gamepadButtons = {GamepadButton::LeftShoulder, GamepadButton::B};
+
+    // The trick panel: its five children are the buttons the bike shows during a wheelie or an
+    // endo. They pass the button numbers 0 to 4 the trick sequences are written in and wear
+    // the labels 1 to 5 of the keys that press them.
+    UiRect* panel = ui::element(s, "stuntplace3a", canvas, L.stuntplacea1.pos, L.stuntplacea1.size);
+    static constexpr Key kTrickKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5};
+    for (int i = 0; i < 5; ++i) {
+        std::string label = std::to_string(i + 1);
+        Button* b = ui::button(s, "stunt" + label, &panel->object(), {(i - 2) * L.trickSpacing, 0}, L.trickSize, label,
+                               Color(0, 1, 1, 0.5f));
+        b->onPress.addCall(camera, "BikeStuntnew", std::to_string(i));
+        b->keys = {kTrickKeys[i]};
+        b->object().setActive(false);
+    }
+
+    Button* up = control(s, "gearup", canvas, L.gearup, "GEAR +");
+    up->object().addComponent<game::gearchange>()->isup = true;
+    up->onPress.addCall(&up->object(), "changegear");
+    up->keys = {Key::E};
+    up->gamepadButtons = {GamepadButton::Y};
+    Button* down = control(s, "geardown", canvas, L.geardown, "GEAR -");
+    down->object().addComponent<game::gearchange>()->isup = false;
+    down->onPress.addCall(&down->object(), "changegear");
+    down->keys = {Key::Q};
+    down->gamepadButtons = {GamepadButton::X};
+
+    Button* reset = control(s, "resetbike", canvas, L.resetbike, "RESET");
+    reset->onPress.addCall(camera, "RestBike");
+    reset->keys = {Key::R};
+    reset->gamepadButtons = {GamepadButton::Back};
+
+    // The layout button carries the layout behaviour; its label is "layouttext".
+    Button* layout = control(s, "layoutbutton", canvas, L.layoutbutton, "Button\nlayout:1");
+    if (Transform* label = layout->object().transform().find("Text")) {
+        label->object().name = "layouttext";
+        if (auto* t = label->object().getComponent<Text>()) t->fontSize = 16;
+    }
+    layout->object().addComponent<game::buttonlayout>();
+    layout->onClick.addCall(&layout->object(), "nextlayout");
+    layout->keys = {Key::L};
+
+    // Pausing belongs to the garage menu's behaviour, which is not in the ride yet: the button is
+    // here with its key and nothing bound.
+    Button* pause = control(s, "pausebutton", canvas, L.pausebutton, "II");
+    pause->keys = {Key::P};
+    pause->gamepadButtons = {GamepadButton::Start};
+}
+
+// A panel the size of "gamemenu" that is shown at its local (0, 0, 0) with a card at its top.
+SceneObject* menuPanel(Scene& s, const char* name, SceneObject* menu, const char* title) {
+    const RideHudLayout& L = kLayout;
+    UiRect* panel = ui::element(s, name, menu, {0, 0}, L.gamemenu.size);
+    UiImage* card = ui::image(s, std::string(name) + "card", &panel->object(), L.menuCard.pos, L.menuCard.size, kPanel);
+    card->color.a = 1;
+    if (title) hudText(s, (std::string(name) + "title").c_str(), &card->object(), {{0, 50}, {500, 60}}, title, 40);
+    return &panel->object();
+}
+
+void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
+    const RideHudLayout& L = kLayout;
+    // "gamemenu" draws the crash menu itself; child 0 (the in-ride pause bar) is hidden by a crash
+    // and by a win, child 1 (the level result) is shown by a win and covers the crash title.
+    UiImage* back = ui::image(s, "gamemenu", canvas, L.gamemenu.pos, L.gamemenu.size, kPanel);
+    SceneObject* menu = &back->object();
+    menu->addComponent<game::gamemenu>();
+    Text* crashed = menu->addComponent<Text>();
+    crashed->text = "You crashed";
+    crashed->fontSize = 44;
+    crashed->bold = true;
+    crashed->alignment = TextAnchor::UpperCenter;
+    crashed->color = Color::rgb8(255, 90, 70);
+
+    menuPanel(s, "pausepanel", menu, "Paused");
+    SceneObject* complete = menuPanel(s, "levelcomplete", menu, nullptr);
+    Transform* card = complete->transform().getChild(0);
+    hudText(s, "menuinfoa", &card->object(), {{0, 0}, {520, 190}}, "", 30);
+    complete->transform().setLocalPosition(kHidden);
+
+    Button* again = ui::button(s, "restartbutton", menu, L.restartbutton.pos, L.restartbutton.size, "Restart",
+                               Color::rgb8(90, 200, 110));
+    if (Transform* label = again->object().transform().find("Text")) label->object().name = "menurestarttext";
+    again->onClick.addCall(restart, "restart2");
+    again->keys = {Key::Return};
+    Button* garage = ui::button(s, "garagebutton", menu, L.garagebutton.pos, L.garagebutton.size, "Garage",
+                                Color::rgb8(230, 180, 70));
+    garage->onClick.addCall(restart, "togaragee");
+    garage->keys = {Key::G};
+    Button* gears = ui::button(s, "gearsbutton", menu, L.gearsbutton.pos, L.gearsbutton.size, "Gears: auto / manual",
+                               Color::rgb8(160, 170, 190));
+    gears->onClick.addCall(menu, "changegears");
+    menu->transform().setLocalPosition(kHidden);
+
+    // The message window the restart behaviour opens and closes.
+    UiImage* info = ui::image(s, "menu", canvas, L.menu.pos, L.menu.size, kPanel);
+    hudText(s, "menutext", &info->object(), {{0, 30}, {560, 200}}, "", 26);
+    Button* close = ui::button(s, "closemenu", &info->object(), {0, -110}, {160, 56}, "OK", Color::white());
+    close->onClick.addCall(restart, "closemenua");
+    info->object().transform().setLocalPosition(kHidden);
+
+    // Gas: the refill window and the button that shows the tank.
+    UiImage* refill = ui::image(s, "refillwindow", canvas, L.refillwindow.pos, L.refillwindow.size, kPanel);
+    hudText(s, "refilltext", &refill->object(), {{0, 50}, {480, 100}}, "Out of gas!\nRefill the tank to ride on.", 26);
+    Button* fill = ui::button(s, "refillbutton", &refill->object(), {0, -70}, {220, 64}, "Refill", Color::rgb8(90, 200, 110));
+    fill->onClick.addCall(restart, "fill5");
+    refill->object().transform().setLocalPosition(kHidden);
+    // Shown by a refill (at the restart behaviour's gasposition), hidden until then.
+    Button* gas = ui::button(s, "gasbutton", canvas, L.gasbutton.pos, L.gasbutton.size, "Fuel", Color::rgb8(230, 180, 70));
+    gas->object().transform().setLocalPosition(kHidden);
+}
+
+} // namespace
+
+void buildRideCanvas(Scene& s, SceneObject* camera, SceneObject* restart) {
+    Canvas* canvas = ui::canvas(s);
+    SceneObject* c = &canvas->object();
+    buildHud(s, c, camera);
+    buildControls(s, c, camera);
+    buildMenus(s, c, restart);
+    if (auto* r = restart ? restart->getComponent<game::restart>() : nullptr)
+        r->gasposition = {kLayout.gasbutton.pos.x, kLayout.gasbutton.pos.y, 0};
+}
+
+} // namespace content::ride

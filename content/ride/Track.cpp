@@ -1,0 +1,216 @@
+#include "content/ride/Track.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/Collider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Templates.hpp"
+
+namespace content::ride {
+
+using namespace engine;
+
+namespace {
+
+// A riding surface object stays this short so that each is a small mesh and a small collider.
+constexpr float kChunkLength = 200.0f;
+// The track body reaches this far below its lowest point, so the side the camera sees is solid.
+constexpr float kBodyDepth = 4.0f;
+constexpr float kSceneryBlock = 400.0f;
+
+struct TrackLook {
+    MaterialPtr street = makeMaterial("Asphalt", Color::rgb8(64, 66, 72));
+    MaterialPtr grass = makeMaterial("Turf", Color::rgb8(86, 148, 64));
+    MaterialPtr dirt = makeMaterial("Dirt", Color::rgb8(146, 104, 66));
+    MaterialPtr side = makeMaterial("Track Side", Color::white(), sideTexture());
+    MaterialPtr land = makeMaterial("Land", Color::rgb8(110, 150, 84));
+    MaterialPtr building = makeMaterial("Building", Color::rgb8(196, 188, 172));
+    MaterialPtr roof = makeMaterial("Roof", Color::rgb8(150, 70, 56));
+    MaterialPtr trunk = makeMaterial("Trunk", Color::rgb8(100, 72, 48));
+    MaterialPtr crown = makeMaterial("Crown", Color::rgb8(52, 112, 48));
+    MaterialPtr post = makeMaterial("Post", Color::rgb8(230, 230, 230));
+    MaterialPtr wall = makeMaterial("Wall", Color::rgb8(200, 60, 40));
+
+    const MaterialPtr& of(Surface s) const { return s == Surface::Grass ? grass : s == Surface::Dirt ? dirt : street; }
+
+    // Blocks a metre wide on the track's side (its faces are mapped a texture per metre), so the
+    // passing seams show the speed even where the scenery is far.
+    static std::shared_ptr<Image> sideTexture() {
+        auto img = std::make_shared<Image>(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                bool seam = x == 0 || y == 0 || (y == 8 && x > 0);
+                bool shade = (y < 8) != (x < 8);
+                img->set(x, y, seam ? Color::rgb8(70, 60, 52) : shade ? Color::rgb8(150, 128, 104) : Color::rgb8(170, 146, 118));
+            }
+        return img;
+    }
+};
+
+const TrackLook& look() {
+    static const TrackLook l;
+    return l;
+}
+
+// Scenery placement must be the same on every run: a small hash rather than the world's Random.
+float hash01(std::uint32_t n) {
+    n = (n ^ 61u) ^ (n >> 16);
+    n *= 9u;
+    n ^= n >> 4;
+    n *= 0x27d4eb2du;
+    n ^= n >> 15;
+    return (n & 0xffffffu) / float(0x1000000);
+}
+
+void appendMesh(Mesh& into, const Mesh& part, Vector3 offset) {
+    auto base = static_cast<std::uint32_t>(into.vertices.size());
+    for (Vertex v : part.vertices) {
+        v.position = v.position + offset;
+        into.vertices.push_back(v);
+    }
+    if (into.submeshes.empty()) into.submeshes.emplace_back();
+    for (auto& sub : part.submeshes)
+        for (std::uint32_t i : sub) into.submeshes[0].push_back(base + i);
+}
+
+SceneObject* meshObject(Scene& scene, std::string name, SceneObject* parent, MeshPtr mesh,
+                        std::vector<MaterialPtr> materials, bool castShadows = true) {
+    SceneObject* o = scene.createObject(std::move(name), parent);
+    auto* r = o->addComponent<MeshRenderer>(std::move(mesh), std::move(materials));
+    r->castShadows = castShadows;
+    return o;
+}
+
+// One stretch of one surface: the profile pushed out to the road's width, its rim (top, ends
+// and bottom) the collider.
+void buildSurfaceChunk(Scene& scene, SceneObject* parent, const std::vector<CoursePoint>& pts, std::size_t from,
+                       std::size_t to, int index) {
+    Surface surface = pts[to].surface;
+    float low = pts[from].h;
+    for (std::size_t i = from; i <= to; ++i) low = std::min(low, pts[i].h);
+    std::vector<Vector2> profile;
+    for (std::size_t i = from; i <= to; ++i) profile.push_back({pts[i].s, pts[i].h});
+    profile.push_back({pts[to].s, low - kBodyDepth});
+    profile.push_back({pts[from].s, low - kBodyDepth});
+    MeshPtr mesh = meshes::extrude(profile, kRoadWidth);
+    mesh->name = std::string(surfaceTag(surface)) + " " + std::to_string(index);
+
+    SceneObject* o = meshObject(scene, mesh->name, parent, mesh, {look().of(surface), look().side});
+    o->tag = surfaceTag(surface);
+    std::vector<Vector3> verts;
+    verts.reserve(mesh->vertices.size());
+    for (const Vertex& v : mesh->vertices) verts.push_back(v.position);
+    o->addComponent<MeshCollider>()->setMesh(std::move(verts), mesh->submeshes[0]);
+}
+
+void buildSurfaces(Scene& scene, SceneObject* parent, const Course& course) {
+    const auto& pts = course.points();
+    std::size_t from = 0;
+    int index = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        bool last = i + 1 == pts.size();
+        bool surfaceChanges = !last && pts[i + 1].surface != pts[i].surface;
+        bool longEnough = pts[i].s - pts[from].s >= kChunkLength;
+        if (last || surfaceChanges || longEnough) {
+            buildSurfaceChunk(scene, parent, pts, from, i, index++);
+            from = i;
+        }
+    }
+}
+
+// The land the scenery stands on: the course's ground (without ramps) a little lower, smoothed
+// over a window so hills roll instead of stepping.
+float landAt(const Course& course, float s) {
+    const auto& pts = course.points();
+    float sum = 0;
+    int n = 0;
+    for (float d = -20; d <= 20; d += 5) {
+        float q = std::clamp(s + d, 0.0f, course.length());
+        auto it = std::lower_bound(pts.begin(), pts.end(), q, [](const CoursePoint& p, float v) { return p.s < v; });
+        if (it == pts.end()) --it;
+        sum += it->ground;
+        ++n;
+    }
+    return sum / n - 0.3f;
+}
+
+void buildScenery(Scene& scene, SceneObject* parent, const Course& course) {
+    const TrackLook& L = look();
+    float length = course.length();
+    int block = 0;
+    for (float b0 = -40; b0 < length + 40; b0 += kSceneryBlock, ++block) {
+        float b1 = std::min(b0 + kSceneryBlock, length + 40);
+        std::vector<Vector3> landPath;
+        for (float s = b0; s <= b1 + 0.01f; s += 10) landPath.push_back({s, landAt(course, s), 32});
+        meshObject(scene, "Land " + std::to_string(block), parent, meshes::ribbon(landPath, 60), {L.land}, false);
+
+        auto walls = std::make_shared<Mesh>(), roofs = std::make_shared<Mesh>(), trunks = std::make_shared<Mesh>(),
+             crowns = std::make_shared<Mesh>(), posts = std::make_shared<Mesh>();
+        // Posts just behind the road, close enough to flick past.
+        for (float s = b0; s < b1; s += 6) appendMesh(*posts, *meshes::box({0.1f, 0.8f, 0.1f}), {s, course.heightAt(s) + 0.2f, 2.2f});
+        // Trees in a loose row, houses further back.
+        for (float s = b0; s < b1; s += 14) {
+            auto k = static_cast<std::uint32_t>(s * 7 + block * 131 + 17);
+            if (hash01(k) < 0.35f) continue;
+            float z = 9 + 10 * hash01(k + 1);
+            float x = s + 8 * hash01(k + 2);
+            float g = landAt(course, x);
+            float height = 3 + 3 * hash01(k + 3);
+            appendMesh(*trunks, *meshes::box({0.35f, height, 0.35f}), {x, g + height * 0.5f, z});
+            appendMesh(*crowns, *meshes::sphere(1.2f + hash01(k + 4), 8, 6), {x, g + height + 0.6f, z});
+        }
+        for (float s = b0; s < b1; s += 26) {
+            auto k = static_cast<std::uint32_t>(s * 13 + block * 71 + 5);
+            if (hash01(k) < 0.3f) continue;
+            float z = 30 + 25 * hash01(k + 1);
+            float w = 8 + 10 * hash01(k + 2), d = 8 + 8 * hash01(k + 3), h = 5 + 18 * hash01(k + 4);
+            float g = landAt(course, s);
+            appendMesh(*walls, *meshes::box({w, h, d}), {s, g + h * 0.5f, z});
+            appendMesh(*roofs, *meshes::box({w + 0.6f, 0.6f, d + 0.6f}), {s, g + h + 0.3f, z});
+        }
+        std::string n = std::to_string(block);
+        meshObject(scene, "Posts " + n, parent, posts, {L.post}, false);
+        meshObject(scene, "Trees " + n, parent, trunks, {L.trunk});
+        meshObject(scene, "Crowns " + n, parent, crowns, {L.crown});
+        meshObject(scene, "Houses " + n, parent, walls, {L.building});
+        meshObject(scene, "Roofs " + n, parent, roofs, {L.roof});
+    }
+}
+
+// Walls behind the start and past the end, so a bike cannot ride off either end of the world.
+void buildWall(Scene& scene, SceneObject* parent, const char* name, float s, float h) {
+    Vector3 size{2, 8, kRoadWidth + 2};
+    SceneObject* o = meshObject(scene, name, parent, meshes::box(size), {look().wall});
+    o->transform().setLocalPosition({s, h + size.y * 0.5f - 2, 0});
+    o->addComponent<BoxCollider>()->setSize(size);
+}
+
+} // namespace
+
+SceneObject* buildTrack(Scene& scene, const char* name, const Course& course) {
+    Scene::BuildScope scope(scene);
+    SceneObject* root = scene.createObject(name);
+    SceneObject* frame = scene.createObject("Course", root);
+    frame->transform().setLocalEulerAngles({0, 90, 0});
+    buildSurfaces(scene, frame, course);
+    buildWall(scene, frame, "Start Wall", -1.5f, course.heightAt(0));
+    buildWall(scene, frame, "End Wall", course.length() + 1, course.heightAt(course.length()));
+    buildScenery(scene, frame, course);
+    return root;
+}
+
+void registerTracks(TemplateRegistry& templates) {
+    for (const CourseDef& def : courseDefs()) {
+        // Built once: every instance of a section shares the same course.
+        auto course = std::make_shared<Course>(def.build());
+        const char* path = def.path;
+        templates.add(path, [course, path](Scene& s) { return buildTrack(s, path, *course); });
+    }
+}
+
+Vector3 placedCoursePoint(float s, float h) { return kTrackOrigin + Vector3{s, h, 0}; }
+
+} // namespace content::ride
