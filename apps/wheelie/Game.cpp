@@ -48,7 +48,7 @@ int runGame(const CliOptions& o) {
     ro.headless = o.headless;
     if (o.seed) ro.seed = *o.seed;
     // F12 saves into the profile folder; until one is named, into the current directory.
-    ro.window.screenshotFolder = o.profile;
+    ro.window.screenshotFolder = profileDir(o.profile);
     ro.store = openProgress(o.profile, storeLog);
     engine::Runtime runtime(std::move(ro));
     content::registerContent(runtime);

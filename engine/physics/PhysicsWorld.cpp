@@ -870,11 +870,17 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     // Bullet casts rays at convex shapes iteratively, good to about a millimetre; wheels resting on
     // boxes would feel that as noise. Boxes and spheres get the exact answer instead.
     void refine(const btCollisionObject* o, int child, btScalar& fraction, btVector3& normal) const {
+        exactHit(o, child, fraction, normal);
+    }
+
+    // The exact crossing of the ray with a box or sphere (a compound's child `child`); false for
+    // other shapes, for a miss, and for a ray that starts inside.
+    bool exactHit(const btCollisionObject* o, int child, btScalar& fraction, btVector3& normal) const {
         const btCollisionShape* shape = o->getCollisionShape();
         btTransform tr = o->getWorldTransform();
         if (shape->isCompound()) {
             auto* cs = static_cast<const btCompoundShape*>(shape);
-            if (child < 0 || child >= cs->getNumChildShapes()) return;
+            if (child < 0 || child >= cs->getNumChildShapes()) return false;
             tr = tr * cs->getChildTransform(child);
             shape = cs->getChildShape(child);
         }
@@ -886,7 +892,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             btScalar sign = 0;
             for (int i = 0; i < 3; ++i) {
                 if (std::fabs(d[i]) < 1e-12f) {
-                    if (a[i] < -h[i] || a[i] > h[i]) return;
+                    if (a[i] < -h[i] || a[i] > h[i]) return false;
                     continue;
                 }
                 btScalar ta = (-h[i] - a[i]) / d[i], tb = (h[i] - a[i]) / d[i];
@@ -894,22 +900,43 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                 if (ta > tb) std::swap(ta, tb), s = 1;
                 if (ta > t0) t0 = ta, axis = i, sign = s;
                 t1 = std::min(t1, tb);
-                if (t0 > t1) return;
+                if (t0 > t1) return false;
             }
-            if (axis < 0) return;   // starts inside: keep Bullet's answer
+            if (axis < 0) return false;   // starts inside: keep Bullet's answer
             btVector3 ln(0, 0, 0);
             ln[axis] = sign;
             fraction = t0;
             normal = tr.getBasis() * ln;
-        } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            return true;
+        }
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
             btScalar rad = static_cast<const btSphereShape*>(shape)->getRadius();
             btScalar A = d.dot(d), B = 2 * a.dot(d), C = a.dot(a) - rad * rad;
             btScalar disc = B * B - 4 * A * C;
-            if (A <= 0 || disc < 0 || C < 0) return;
+            if (A <= 0 || disc < 0 || C < 0) return false;
             btScalar t = (-B - std::sqrt(disc)) / (2 * A);
-            if (t < 0 || t > 1) return;
+            if (t < 0 || t > 1) return false;
             fraction = t;
             normal = tr.getBasis() * (a + d * t).normalized();
+            return true;
+        }
+        return false;
+    }
+
+    // Bullet's own ray test loses large boxes away from their centre (a long track slab), so
+    // every box and sphere whose bounds the ray crosses is also tested exactly.
+    void addExact(const btCollisionObject* o) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        int children = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 0;
+        for (int child = shape->isCompound() ? 0 : -1; child < children; ++child) {
+            btScalar fraction = 1;
+            btVector3 normal;
+            if (!exactHit(o, child, fraction, normal) || fraction > m_closestHitFraction) continue;
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = 0;
+            info.m_triangleIndex = child;
+            btCollisionWorld::LocalRayResult r(o, child >= 0 ? &info : nullptr, normal, fraction);
+            addSingleResult(r, true);
         }
     }
 
@@ -935,6 +962,22 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 };
+struct ExactShapes : btBroadphaseRayCallback {
+    RayCallback& cb;
+    ExactShapes(RayCallback& c, btVector3 from, btVector3 to) : cb(c) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) cb.addExact(o);
+        return true;
+    }
+};
 } // namespace
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, const RaycastQuery& query) {
@@ -954,6 +997,8 @@ bool PhysicsWorld::castRay(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     RaycastHit found;
     RayCallback cb(query, from, to, &found);
     impl_->world.rayTest(from, to, cb);
+    ExactShapes exact(cb, from, to);
+    impl_->world.getBroadphase()->rayTest(from, to, exact);
     if (!cb.hasHit()) return false;
     hit = found;
     return true;

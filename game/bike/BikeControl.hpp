@@ -25,7 +25,7 @@ namespace game {
 class gyro;
 
 class BikeControl : public engine::Behaviour {
-public:
+  public:
     // -- template settings --------------------------------------------------------------------
     BikeSetting bikeSetting;
     BikeWheels bikeWheels;
@@ -33,13 +33,13 @@ public:
     BikeParticles bikeParticles;
 
     // -- driving state --------------------------------------------------------------------------
-    float speed = 0;          // body speed in m/s times 3, read as km/h everywhere
-    float accelFwd = 0;       // throttle, 0 or 1
-    float accelBack = 0;      // brake / reverse, 0 or -1
+    float speed = 0;     // body speed in m/s times 3, read as km/h everywhere
+    float accelFwd = 0;  // throttle, 0 or 1
+    float accelBack = 0; // brake / reverse, 0 or -1
     float accel = 0;
     bool brake = false;
-    bool shift = false;       // wheelie intent
-    bool shift2 = false;      // endo intent
+    bool shift = false;  // wheelie intent
+    bool shift2 = false; // endo intent
     bool shifting = false;
     float kallistusarvo = 0;
     float kallistusarvo2 = 0;
@@ -57,9 +57,9 @@ public:
     float motorRPM = 0, wantedRPM = 0;
     float curTorque = 100;
     float powerShift = 100;
-    std::array<float, 22> efficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f, 1.0f,
-                                          1.0f, 0.95f, 0.8f, 0.7f,  0.6f, 0.5f,  0.45f, 0.4f,
-                                          0.36f, 0.33f, 0.3f, 0.2f, 0.1f, 0.05f};
+    std::array<float, 22> efficiencyTable{0.6f,  0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,  1.0f,
+                                          1.0f,  0.95f, 0.8f, 0.7f,  0.6f, 0.5f,  0.45f, 0.4f,
+                                          0.36f, 0.33f, 0.3f, 0.2f,  0.1f, 0.05f};
     float efficiencyTableStep = 250;
     float shiftDelay = 0;
     float shiftTime = 0;
@@ -138,7 +138,7 @@ public:
     void update() override;
     const engine::MessageTable* messages() const override;
 
-private:
+  private:
     void startFindparts2() { startRoutine(findparts2()); }
     void crashRider();
     void tiltIntent();

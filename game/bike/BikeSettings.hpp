@@ -20,17 +20,17 @@ namespace game {
 // One kind of ground the wheels react to, matched by the tag of the collider they touch.
 struct HitGround {
     std::string tag = "street";
-    bool grounded = false;             // this surface rolls with noise and dust
-    engine::ClipPtr brakeSound;        // skid
-    engine::ClipPtr groundSound;       // rolling
+    bool grounded = false;       // this surface rolls with noise and dust
+    engine::ClipPtr brakeSound;  // skid
+    engine::ClipPtr groundSound; // rolling
     engine::Color brakeColor = engine::Color::white();
 };
 
 struct BikeSetting {
     std::vector<HitGround> hitGround;
-    engine::Transform* MainBody = nullptr;   // pitched by Wheelie
-    engine::Transform* MainBody2 = nullptr;  // pitched by Endo, yawed in a drift
-    engine::Transform* bikeSteer = nullptr;  // fork; its rest pitch is keulakulma
+    engine::Transform* MainBody = nullptr;  // pitched by Wheelie
+    engine::Transform* MainBody2 = nullptr; // pitched by Endo, yawed in a drift
+    engine::Transform* bikeSteer = nullptr; // fork; its rest pitch is keulakulma
 
     float maxWheelie = 40;
     float speedWheelie = 30;
@@ -59,7 +59,7 @@ struct ConnectWheel {
 struct WheelSetting {
     float Radius = 0.3f;
     float Weight = 1000;
-    float Distance = 0.2f;  // axle travel up and down from its rest height
+    float Distance = 0.2f; // axle travel up and down from its rest height
 };
 
 struct BikeWheels {

@@ -5,6 +5,8 @@
 namespace game {
 
 // Tilting the top of the phone away (acceleration x negative) pulls the bike back.
-void gyro::update() { gyropower = -input().acceleration().x; }
+void gyro::update() {
+    gyropower = -input().acceleration().x;
+}
 
 } // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 class gyro : public engine::Behaviour {
-public:
+  public:
     float gyropower = 0;
 
     void update() override;

@@ -181,5 +181,19 @@ TEST(Raycast, HitsTheNearestColliderAndIgnoresItsOwnHierarchy) {
     EXPECT_FALSE(w.raycast({0, NAN, 0}, {0, -1, 0}, hit, 10));
 }
 
+TEST(Raycast, HitsAlongTheWholeOfALongBox) {
+    // Tracks are long: a 4 km slab must answer a downward ray anywhere along it.
+    Harness h([](Scene& s) { box(s, "slab", {0, -0.5f, 0}, {4000, 1, 10}, 0); });
+    PhysicsWorld& w = h.runtime.physics();
+    for (float x : {-1990.0f, -1500.0f, -10.0f, 0.0f, 700.0f, 1500.0f, 1999.0f, 1999.9f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(w.raycast({x, 1, 0}, {0, -1, 0}, hit, 5)) << x;
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-3f) << x;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f) << x;
+    }
+    RaycastHit miss;
+    EXPECT_FALSE(w.raycast({2000.5f, 1, 0}, {0, -1, 0}, miss, 5));
+}
+
 } // namespace
 } // namespace engine

@@ -11,28 +11,44 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
-void* operator new(std::size_t n) {
+namespace {
+void* allocate(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t n) {
+    return allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return allocate(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace bikefixture;
 
-TEST(BikeControlAllocationTest, RidingAllocatesNothingPerStepAfterWarmUp) {
-    Options o;
-    o.withDust = true;
-    o.grip = 30;
-    Ride ride(o);
+namespace {
+
+// A bit of everything after a warm-up: drift at low speed, a wheelie, braking, an endo.
+// Drift at low speed, a wheelie, braking with the throttle held, an endo. The first lap warms up
+// what grows on first use (the dust instances, the sound player's table).
+void lap(Ride& ride) {
     game::BikeControl& b = ride.bike();
     b.accelFwd = 1;
-    ride.steps(100);
-    ASSERT_EQ(b.ready, 1);
-
-    // A bit of everything: drift at low speed, a wheelie, braking, gear changes.
-    long before = allocations.load();
+    b.accelBack = 0;
     ride.steps(100);
     ride.tilt(0.5f);
     ride.steps(50);
@@ -42,6 +58,56 @@ TEST(BikeControlAllocationTest, RidingAllocatesNothingPerStepAfterWarmUp) {
     b.accelFwd = 0;
     ride.tilt(-0.5f);
     ride.steps(50);
-    long during = allocations.load() - before;
-    EXPECT_EQ(during, 0) << during << " allocations in 250 steps";
+    ride.tilt(0);
+}
+
+// Counts what the bike's own hooks allocate while the frame loop runs around them.
+class CountedBike : public game::BikeControl {
+  public:
+    long own = 0;
+    void fixedUpdate() override {
+        long a = allocations.load();
+        BikeControl::fixedUpdate();
+        own += allocations.load() - a;
+    }
+    void update() override {
+        long a = allocations.load();
+        BikeControl::update();
+        own += allocations.load() - a;
+    }
+};
+
+} // namespace
+
+TEST(BikeControlAllocationTest, RidingAllocatesNothingPerStepAfterWarmUp) {
+    Options o;
+    o.grip = 30;
+    o.withDust = true;
+    o.addBike = [](engine::SceneObject& obj) -> game::BikeControl* {
+        return obj.addComponent<CountedBike>();
+    };
+    Ride ride(o);
+    auto& b = static_cast<CountedBike&>(ride.bike());
+    lap(ride);
+    ASSERT_EQ(b.ready, 1);
+    b.own = 0;
+    lap(ride);
+    lap(ride);
+    EXPECT_EQ(b.own, 0) << b.own << " allocations in 500 frames";
+}
+
+// The same without the frame loop: the bike's own physics step and frame routine.
+TEST(BikeControlAllocationTest, TheBikesOwnStepsAllocateNothing) {
+    Options o;
+    o.withDust = true;
+    Ride ride(o);
+    game::BikeControl& b = ride.bike();
+    b.accelFwd = 1;
+    ride.steps(100);
+    long before = allocations.load();
+    for (int i = 0; i < 100; ++i) {
+        b.fixedUpdate();
+        b.update();
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
 }

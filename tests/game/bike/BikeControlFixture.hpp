@@ -12,6 +12,8 @@
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/store/Store.hpp"
+#include "engine/ui/Selectables.hpp"
+#include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/gyro.hpp"
 
@@ -21,7 +23,7 @@ using engine::Vector3;
 
 // Stands in for the rider's fall: it sets the bike's crash flag as the real rider does.
 class FakeRider : public engine::Behaviour {
-public:
+  public:
     int falls = 0;
     int driftPoses = 0;
     game::BikeControl* bike = nullptr;
@@ -32,14 +34,16 @@ public:
     }
     void driftaany() { ++driftPoses; }
     const engine::MessageTable* messages() const override {
-        static const engine::MessageTable t =
-            engine::Messages<FakeRider>().on("kaatuunytt", &FakeRider::kaatuunytt).on("driftaany", &FakeRider::driftaany).table;
+        static const engine::MessageTable t = engine::Messages<FakeRider>()
+                                                  .on("kaatuunytt", &FakeRider::kaatuunytt)
+                                                  .on("driftaany", &FakeRider::driftaany)
+                                                  .table;
         return &t;
     }
 };
 
 class FakeSound : public engine::Behaviour {
-public:
+  public:
     int pauke = 0, licence2 = 0, tailStops = 0;
     void soitapauke() { ++pauke; }
     void soitalicence2() { ++licence2; }
@@ -59,10 +63,13 @@ struct Options {
     int grip = 100;
     float maxWheelie = 40;
     bool automaticGear = true;
-    bool withSceneObjects = true;   // camera, rider, sound player, bones
+    bool withSceneObjects = true; // camera, rider, sound player, bones
     bool withDust = false;
     bool storeMultipliers = false;
     int coinskerroin = 0;
+    float yaw = 90; // the ride start turns the bike to run along X
+    // Puts the bike's controller on its object; a test may hand in a subclass.
+    game::BikeControl* (*addBike)(engine::SceneObject&) = nullptr;
 };
 
 inline std::unique_ptr<engine::Store> fixtureStore(const Options& o) {
@@ -74,6 +81,7 @@ inline std::unique_ptr<engine::Store> fixtureStore(const Options& o) {
     s->setInt("arvogrip", o.grip);
     s->setInt("maa", o.maa);
     s->setInt("mopo", 1);
+    s->setInt("coins", 1234);
     if (o.storeMultipliers) {
         s->setInt("coinskerroin", o.coinskerroin);
         s->setInt("expkerroin", o.coinskerroin);
@@ -81,7 +89,8 @@ inline std::unique_ptr<engine::Store> fixtureStore(const Options& o) {
     return s;
 }
 
-inline engine::SceneObject* child(engine::Scene& sc, const char* name, engine::SceneObject* parent, Vector3 local) {
+inline engine::SceneObject* child(engine::Scene& sc, const char* name, engine::SceneObject* parent,
+                                  Vector3 local) {
     engine::SceneObject* o = sc.createObject(name, parent);
     o->transform().setLocalPosition(local);
     return o;
@@ -90,13 +99,16 @@ inline engine::SceneObject* child(engine::Scene& sc, const char* name, engine::S
 // The bike faces +X in the levels, as the ride start spawns it; its origin sits 0.62 m up, where
 // the rest of the suspension puts it, and is the centre of mass.
 inline void buildRide(engine::Scene& sc, const Options& o) {
-    engine::SceneObject* ground = sc.createObject("street");
-    ground->tag = "street";
-    ground->transform().setPosition({0, -1, 0});
-    ground->addComponent<engine::BoxCollider>()->setSize({6000, 2, 6000});
+    // Slabs of 1 km make a 4 km street: wheel rays miss boxes of 2 km and more.
+    for (float x : {0.0f, 1000.0f, 2000.0f, 3000.0f}) {
+        engine::SceneObject* ground = sc.createObject("street");
+        ground->tag = "street";
+        ground->transform().setPosition({x, -1, 0});
+        ground->addComponent<engine::BoxCollider>()->setSize({1000, 2, 1000});
+    }
 
     engine::SceneObject* bike = sc.createObject("mopo");
-    bike->transform().setPositionAndRotation({0, 0.62f, 0}, engine::Quaternion::euler(0, 90, 0));
+    bike->transform().setPositionAndRotation({0, 0.62f, 0}, engine::Quaternion::euler(0, o.yaw, 0));
     auto* rb = bike->addComponent<engine::Rigidbody>();
     rb->setMass(2000);
     rb->setDrag(0.05f);
@@ -131,7 +143,7 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
         s->setEnabled(false);
     }
 
-    auto* c = bike->addComponent<game::BikeControl>();
+    auto* c = o.addBike ? o.addBike(*bike) : bike->addComponent<game::BikeControl>();
     c->bikeSetting.MainBody = &mainBody->transform();
     c->bikeSetting.MainBody2 = &mainBody2->transform();
     c->bikeSetting.bikeSteer = &steer->transform();
@@ -152,6 +164,15 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
     engine::SceneObject* sound = sc.createObject("sound1");
     sound->addComponent<FakeSound>();
 
+    sc.createObject("coins")->addComponent<engine::Text>();
+    sc.createObject("current wheelie")->addComponent<engine::Text>();
+    sc.createObject("speedslider")->addComponent<engine::Slider>();
+    engine::SceneObject* angle = sc.createObject("angleslider1");
+    angle->addComponent<engine::Slider>();
+    child(sc, "Background", angle, {});
+    engine::SceneObject* fillArea = child(sc, "Fill Area", angle, {});
+    child(sc, "Fill", fillArea, {})->addComponent<engine::UiImage>();
+
     engine::SceneObject* player = child(sc, "Player", bike, {0, 0.6f, -0.1f});
     player->addComponent<FakeRider>()->bike = c;
     engine::SceneObject* pelvis = child(sc, " Pelvis", player, {0, 0, 0});
@@ -162,7 +183,8 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
 
 // A ride world with the fixture built; `o` chooses the level, grip and what the scene holds.
 struct Ride {
-    explicit Ride(Options o = {}) : options(o), harness([o](engine::Scene& s) { buildRide(s, o); }, makeOptions(o)) {
+    explicit Ride(Options o = {})
+        : options(o), harness([o](engine::Scene& s) { buildRide(s, o); }, makeOptions(o)) {
         harness.runtime.templates().add("fx/wheeldust", [](engine::Scene& s) {
             engine::SceneObject* d = s.createObject("dust");
             d->addComponent<engine::ParticleSystem>()->playOnAwake = false;
