@@ -1,0 +1,240 @@
+// One bike template: the root with its body, controller and sounds, the visual bodies that
+// pitch in wheelies (about the rear axle) and endos (about the front axle), fork, wheels,
+// the points the controllers look up by name, and the rider.
+#include <algorithm>
+#include <string>
+
+#include "content/bikes/BikeParts.hpp"
+#include "content/bikes/Bikes.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/Synth.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Templates.hpp"
+#include "game/bike/BikeControl.hpp"
+
+namespace content {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::SceneObject;
+using engine::Vector3;
+
+namespace {
+
+SceneObject* child(engine::Scene& s, const char* name, SceneObject* parent, Vector3 local) {
+    SceneObject* o = s.createObject(name, parent);
+    o->transform().setLocalPosition(local);
+    return o;
+}
+
+engine::AudioSource* engineLayer(engine::Scene& s, const char* name, SceneObject* bike, const engine::ClipPtr& clip,
+                                 float volume) {
+    SceneObject* o = s.createObject(name, bike);
+    auto* a = o->addComponent<engine::AudioSource>();
+    a->clip = clip;
+    a->loop = true;
+    a->playOnAwake = true;
+    a->volume = volume;
+    return a;
+}
+
+// Three layers of one engine: a soft idle, a low layer for the overrun and gear changes, and a
+// brighter high layer under load.
+void engineSounds(engine::Scene& s, SceneObject* bike, game::BikeControl& c, const BikeLook& look) {
+    engine::synth::EngineTone idle = look.tone;
+    idle.roughness *= 0.5f;
+    idle.volume = 0.5f;
+    engine::synth::EngineTone low = look.tone;
+    low.pulse = std::min(1.0f, low.pulse * 1.5f);
+    low.volume = 0.55f;
+    engine::synth::EngineTone high = look.tone;
+    high.roughness *= 1.4f;
+    for (size_t i = 1; i < high.harmonics.size(); ++i) high.harmonics[i] *= 1.3f;
+    high.volume = 0.6f;
+    c.bikeSounds.IdleEngine = engineLayer(s, "Idle", bike, engine::synth::engineTone(idle), 1.0f);
+    c.bikeSounds.LowEngine = engineLayer(s, "Low", bike, engine::synth::engineTone(low), 0.0f);
+    c.bikeSounds.HighEngine = engineLayer(s, "High", bike, engine::synth::engineTone(high), 0.0f);
+
+    SceneObject* gear = s.createObject("gear", bike);
+    auto* g = gear->addComponent<engine::AudioSource>();
+    engine::synth::NoiseBurst clunk;
+    clunk.seconds = 0.12f;
+    clunk.decay = 0.04f;
+    clunk.lowPass = 0.3f;
+    clunk.volume = 0.6f;
+    clunk.seed = look.tone.seed + 100;
+    g->clip = engine::synth::noiseBurst(clunk);
+    c.bikeSounds.switchGear = g;
+
+    // The ride turns this one up once the bike is live.
+    SceneObject* lowCrash = s.createObject("LowCrashSound", bike);
+    auto* lc = lowCrash->addComponent<engine::AudioSource>();
+    engine::synth::NoiseBurst crunch;
+    crunch.seconds = 0.8f;
+    crunch.decay = 0.35f;
+    crunch.lowPass = 0.15f;
+    crunch.seed = look.tone.seed + 200;
+    lc->clip = engine::synth::noiseBurst(crunch);
+    lc->volume = 0;
+}
+
+// Tarmac, grass and dirt: the track's collider tags.
+void surfaces(game::BikeSetting& s) {
+    engine::synth::NoiseBurst skid;
+    skid.seconds = 1.0f;
+    skid.attack = 0.05f;
+    skid.decay = 2.0f;
+    skid.lowPass = 0.8f;
+    skid.volume = 0.5f;
+    engine::synth::NoiseBurst roll;
+    roll.seconds = 1.0f;
+    roll.attack = 0.05f;
+    roll.decay = 2.0f;
+    roll.lowPass = 0.08f;
+    roll.volume = 0.35f;
+    auto surface = [&](const char* tag, bool rolls, Color dust, std::uint32_t seed) {
+        game::HitGround h;
+        h.tag = tag;
+        h.grounded = rolls;
+        skid.seed = seed;
+        roll.seed = seed + 1;
+        h.brakeSound = engine::synth::noiseBurst(skid);
+        h.groundSound = engine::synth::noiseBurst(roll);
+        h.brakeColor = dust;
+        s.hitGround.push_back(h);
+    };
+    // Tarmac only smokes when the tyre slides; grass and dirt throw dust whenever rolling fast.
+    surface("Street", false, Color(0.85f, 0.85f, 0.85f, 0.6f), 41);
+    surface("grass", true, Color(0.35f, 0.55f, 0.2f, 0.7f), 43);
+    surface("dirt", true, Color(0.55f, 0.42f, 0.28f, 0.8f), 45);
+}
+
+SceneObject* buildBike(engine::Scene& s, int number) {
+    const BikeLook& look = bikeLook(number);
+    const BikeLayout at = bikeLayout(look);
+    const Palette paint = makePalette(look);
+
+    SceneObject* bike = s.createObject(look.rootName);
+    auto* rb = bike->addComponent<engine::Rigidbody>();
+    rb->setMass(look.mass);
+    rb->setDrag(0.05f);
+    rb->setAngularDrag(0.5f);
+    rb->setCenterOfMass({0, 0, 0});
+    const float k = look.mass / 2000.0f;
+    rb->setInertiaTensor(Vector3{900, 900, 300} * k);
+    // Engine and frame only, kept below the seat and inside the rider's legs.
+    auto* box = bike->addComponent<engine::BoxCollider>();
+    const float seatTop = at.seat.y - 0.08f;
+    const float bottom = -0.05f;
+    const float width = look.style == BikeStyle::Quad ? 0.5f : 0.18f;
+    box->setCenter({0, (seatTop + bottom) / 2, 0});
+    box->setSize({width, seatTop - bottom, look.wheelbase * 0.7f});
+
+    // Wheelies pitch MainBody about the rear axle, endos MainBody2 about the front one; " Main2"
+    // puts the bike's own space back under both.
+    SceneObject* mainBody = child(s, "MainBody", bike, at.rearAxle);
+    SceneObject* mainBody2 = child(s, "MainBody2", mainBody, at.frontAxle - at.rearAxle);
+    SceneObject* main2 = child(s, " Main2", mainBody2, -at.frontAxle);
+    const Vector3 exhaustTip = buildBody(s, main2, look, at, paint);
+
+    SceneObject* steer = child(s, "bikeSteer", main2, at.headTop);
+    steer->transform().setLocalEulerAngles({-at.rake, 0, 0});
+    buildSteer(s, steer, look, at, paint);
+    child(s, "Lefthandle", steer, at.leftGrip);
+    child(s, "Righthandle", steer, at.rightGrip);
+
+    child(s, "Leftfootback", main2, at.leftPeg);
+    child(s, "Rightfootback", main2, at.rightPeg);
+    child(s, "backseatgizmo", main2, at.backSeat);
+
+    SceneObject* tuli = child(s, "tuli", main2, exhaustTip);
+    tuli->transform().setLocalRotation(Quaternion::euler(-100, 0, 0));  // up is the flame's way out: backwards
+    SceneObject* flame = child(s, "flame", tuli, {0, 0, 0});
+    auto* ps = flame->addComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.25f;
+    ps->emissionRate = 60;
+    ps->startColor = Color(1.0f, 0.55f, 0.15f, 0.9f);
+    ps->startSize = 0.12f;
+    ps->startSpeed = 3.0f;
+    ps->startLifetime = 0.2f;
+    ps->coneAngle = 12;
+    flame->setActive(false);
+
+    // The front wheel lifts with the body; the rear stays on the road (its mesh moves onto the
+    // wheel collider once the bike is live).
+    SceneObject* axleFront = child(s, "AxleFront", main2, at.frontAxle);
+    SceneObject* axleBack = child(s, "AxleBack", bike, at.rearAxle);
+    SceneObject* wheelFront = child(s, "WheelFront", axleFront, {0, 0, 0});
+    SceneObject* wheelBack = child(s, "WheelBack", axleBack, {0, 0, 0});
+    buildWheel(wheelFront, look, true, paint);
+    buildWheel(wheelBack, look, false, paint);
+    for (SceneObject* w : {wheelFront, wheelBack}) {
+        // Rolls the bike about once the rider is off and the wheel colliders are out.
+        auto* sphere = w->addComponent<engine::SphereCollider>();
+        sphere->setRadius(look.wheelRadius);
+        sphere->setEnabled(false);
+    }
+
+    auto* c = bike->addComponent<game::BikeControl>();
+    game::BikeSetting& set = c->bikeSetting;
+    set.MainBody = &mainBody->transform();
+    set.MainBody2 = &mainBody2->transform();
+    set.bikeSteer = &steer->transform();
+    // Past 105 degrees the tail scrapes; the clamp leaves room to get there.
+    set.maxWheelie = 115;
+    surfaces(set);
+    c->bikeWheels.wheels = {&wheelFront->transform(), &wheelBack->transform(), &axleFront->transform(),
+                            &axleBack->transform()};
+    c->bikeWheels.setting.Radius = look.wheelRadius;
+    c->bikeParticles.brakeParticlePrefab = "freestylemopot/wheeldust";
+    engineSounds(s, bike, *c, look);
+
+    buildRider(s, main2, bike, look, at, paint);
+    return bike;
+}
+
+// Dust and tyre smoke at a wheel, with the sound of the surface.
+SceneObject* buildWheelDust(engine::Scene& s) {
+    SceneObject* d = s.createObject("wheeldust");
+    auto* ps = d->addComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->emissionRate = 30;
+    ps->startSize = 0.35f;
+    ps->startSpeed = 1.2f;
+    ps->startLifetime = 0.9f;
+    ps->coneAngle = 40;
+    ps->gravityModifier = -0.05f;
+    auto* a = d->addComponent<engine::AudioSource>();
+    a->loop = true;
+    a->volume = 0;
+    return d;
+}
+
+} // namespace
+
+void registerBikes(engine::TemplateRegistry& templates) {
+    for (int i = 0; i < kBikeCount; ++i)
+        templates.add(std::string(bikeAssetPath(i)), [i](engine::Scene& s) { return buildBike(s, i); });
+    templates.add("freestylemopot/wheeldust", buildWheelDust);
+}
+
+BikeMaterials bikeMaterials(SceneObject* bikeRoot) {
+    BikeMaterials out;
+    if (!bikeRoot) return out;
+    for (auto* r : bikeRoot->getComponentsInChildren<engine::MeshRenderer>(true))
+        for (const engine::MaterialPtr& m : r->sharedMaterials) {
+            if (!m) continue;
+            if (!out.chassis && m->name == "chassis") out.chassis = m;
+            if (!out.rim1 && m->name == "rim1") out.rim1 = m;
+            if (!out.rim2 && m->name == "rim2") out.rim2 = m;
+        }
+    return out;
+}
+
+} // namespace content
