@@ -1,13 +1,19 @@
 #include "content/Content.hpp"
 
+#include "content/bikes/Bikes.hpp"
+#include "content/garage/GarageStandIn.hpp"
+#include "content/ride/Ride.hpp"
 #include "content/showcase/Showcase.hpp"
 #include "engine/app/Runtime.hpp"
 
 namespace content {
 
 void registerContent(engine::Runtime& runtime) {
-    // The showcase is the start scene until the garage, whose place is index 0, is built.
-    runtime.scenes().add(0, "showcase", buildShowcase);
+    runtime.scenes().add(0, "garage", buildGarageStandIn);
+    registerRideScenes(runtime);
+    registerBikes(runtime.templates());
+    // The renderer's test stage; `wheelie --scene showcase` opens it.
+    runtime.scenes().add(50, "showcase", buildShowcase);
 }
 
 } // namespace content

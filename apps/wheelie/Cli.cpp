@@ -1,6 +1,7 @@
 #include "apps/wheelie/Cli.hpp"
 
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -34,6 +35,11 @@ std::string usage() {
            "  --seed N            seed the world's random numbers\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
            "  --bench-frames N    render N frames and report frames per second\n"
+           "  --level N           ride level N (0 to 1000) with the bike below\n"
+           "  --bike B            ride bike B (0 to 13)\n"
+           "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, auto\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --report            print one JSON line about the ride at the end\n"
            "  --help              this text\n"
            "\n"
            "progress tools:\n"
@@ -99,6 +105,31 @@ CliResult parseCli(const std::vector<std::string>& args) {
             if (!number(a, o.frames, 1)) return r;
         } else if (!progress && a == "--bench-frames") {
             if (!number(a, o.benchFrames, 1)) return r;
+        } else if (!progress && a == "--level") {
+            if (!number(a, o.level, -2000000000)) return r;
+            if (o.level < 0 || o.level > 1000) {
+                r.error = "--level: " + std::to_string(o.level) + " is out of range (0 to 1000)";
+                return r;
+            }
+        } else if (!progress && a == "--bike") {
+            if (!number(a, o.bike, -2000000000)) return r;
+            if (o.bike < 0 || o.bike > 13) {
+                r.error = "--bike: " + std::to_string(o.bike) + " is out of range (0 to 13)";
+                return r;
+            }
+        } else if (!progress && a == "--autopilot") {
+            if (!value(a, o.autopilot)) return r;
+        } else if (!progress && a == "--seconds") {
+            std::string v;
+            if (!value(a, v)) return r;
+            char* end = nullptr;
+            o.seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(o.seconds > 0) || o.seconds > 1e6) {
+                r.error = "--seconds: '" + v + "' is not a number of seconds above 0";
+                return r;
+            }
+        } else if (!progress && a == "--report") {
+            o.report = true;
         } else if (!progress && a == "--screenshot") {
             if (!value(a, o.screenshot)) return r;
         } else if (!progress && a == "--seed") {

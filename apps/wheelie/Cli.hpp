@@ -17,6 +17,13 @@ struct CliOptions {
     std::string screenshot;          // write a PNG of the last frame here
     long benchFrames = -1;           // render this many frames and report frames per second
 
+    // A ride chosen on the command line: `--level N --bike B [--autopilot PLAN --seconds S --report]`.
+    long level = -1;                 // -1: the stored level
+    long bike = -1;                  // -1: the stored bike
+    std::string autopilot;           // scripted input; empty: the player rides
+    double seconds = -1;             // game seconds to ride; -1: until closed
+    bool report = false;             // print one JSON line about the ride at the end
+
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset
     std::string progressFile;

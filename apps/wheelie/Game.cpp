@@ -1,13 +1,17 @@
 #include "apps/wheelie/Game.hpp"
 
 #include <atomic>
+#include <cmath>
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
 
+#include "apps/wheelie/AllocationCounter.hpp"
+#include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
+#include "apps/wheelie/RideSetup.hpp"
 #include "content/Content.hpp"
 #include "engine/app/Runtime.hpp"
 
@@ -42,6 +46,19 @@ int runGame(const CliOptions& o) {
         return 2;
     }
 
+    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty();
+    if (ride && !o.scene.empty()) {
+        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike or --autopilot\n");
+        return 2;
+    }
+    Plan plan = Plan::Throttle;
+    if (!o.autopilot.empty() && !planFromName(o.autopilot, plan)) {
+        std::string known;
+        for (auto& n : planNames()) known += (known.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "wheelie: unknown autopilot plan '%s' (known: %s)\n", o.autopilot.c_str(), known.c_str());
+        return 2;
+    }
+
     // The store reports to a log of its own: it opens before the world that will own it.
     engine::Log storeLog;
     engine::RuntimeOptions ro;
@@ -57,12 +74,18 @@ int runGame(const CliOptions& o) {
         return 1;
     }
 
-    int scene = chooseScene(runtime.scenes(), o.scene);
-    if (scene < 0) {
-        std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.c_str());
+    int scene = o.scene.empty() ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    if (scene < 0 || !runtime.scenes().has(scene)) {
+        std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;
     }
     runtime.scenes().loadNow(scene);
+    Autopilot* pilot = nullptr;
+    if (!o.autopilot.empty()) {
+        pilot = runtime.scene().createObject("autopilot")->addComponent<Autopilot>();
+        pilot->plan = plan;
+    }
+    const int expBefore = runtime.prefs().getInt("exp");
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -83,10 +106,22 @@ int runGame(const CliOptions& o) {
 
     // A windowed world with no frame limit runs on the clock; a counted run (tests, screenshots)
     // advances one fixed step per frame so frame N always shows the same moment.
-    const bool realTime = !runtime.headless() && o.frames < 0;
+    const bool limited = o.frames >= 0 || o.seconds > 0;
+    const bool realTime = !runtime.headless() && !limited;
+    auto wallStart = clock::now();
+    std::uint64_t allocStart = 0;
+    std::int64_t stepsStart = -1;
     auto last = clock::now();
     long frame = 0;
-    while (!runtime.quitRequested() && !interrupted && (o.frames < 0 || frame < o.frames)) {
+    // A ride of S seconds is exactly S / 0.02 physics steps, one a frame.
+    const std::int64_t rideSteps = o.seconds > 0 ? static_cast<std::int64_t>(std::llround(o.seconds / step)) : -1;
+    while (!runtime.quitRequested() && !interrupted && (o.frames < 0 || frame < o.frames) &&
+           (rideSteps < 0 || runtime.time().fixedStepCount() < rideSteps)) {
+        // Allocations are counted from the end of the first second, once the ride is warm.
+        if (stepsStart < 0 && runtime.time().time() >= 1.0) {
+            stepsStart = runtime.time().fixedStepCount();
+            allocStart = allocationCount();
+        }
         if (!o.screenshot.empty() && frame == o.frames - 1) runtime.renderer().requestScreenshot(o.screenshot);
         double dt = step;
         if (realTime) {
@@ -98,7 +133,24 @@ int runGame(const CliOptions& o) {
         ++frame;
         if (runtime.window() && runtime.window()->closeRequested()) break;
         // A headless world with no frame limit keeps real time, so it can be watched and stopped.
-        if (runtime.headless() && o.frames < 0) std::this_thread::sleep_for(std::chrono::duration<double>(step));
+        if (runtime.headless() && !limited) std::this_thread::sleep_for(std::chrono::duration<double>(step));
+    }
+    if (o.report) {
+        double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
+        std::int64_t steps = runtime.time().fixedStepCount();
+        std::uint64_t allocs = allocationCount();
+        double perStep = stepsStart >= 0 && steps > stepsStart
+                             ? static_cast<double>(allocs - allocStart) / static_cast<double>(steps - stepsStart)
+                             : 0.0;
+        engine::Store& p = runtime.prefs();
+        std::printf("{\"level\": %d, \"bike\": %d, \"plan\": \"%s\", \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
+                    "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
+                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f}\n",
+                    p.getInt("maa"), p.getInt("mopo"), o.autopilot.empty() ? "none" : o.autopilot.c_str(),
+                    runtime.time().time(), wall, static_cast<long long>(steps), pilot ? pilot->maxSpeed : 0.0f,
+                    pilot ? pilot->maxWheelie : 0.0f, pilot ? pilot->minEndo : 0.0f, p.getInt("coins"),
+                    pilot && pilot->crashed ? "true" : "false", p.getInt("exp") > expBefore ? "true" : "false",
+                    perStep);
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

@@ -4,6 +4,7 @@
 
 #include "content/ride/RideParts.hpp"
 #include "engine/ui/Build.hpp"
+#include "game/garage/showoptions2.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/buttonlayout.hpp"
 #include "game/bike/gearchange.hpp"
@@ -48,6 +49,7 @@ struct RideHudLayout {
     Place resetbike{{585, 325}, {90, 50}};
     Place layoutbutton{{585, 255}, {90, 70}};
     Place pausebutton{{490, 325}, {70, 50}};
+    Place resumebutton{{0, 40}, {260, 70}};
     Place gasbutton{{-585, 180}, {90, 44}};
     // Menus.
     Place gamemenu{{0, 20}, {560, 400}};
@@ -170,11 +172,12 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     layout->onClick.addCall(&layout->object(), "nextlayout");
     layout->keys = {Key::L};
 
-    // Pausing belongs to the garage menu's behaviour, which is not in the ride yet: the button is
-    // here with its key and nothing bound.
+    // The pause is the garage menu behaviour's state 11; the pause panel's resume button closes it.
     Button* pause = control(s, "pausebutton", canvas, L.pausebutton, "II");
     pause->keys = {Key::P};
     pause->gamepadButtons = {GamepadButton::Start};
+    pause->object().addComponent<game::showoptions2>()->shownumber = 11;
+    pause->onClick.addCall(&pause->object(), "showopti");
 }
 
 // A panel the size of "gamemenu" that is shown at its local (0, 0, 0) with a card at its top.
@@ -201,7 +204,14 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     crashed->alignment = TextAnchor::UpperCenter;
     crashed->color = Color::rgb8(255, 90, 70);
 
-    menuPanel(s, "pausepanel", menu, "Paused");
+    SceneObject* paused = menuPanel(s, "pausepanel", menu, "Paused");
+    if (SceneObject* pauseButton = s.findAny("pausebutton")) {
+        Button* resume = ui::button(s, "resumebutton", paused, L.resumebutton.pos, L.resumebutton.size, "Resume",
+                                    Color::rgb8(90, 160, 230));
+        resume->keys = {Key::Space};
+        resume->gamepadButtons = {GamepadButton::B};
+        resume->onClick.addCall(pauseButton, "hideoptions");
+    }
     SceneObject* complete = menuPanel(s, "levelcomplete", menu, nullptr);
     Transform* card = complete->transform().getChild(0);
     hudText(s, "menuinfoa", &card->object(), {{0, 0}, {520, 190}}, "", 30);

@@ -2,6 +2,7 @@
 #include "content/ride/RideParts.hpp"
 #include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"
+#include "content/sounds/SoundPlayers.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -82,8 +83,9 @@ void buildRideScene(Scene& scene) {
     buildLight(scene);
     buildSpawn(scene);
 
-    SceneObject* sound = scene.createObject("sound1");
-    sound->addComponent<AudioSource>();
+    // The one-shot sound player, and bike 12's turbo whistle (it removes itself on other bikes).
+    buildSoundPlayer(scene);
+    buildTurboSound(scene);
 
     SceneObject* restart = scene.createObject("restart");
     restart->addComponent<game::restart>();

@@ -20,6 +20,14 @@ TEST(Cli, GoodCommandLines) {
     EXPECT_EQ(p.options.profile, "/tmp/q");
     EXPECT_TRUE(parseCli({"progress", "reset", "--yes"}).options.yes);
     EXPECT_TRUE(parseCli({"--help"}).options.help);
+
+    auto ride = parseCli({"--headless", "--level", "1000", "--bike", "13", "--autopilot", "wheelie", "--seconds", "2.5", "--report"});
+    ASSERT_TRUE(ride.ok()) << ride.error;
+    EXPECT_EQ(ride.options.level, 1000);
+    EXPECT_EQ(ride.options.bike, 13);
+    EXPECT_EQ(ride.options.autopilot, "wheelie");
+    EXPECT_DOUBLE_EQ(ride.options.seconds, 2.5);
+    EXPECT_TRUE(ride.options.report);
 }
 
 TEST(Cli, BadCommandLinesGiveOneLineErrors) {
@@ -39,6 +47,13 @@ TEST(Cli, BadCommandLinesGiveOneLineErrors) {
         {{"progress", "export"}, "needs a FILE"},
         {{"progress", "dump", "--headless"}, "unknown option"},
         {{"--yes"}, "unknown option"},
+        {{"--level", "1001"}, "out of range (0 to 1000)"},
+        {{"--level", "-3"}, "out of range (0 to 1000)"},
+        {{"--bike", "14"}, "out of range (0 to 13)"},
+        {{"--bike", "x"}, "not a whole number"},
+        {{"--seconds", "0"}, "above 0"},
+        {{"--seconds", "abc"}, "--seconds"},
+        {{"--autopilot"}, "needs a value"},
     };
     for (auto& c : cases) {
         auto r = parseCli(c.args);

@@ -288,8 +288,11 @@ TEST_F(ProgressCli, TheGameStartsFreshBesideABadStoreFile) {
             EXPECT_EQ(readAll(e.path().string()), "not a store at all");
         }
     EXPECT_EQ(kept, 1);
+    // The fresh store works: the first start rode level 1 and kept that choice.
     Profile p(profile);
-    EXPECT_TRUE(p.entries().empty());
+    auto store = p.open();
+    EXPECT_EQ(store->getInt("maa"), 1);
+    EXPECT_TRUE(store->hasKey("arvospeed"));
     EXPECT_EQ(p.log.count(engine::LogLevel::Error), 0);
 }
 

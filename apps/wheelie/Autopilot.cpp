@@ -1,0 +1,94 @@
+#include "apps/wheelie/Autopilot.hpp"
+
+#include <algorithm>
+
+#include "engine/input/Input.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/bike/BikeControl.hpp"
+
+namespace wheelie {
+
+namespace {
+struct Named {
+    const char* name;
+    Plan plan;
+};
+constexpr Named kPlans[] = {{"throttle", Plan::Throttle}, {"wheelie", Plan::Wheelie}, {"endo", Plan::Endo}, {"drift", Plan::Drift}};
+} // namespace
+
+bool planFromName(const std::string& name, Plan& out) {
+    for (auto& p : kPlans)
+        if (name == p.name) {
+            out = p.plan;
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> planNames() {
+    std::vector<std::string> out;
+    for (auto& p : kPlans) out.push_back(p.name);
+    return out;
+}
+
+// The tilt reader turns acceleration along x into -gyropower.
+void Autopilot::tilt(float gyropower) { input().setAcceleration({-gyropower, 0, 0}); }
+
+void Autopilot::fixedUpdate() {
+    game::BikeControl* b = bike_.get();
+    if (!b) {
+        if (engine::SceneObject* o = scene().find("mopo")) bike_.reset(o->getComponent<game::BikeControl>());
+        b = bike_.get();
+        if (!b) return;
+    }
+    maxSpeed = std::max(maxSpeed, b->speed);
+    maxWheelie = std::max(maxWheelie, b->Wheelie);
+    minEndo = std::min(minEndo, b->Endo);
+    crashed = crashed || b->crash;
+    switch (plan) {
+    case Plan::Throttle:
+        b->accelFwd = 1;
+        tilt(0);
+        break;
+    case Plan::Wheelie: wheelie(*b); break;
+    case Plan::Endo: endo(*b); break;
+    case Plan::Drift: drift(*b); break;
+    }
+}
+
+void Autopilot::wheelie(game::BikeControl& b) {
+    b.accelFwd = 1;
+    b.accelBack = 0;
+    // Pull back towards 45 degrees, gently as it nears, let it sink to 38 and pull again: the
+    // wheelie stays in 30..60.
+    if (b.Wheelie > 46) raising_ = false;
+    if (b.Wheelie < 38) raising_ = true;
+    float k = raising_ ? std::clamp((48.0f - b.Wheelie) / 30.0f, 0.08f, 0.6f) : 0.0f;
+    tilt(b.speed > 8 ? k : 0.0f);
+}
+
+void Autopilot::endo(game::BikeControl& b) {
+    // Run up to speed, then brake alone and push forward; hold the endo between -35 and -60.
+    if (!braking_ && b.speed > 50) braking_ = true;
+    if (braking_ && b.speed < 18 && b.Endo > -1) braking_ = false;
+    if (!braking_) {
+        b.accelFwd = 1;
+        b.accelBack = 0;
+        tilt(0);
+        return;
+    }
+    b.accelFwd = 0;
+    b.accelBack = -1;
+    if (b.Endo < -60) raising_ = false;
+    if (b.Endo > -35) raising_ = true;
+    tilt(raising_ ? -0.6f : 0.0f);
+}
+
+void Autopilot::drift(game::BikeControl& b) {
+    // Throttle on; a push forward above 20 km/h starts the drift, which the throttle keeps going.
+    b.accelFwd = 1;
+    b.accelBack = 0;
+    tilt(b.suttaa == 0 && b.speed > 25 ? -0.6f : 0.0f);
+}
+
+} // namespace wheelie

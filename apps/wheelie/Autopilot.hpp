@@ -1,0 +1,44 @@
+#pragma once
+// Scripted riding for headless runs and tests: holds the throttle, keeps a wheelie between 30
+// and 60 degrees, dips into endos, starts drifts. It writes the bike's input fields and the
+// device tilt exactly as the on-screen buttons and the tilt reader would.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.hpp"
+
+namespace game {
+class BikeControl;
+}
+
+namespace wheelie {
+
+enum class Plan { Throttle, Wheelie, Endo, Drift };
+
+// The plan of this name; false when there is none.
+bool planFromName(const std::string& name, Plan& out);
+std::vector<std::string> planNames();
+
+class Autopilot : public engine::Behaviour {
+public:
+    Plan plan = Plan::Throttle;
+
+    // What the ride did, for the report.
+    float maxSpeed = 0;
+    float maxWheelie = 0;
+    float minEndo = 0;
+    bool crashed = false;
+
+    void fixedUpdate() override;
+
+private:
+    void tilt(float gyropower);
+    void wheelie(game::BikeControl& b);
+    void endo(game::BikeControl& b);
+    void drift(game::BikeControl& b);
+    engine::Ref<game::BikeControl> bike_;
+    bool raising_ = true;
+    bool braking_ = false;
+};
+
+} // namespace wheelie
