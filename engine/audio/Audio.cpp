@@ -63,8 +63,7 @@ void Audio::endFrame(float realDt) {
     int frames = static_cast<int>(owedFrames_);
     if (frames <= 0) return;
     owedFrames_ -= frames;
-    scratch_.resize(static_cast<size_t>(frames) * mixer_.channels());
-    mixer_.mix(scratch_.data(), frames);
+    mixer_.advance(frames);
 }
 
 } // namespace engine
