@@ -91,7 +91,8 @@ void Renderer::gather() {
             f.lightDirection = l->transform().forward().normalized();
             break;
         }
-    std::stable_sort(f.sprites.begin(), f.sprites.end(), [](const auto& a, const auto& b) {
+    // Sorted only when there is something to order: stable_sort takes a buffer on every call.
+    if (f.sprites.size() > 1) std::stable_sort(f.sprites.begin(), f.sprites.end(), [](const auto& a, const auto& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder)
             return a.renderer->sortingOrder < b.renderer->sortingOrder;
         return a.depth > b.depth;

@@ -71,7 +71,7 @@ void Gui::layoutAll() {
         if (parent && parent->object().getComponent<Canvas>()) continue;
         canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    if (canvases.size() > 1) std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     lastScale_ = 1.0f;
     bool first = true;
     for (Canvas* c : canvases) {
@@ -412,7 +412,7 @@ void Gui::render() {
     // Each behaviour starts at depth 0: one script's depth does not leak into the next one's.
     if (ctx_.scene) ctx_.scene->drawGui([this](Behaviour&) { depth = 0; });
     // Lower depth is in front: draw the deepest first, keeping call order within one depth.
-    std::stable_sort(immediate_.begin(), immediate_.end(),
+    if (immediate_.size() > 1) std::stable_sort(immediate_.begin(), immediate_.end(),
                      [](const ImmediateQuad& a, const ImmediateQuad& b) { return a.depth > b.depth; });
     for (auto& q : immediate_) emit(q.quad);
     immediate_.clear();
