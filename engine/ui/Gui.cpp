@@ -29,7 +29,8 @@ bool inClip(const Rect& clip, Vector2 p) { return clip.width == 0 || clip.contai
 
 } // namespace
 
-Gui::Gui(Context& context, GuiSettings settings) : ctx_(context), fonts_(context.log, std::move(settings.fonts)) {}
+Gui::Gui(Context& context, GuiSettings settings)
+    : ctx_(context), fonts_(context.log, std::move(settings.fonts)), draw_(settings.draw) {}
 Gui::~Gui() = default;
 
 // -- layout ------------------------------------------------------------------------------------
@@ -401,8 +402,10 @@ void Gui::drawNodes() {
 
 void Gui::render() {
     if (ctx_.overlay) ctx_.overlay->clear();
-    layoutAll();
-    drawNodes();
+    if (draw_) {
+        layoutAll();
+        drawNodes();
+    }
 
     depth = 0;
     controlId_ = 0;
