@@ -214,6 +214,9 @@ InputField* Gui::focusedField() const { return focused_.get(); }
 // -- events ------------------------------------------------------------------------------------
 
 void Gui::processInput() {
+    // With nothing held, touched or typed there is nothing for a widget to hear, and nothing a
+    // layout would change: a ride on autopilot skips the work.
+    if (ctx_.input && ctx_.input->quiet() && captures_.empty() && !focused_.get()) return;
     layoutAll();
     if (!ctx_.input) return;
     const Input& in = *ctx_.input;
