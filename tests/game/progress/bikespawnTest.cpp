@@ -87,7 +87,9 @@ TEST(bikespawn, TrackSectionsTutorialsAndBikeByLevel) {
             ASSERT_NE(track, nullptr);
             EXPECT_NEAR(track->transform().position().x, 391.18f, 1e-3f);
             EXPECT_NEAR(track->transform().localEulerAngles().y, 270.0f, 1e-2f);
-            if (c.track) EXPECT_NE(r.find(c.track), nullptr);
+            if (c.track) {
+                EXPECT_NE(r.find(c.track), nullptr);
+            }
         }
         if (c.tutorial) {
             SceneObject* tut = r.find(c.tutorial);
