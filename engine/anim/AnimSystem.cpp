@@ -11,8 +11,10 @@ void AnimSystem::animate() {
     float dt = ctx_.time->deltaTime();
     // An event may switch another animator off (a fall stops the rider), so each is asked again
     // just before its turn.
-    for (Animator* a : ctx_.scene->findObjectsOfType<Animator>())
-        if (a->isActiveAndEnabled()) a->step(dt);
+    // Indexed: an event may add animators (the list is then rebuilt on the next frame's call).
+    const auto& animators = ctx_.scene->componentsOfType<Animator>();
+    for (size_t i = 0, n = animators.size(); i < n; ++i)
+        if (Animator* a = animators[i]; a->isActiveAndEnabled()) a->step(dt);
 }
 
 } // namespace engine

@@ -41,10 +41,15 @@ void Audio::afterUpdate() {
     if (sources_.empty()) return;
     bool anySpatial = std::any_of(sources_.begin(), sources_.end(), [](AudioSource* s) { return s->spatialBlend > 0; });
     if (anySpatial && ctx_.scene) {
-        if (auto* l = ctx_.scene->findObjectOfType<AudioListener>()) listener_ = l->transform().position();
+        for (AudioListener* l : ctx_.scene->componentsOfType<AudioListener>())
+            if (!l->destroyed() && l->object().activeInHierarchy()) {
+                listener_ = l->transform().position();
+                break;
+            }
     }
-    std::vector<AudioSource*> current = sources_;
-    for (AudioSource* s : current) {
+    // A member copy: sync() may untrack a source while we walk, and the copy's storage is reused.
+    syncing_.assign(sources_.begin(), sources_.end());
+    for (AudioSource* s : syncing_) {
         float gain = 1.0f;
         if (s->spatialBlend > 0) {
             float d = Vector3::distance(s->transform().position(), listener_);
@@ -63,8 +68,7 @@ void Audio::endFrame(float realDt) {
     int frames = static_cast<int>(owedFrames_);
     if (frames <= 0) return;
     owedFrames_ -= frames;
-    scratch_.resize(static_cast<size_t>(frames) * mixer_.channels());
-    mixer_.mix(scratch_.data(), frames);
+    mixer_.advance(frames);
 }
 
 } // namespace engine

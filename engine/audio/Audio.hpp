@@ -76,7 +76,7 @@ private:
     Mixer mixer_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
-    std::vector<float> scratch_;
+    std::vector<AudioSource*> syncing_;
     Vector3 listener_;
     double owedFrames_ = 0;
 };

@@ -187,4 +187,27 @@ void Mixer::mix(float* out, int frames) {
     }
 }
 
+void Mixer::advance(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard g(lock_);
+    const float rampFrames = std::max(1.0f, settings_.rampSeconds * settings_.sampleRate);
+    const float change = static_cast<float>(frames) / rampFrames;
+    for (auto& v : voices_) {
+        if (v.id == 0) continue;
+        const int clipFrames = v.clip->frames();
+        const double step = v.pitch * static_cast<double>(v.clip->sampleRate) / settings_.sampleRate;
+        // A stopping voice is gone once its ramp reaches zero.
+        if (v.stopping && v.gain - change <= 0.0f) {
+            v = Voice{};
+            continue;
+        }
+        v.gain = v.gain < v.target ? std::min(v.target, v.gain + change) : std::max(v.target, v.gain - change);
+        v.position += step * frames;
+        if (!v.loop && v.position >= clipFrames) v = Voice{};
+        else if (v.loop && clipFrames > 0 && v.position >= clipFrames)
+            v.position = std::fmod(v.position, static_cast<double>(clipFrames));
+    }
+    masterGain_ = masterGain_ < master_ ? std::min(master_, masterGain_ + change) : std::max(master_, masterGain_ - change);
+}
+
 } // namespace engine

@@ -53,6 +53,9 @@ public:
 
     // Adds nothing, writes: `frames` interleaved frames of the mix into `out`.
     void mix(float* out, int frames);
+    // Moves every voice on by `frames` as mix() would, without making the samples: what a world
+    // with no sound device does, so that sounds still end on time.
+    void advance(int frames);
 
 private:
     struct Voice {

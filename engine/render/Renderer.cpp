@@ -46,12 +46,8 @@ void Renderer::animate() {
     Scene* scene = ctx_.scene;
     if (!scene || !ctx_.time) return;
     float dt = ctx_.time->deltaTime();
-    for (auto& o : scene->objects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (auto& comp : o->components())
-            if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get()); ps && !ps->destroyed())
-                ps->simulate(dt);
-    }
+    for (ParticleSystem* ps : scene->componentsOfType<ParticleSystem>())
+        if (!ps->destroyed() && ps->object().activeInHierarchy()) ps->simulate(dt);
 }
 
 void Renderer::gather() {
@@ -75,32 +71,28 @@ void Renderer::gather() {
     f.background = f.camera->backgroundColor;
     Vector3 camForward = ct.forward();
 
-    for (auto& o : scene->objects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        const Transform& t = o->transform();
-        for (auto& c : o->components()) {
-            Component* comp = c.get();
-            if (comp->destroyed()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                if (mr->enabled && mr->mesh && !mr->mesh->vertices.empty())
-                    f.meshes.push_back({mr, Matrix4::trs(t.position(), t.rotation(), t.lossyScale())});
-            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
-                if (sr->enabled) {
-                    Vector3 p = t.position();
-                    f.sprites.push_back({sr, Matrix4::trs(p, t.rotation(), t.lossyScale()),
-                                         Vector3::dot(p - f.cameraPosition, camForward)});
-                }
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-                if (ps->enabled && ps->particleCount() > 0) f.particles.push_back(ps);
-            } else if (auto* l = dynamic_cast<Light*>(comp)) {
-                if (l->enabled && !f.light) {
-                    f.light = l;
-                    f.lightDirection = t.forward().normalized();
-                }
-            }
-        }
+    auto shown = [](const Component* c) { return !c->destroyed() && c->object().activeInHierarchy(); };
+    for (MeshRenderer* mr : scene->componentsOfType<MeshRenderer>()) {
+        if (!shown(mr) || !mr->enabled || !mr->mesh || mr->mesh->vertices.empty()) continue;
+        const Transform& t = mr->transform();
+        f.meshes.push_back({mr, Matrix4::trs(t.position(), t.rotation(), t.lossyScale())});
     }
-    std::stable_sort(f.sprites.begin(), f.sprites.end(), [](const auto& a, const auto& b) {
+    for (SpriteRenderer* sr : scene->componentsOfType<SpriteRenderer>()) {
+        if (!shown(sr) || !sr->enabled) continue;
+        const Transform& t = sr->transform();
+        Vector3 p = t.position();
+        f.sprites.push_back({sr, Matrix4::trs(p, t.rotation(), t.lossyScale()), Vector3::dot(p - f.cameraPosition, camForward)});
+    }
+    for (ParticleSystem* ps : scene->componentsOfType<ParticleSystem>())
+        if (shown(ps) && ps->enabled && ps->particleCount() > 0) f.particles.push_back(ps);
+    for (Light* l : scene->componentsOfType<Light>())
+        if (shown(l) && l->enabled) {
+            f.light = l;
+            f.lightDirection = l->transform().forward().normalized();
+            break;
+        }
+    // Sorted only when there is something to order: stable_sort takes a buffer on every call.
+    if (f.sprites.size() > 1) std::stable_sort(f.sprites.begin(), f.sprites.end(), [](const auto& a, const auto& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder)
             return a.renderer->sortingOrder < b.renderer->sortingOrder;
         return a.depth > b.depth;

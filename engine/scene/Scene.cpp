@@ -73,6 +73,7 @@ int Scene::behaviourCount() const {
 // -- creation ----------------------------------------------------------------------------------
 
 void Scene::registerComponent(Component* c) {
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->serial_ = nextSerial_++;
         behaviours_.push_back(b);
@@ -187,8 +188,10 @@ void Scene::endOfFrame() {
                 behavioursDirty_ = true;
             }
             std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            ++structureVersion_;
         }
     }
+    if (removedObjects || behavioursDirty_) ++structureVersion_;
     if (removedObjects) {
         std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !*o->alive_; });
     }
@@ -216,6 +219,7 @@ void Scene::clear() {
     delayedDestroy_.clear();
     behaviours_.clear();
     objects_.clear();
+    ++structureVersion_;
 }
 
 // -- the frame's phases ------------------------------------------------------------------------

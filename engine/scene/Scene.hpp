@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Context.hpp"
@@ -53,6 +55,27 @@ public:
                 for (auto* c : o->getComponents<T>()) out.push_back(c);
         return out;
     }
+
+    // Every component of type T in the scene, inactive ones included, in object order. The list
+    // is kept between calls and rebuilt only after components were added or removed, so systems
+    // that visit one kind of component every frame do not search the whole scene each time.
+    // Components destroyed this frame stay in it until the frame ends (check destroyed()).
+    template <class T>
+    const std::vector<T*>& componentsOfType() {
+        auto& slot = typeCaches_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<TypeCache<T>>();
+        auto* cache = static_cast<TypeCache<T>*>(slot.get());
+        if (cache->version != structureVersion_) {
+            cache->items.clear();
+            for (auto& o : objects_)
+                for (auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) cache->items.push_back(t);
+            cache->version = structureVersion_;
+        }
+        return cache->items;
+    }
+    // Changes whenever a component is added to or removed from the scene.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Destroyed at the end of this frame (or after `delay` seconds of scaled time), children too.
     void destroy(SceneObject* object, float delay = 0.0f);
@@ -129,6 +152,16 @@ private:
     std::vector<Delayed> delayedDestroy_;
     std::vector<Timer> timers_;
     RoutineScheduler routines_;
+    struct TypeCacheBase {
+        virtual ~TypeCacheBase() = default;
+        std::uint64_t version = ~std::uint64_t(0);
+    };
+    template <class T>
+    struct TypeCache : TypeCacheBase {
+        std::vector<T*> items;
+    };
+    std::unordered_map<std::type_index, std::unique_ptr<TypeCacheBase>> typeCaches_;
+    std::uint64_t structureVersion_ = 0;
     int buildDepth_ = 0;
     std::int64_t nextSerial_ = 1;
     bool behavioursDirty_ = false;

@@ -32,6 +32,12 @@ struct Fonts::Face {
 
 std::vector<std::uint32_t> decodeUtf8(std::string_view s) {
     std::vector<std::uint32_t> out;
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view s, std::vector<std::uint32_t>& out) {
+    out.clear();
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -58,7 +64,6 @@ std::vector<std::uint32_t> decodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += n + 1;
     }
-    return out;
 }
 
 void popUtf8(std::string& s) {
@@ -177,17 +182,26 @@ const Fonts::Glyph& Fonts::glyph(Face& f, std::uint32_t cp, int px) {
     return glyphs_.emplace(key, out).first->second;
 }
 
-std::vector<Fonts::Line> Fonts::breakLines(std::string_view text, float size, bool bold, float wrapWidth) {
-    std::vector<Line> lines(1);
+std::span<const Fonts::Line> Fonts::breakLines(std::string_view text, float size, bool bold, float wrapWidth) {
+    // Texts are laid out every frame: the buffers are kept and reused, so drawing allocates nothing.
+    size_t count = 0;
+    auto newLine = [&] {
+        if (count == linePool_.size()) linePool_.emplace_back();
+        linePool_[count].codepoints.clear();
+        linePool_[count].width = 0;
+        ++count;
+    };
+    newLine();
     Face* f = face(bold);
     auto adv = [&](std::uint32_t cp, std::uint32_t next) {
         return f ? advance(*f, cp, next, size) : size * 0.55f;
     };
-    auto cps = decodeUtf8(text);
+    std::vector<std::uint32_t>& cps = codepoints_;
+    decodeUtf8(text, cps);
     size_t lineStart = 0;     // index in cps of the current line's first code point
     size_t lastSpace = SIZE_MAX;
     auto finish = [&](size_t end) {
-        Line& l = lines.back();
+        Line& l = linePool_[count - 1];
         l.codepoints.assign(cps.begin() + static_cast<long>(lineStart), cps.begin() + static_cast<long>(end));
         l.width = 0;
         for (size_t k = 0; k < l.codepoints.size(); ++k)
@@ -199,7 +213,7 @@ std::vector<Fonts::Line> Fonts::breakLines(std::string_view text, float size, bo
         if (cp == '\r') continue;
         if (cp == '\n') {
             finish(i);
-            lines.emplace_back();
+            newLine();
             lineStart = i + 1;
             lastSpace = SIZE_MAX;
             width = 0;
@@ -209,7 +223,7 @@ std::vector<Fonts::Line> Fonts::breakLines(std::string_view text, float size, bo
         if (wrapWidth > 0 && width + a > wrapWidth && cp != ' ' && lastSpace != SIZE_MAX && lastSpace >= lineStart) {
             // Break at the last space; the space itself is dropped.
             finish(lastSpace);
-            lines.emplace_back();
+            newLine();
             lineStart = lastSpace + 1;
             lastSpace = SIZE_MAX;
             width = 0;
@@ -220,6 +234,7 @@ std::vector<Fonts::Line> Fonts::breakLines(std::string_view text, float size, bo
         width += a;
     }
     finish(cps.size());
+    std::span<Line> lines(linePool_.data(), count);
     for (auto& l : lines) std::erase(l.codepoints, static_cast<std::uint32_t>('\r'));
     return lines;
 }

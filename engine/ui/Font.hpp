@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -71,7 +72,10 @@ private:
     Face* face(bool bold);
     float advance(Face& f, std::uint32_t cp, std::uint32_t next, float size);
     const Glyph& glyph(Face& f, std::uint32_t cp, int px);
-    std::vector<Line> breakLines(std::string_view text, float size, bool bold, float wrapWidth);
+    // The lines stay valid until the next call.
+    std::span<const Line> breakLines(std::string_view text, float size, bool bold, float wrapWidth);
+    std::vector<Line> linePool_;
+    std::vector<std::uint32_t> codepoints_;
 
     Log* log_;
     FontSettings settings_;
@@ -86,6 +90,8 @@ private:
 
 // UTF-8 to code points; bad bytes become U+FFFD.
 std::vector<std::uint32_t> decodeUtf8(std::string_view s);
+// The same into `out`, reusing its storage.
+void decodeUtf8(std::string_view s, std::vector<std::uint32_t>& out);
 // Drops the last code point of a UTF-8 string.
 void popUtf8(std::string& s);
 

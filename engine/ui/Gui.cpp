@@ -61,18 +61,17 @@ void Gui::layoutAll() {
     if (!ctx_.scene) return;
     // Canvases are root objects or children of one; looking no deeper keeps this cheap in a
     // scene of thousands of objects. A canvas inside another canvas is one of its elements.
-    std::vector<Canvas*> canvases;
-    for (SceneObject* root : ctx_.scene->roots()) {
-        if (!root->activeSelf()) continue;
-        if (auto* c = root->getComponent<Canvas>()) {
-            canvases.push_back(c);
-            continue;
-        }
-        for (Transform* child : root->transform().children())
-            if (child->object().activeSelf())
-                if (auto* c = child->object().getComponent<Canvas>()) canvases.push_back(c);
+    std::vector<Canvas*>& canvases = canvases_;
+    canvases.clear();
+    for (Canvas* c : ctx_.scene->componentsOfType<Canvas>()) {
+        Transform* parent = c->transform().parent();
+        if (c->destroyed() || (parent && parent->parent()) || !c->object().activeInHierarchy()) continue;
+        // A root's second canvas, or one below a root that has its own, is one of its elements.
+        if (c->object().getComponent<Canvas>() != c) continue;
+        if (parent && parent->object().getComponent<Canvas>()) continue;
+        canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    if (canvases.size() > 1) std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     lastScale_ = 1.0f;
     bool first = true;
     for (Canvas* c : canvases) {
@@ -171,9 +170,9 @@ void Gui::layoutNode(SceneObject& o, Rect parentLocal, Vector2 origin, Vector2 s
 
     Rect childClip = clip;
     if (node.scroll) childClip = clip.width == 0 ? screen : intersect(clip, screen);
-    // Copy: a widget's event may reparent while we walk (rare, but never a crash).
-    auto children = o.transform().children();
-    for (Transform* child : children) layoutNode(child->object(), local, org, sc, childClip, false);
+    // By index into the live list: nothing here reparents, and an index stays safe if it did.
+    const auto& children = o.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) layoutNode(children[i]->object(), local, org, sc, childClip, false);
 }
 
 // -- hit testing -------------------------------------------------------------------------------
@@ -413,7 +412,7 @@ void Gui::render() {
     // Each behaviour starts at depth 0: one script's depth does not leak into the next one's.
     if (ctx_.scene) ctx_.scene->drawGui([this](Behaviour&) { depth = 0; });
     // Lower depth is in front: draw the deepest first, keeping call order within one depth.
-    std::stable_sort(immediate_.begin(), immediate_.end(),
+    if (immediate_.size() > 1) std::stable_sort(immediate_.begin(), immediate_.end(),
                      [](const ImmediateQuad& a, const ImmediateQuad& b) { return a.depth > b.depth; });
     for (auto& q : immediate_) emit(q.quad);
     immediate_.clear();

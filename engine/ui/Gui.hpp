@@ -107,6 +107,7 @@ private:
     Context& ctx_;
     Fonts fonts_;
     std::vector<Node> nodes_;
+    std::vector<Canvas*> canvases_;
     // What a component is to the canvas, cached by its type (a dynamic_cast per component
     // per frame was most of the layout's cost).
     enum class Kind : std::uint8_t { Other, Rect, Image, Text, Graphic, Button, Slider, InputField, Selectable, Scroll };

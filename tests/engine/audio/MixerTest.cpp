@@ -107,6 +107,27 @@ TEST(Mixer, LoopsKeepPlayingPastTheClip) {
     EXPECT_FALSE(m.isPlaying(id));
 }
 
+TEST(Mixer, AdvancingWithoutSamplesEndsVoicesAsMixingWould) {
+    // The same voices mixed and only advanced end on the same frame.
+    for (bool mixing : {true, false}) {
+        Mixer m(small());
+        auto once = m.play(constant(0.5f, 300));
+        auto looped = m.play(constant(0.5f, 100), {1.0f, 1.0f, 0.0f, true});
+        auto fast = m.play(constant(0.5f, 300), {1.0f, 2.0f, 0.0f, false});
+        auto step = [&](int frames) { mixing ? (void)mix(m, frames) : m.advance(frames); };
+        step(160);
+        EXPECT_TRUE(m.isPlaying(once)) << mixing;
+        EXPECT_FALSE(m.isPlaying(fast)) << "pitch 2 ends in half the time";
+        step(170);
+        EXPECT_FALSE(m.isPlaying(once)) << mixing;
+        EXPECT_TRUE(m.isPlaying(looped)) << mixing;
+        m.stop(looped);
+        step(20);
+        EXPECT_FALSE(m.isPlaying(looped)) << "a stop ramps out and frees the voice";
+        EXPECT_EQ(m.activeVoices(), 0);
+    }
+}
+
 TEST(Mixer, AtLeastThirtyTwoVoicesAndTheOldestGivesWay) {
     Mixer m(small());
     ASSERT_GE(m.voiceLimit(), 32);

@@ -107,3 +107,26 @@ TEST(Transform, ComponentLookupsAndTags) {
     EXPECT_EQ(root->getComponentsInChildren<Marker>().size(), 0u);
     EXPECT_EQ(root->getComponentsInChildren<Marker>(true).size(), 2u);
 }
+
+TEST(Scene, ComponentsOfTypeFollowAddsAndDestroys) {
+    struct Wheel : Behaviour {};
+    struct Other : Behaviour {};
+    Harness h([](Scene& s) {
+        s.createObject("a")->addComponent<Wheel>();
+        s.createObject("b")->addComponent<Other>();
+    });
+    Scene& s = h.scene();
+    EXPECT_EQ(s.componentsOfType<Wheel>().size(), 1u);
+    auto* c = s.createObject("c");
+    c->addComponent<Wheel>();
+    c->setActive(false);
+    EXPECT_EQ(s.componentsOfType<Wheel>().size(), 2u) << "inactive objects count; callers filter";
+    s.destroy(h.find("a"));
+    h.frames(1);
+    ASSERT_EQ(s.componentsOfType<Wheel>().size(), 1u);
+    EXPECT_EQ(&s.componentsOfType<Wheel>()[0]->object(), c);
+    s.destroy(c->getComponent<Wheel>());
+    h.frames(1);
+    EXPECT_TRUE(s.componentsOfType<Wheel>().empty());
+    EXPECT_EQ(s.componentsOfType<Other>().size(), 1u);
+}
