@@ -202,6 +202,9 @@ class BikeControl : public engine::Behaviour {
     // A HUD text written only when what it shows changes, so the riding steps build no strings
     // once the ride has settled.
     struct HudLine {
+        HudLine() { line.reserve(kRoom); }
+        // Every HUD line fits; the texts get the same room, so a longer number grows nothing.
+        static constexpr size_t kRoom = 64;
         long long key = 0;
         bool valid = false;
         std::string line;

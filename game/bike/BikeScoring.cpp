@@ -41,7 +41,9 @@ bool BikeControl::HudLine::stale(const engine::Text* t, long long newKey) const 
 void BikeControl::HudLine::put(engine::Text* t, long long newKey) {
     key = newKey;
     valid = true;
-    if (t && t->text != line) t->text = line;
+    if (!t || t->text == line) return;
+    if (t->text.capacity() < kRoom) t->text.reserve(kRoom);
+    t->text = line;
 }
 
 void BikeControl::findHud() {
