@@ -115,7 +115,8 @@ TEST(BikeControlAllocationTest, TheBikesOwnStepsAllocateNothing) {
 namespace {
 
 void press(Ride& ride, const char* buttons) {
-    for (const char* c = buttons; *c; ++c) ride.bike().createstuntnew(std::string(1, *c));
+    for (const char* c = buttons; *c; ++c)
+        ride.bike().createstuntnew(std::string(1, *c));
 }
 
 // The riding lap, then two tricks in a held wheelie, a dropped sequence and the landing: payouts,

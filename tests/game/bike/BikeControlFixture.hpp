@@ -267,7 +267,8 @@ struct Ride {
     }
     // Until the start-up routine has found the rider and made the bike live.
     void untilReady() {
-        for (int i = 0; i < 200 && bike().ready == 0; ++i) steps(1);
+        for (int i = 0; i < 200 && bike().ready == 0; ++i)
+            steps(1);
     }
     // The tilt reader takes the accelerometer's x negated: tilt(0.5) asks for a wheelie.
     void tilt(float k) { harness.input().setAcceleration({-k, 0, 0}); }

@@ -90,7 +90,8 @@ TEST(BikeScoringTest, ARealWheeliePaysItsMetresAndShowsThemWhileItRuns) {
     ride.tilt(0.5f);
     float metres = 0;
     bool buttonsShown = false;
-    for (int i = 0; i < 400 && b.Wheelie <= 30; ++i) ride.steps(1);
+    for (int i = 0; i < 400 && b.Wheelie <= 30; ++i)
+        ride.steps(1);
     ASSERT_GT(b.Wheelie, 30);
     ride.steps(1);
     buttonsShown = ride.harness.find("stunt0")->activeSelf();
@@ -208,7 +209,8 @@ TEST(BikeScoringTest, AnEndoCountsItsMetresFrameByFrameAndShowsTheButtons) {
     b.accelFwd = 0;
     b.accelBack = -1;
     ride.tilt(-0.5f);
-    for (int i = 0; i < 300 && b.takaengasoliylhaal == 0; ++i) ride.steps(1);
+    for (int i = 0; i < 300 && b.takaengasoliylhaal == 0; ++i)
+        ride.steps(1);
     ASSERT_EQ(b.takaengasoliylhaal, 1);
     ride.steps(5);
     EXPECT_GT(b.mytime2, 0);
@@ -254,7 +256,8 @@ TEST(BikeScoringTest, ARealDriftShowsItsMetresOnTheRearWheel) {
     ride.untilReady();
     game::BikeControl& b = ride.bike();
     b.accelFwd = 1;
-    for (int i = 0; i < 300 && b.suttas == 0; ++i) ride.steps(1);
+    for (int i = 0; i < 300 && b.suttas == 0; ++i)
+        ride.steps(1);
     ASSERT_EQ(b.suttas, 1);
     ride.steps(60);
     ASSERT_EQ(b.suttaa, 1);
@@ -265,7 +268,12 @@ TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
     Ride ride(hud());
     ride.untilReady();
     game::BikeControl& b = ride.bike();
-    auto* speedFill = ride.harness.scene().find("speedslider")->transform().getChild(1)->getChild(0)->object()
+    auto* speedFill = ride.harness.scene()
+                          .find("speedslider")
+                          ->transform()
+                          .getChild(1)
+                          ->getChild(0)
+                          ->object()
                           .getComponent<engine::UiImage>();
     auto* angleFill = b.anglesliderchildcolor.get();
     ASSERT_TRUE(speedFill && angleFill);
@@ -299,4 +307,16 @@ TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
         EXPECT_NEAR(b.angleslidervalue->value(), c.value, 1e-3f) << c.tilt << " " << c.endo;
         EXPECT_EQ(angleFill->color, c.fill) << c.tilt << " " << c.endo;
     }
+}
+
+TEST(BikeScoringTest, CleartextEmptiesTheLandingTextASecondLater) {
+    Ride ride(hud());
+    auto* landing = ride.harness.scene().createObject("landing")->addComponent<engine::Text>();
+    landing->text = "Nice landing";
+    ride.bike().landingtext.reset(landing);
+    ride.bike().object().sendMessage("cleartext");
+    ride.steps(45);
+    EXPECT_EQ(landing->text, "Nice landing");
+    ride.steps(10);
+    EXPECT_EQ(landing->text, "");
 }

@@ -30,7 +30,8 @@ void holdWheelie(Ride& ride, float angle = 35) {
 }
 
 void press(Ride& ride, const std::string& buttons) {
-    for (char c : buttons) ride.bike().object().sendMessage("createstuntnew", std::string(1, c));
+    for (char c : buttons)
+        ride.bike().object().sendMessage("createstuntnew", std::string(1, c));
 }
 
 engine::Color buttonColour(Ride& ride, int i) {
@@ -113,12 +114,12 @@ TEST(BikeTricksTest, SequencesChooseTheirTrickWhereTheEndoAllows) {
     struct Case {
         const char* buttons;
         float endo;
-        int stunt;       // -1: the sequence failed
+        int stunt; // -1: the sequence failed
     };
-    for (Case c : {Case{"32", 0, 1}, Case{"32", -20, 1}, Case{"1032", -20, 0}, Case{"3012", -20, 3},
-                   Case{"02", 0, 6}, Case{"02", -1, -1}, Case{"02", -20, -1}, Case{"12", 0, 7},
-                   Case{"132", 0, 8}, Case{"132", -20, -1}, Case{"43012", 0, 2}, Case{"412", 0, 4},
-                   Case{"342", 0, 5}, Case{"2", 0, -1}, Case{"4302", 0, -1}}) {
+    for (Case c :
+         {Case{"32", 0, 1}, Case{"32", -20, 1}, Case{"1032", -20, 0}, Case{"3012", -20, 3}, Case{"02", 0, 6},
+          Case{"02", -1, -1}, Case{"02", -20, -1}, Case{"12", 0, 7}, Case{"132", 0, 8}, Case{"132", -20, -1},
+          Case{"43012", 0, 2}, Case{"412", 0, 4}, Case{"342", 0, 5}, Case{"2", 0, -1}, Case{"4302", 0, -1}}) {
         SCOPED_TRACE(std::string(c.buttons) + " at " + std::to_string(c.endo));
         Ride ride(hud());
         ride.untilReady();
@@ -135,7 +136,8 @@ TEST(BikeTricksTest, SequencesChooseTheirTrickWhereTheEndoAllows) {
         } else {
             EXPECT_EQ(b.stunt, 0);
             EXPECT_TRUE(b.temppustring.empty());
-            for (int i = 0; i < 5; ++i) EXPECT_EQ(buttonColour(ride, i), kFailed) << i;
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(buttonColour(ride, i), kFailed) << i;
         }
     }
 }
@@ -155,7 +157,8 @@ TEST(BikeTricksTest, AnUnfinishedSequenceIsDroppedAfterFiftyOneSteps) {
     EXPECT_TRUE(b.temppustring.empty());
     EXPECT_EQ(b.laskeetemppua, 0);
     EXPECT_EQ(b.temppukeskenlaskuri, 0);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(buttonColour(ride, i), kIdle) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(buttonColour(ride, i), kIdle) << i;
 }
 
 TEST(BikeTricksTest, EachPressRestartsTheTimeout) {
@@ -191,7 +194,8 @@ TEST(BikeTricksTest, LandingOnBothWheelsCancelsThePoseWithoutCoins) {
     b.Wheelie = 0;
     b.mytime = 0;
     const int texts = ride.spawn()->floatingTexts;
-    for (int i = 0; i < 20 && b.stunt == 1; ++i) ride.steps(1);
+    for (int i = 0; i < 20 && b.stunt == 1; ++i)
+        ride.steps(1);
     ASSERT_TRUE(b.wheels[0].collider->isGrounded() && b.wheels[1].collider->isGrounded());
     EXPECT_EQ(b.stunt, 0);
     EXPECT_FALSE(buttonsShown(ride));
@@ -215,7 +219,8 @@ TEST(BikeTricksTest, PosesTurnTheBonesToTheirTargetsAndHandsToTheGrips) {
         engine::Transform& hand = ride.harness.find(" L Hand")->transform();
         EXPECT_LT(Quaternion::angle(hand.localRotation(), Quaternion::euler(100, 0, 0)), 0.5f);
         // The other arm is not part of this pose.
-        EXPECT_LT(Quaternion::angle(ride.harness.find(" R UpperArm")->transform().localRotation(), {}), 1e-3f);
+        EXPECT_LT(Quaternion::angle(ride.harness.find(" R UpperArm")->transform().localRotation(), {}),
+                  1e-3f);
     }
     {
         Ride ride(hud());

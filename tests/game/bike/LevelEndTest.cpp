@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BikeControlFixture.hpp"
+#include "engine/core/Log.hpp"
 
 using namespace bikefixture;
 
@@ -22,7 +23,9 @@ Options level(int maa, int multiplier = 0) {
     return o;
 }
 
-engine::Vector3 local(Ride& ride, const char* name) { return ride.harness.find(name)->transform().localPosition(); }
+engine::Vector3 local(Ride& ride, const char* name) {
+    return ride.harness.find(name)->transform().localPosition();
+}
 
 } // namespace
 
@@ -38,6 +41,12 @@ TEST(LevelEndTest, TheTimeLimitComesFromTheRideStartsTable) {
         Ride ride(o);
         ride.steps(1);
         EXPECT_NEAR(ride.bike().haastetimer, c.limit - 0.02f, 1e-3f) << "level " << c.maa;
+        int warnings = 0;
+        for (const engine::LogEntry& e : ride.harness.log().entries())
+            if (e.level == engine::LogLevel::Warning &&
+                e.text.find("level " + std::to_string(c.maa)) != std::string::npos)
+                ++warnings;
+        EXPECT_EQ(warnings, c.limit == 900 ? 1 : 0) << "level " << c.maa;
     }
 }
 
@@ -68,8 +77,8 @@ TEST(LevelEndTest, OnlyLevelNumbersOneToNineHundredNinetyNineAreTimed) {
         bool falls;
         bool targetLine;
     };
-    for (Case c : {Case{0, false, false}, Case{1000, false, false}, Case{500, true, false},
-                   Case{100, true, true}}) {
+    for (Case c :
+         {Case{0, false, false}, Case{1000, false, false}, Case{500, true, false}, Case{100, true, true}}) {
         Ride ride(level(c.maa));
         ride.steps(1);
         ride.bike().haastetimer = 0.5f;
@@ -86,16 +95,24 @@ TEST(LevelEndTest, TheFrameShowsTheTargetLineAndWinsOnlyPastTheTarget) {
         const char* lineBefore;
     };
     const Case cases[] = {
-        {6, [](game::BikeControl& b) { b.roundcoins = 500; }, [](game::BikeControl& b) { b.roundcoins = 501; },
-         "Target: 500 points     500/500"},
-        {5, [](game::BikeControl& b) { b.howmanytrick = 1; }, [](game::BikeControl& b) { b.howmanytrick = 2; },
-         "Target: 2x combo    1/2"},
-        {1, [](game::BikeControl& b) { b.roundwheelie = 50; }, [](game::BikeControl& b) { b.roundwheelie = 50.2f; },
-         "Target: Wheelie 50m    50/50"},
+        {6, [](game::BikeControl& b) { b.roundcoins = 500; },
+         [](game::BikeControl& b) { b.roundcoins = 501; }, "Target: 500 points     500/500"},
+        {5, [](game::BikeControl& b) { b.howmanytrick = 1; },
+         [](game::BikeControl& b) { b.howmanytrick = 2; }, "Target: 2x combo    1/2"},
+        {1, [](game::BikeControl& b) { b.roundwheelie = 50; },
+         [](game::BikeControl& b) { b.roundwheelie = 50.2f; }, "Target: Wheelie 50m    50/50"},
         {4, [](game::BikeControl&) {}, [](game::BikeControl& b) { b.howmanytrick = 1; },
          "Target: Simple trick    0/1"},
-        {9, [](game::BikeControl& b) { b.randomstunt = 8; b.mytime4 = 90; },
-         [](game::BikeControl& b) { b.randomstunt = 8; b.mytime4 = 91; }, "Target: Flamingo trick"},
+        {9,
+         [](game::BikeControl& b) {
+             b.randomstunt = 8;
+             b.mytime4 = 90;
+         },
+         [](game::BikeControl& b) {
+             b.randomstunt = 8;
+             b.mytime4 = 91;
+         },
+         "Target: Flamingo trick"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maa);
