@@ -63,6 +63,11 @@ int runGame(const CliOptions& o) {
     engine::Log storeLog;
     engine::RuntimeOptions ro;
     ro.headless = o.headless;
+    // Nobody sees a headless world: no frame records for the null renderer, no canvas drawing.
+    if (o.headless) {
+        ro.render.headlessStats = false;
+        ro.gui.draw = false;
+    }
     if (o.seed) ro.seed = *o.seed;
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);

@@ -33,6 +33,12 @@ void Input::setKey(Key key, bool down) {
 
 void Input::addText(std::string_view utf8) { text_ += utf8; }
 
+bool Input::quiet() const {
+    auto none = [](const auto& flags) { return std::none_of(flags.begin(), flags.end(), [](bool b) { return b; }); };
+    return none(keys_) && none(released_) && none(padDown_) && none(padReleased_) && pointers_.empty() && text_.empty() &&
+           scroll_.x == 0 && scroll_.y == 0;
+}
+
 bool Input::anyKey() const {
     return std::any_of(keys_.begin(), keys_.end(), [](bool b) { return b; });
 }

@@ -82,6 +82,8 @@ public:
     bool getKeyDown(Key k) const { return pressed_[idx(k)]; }
     bool getKeyUp(Key k) const { return released_[idx(k)]; }
     bool anyKey() const;
+    // Nothing held, pressed or let go this frame: no key, gamepad button, pointer, text or wheel.
+    bool quiet() const;
     const std::string& textThisFrame() const { return text_; }
 
     bool gamepadConnected() const { return gamepadConnected_; }

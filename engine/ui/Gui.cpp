@@ -29,7 +29,8 @@ bool inClip(const Rect& clip, Vector2 p) { return clip.width == 0 || clip.contai
 
 } // namespace
 
-Gui::Gui(Context& context, GuiSettings settings) : ctx_(context), fonts_(context.log, std::move(settings.fonts)) {}
+Gui::Gui(Context& context, GuiSettings settings)
+    : ctx_(context), fonts_(context.log, std::move(settings.fonts)), draw_(settings.draw) {}
 Gui::~Gui() = default;
 
 // -- layout ------------------------------------------------------------------------------------
@@ -213,6 +214,9 @@ InputField* Gui::focusedField() const { return focused_.get(); }
 // -- events ------------------------------------------------------------------------------------
 
 void Gui::processInput() {
+    // With nothing held, touched or typed there is nothing for a widget to hear, and nothing a
+    // layout would change: a ride on autopilot skips the work.
+    if (ctx_.input && ctx_.input->quiet() && captures_.empty() && !focused_.get()) return;
     layoutAll();
     if (!ctx_.input) return;
     const Input& in = *ctx_.input;
@@ -401,8 +405,10 @@ void Gui::drawNodes() {
 
 void Gui::render() {
     if (ctx_.overlay) ctx_.overlay->clear();
-    layoutAll();
-    drawNodes();
+    if (draw_) {
+        layoutAll();
+        drawNodes();
+    }
 
     depth = 0;
     controlId_ = 0;

@@ -22,6 +22,9 @@ class Button;
 
 struct GuiSettings {
     FontSettings fonts;
+    // Lay out and draw the canvases each frame. A headless ride that nobody watches turns it off;
+    // widgets still take input and behaviours still get their immediate-mode calls.
+    bool draw = true;
 };
 
 // How an immediate-mode label looks.
@@ -108,6 +111,7 @@ private:
     Fonts fonts_;
     std::vector<Node> nodes_;
     std::vector<Canvas*> canvases_;
+    bool draw_ = true;
     // What a component is to the canvas, cached by its type (a dynamic_cast per component
     // per frame was most of the layout's cost).
     enum class Kind : std::uint8_t { Other, Rect, Image, Text, Graphic, Button, Slider, InputField, Selectable, Scroll };

@@ -109,3 +109,30 @@ TEST(Input, ScrollIsForgottenEachFrame) {
     in.beginFrame();
     EXPECT_EQ(in.scrollDelta().y, 0);
 }
+
+TEST(Input, QuietUntilSomethingIsHeldTouchedOrLetGo) {
+    Input in;
+    EXPECT_TRUE(in.quiet());
+    struct Case {
+        const char* what;
+        void (*act)(Input&);
+    } cases[] = {
+        {"key held", [](Input& i) { i.setKey(Key::D, true); }},
+        {"gamepad button held", [](Input& i) { i.setGamepadButton(GamepadButton::A, true); }},
+        {"touch", [](Input& i) { i.pointerDown(1, {10, 10}); }},
+        {"typing", [](Input& i) { i.addText("a"); }},
+        {"wheel", [](Input& i) { i.addScroll({0, 1}); }},
+    };
+    for (auto& c : cases) {
+        Input i;
+        c.act(i);
+        EXPECT_FALSE(i.quiet()) << c.what;
+    }
+    // A key let go this frame still counts: a button bound to it must hear the release.
+    in.setKey(Key::D, true);
+    in.beginFrame();
+    in.setKey(Key::D, false);
+    EXPECT_FALSE(in.quiet());
+    in.beginFrame();
+    EXPECT_TRUE(in.quiet());
+}
