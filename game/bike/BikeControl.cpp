@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -13,6 +14,7 @@
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/bike/BikeAnimation.hpp"
 #include "game/bike/gyro.hpp"
 #include "game/progress/FirstRunSetup.hpp"
 
@@ -48,7 +50,14 @@ const engine::MessageTable* BikeControl::messages() const {
         m.on("ShiftUp", &BikeControl::ShiftUp)
             .on("ShiftDown", &BikeControl::ShiftDown)
             .on("laskearvoo", &BikeControl::laskearvoo)
-            .on("findparts2", &BikeControl::startFindparts2);
+            .on("findparts2", &BikeControl::startFindparts2)
+            .on("cleartext", &BikeControl::startCleartext)
+            .on("createstunt", &BikeControl::createstunt)
+            .on("createstuntnew", &BikeControl::createstuntnew)
+            .on("tekiuuenstuntin", &BikeControl::tekiuuenstuntin)
+            .on("paukkuu", &BikeControl::paukkuu)
+            .on("paukkuuturbo", &BikeControl::paukkuuturbo)
+            .on("voittiradan", &BikeControl::voittiradan);
         return m.table;
     }();
     return &table;
@@ -167,10 +176,13 @@ void BikeControl::start() {
                 anglesliderchildcolor.reset(c10->object().getComponent<engine::UiImage>());
     stuntparentnew.reset(sc.find("stuntplace3a"));
     cameraa.reset(sc.find("Main Camera"));
+    findHud();
     tilt_.reset(componentOf<gyro>(cameraa.get()));
 
     coins = store.getInt("coins");
-    if (engine::Text* t = cointext.get()) t->text = std::to_string(coins);
+    showCoins();
+    // A sequence never grows past six presses: room for it up front keeps presses allocation-free.
+    temppustring.reserve(8);
 
     myrecord = store.getFloat("myrecord");
     myrecord2 = store.getFloat("myrecord2");
@@ -244,7 +256,19 @@ engine::Routine BikeControl::findparts2() {
     wheelbackkii.reset(findOwnOrScene("WheelBack"));
     mymain2.reset(findOwnOrScene(" Main2"));
     wheelbackkipaikka.reset(findOwnOrScene("WheelBackWheelCollider"));
+    riderAnimator_.reset(nullptr);
+    if (engine::SceneObject* p = playerr.get()) {
+        if (auto* rider = p->getComponent<BikeAnimation>(); rider && rider->animator)
+            riderAnimator_.reset(rider->animator);
+        else
+            riderAnimator_.reset(p->getComponentInChildren<engine::Animator>(true));
+    }
     ready = 1;
+}
+
+engine::Routine BikeControl::cleartext() {
+    co_await engine::WaitSeconds{1.0f};
+    if (engine::Text* t = landingtext.get()) t->text.clear();
 }
 
 // -- gears ----------------------------------------------------------------------------------------
@@ -266,13 +290,16 @@ void BikeControl::ShiftDown() {
     if (currentGear <= 0) return;
     if (bikeSounds.switchGear) bikeSounds.switchGear->play();
     --currentGear;
-    if (flameHolder_) {
-        flameHolder_->object().setActive(true);
-        if (flame_ && !flame_->isPlaying()) flame_->play();
-    }
+    showFlame();
     if (engine::SceneObject* s = sound1.get()) s->sendMessage("soitapauke");
     shiftTime = 1;
     shiftDelay = now + 0.1f;
+}
+
+void BikeControl::showFlame() {
+    if (!flameHolder_) return;
+    flameHolder_->object().setActive(true);
+    if (flame_ && !flame_->isPlaying()) flame_->play();
 }
 
 void BikeControl::crashRider() {

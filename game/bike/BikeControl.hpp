@@ -3,8 +3,10 @@
 // and endos. The controls, the rider, the modes and the menus read and write its public fields.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Quaternion.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
@@ -15,6 +17,7 @@ class AudioSource;
 class ParticleSystem;
 class Rigidbody;
 class SceneObject;
+class Animator;
 class Slider;
 class Text;
 class UiImage;
@@ -123,6 +126,8 @@ class BikeControl : public engine::Behaviour {
     engine::Ref<engine::SceneObject> lefthandle, righthandle, takajalkatappi1, takajalkatappi2,
         takapenkkipaikka, tuli;
     engine::Ref<engine::SceneObject> wheelbackkii, mymain2, wheelbackkipaikka;
+    // Set on the object; cleartext empties it.
+    engine::Ref<engine::Text> landingtext;
 
     // -- operations -----------------------------------------------------------------------------
     void laskearvoo();
@@ -131,6 +136,15 @@ class BikeControl : public engine::Behaviour {
     engine::Routine findparts2();
     void ShiftUp();
     void ShiftDown();
+    engine::Routine cleartext();
+
+    // -- tricks, backfire and the level end -----------------------------------------------------
+    void createstunt();
+    void createstuntnew(const std::string& numbersz);
+    void tekiuuenstuntin();
+    void paukkuu();
+    void paukkuuturbo();
+    void voittiradan();
 
     void awake() override;
     void start() override;
@@ -150,22 +164,60 @@ class BikeControl : public engine::Behaviour {
     void setTooMuchSpeedText();
     engine::SceneObject* findOwnOrScene(std::string_view name) const;
 
-    // Work of the stunt scoring, tricks and level end that runs inside these steps; they come
-    // with those features and do nothing until then.
-    void trickTimeout() {}
-    void trickPose() {}
-    void updateAngleBar() {}
-    void updateSpeedBar() {}
-    void measureWheelie() {}
-    void showDriftMeters() {}
-    void payDrift() {}
-    void engineSound() {}
-    void levelTargets() {}
-    void measureEndo() {}
-    void angleBarColour() {}
-    void levelTimeLimit() {}
-    void clearRiderDrift() {}
+    // Stunt scoring and HUD (BikeScoring.cpp).
+    void updateAngleBar();
+    void updateSpeedBar();
+    void measureWheelie();
+    void measureEndo();
+    void showDriftMeters();
+    void payDrift();
+    void angleBarColour();
+    void pay(int paid, float shown);
+    void showFloatingCoins(float amount);
+    void showRecordMarker(std::string_view marker);
+    void playSound(std::string_view clip);
+    void showCoins();
+    void showMetres(float metres);
+    void clearCurrentWheelie();
+    void showCombo();
+    void findHud();
 
+    // Tricks (BikeTricks.cpp).
+    void trickTimeout();
+    void trickPose();
+    void showTrickButtons(bool shown);
+    void colourTrickButtons(const engine::Color& c);
+    void applyPose(int trick);
+    void setRiderAnimator(bool on);
+    void showFlame();
+    void startCleartext() { startRoutine(cleartext()); }
+
+    // Level end (BikeLevelEnd.cpp).
+    void levelTargets();
+    void levelTimeLimit();
+    void clearRiderDrift();
+
+    void engineSound() {}
+
+    // A HUD text written only when what it shows changes, so the riding steps build no strings
+    // once the ride has settled.
+    struct HudLine {
+        HudLine() { line.reserve(kRoom); }
+        // Every HUD line fits; the texts get the same room, so a longer number grows nothing.
+        static constexpr size_t kRoom = 64;
+        long long key = 0;
+        bool valid = false;
+        std::string line;
+        // True when the caller must rebuild `line` for `newKey` (and then call put).
+        bool stale(const engine::Text* t, long long newKey) const;
+        void put(engine::Text* t, long long newKey);
+    };
+    HudLine coinsLine_, metresLine_, comboLine_, timeLine_, targetLine_;
+
+    std::array<engine::Ref<engine::SceneObject>, 5> trickButtons_;
+    std::array<engine::Ref<engine::UiImage>, 5> trickImages_;
+    engine::Ref<engine::UiImage> speedFill_;
+    engine::Ref<engine::Animator> riderAnimator_;
     engine::Quaternion steerRest_;
     engine::Ref<gyro> tilt_;
     std::array<engine::ParticleSystem*, 4> dust_{};

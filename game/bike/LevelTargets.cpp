@@ -1,6 +1,7 @@
 #include "game/bike/LevelTargets.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace game {
@@ -38,10 +39,18 @@ constexpr std::array<LevelTarget, 100> levels{{
     {K::Wheelie, 90000},    {K::Endo, 9000},        {K::EndoOver, 260},     {K::Wheelie, 100000},
 }};
 
+// Decimal digits appended without a temporary string.
+void appendInt(std::string& out, long long v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    out.append(buf, end);
+}
+
 // "#": a whole number, nothing at all for zero.
-std::string wholeOrNothing(float v) {
+void appendWholeOrNothing(std::string& out, float v) {
     long r = std::lround(std::nearbyint(v));
-    return r == 0 ? std::string() : std::to_string(r);
+    if (r != 0) appendInt(out, r);
 }
 
 } // namespace
@@ -61,22 +70,52 @@ const char* trickName(int trick) {
 }
 
 std::string targetLine(const LevelTarget& t, const RideTotals& r) {
-    const std::string v = std::to_string(t.value);
+    std::string out;
+    writeTargetLine(out, t, r);
+    return out;
+}
+
+void writeTargetLine(std::string& out, const LevelTarget& t, const RideTotals& r) {
+    out.clear();
+    auto metres = [&](const char* what, float done) {
+        out.append("Target: ").append(what);
+        appendInt(out, t.value);
+        out.append("m    ");
+        appendWholeOrNothing(out, done);
+        out.push_back('/');
+        appendInt(out, t.value);
+    };
+    auto count = [&](const char* what, int done) {
+        out.append("Target: ");
+        appendInt(out, t.value);
+        out.append(what);
+        appendInt(out, done);
+        out.push_back('/');
+        appendInt(out, t.value);
+    };
+    auto speedLine = [&](const char* before, const char* after) {
+        out.append("Target: ").append(before);
+        appendInt(out, t.value);
+        out.append(after);
+    };
     switch (t.kind) {
-    case K::Wheelie: return "Target: Wheelie " + v + "m    " + wholeOrNothing(r.roundwheelie) + "/" + v;
-    case K::Endo: return "Target: Endo " + v + "m    " + wholeOrNothing(r.roundendo) + "/" + v;
-    case K::Drift: return "Target: Drift " + v + "m    " + wholeOrNothing(r.rounddrifting) + "/" + v;
-    case K::Points: return "Target: " + v + " points     " + std::to_string(r.roundcoins) + "/" + v;
-    case K::Combo: return "Target: " + v + "x combo    " + std::to_string(r.howmanytrick) + "/" + v;
-    case K::SimpleTrick: return "Target: Simple trick    " + std::to_string(r.roundtrick) + "/1";
-    case K::WheelieOver: return "Target: Wheelie over " + v + "kmh";
-    case K::WheelieClock: return "Target: " + v + "kmh 12 o'clock wheelie";
-    case K::EndoOver: return "Target: Endo over " + v + "kmh";
-    case K::EndoClock: return "Target: " + v + "kmh 12 o'clock endo";
-    case K::Trick: return std::string("Target: ") + trickName(t.value) + " trick";
+    case K::Wheelie: metres("Wheelie ", r.roundwheelie); break;
+    case K::Endo: metres("Endo ", r.roundendo); break;
+    case K::Drift: metres("Drift ", r.rounddrifting); break;
+    case K::Points: count(" points     ", r.roundcoins); break;
+    case K::Combo: count("x combo    ", r.howmanytrick); break;
+    case K::SimpleTrick:
+        out.append("Target: Simple trick    ");
+        appendInt(out, r.roundtrick);
+        out.append("/1");
+        break;
+    case K::WheelieOver: speedLine("Wheelie over ", "kmh"); break;
+    case K::WheelieClock: speedLine("", "kmh 12 o'clock wheelie"); break;
+    case K::EndoOver: speedLine("Endo over ", "kmh"); break;
+    case K::EndoClock: speedLine("", "kmh 12 o'clock endo"); break;
+    case K::Trick: out.append("Target: ").append(trickName(t.value)).append(" trick"); break;
     case K::None: break;
     }
-    return {};
 }
 
 bool targetMet(const LevelTarget& t, const RideTotals& r) {

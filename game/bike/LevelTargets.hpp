@@ -35,6 +35,9 @@ struct RideTotals {
 // The target of level 1..100; kind None for any other number.
 LevelTarget levelTarget(int maa);
 std::string targetLine(const LevelTarget& t, const RideTotals& r);
+// The same line written into `out` (emptied first), so a HUD that keeps its buffer allocates
+// nothing when the line changes.
+void writeTargetLine(std::string& out, const LevelTarget& t, const RideTotals& r);
 bool targetMet(const LevelTarget& t, const RideTotals& r);
 const char* trickName(int trick); // "Flamingo", "Superman", "Legs open"; "" for others
 

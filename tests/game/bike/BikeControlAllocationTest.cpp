@@ -111,3 +111,58 @@ TEST(BikeControlAllocationTest, TheBikesOwnStepsAllocateNothing) {
     }
     EXPECT_EQ(allocations.load() - before, 0);
 }
+
+namespace {
+
+void press(Ride& ride, const char* buttons) {
+    for (const char* c = buttons; *c; ++c)
+        ride.bike().createstuntnew(std::string(1, *c));
+}
+
+// The riding lap, then two tricks in a held wheelie, a dropped sequence and the landing: payouts,
+// floating texts, the combo, the target line of a points level and the time left all change.
+void scoringLap(Ride& ride) {
+    lap(ride);
+    game::BikeControl& b = ride.bike();
+    b.accelFwd = 0;
+    b.accelBack = 0;
+    b.keulii = 1;
+    b.Wheelie = 35;
+    ride.steps(2);
+    press(ride, "32");
+    ride.steps(105);
+    press(ride, "32");
+    ride.steps(105);
+    press(ride, "103");
+    ride.steps(60);
+    b.keulii = 0;
+    b.Wheelie = 0;
+    ride.steps(20);
+}
+
+} // namespace
+
+TEST(BikeControlAllocationTest, ScoringTricksAndTheHudAllocateNothingPerStepAfterWarmUp) {
+    Options o;
+    o.grip = 30;
+    o.withDust = true;
+    o.withRideHud = true;
+    o.maa = 24; // 2500 points: the target line changes with every payout, the level is not won
+    o.addBike = [](engine::SceneObject& obj) -> game::BikeControl* {
+        return obj.addComponent<CountedBike>();
+    };
+    Ride ride(o);
+    auto& b = static_cast<CountedBike&>(ride.bike());
+    scoringLap(ride);
+    ASSERT_EQ(b.ready, 1);
+    const int paid = b.roundcoins;
+    const int texts = ride.spawn()->floatingTexts;
+    b.own = 0;
+    scoringLap(ride);
+    scoringLap(ride);
+    EXPECT_GT(b.roundcoins, paid);
+    EXPECT_GT(ride.spawn()->floatingTexts, texts);
+    EXPECT_GE(b.roundtrick, 6);
+    EXPECT_EQ(b.ready, 1);
+    EXPECT_EQ(b.own, 0) << b.own << " allocations in the scoring laps";
+}

@@ -4,7 +4,9 @@
 // that records what it was asked to play.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/anim/Animator.hpp"
 #include "engine/app/Harness.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/Collider.hpp"
@@ -16,6 +18,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/gyro.hpp"
+#include "game/progress/bikespawn.hpp"
 
 namespace bikefixture {
 
@@ -44,8 +47,9 @@ class FakeRider : public engine::Behaviour {
 
 class FakeSound : public engine::Behaviour {
   public:
-    int pauke = 0, licence2 = 0, tailStops = 0;
+    int pauke = 0, licence2 = 0, tailStops = 0, rengas = 0;
     void soitapauke() { ++pauke; }
+    void soitarengas() { ++rengas; }
     void soitalicence2() { ++licence2; }
     void lopetatail() { ++tailStops; }
     const engine::MessageTable* messages() const override {
@@ -53,6 +57,34 @@ class FakeSound : public engine::Behaviour {
                                                   .on("soitapauke", &FakeSound::soitapauke)
                                                   .on("soitalicence2", &FakeSound::soitalicence2)
                                                   .on("lopetatail", &FakeSound::lopetatail)
+                                                  .on("soitarengas", &FakeSound::soitarengas)
+                                                  .table;
+        return &t;
+    }
+};
+
+// The ride start without its start-up work: it keeps the time table and counts the floating
+// texts and record markers it is asked for, with the last amount it was given.
+class FakeSpawn : public game::bikespawn {
+  public:
+    int floatingTexts = 0;
+    float lastAmount = 0;
+    int wheelieRecords = 0, endoRecords = 0, driftRecords = 0;
+
+    void start() override {}
+    void floating() {
+        ++floatingTexts;
+        lastAmount = coins;
+    }
+    void wheelieRecord() { ++wheelieRecords; }
+    void endoRecord() { ++endoRecords; }
+    void driftRecord() { ++driftRecords; }
+    const engine::MessageTable* messages() const override {
+        static const engine::MessageTable t = engine::Messages<FakeSpawn>()
+                                                  .on("spawncoins", &FakeSpawn::floating)
+                                                  .on("spawnennatyswheelie", &FakeSpawn::wheelieRecord)
+                                                  .on("spawnennatysendo", &FakeSpawn::endoRecord)
+                                                  .on("spawnennatysdrifting", &FakeSpawn::driftRecord)
                                                   .table;
         return &t;
     }
@@ -68,6 +100,10 @@ struct Options {
     bool storeMultipliers = false;
     int coinskerroin = 0;
     float yaw = 90; // the ride start turns the bike to run along X
+    // The scoring HUD (combo, targets, trick buttons, level menu), the ride start and an animator
+    // on the rider.
+    bool withRideHud = false;
+    std::vector<int> timeTable; // the ride start's haasterataajat
     // Puts the bike's controller on its object; a test may hand in a subclass.
     game::BikeControl* (*addBike)(engine::SceneObject&) = nullptr;
 };
@@ -179,6 +215,27 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
     for (const char* bone : {" R Thigh", " R Calf", " L Thigh", " L Calf", " L UpperArm", " R UpperArm",
                              " L ForeArm", " L Hand", " R Hand", " R Foot", " L Foot"})
         child(sc, bone, pelvis, {0, 0, 0});
+
+    if (!o.withRideHud) return;
+    player->addComponent<engine::Animator>();
+    sc.createObject("bikespawn")->addComponent<FakeSpawn>()->haasterataajat = o.timeTable;
+    sc.createObject("timetogold3")->addComponent<engine::Text>();
+    sc.createObject("tracktarget")->addComponent<engine::Text>();
+    sc.createObject("tracktarget2")->addComponent<engine::Text>();
+    engine::SceneObject* speedBar = sc.find("speedslider");
+    child(sc, "Background", speedBar, {});
+    child(sc, "Fill", child(sc, "Fill Area", speedBar, {}), {})->addComponent<engine::UiImage>();
+    engine::SceneObject* tricks = sc.createObject("stuntplace3a");
+    for (const char* button : {"stunt0", "stunt1", "stunt2", "stunt3", "stunt4"}) {
+        engine::SceneObject* b = child(sc, button, tricks, {});
+        b->addComponent<engine::UiImage>();
+        b->setActive(false);
+    }
+    engine::SceneObject* menu = child(sc, "gamemenu", nullptr, {9999, 0, 0});
+    child(sc, "crashpanel", menu, {0, 0, 0});
+    child(sc, "levelcompletepanel", menu, {9990, 5, 0});
+    child(sc, "menuinfoa", menu, {})->addComponent<engine::Text>();
+    child(sc, "menurestarttext", menu, {})->addComponent<engine::Text>();
 }
 
 // A ride world with the fixture built; `o` chooses the level, grip and what the scene holds.
@@ -202,6 +259,17 @@ struct Ride {
     engine::Rigidbody& body() { return *harness.component<engine::Rigidbody>("mopo"); }
     FakeRider* rider() { return harness.component<FakeRider>("Player"); }
     FakeSound* sound() { return harness.component<FakeSound>("sound1"); }
+    FakeSpawn* spawn() { return harness.component<FakeSpawn>("bikespawn"); }
+    engine::Animator* riderAnimator() { return harness.component<engine::Animator>("Player"); }
+    std::string text(const char* object) {
+        auto* t = harness.component<engine::Text>(object);
+        return t ? t->text : std::string("<missing>");
+    }
+    // Until the start-up routine has found the rider and made the bike live.
+    void untilReady() {
+        for (int i = 0; i < 200 && bike().ready == 0; ++i)
+            steps(1);
+    }
     // The tilt reader takes the accelerometer's x negated: tilt(0.5) asks for a wheelie.
     void tilt(float k) { harness.input().setAcceleration({-k, 0, 0}); }
     void steps(int n) { harness.frames(n, 0.02); }

@@ -1,0 +1,322 @@
+// Wheelies, endos and drifts: what they pay, what the floating text says, which records are kept,
+// and the HUD bars and texts around them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BikeControlFixture.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/core/Math.hpp"
+#include "game/bike/BikeAnimation.hpp"
+
+using namespace bikefixture;
+
+namespace {
+
+Options hud(int coinskerroin = 0) {
+    Options o;
+    o.withRideHud = true;
+    if (coinskerroin != 0) {
+        o.storeMultipliers = true;
+        o.coinskerroin = coinskerroin;
+    }
+    return o;
+}
+
+// A wheelie of `metres` that ends on the next step: the bike stands on both wheels.
+void endWheelie(Ride& ride, float metres) {
+    game::BikeControl& b = ride.bike();
+    b.Wheelie = 0;
+    b.eturengasoliylhaal = 1;
+    b.mytime = metres;
+    ride.steps(1);
+}
+
+} // namespace
+
+TEST(BikeScoringTest, AWheelieOfTenPointTwoSixMetresPaysFortyTimesTheMultiplier) {
+    struct Case {
+        int multiplier;
+        int paid;
+        const char* shown;
+    };
+    for (Case c : {Case{1, 40, "40"}, Case{2, 80, "80"}}) {
+        Ride ride(hud(c.multiplier));
+        ride.untilReady();
+        game::BikeControl& b = ride.bike();
+        // Coins granted elsewhere during the ride stay in the balance.
+        ride.harness.prefs().setInt("coins", 2000);
+        endWheelie(ride, 10.26f);
+
+        SCOPED_TRACE(c.multiplier);
+        EXPECT_EQ(b.coins, 2000 + c.paid);
+        EXPECT_EQ(ride.harness.prefs().getInt("coins"), 2000 + c.paid);
+        EXPECT_EQ(ride.text("coins"), std::to_string(2000 + c.paid));
+        EXPECT_EQ(b.roundcoins, c.paid);
+        EXPECT_FLOAT_EQ(b.roundwheelie, 10.26f);
+        EXPECT_FLOAT_EQ(b.totalwheelies, 0.01026f);
+        EXPECT_FLOAT_EQ(ride.harness.prefs().getFloat("totalwheelies"), 0.01026f);
+        ASSERT_EQ(ride.spawn()->floatingTexts, 1);
+        EXPECT_EQ(engine::formatNumber(ride.spawn()->lastAmount, "#"), c.shown);
+        EXPECT_EQ(b.eturengasoliylhaal, 0);
+        EXPECT_EQ(b.mytime, 0);
+        EXPECT_EQ(ride.sound()->rengas, 1);
+    }
+}
+
+// Halves go to the even neighbour: 0.5 m of endo is 2.45 coins, 2.5 coins rounds to 2.
+TEST(BikeScoringTest, PayoutsRoundHalvesToTheEvenNeighbour) {
+    Ride ride(hud());
+    ride.untilReady();
+    game::BikeControl& b = ride.bike();
+    b.suttas = 1;
+    b.suttaa = 0;
+    b.suttauslaskuri = 2.5f;
+    b.suttauslaskuri2 = 10;
+    ride.steps(1);
+    EXPECT_EQ(b.roundcoins, 2);
+    b.suttas = 1;
+    b.suttauslaskuri = 3.5f;
+    b.suttauslaskuri2 = 10;
+    ride.steps(1);
+    EXPECT_EQ(b.roundcoins, 2 + 4);
+}
+
+TEST(BikeScoringTest, ARealWheeliePaysItsMetresAndShowsThemWhileItRuns) {
+    Ride ride(hud());
+    ride.untilReady();
+    game::BikeControl& b = ride.bike();
+    ASSERT_TRUE(ride.rideUpTo(40));
+    ride.tilt(0.5f);
+    float metres = 0;
+    bool buttonsShown = false;
+    for (int i = 0; i < 400 && b.Wheelie <= 30; ++i)
+        ride.steps(1);
+    ASSERT_GT(b.Wheelie, 30);
+    ride.steps(1);
+    buttonsShown = ride.harness.find("stunt0")->activeSelf();
+    metres = b.mytime;
+    EXPECT_GT(metres, 0.5f);
+    EXPECT_EQ(ride.text("current wheelie"), engine::formatNumber(metres, "#") + " M");
+    ride.tilt(0);
+    b.accelFwd = 0;
+    for (int i = 0; i < 400 && b.eturengasoliylhaal == 1; ++i) {
+        metres = b.mytime;
+        ride.steps(1);
+    }
+    ASSERT_EQ(b.eturengasoliylhaal, 0);
+    EXPECT_TRUE(buttonsShown);
+    EXPECT_FALSE(ride.harness.find("stunt0")->activeSelf());
+    // The last counted step added its metres before the one that ended the wheelie.
+    EXPECT_NEAR(b.roundwheelie, metres, 0.5f);
+    EXPECT_EQ(b.roundcoins, engine::math::roundToInt(b.roundwheelie * 3.9f));
+    EXPECT_EQ(ride.harness.prefs().getFloat("myrecord"), b.roundwheelie);
+    EXPECT_EQ(ride.spawn()->wheelieRecords, 1);
+}
+
+TEST(BikeScoringTest, RecordsAreStoredOnlyWhenBeaten) {
+    struct Case {
+        const char* stunt;
+        float record;
+        float done;
+        bool stored;
+    };
+    for (Case c : {Case{"wheelie", 10.26f, 10.26f, false}, Case{"wheelie", 10.25f, 10.26f, true},
+                   Case{"endo", 5, 5, false}, Case{"endo", 4.9f, 5, true}, Case{"drift", 20, 20, false},
+                   Case{"drift", 20, 20.4f, true}}) {
+        SCOPED_TRACE(std::string(c.stunt) + " " + std::to_string(c.done));
+        Ride ride(hud());
+        ride.untilReady();
+        game::BikeControl& b = ride.bike();
+        engine::Store& store = ride.harness.prefs();
+        FakeSpawn& spawn = *ride.spawn();
+        const std::string stunt = c.stunt;
+        if (stunt == "wheelie") {
+            b.myrecord = c.record;
+            endWheelie(ride, c.done);
+            EXPECT_EQ(store.hasKey("myrecord"), c.stored);
+            EXPECT_FLOAT_EQ(b.myrecord, c.stored ? c.done : c.record);
+            EXPECT_EQ(spawn.wheelieRecords, c.stored ? 1 : 0);
+        } else if (stunt == "endo") {
+            b.myrecord2 = c.record;
+            b.takaengasoliylhaal = 1;
+            b.mytime2 = c.done;
+            ride.steps(1);
+            EXPECT_EQ(store.hasKey("myrecord2"), c.stored);
+            EXPECT_FLOAT_EQ(b.myrecord2, c.stored ? c.done : c.record);
+            EXPECT_EQ(spawn.endoRecords, c.stored ? 1 : 0);
+        } else {
+            b.driftausmeterrecord = static_cast<int>(c.record);
+            b.suttas = 1;
+            b.suttauslaskuri2 = c.done;
+            ride.steps(1);
+            EXPECT_EQ(store.hasKey("driftmeter"), c.stored);
+            EXPECT_EQ(spawn.driftRecords, c.stored ? 1 : 0);
+        }
+        if (!c.stored) continue;
+        if (stunt == "wheelie") {
+            EXPECT_FLOAT_EQ(store.getFloat("myrecord"), c.done);
+        } else if (stunt == "endo") {
+            EXPECT_FLOAT_EQ(store.getFloat("myrecord2"), c.done);
+        } else {
+            EXPECT_EQ(store.getInt("driftmeter"), 20);
+        }
+    }
+}
+
+TEST(BikeScoringTest, AnEndoPaysFourPointNineAMetreUnlessItEndsInAPose) {
+    for (bool posing : {false, true}) {
+        SCOPED_TRACE(posing ? "posing" : "no pose");
+        Ride ride(hud(2));
+        ride.untilReady();
+        game::BikeControl& b = ride.bike();
+        b.keulii = 1;
+        b.Wheelie = 35; // a pose needs the front wheel up, or the landing ends it
+        b.takaengasoliylhaal = 1;
+        b.mytime2 = 5.1f;
+        if (posing) {
+            b.stunt = 1;
+            b.randomstunt = 1;
+        }
+        ride.harness.find("stunt0")->setActive(true);
+        ride.harness.component<engine::Text>("current wheelie")->text = "5 M";
+        ride.steps(1);
+
+        EXPECT_EQ(b.takaengasoliylhaal, 0);
+        EXPECT_FALSE(ride.harness.find("stunt0")->activeSelf());
+        EXPECT_EQ(ride.text("current wheelie"), "");
+        if (posing) {
+            EXPECT_EQ(b.roundcoins, 0);
+            EXPECT_FLOAT_EQ(b.mytime2, 5.1f);
+            EXPECT_EQ(b.roundendo, 0);
+            EXPECT_EQ(ride.spawn()->floatingTexts, 0);
+            EXPECT_EQ(ride.harness.prefs().getInt("coins"), 1234);
+        } else {
+            EXPECT_EQ(b.roundcoins, 25 * 2); // nearest(24.99)
+            EXPECT_EQ(ride.harness.prefs().getInt("coins"), 1234 + 50);
+            EXPECT_FLOAT_EQ(ride.spawn()->lastAmount, 50);
+            EXPECT_FLOAT_EQ(b.roundendo, 5.1f);
+            EXPECT_EQ(b.mytime2, 0);
+        }
+    }
+}
+
+TEST(BikeScoringTest, AnEndoCountsItsMetresFrameByFrameAndShowsTheButtons) {
+    Ride ride(hud());
+    ride.untilReady();
+    game::BikeControl& b = ride.bike();
+    ASSERT_TRUE(ride.rideUpTo(40));
+    b.accelFwd = 0;
+    b.accelBack = -1;
+    ride.tilt(-0.5f);
+    for (int i = 0; i < 300 && b.takaengasoliylhaal == 0; ++i)
+        ride.steps(1);
+    ASSERT_EQ(b.takaengasoliylhaal, 1);
+    ride.steps(5);
+    EXPECT_GT(b.mytime2, 0);
+    EXPECT_TRUE(ride.harness.find("stunt4")->activeSelf());
+    EXPECT_EQ(ride.text("current wheelie"), engine::formatNumber(b.mytime2, "#") + " M");
+}
+
+TEST(BikeScoringTest, ADriftPaysItsPointsAndTheFloatingTextShowsWhatWasPaid) {
+    Ride ride(hud(2));
+    ride.untilReady();
+    game::BikeControl& b = ride.bike();
+    b.suttas = 1;
+    b.suttauslaskuri = 13.3f;
+    b.suttauslaskuri2 = 33.4f;
+    ride.harness.component<engine::Text>("current wheelie")->text = "33 M";
+    ride.steps(1);
+    EXPECT_EQ(b.roundcoins, 13 * 2);
+    EXPECT_EQ(ride.harness.prefs().getInt("coins"), 1234 + 26);
+    EXPECT_FLOAT_EQ(ride.spawn()->lastAmount, 26);
+    EXPECT_FLOAT_EQ(b.rounddrifting, 33.4f);
+    EXPECT_EQ(b.driftausmeterrecord, 33);
+    EXPECT_EQ(ride.harness.prefs().getInt("driftmeter"), 33);
+    EXPECT_EQ(ride.spawn()->driftRecords, 1);
+    EXPECT_EQ(ride.text("current wheelie"), "");
+    EXPECT_EQ(b.suttauslaskuri, 0);
+    EXPECT_EQ(b.suttauslaskuri2, 0);
+}
+
+TEST(BikeScoringTest, ClosingADriftTakesTheRiderOutOfHisDriftPose) {
+    Ride ride(hud());
+    ride.untilReady();
+    auto* rider = ride.harness.find("Player")->addComponent<game::BikeAnimation>();
+    rider->drifting = 1;
+    ride.bike().suttas = 1;
+    ride.steps(1);
+    EXPECT_EQ(rider->drifting, 0);
+}
+
+TEST(BikeScoringTest, ARealDriftShowsItsMetresOnTheRearWheel) {
+    Options o = hud();
+    o.grip = 30;
+    Ride ride(o);
+    ride.untilReady();
+    game::BikeControl& b = ride.bike();
+    b.accelFwd = 1;
+    for (int i = 0; i < 300 && b.suttas == 0; ++i)
+        ride.steps(1);
+    ASSERT_EQ(b.suttas, 1);
+    ride.steps(60);
+    ASSERT_EQ(b.suttaa, 1);
+    EXPECT_EQ(ride.text("current wheelie"), engine::formatNumber(b.suttauslaskuri2, "#") + " M");
+}
+
+TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
+    Ride ride(hud());
+    ride.untilReady();
+    game::BikeControl& b = ride.bike();
+    auto* speedFill = ride.harness.scene()
+                          .find("speedslider")
+                          ->transform()
+                          .getChild(1)
+                          ->getChild(0)
+                          ->object()
+                          .getComponent<engine::UiImage>();
+    auto* angleFill = b.anglesliderchildcolor.get();
+    ASSERT_TRUE(speedFill && angleFill);
+    ride.steps(1);
+    EXPECT_FLOAT_EQ(b.speedslider->value(), b.speed);
+    EXPECT_EQ(speedFill->color, engine::Color::green());
+    b.maxspeed = 10;
+    b.accelFwd = 1;
+    ride.steps(80);
+    ASSERT_GT(b.speed, 0);
+    EXPECT_FLOAT_EQ(b.speedslider->value(), std::fmin(b.speed, b.speedslider->maxValue));
+    EXPECT_EQ(speedFill->color, engine::Color::red()); // within 20 of the bar's top
+
+    // Tilting forward: the endo bar, red past 60 degrees.
+    struct Case {
+        float tilt, endo, wheelie;
+        float max, value;
+        engine::Color fill;
+    };
+    for (Case c : {Case{-0.5f, -61, 0, 90, 61, engine::Color::red()},
+                   Case{-0.5f, -30, 0, 90, 30, engine::Color::green()},
+                   Case{0.5f, 0, 20, 110, 20, engine::Color::green()}}) {
+        b.accelFwd = 0;
+        b.keulii = 1;
+        ride.tilt(c.tilt);
+        ride.steps(1); // the tilt reader takes it in the frame
+        b.Endo = c.endo;
+        b.Wheelie = c.wheelie;
+        b.fixedUpdate();
+        EXPECT_FLOAT_EQ(b.angleslidervalue->maxValue, c.max) << c.tilt << " " << c.endo;
+        EXPECT_NEAR(b.angleslidervalue->value(), c.value, 1e-3f) << c.tilt << " " << c.endo;
+        EXPECT_EQ(angleFill->color, c.fill) << c.tilt << " " << c.endo;
+    }
+}
+
+TEST(BikeScoringTest, CleartextEmptiesTheLandingTextASecondLater) {
+    Ride ride(hud());
+    auto* landing = ride.harness.scene().createObject("landing")->addComponent<engine::Text>();
+    landing->text = "Nice landing";
+    ride.bike().landingtext.reset(landing);
+    ride.bike().object().sendMessage("cleartext");
+    ride.steps(45);
+    EXPECT_EQ(landing->text, "Nice landing");
+    ride.steps(10);
+    EXPECT_EQ(landing->text, "");
+}
