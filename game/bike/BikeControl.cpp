@@ -1,4 +1,5 @@
 #include "game/bike/BikeControl.hpp"
+#include "game/bike/EngineSound.hpp"
 
 #include <cmath>
 
@@ -763,6 +764,11 @@ void BikeControl::pitchUpdate(float t) {
         if (myRigidbody) myRigidbody->setCenterOfMass({0, 0, 0});
         if (keulii == 0) Wheelie = math::moveTowards(Wheelie, 0, sw * 2 * t * 2.3f);
     }
+}
+
+// The engine layers follow the revs once the bike is live.
+void BikeControl::engineSound() {
+    if (ready == 1) updateEngineSound(*this);
 }
 
 } // namespace game

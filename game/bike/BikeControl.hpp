@@ -197,7 +197,7 @@ class BikeControl : public engine::Behaviour {
     void levelTimeLimit();
     void clearRiderDrift();
 
-    void engineSound() {}
+    void engineSound();
 
     // A HUD text written only when what it shows changes, so the riding steps build no strings
     // once the ride has settled.

@@ -220,11 +220,12 @@ TEST(BikeControlTest, ManualGearsStopAtTheEndsOfTheTable) {
         ride.steps(30);
     }
     EXPECT_EQ(b.currentGear, 5);
-    EXPECT_FLOAT_EQ(b.shiftTime, 0.5f);
 
-    // Within half a second of a change the next one is refused.
+    // Within half a second of a change the next one is refused. (The engine sound runs the
+    // shift window down step by step, so it is read right after the change.)
     b.currentGear = 2;
     b.ShiftUp();
+    EXPECT_FLOAT_EQ(b.shiftTime, 0.5f);
     b.ShiftUp();
     EXPECT_EQ(b.currentGear, 3);
 
@@ -236,6 +237,8 @@ TEST(BikeControlTest, ManualGearsStopAtTheEndsOfTheTable) {
     }
     EXPECT_EQ(b.currentGear, 0);
     EXPECT_EQ(ride.sound()->pauke - bangs, 3);
+    b.currentGear = 1;
+    b.ShiftDown();
     EXPECT_FLOAT_EQ(b.shiftTime, 1.0f);
     EXPECT_TRUE(b.tuli->transform().getChild(0)->object().activeSelf());
 }
