@@ -1,10 +1,12 @@
 #include "apps/wheelie/Autopilot.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/bike/LevelTargets.hpp"
 
 namespace wheelie {
 
@@ -13,7 +15,8 @@ struct Named {
     const char* name;
     Plan plan;
 };
-constexpr Named kPlans[] = {{"throttle", Plan::Throttle}, {"wheelie", Plan::Wheelie}, {"endo", Plan::Endo}, {"drift", Plan::Drift}};
+constexpr Named kPlans[] = {{"throttle", Plan::Throttle}, {"wheelie", Plan::Wheelie}, {"endo", Plan::Endo},
+                            {"drift", Plan::Drift},       {"auto", Plan::Auto}};
 } // namespace
 
 bool planFromName(const std::string& name, Plan& out) {
@@ -53,6 +56,7 @@ void Autopilot::fixedUpdate() {
     case Plan::Wheelie: wheelie(*b); break;
     case Plan::Endo: endo(*b); break;
     case Plan::Drift: drift(*b); break;
+    case Plan::Auto: autoplan(*b); break;
     }
 }
 
@@ -85,10 +89,55 @@ void Autopilot::endo(game::BikeControl& b) {
 }
 
 void Autopilot::drift(game::BikeControl& b) {
-    // Throttle on; a push forward above 20 km/h starts the drift, which the throttle keeps going.
-    b.accelFwd = 1;
-    b.accelBack = 0;
+    // A push forward above 20 km/h with the throttle open starts the drift. It lasts while the
+    // speed stays between 10 km/h and 25 below the top: above 40 the brake (with the throttle
+    // shut, which does not count against the drift) holds it there.
+    // A drift is paid when it ends, so after 30 m the throttle is shut until it does (41 steps).
+    if (b.suttaa == 1 && b.suttauslaskuri2 > 30) {
+        b.accelFwd = 0;
+        b.accelBack = 0;
+        tilt(0);
+        return;
+    }
     tilt(b.suttaa == 0 && b.speed > 25 ? -0.6f : 0.0f);
+    float ceiling = std::min(40.0f, b.bikeSetting.LimitForwardSpeed - 30.0f);
+    if (b.suttaa == 1 && b.speed > ceiling) braking_ = true;
+    if (braking_ && (b.speed < ceiling - 8 || b.suttaa == 0)) braking_ = false;
+    b.accelFwd = braking_ ? 0.0f : 1.0f;
+    b.accelBack = braking_ ? -1.0f : 0.0f;
+}
+
+void Autopilot::trick(game::BikeControl& b, const char* sequence) {
+    wheelie(b);
+    if (b.stunt == 1 || b.Wheelie <= 30) {
+        pressed_ = 0;
+        return;
+    }
+    // One button every few steps, as a thumb would, well inside the sequence timeout.
+    if (pressDelay_ > 0) {
+        --pressDelay_;
+        return;
+    }
+    size_t n = std::char_traits<char>::length(sequence);
+    if (static_cast<size_t>(pressed_) >= n) pressed_ = 0;
+    b.createstuntnew(std::string(1, sequence[pressed_++]));
+    pressDelay_ = 5;
+}
+
+void Autopilot::autoplan(game::BikeControl& b) {
+    game::LevelTarget t = game::levelTarget(b.maa);
+    using K = game::TargetKind;
+    switch (t.kind) {
+    case K::Endo:
+    case K::EndoOver:
+    case K::EndoClock: endo(b); break;
+    case K::Drift: drift(b); break;
+    case K::Trick: trick(b, t.value == 8 ? "132" : t.value == 2 ? "43012" : "1032"); break;
+    case K::SimpleTrick:
+    case K::Combo:
+    case K::Points: trick(b, "32"); break;
+    default: wheelie(b); break;
+    }
 }
 
 } // namespace wheelie

@@ -13,7 +13,7 @@ class BikeControl;
 
 namespace wheelie {
 
-enum class Plan { Throttle, Wheelie, Endo, Drift };
+enum class Plan { Throttle, Wheelie, Endo, Drift, Auto };
 
 // The plan of this name; false when there is none.
 bool planFromName(const std::string& name, Plan& out);
@@ -36,9 +36,15 @@ private:
     void wheelie(game::BikeControl& b);
     void endo(game::BikeControl& b);
     void drift(game::BikeControl& b);
+    // Wheelies with a button sequence entered once the trick buttons show.
+    void trick(game::BikeControl& b, const char* sequence);
+    // The plan that meets the level's target.
+    void autoplan(game::BikeControl& b);
     engine::Ref<game::BikeControl> bike_;
     bool raising_ = true;
     bool braking_ = false;
+    int pressed_ = 0;       // buttons of the current sequence pressed so far
+    int pressDelay_ = 0;    // steps until the next press
 };
 
 } // namespace wheelie

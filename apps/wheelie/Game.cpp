@@ -14,6 +14,9 @@
 #include "apps/wheelie/RideSetup.hpp"
 #include "content/Content.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/ui/Widgets.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace wheelie {
 
@@ -91,6 +94,7 @@ int runGame(const CliOptions& o) {
         pilot->plan = plan;
     }
     const int expBefore = runtime.prefs().getInt("exp");
+    const int rideLevel = runtime.prefs().getInt("maa"); // a win stores the next level
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -148,14 +152,21 @@ int runGame(const CliOptions& o) {
                              ? static_cast<double>(allocs - allocStart) / static_cast<double>(steps - stepsStart)
                              : 0.0;
         engine::Store& p = runtime.prefs();
-        std::printf("{\"level\": %d, \"bike\": %d, \"plan\": \"%s\", \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
+        std::string targetLine;
+        if (plan == Plan::Auto) {
+            // The target as the HUD showed it at the end.
+            engine::SceneObject* line = runtime.scene().find("tracktarget");
+            engine::Text* text = line ? line->getComponent<engine::Text>() : nullptr;
+            targetLine = ", \"target_line\": " + nlohmann::json(text ? text->text : std::string()).dump();
+        }
+        std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f}\n",
-                    p.getInt("maa"), p.getInt("mopo"), o.autopilot.empty() ? "none" : o.autopilot.c_str(),
+                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s}\n",
+                    rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
                     runtime.time().time(), wall, static_cast<long long>(steps), pilot ? pilot->maxSpeed : 0.0f,
                     pilot ? pilot->maxWheelie : 0.0f, pilot ? pilot->minEndo : 0.0f, p.getInt("coins"),
                     pilot && pilot->crashed ? "true" : "false", p.getInt("exp") > expBefore ? "true" : "false",
-                    perStep);
+                    perStep, targetLine.c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

@@ -100,10 +100,14 @@ void buildSurfaceChunk(Scene& scene, SceneObject* parent, const std::vector<Cour
 
     SceneObject* o = meshObject(scene, mesh->name, parent, mesh, {look().of(surface), look().side});
     o->tag = surfaceTag(surface);
+    // The collider reaches well past the painted road on both sides: a rider thrown off, or a
+    // bike that falls over once its constraints are gone, lands beside the road instead of
+    // dropping through the world.
+    MeshPtr shape = meshes::extrude(profile, kColliderWidth);
     std::vector<Vector3> verts;
-    verts.reserve(mesh->vertices.size());
-    for (const Vertex& v : mesh->vertices) verts.push_back(v.position);
-    o->addComponent<MeshCollider>()->setMesh(std::move(verts), mesh->submeshes[0]);
+    verts.reserve(shape->vertices.size());
+    for (const Vertex& v : shape->vertices) verts.push_back(v.position);
+    o->addComponent<MeshCollider>()->setMesh(std::move(verts), shape->submeshes[0]);
 }
 
 void buildSurfaces(Scene& scene, SceneObject* parent, const Course& course) {

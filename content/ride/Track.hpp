@@ -15,6 +15,8 @@ namespace content::ride {
 inline constexpr engine::Vector3 kTrackOrigin{391.18f, -26.1f, 41.8f};
 // The riding surface is this wide, centred on the bike's line.
 inline constexpr float kRoadWidth = 3.0f;
+// The width the road's collider takes, centred on the road.
+inline constexpr float kColliderWidth = 30.0f;
 // Where on the course the bike is dropped, and how far above the surface.
 inline constexpr float kSpawnDistance = 8.0f;
 inline constexpr float kSpawnDrop = 1.0f;

@@ -53,7 +53,7 @@ TEST(RideReport, BadPlansAndRangesAreRefused) {
         std::vector<std::string> args;
         const char* fragment;
     } cases[] = {
-        {{"--headless", "--autopilot", "loop"}, "throttle, wheelie, endo, drift"},
+        {{"--headless", "--autopilot", "loop"}, "throttle, wheelie, endo, drift, auto"},
         {{"--headless", "--level", "1001"}, "0 to 1000"},
         {{"--headless", "--bike", "14"}, "0 to 13"},
         {{"--headless", "--bike", "2", "--scene", "1"}, "cannot be combined"},
@@ -62,6 +62,31 @@ TEST(RideReport, BadPlansAndRangesAreRefused) {
         auto r = runWheelie(c.args, home.path().string());
         EXPECT_EQ(r.exitCode, 2) << c.fragment;
         EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
+} // namespace wheelie
+
+namespace wheelie {
+namespace {
+
+// The first four levels, each with its own kind of target, are won by the plan that fits it.
+TEST(RideReport, AutoPlanWinsTheFirstFourLevels) {
+    struct Case {
+        int level;
+        const char* line;
+    } cases[] = {{1, "Target: Wheelie 50m    "}, {2, "Target: Endo 20m    "}, {3, "Target: Drift 20m    "},
+                 {4, "Target: Simple trick    "}};
+    for (auto& c : cases) {
+        engine::testing::TempDir home;
+        auto j = ride(home, {"--level", std::to_string(c.level), "--bike", "0", "--autopilot", "auto", "--seconds", "60"});
+        ASSERT_TRUE(j.is_object()) << c.level;
+        EXPECT_EQ(j["level"], c.level);
+        EXPECT_TRUE(j["won"].get<bool>()) << c.level;
+        EXPECT_GT(j["coins"].get<int>(), 0) << c.level;
+        ASSERT_TRUE(j.contains("target_line"));
+        EXPECT_EQ(j["target_line"].get<std::string>().rfind(c.line, 0), 0u) << j["target_line"];
     }
 }
 
