@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/bike/turbosound.hpp"
 
 namespace game {
 
@@ -139,8 +140,10 @@ void BikeAnimation::kaatuunytt() {
             }
     if (time != 0) return;
     time = 1;
-    if (SceneObject* s4 = scene().find("sound4"))
+    if (SceneObject* s4 = scene().find("sound4")) {
         if (auto* src = s4->getComponent<AudioSource>()) src->mute = true;
+        if (auto* turbo = s4->getComponent<turbosound>()) turbo->ready = 0;
+    }
     SceneObject* menu = scene().find("gamemenu");
     if (menu)
         if (Transform* panel = menu->transform().getChild(0)) panel->setLocalPosition({9990, 0, 0});

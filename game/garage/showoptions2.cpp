@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/bike/turbosound.hpp"
 
 namespace game {
 
@@ -16,6 +17,12 @@ namespace {
 void setVolume(Scene& s, const char* name, float v) {
     if (SceneObject* o = s.find(name))
         if (auto* a = o->getComponent<AudioSource>()) a->volume = v;
+}
+
+// Bike 12's turbo whistle stops counting while the ride is paused.
+void setTurboReady(Scene& s, int ready) {
+    if (SceneObject* o = s.find("sound4"))
+        if (auto* t = o->getComponent<turbosound>()) t->ready = ready;
 }
 
 } // namespace
@@ -34,6 +41,7 @@ void showoptions2::pauseRide() {
     if (!menu) return;
     menu->transform().setLocalPosition({0, 0, 0});
     setVolume(scene(), "sound4", 0);
+    setTurboReady(scene(), 0);
     SceneObject* mopo = scene().find("mopo");
     if (!mopo) return;
     auto* bike = mopo->getComponent<BikeControl>();
@@ -54,6 +62,7 @@ void showoptions2::resumeRide() {
     if (!menu) return;
     menu->transform().setLocalPosition({9990, 0, 0});
     setVolume(scene(), "sound4", 0.2f);
+    setTurboReady(scene(), 1);
     SceneObject* mopo = scene().find("mopo");
     if (!mopo) return;
     auto* bike = mopo->getComponent<BikeControl>();
