@@ -1,0 +1,158 @@
+// The real ride scene with the real bikes, driven through the keys a player would press.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/Content.hpp"
+#include "content/bikes/Bikes.hpp"
+#include "engine/app/Runtime.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/WheelCollider.hpp"
+#include "game/bike/BikeControl.hpp"
+#include "game/progress/restart.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct RealRide {
+    Runtime rt{[] {
+        RuntimeOptions o;
+        o.echoLog = false;
+        return o;
+    }()};
+
+    RealRide(int level, int bike) {
+        content::registerContent(rt);
+        Store& p = rt.prefs();
+        const content::BikeStats& s = content::bikeStats(bike);
+        p.setInt("maa", level);
+        p.setInt("mopo", bike);
+        p.setInt("arvospeed", s.speed);
+        p.setInt("arvoacc", s.acc);
+        p.setInt("arvowheelie", s.wheelie);
+        p.setInt("arvoendo", s.endo);
+        p.setInt("arvogrip", s.grip);
+        p.setInt("arvobraking", s.braking);
+        rt.scenes().loadNow(game::restart::sceneForLevel(level));
+        seconds(1.5f); // the bike settles and goes live after its one-second look-up
+    }
+
+    void seconds(float s) { rt.runFrames(static_cast<int>(s / 0.02f + 0.5f), 0.02); }
+    // Holds keys for a while; they stay held until released.
+    void hold(Key k, bool down = true) { rt.input().setKey(k, down); }
+    game::BikeControl& bike() { return *rt.scene().find("mopo")->getComponent<game::BikeControl>(); }
+    Rigidbody& body() { return *rt.scene().find("mopo")->getComponent<Rigidbody>(); }
+    bool fell() { return bike().crash || bike().ready == 0; }
+
+    // Runs until the condition holds, at most `limit` seconds; the seconds it took, or -1.
+    template <class F>
+    float until(F&& f, float limit) {
+        for (int i = 0; i * 0.02f < limit; ++i) {
+            if (f()) return i * 0.02f;
+            rt.runFrames(1, 0.02);
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(RealRide, FullThrottleShiftsUpThroughTheGearsTowardsTopSpeed) {
+    RealRide r(1, 8);
+    ASSERT_EQ(r.bike().ready, 1);
+    EXPECT_EQ(r.bike().currentGear, 0);
+    r.hold(Key::D);
+    int gear = 0;
+    bool onePerShift = true;
+    for (int i = 0; i < 1500; ++i) {
+        r.seconds(0.02f);
+        int g = r.bike().currentGear;
+        onePerShift = onePerShift && g - gear <= 1 && g >= gear;
+        gear = g;
+    }
+    EXPECT_TRUE(onePerShift) << "gears come one at a time, never down under full throttle";
+    EXPECT_GE(gear, 4);
+    EXPECT_GT(r.bike().speed, 0.6f * content::bikeStats(8).speed);
+    EXPECT_LT(r.bike().speed, content::bikeStats(8).speed + 10);
+    EXPECT_FALSE(r.fell());
+}
+
+// Bike 5 grips well (85): a low-grip bike would slide into a drift from standstill instead.
+TEST(RealRide, LeaningBackLiftsAWheelieAndLettingGoBringsItDown) {
+    RealRide r(1, 5);
+    r.hold(Key::D);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 30; }, 15), 0);
+    r.hold(Key::W);
+    EXPECT_GE(r.until([&] { return r.bike().Wheelie > 20; }, 3), 0) << "W leans back";
+    r.hold(Key::W, false);
+    EXPECT_GE(r.until([&] { return r.bike().Wheelie < 1; }, 5), 0);
+    EXPECT_FALSE(r.fell());
+}
+
+TEST(RealRide, AHeldTailScrapeThrowsTheRiderOff) {
+    RealRide r(1, 5);
+    r.hold(Key::D);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 25; }, 15), 0);
+    r.hold(Key::W);
+    ASSERT_GE(r.until([&] { return r.bike().Wheelie > 105; }, 10), 0) << "the wheelie climbs onto the tail";
+    float t = r.until([&] { return r.bike().crash; }, 5);
+    ASSERT_GE(t, 0.6f - 0.001f) << "a scrape of 30 steps is survived";
+    EXPECT_EQ(r.rt.scene().find("Player")->transform().parent(), nullptr) << "the rider came off";
+    EXPECT_EQ(r.rt.scene().find("gamemenu")->transform().localPosition(), (Vector3{0, 0, 0}));
+}
+
+TEST(RealRide, AnEndoPastNinetyDegreesThrowsTheRiderOff) {
+    RealRide r(1, 5);
+    r.hold(Key::D);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 60; }, 20), 0);
+    r.hold(Key::D, false);
+    r.hold(Key::A);
+    r.hold(Key::S);
+    EXPECT_GE(r.until([&] { return r.bike().Endo < -30; }, 5), 0) << "brake and lean forward";
+    float deepest = 0;
+    EXPECT_GE(r.until([&] {
+                  deepest = std::min(deepest, r.bike().Endo);
+                  return r.bike().crash;
+              }, 10),
+              0);
+    EXPECT_LT(deepest, -89.0f) << "the fall came from going over the bars";
+    EXPECT_EQ(r.bike().Endo, 0.0f) << "after a fall the bodies are straightened";
+}
+
+TEST(RealRide, ThrottleAndBrakeTogetherCountAsBrake) {
+    RealRide r(1, 0);
+    r.hold(Key::D);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 30; }, 15), 0);
+    r.hold(Key::A);
+    r.seconds(0.1f);
+    EXPECT_TRUE(r.bike().brake);
+    EXPECT_EQ(r.bike().wheels[1].collider->motorTorque, 0.0f);
+    EXPECT_EQ(r.bike().wheels[1].collider->brakeTorque, r.bike().bikeSetting.brakePower);
+    EXPECT_GE(r.until([&] { return r.bike().speed < 5; }, 10), 0);
+}
+
+TEST(RealRide, LowGripDriftsFromStandstillHighGripDoesNot) {
+    struct Case {
+        int bike;
+        bool drifts;
+    } cases[] = {{4, true}, {0, false}}; // grips 40 and 80
+    for (auto& c : cases) {
+        RealRide r(1, c.bike);
+        ASSERT_EQ(content::bikeStats(c.bike).grip <= 59, c.drifts);
+        r.hold(Key::D);
+        float t = r.until([&] { return r.bike().suttaa == 1; }, 6);
+        EXPECT_EQ(t >= 0, c.drifts) << c.bike;
+        if (c.drifts) EXPECT_LT(r.bike().speed, 40);
+    }
+}
+
+TEST(RealRide, LevelThousandRunsAlongZ) {
+    RealRide r(1000, 0);
+    EXPECT_EQ(r.rt.scene().find("endless"), nullptr) << "no track section";
+    Vector3 start = r.body().position();
+    r.seconds(1);
+    EXPECT_NEAR(r.body().position().x, start.x, 1e-3f) << "frozen along world X";
+    Vector3 e = r.rt.scene().find("mopo")->transform().eulerAngles();
+    EXPECT_NEAR(e.y, 0, 1e-2f) << "turned to run along Z";
+}
