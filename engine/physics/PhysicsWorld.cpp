@@ -102,7 +102,7 @@ PhysicsWorld::PhysicsWorld(Log& log, PhysicsSettings settings)
     impl_->world.getSolverInfo().m_numIterations = settings_.solverIterations;
     // Random solver order would break bit-identical replays.
     impl_->world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
-    impl_->world.setForceUpdateAllAabbs(true);
+    impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -378,7 +378,10 @@ void PhysicsWorld::rebuild() {
         if (!c->body_) flags |= btCollisionObject::CF_STATIC_OBJECT;
         else flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         d.object->setCollisionFlags(flags);
-        d.object->setActivationState(DISABLE_DEACTIVATION);
+        // Static scenery sleeps: Bullet then leaves its bounds alone every step (a track is
+        // hundreds of pieces), and we refresh them ourselves on the rare step that moves one.
+        // Bodies stay awake; a pair is tested while either side is awake.
+        d.object->setActivationState(c->body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         d.object->setFriction(c->material_.friction);
         d.object->setRestitution(c->material_.bounciness);
         Pose p = colliderWorldPose(*c, d);
@@ -603,6 +606,7 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         if (p.p == d.lastPose.p && p.q == d.lastPose.q) continue;
         d.lastPose = p;
         d.object->setWorldTransform(bt(p));
+        if (!c->body_) impl_->world.updateSingleAabb(d.object.get());
     }
 }
 
