@@ -20,8 +20,8 @@ std::uint64_t mix(std::uint64_t h, const void* p, size_t n) {
 // A bike riding among a pile of tumbling boxes and a 2D pendulum.
 void scene(Scene& s) {
     testing::ground(s, 100);
-    testing::BikeSpec spec;
-    testing::bike(s, spec);
+    testing::BikeRig rig;
+    testing::bike(s, rig);
     for (int i = 0; i < 12; ++i) {
         Rigidbody* rb = testing::box(s, ("crate" + std::to_string(i)).c_str(),
                                      {(i % 3) * 0.7f - 0.7f, 1 + i * 0.9f, 6 + (i % 2) * 0.3f}, {0.6f, 0.6f, 0.6f}, 3);

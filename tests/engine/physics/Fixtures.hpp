@@ -31,7 +31,7 @@ inline Rigidbody* box(Scene& s, const char* name, Vector3 pos, Vector3 size = {1
     return rb;
 }
 
-struct BikeSpec {
+struct BikeRig {
     float mass = 1000;
     float spring = 350000, damper = 45000, target = 0.9f, distance = 0.5f;
     float radius = 0.3f, wheelMass = 1000;
@@ -41,7 +41,7 @@ struct BikeSpec {
 
 // A body on two wheel colliders in its own centre plane, held upright as the bikes are: it
 // rides along Z, and may only rise, fall and pitch.
-inline Rigidbody* bike(Scene& s, const BikeSpec& b, const char* name = "mopo") {
+inline Rigidbody* bike(Scene& s, const BikeRig& b, const char* name = "mopo") {
     Scene::BuildScope scope(s);
     SceneObject* root = s.createObject(name);
     root->transform().setPosition({0, b.height, 0});

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-using testing::BikeSpec;
+using testing::BikeRig;
 using testing::bike;
 using testing::compression;
 using testing::ground;
@@ -15,15 +15,15 @@ using testing::wheel;
 
 struct RestCase {
     const char* what;
-    BikeSpec spec;
+    BikeRig rig;
 };
 
 TEST(WheelCollider, SettlesAtTheSuspensionsRestCompression) {
-    BikeSpec light;
+    BikeRig light;
     light.mass = 300;
-    BikeSpec heavy;
+    BikeRig heavy;
     heavy.mass = 3000;
-    BikeSpec bicycle;   // the collider's own defaults, as a bicycle template starts from
+    BikeRig bicycle;   // the collider's own defaults, as a bicycle template starts from
     bicycle.mass = 90;
     bicycle.spring = 35000;
     bicycle.damper = 4500;
@@ -31,22 +31,22 @@ TEST(WheelCollider, SettlesAtTheSuspensionsRestCompression) {
     bicycle.distance = 0.3f;
     bicycle.radius = 0.35f;
     bicycle.wheelMass = 20;
-    const RestCase cases[] = {{"motorbike", BikeSpec{}}, {"light", light}, {"heavy", heavy}, {"bicycle", bicycle}};
+    const RestCase cases[] = {{"motorbike", BikeRig{}}, {"light", light}, {"heavy", heavy}, {"bicycle", bicycle}};
     for (const auto& c : cases) {
         Harness h([&](Scene& s) {
             ground(s);
-            bike(s, c.spec);
+            bike(s, c.rig);
         });
         h.fixedSteps(250);
-        float expected = c.spec.target * c.spec.distance + c.spec.mass * 9.81f / (2 * c.spec.spring);
+        float expected = c.rig.target * c.rig.distance + c.rig.mass * 9.81f / (2 * c.rig.spring);
         for (const char* n : {"WheelFrontWheelCollider", "WheelBackWheelCollider"}) {
             WheelCollider* w = wheel(h, n);
             ASSERT_TRUE(w->isGrounded()) << c.what;
             EXPECT_NEAR(compression(*w), expected, 1e-3f) << c.what << " " << n;
             WheelHit hit;
             ASSERT_TRUE(w->getGroundHit(hit));
-            EXPECT_NEAR(hit.force, c.spec.mass * 9.81f / 2, c.spec.mass * 0.05f) << c.what;
-            EXPECT_NEAR(w->sprungMass(), c.spec.mass / 2, c.spec.mass * 0.01f) << c.what;
+            EXPECT_NEAR(hit.force, c.rig.mass * 9.81f / 2, c.rig.mass * 0.05f) << c.what;
+            EXPECT_NEAR(w->sprungMass(), c.rig.mass / 2, c.rig.mass * 0.01f) << c.what;
             EXPECT_EQ(hit.collider->object().name, "ground");
         }
         EXPECT_LT(h.component<Rigidbody>("mopo")->velocity().magnitude(), 1e-3f) << c.what;
@@ -54,12 +54,12 @@ TEST(WheelCollider, SettlesAtTheSuspensionsRestCompression) {
 }
 
 TEST(WheelCollider, ADrivenWheelPushesWithTorqueOverRadius) {
-    BikeSpec spec;
-    spec.mass = 500;
-    spec.wheelMass = 20;   // spin inertia 0.9 kg·m², small beside the body
+    BikeRig rig;
+    rig.mass = 500;
+    rig.wheelMass = 20;   // spin inertia 0.9 kg·m², small beside the body
     Harness h([&](Scene& s) {
         ground(s, 200);
-        bike(s, spec);
+        bike(s, rig);
     });
     h.fixedSteps(100);
     auto* rb = h.component<Rigidbody>("mopo");
@@ -81,12 +81,12 @@ TEST(WheelCollider, ADrivenWheelPushesWithTorqueOverRadius) {
 }
 
 TEST(WheelCollider, TooMuchTorqueSpinsTheWheel) {
-    BikeSpec spec;
-    spec.mass = 200;
-    spec.wheelMass = 20;
+    BikeRig rig;
+    rig.mass = 200;
+    rig.wheelMass = 20;
     Harness h([&](Scene& s) {
         ground(s, 200);
-        bike(s, spec);
+        bike(s, rig);
     });
     h.fixedSteps(100);
     WheelCollider* rear = wheel(h, "WheelBackWheelCollider");
@@ -102,7 +102,7 @@ TEST(WheelCollider, TooMuchTorqueSpinsTheWheel) {
 TEST(WheelCollider, BrakingStopsTheBodyAndHoldsIt) {
     Harness h([](Scene& s) {
         ground(s, 200);
-        bike(s, BikeSpec{});
+        bike(s, BikeRig{});
     });
     h.fixedSteps(100);
     auto* rb = h.component<Rigidbody>("mopo");
@@ -122,7 +122,7 @@ TEST(WheelCollider, BrakingStopsTheBodyAndHoldsIt) {
 }
 
 TEST(WheelCollider, InTheAirTheSuspensionHangsAndTheBodyFalls) {
-    Harness h([](Scene& s) { bike(s, BikeSpec{}); });
+    Harness h([](Scene& s) { bike(s, BikeRig{}); });
     h.fixedSteps(10);
     WheelCollider* w = wheel(h, "WheelFrontWheelCollider");
     EXPECT_FALSE(w->isGrounded());
@@ -133,12 +133,12 @@ TEST(WheelCollider, InTheAirTheSuspensionHangsAndTheBodyFalls) {
 }
 
 TEST(WheelCollider, SidewaysGripHoldsASteeredWheelOnItsLine) {
-    BikeSpec spec;
-    spec.mass = 500;
-    spec.wheelMass = 20;
+    BikeRig rig;
+    rig.mass = 500;
+    rig.wheelMass = 20;
     Harness h([&](Scene& s) {
         ground(s, 200);
-        Rigidbody* rb = bike(s, spec);
+        Rigidbody* rb = bike(s, rig);
         rb->setConstraints(RigidbodyConstraints::FreezeRotationZ);   // may turn, not fall over
     });
     h.fixedSteps(100);
@@ -157,7 +157,7 @@ TEST(WheelCollider, TheMotorbikeValuesRideSteadily) {
     // The rear wheel drives as the bike's engine does at its strongest; the body stays level.
     Harness h([](Scene& s) {
         ground(s, 400);
-        bike(s, BikeSpec{});
+        bike(s, BikeRig{});
     });
     h.fixedSteps(50);
     WheelCollider* rear = wheel(h, "WheelBackWheelCollider");
