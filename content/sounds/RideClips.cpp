@@ -19,15 +19,7 @@ namespace {
 constexpr int Rate = 44100;
 constexpr double TwoPi = 6.283185307179586;
 
-struct Noise {
-    std::uint32_t state;
-    float next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    }
-};
+using engine::synth::Noise;
 
 // Chamberlin state-variable filter: one cutoff gives low, band and high pass at once, and the
 // cutoff may move per sample, which the sweeping hisses need.

@@ -11,16 +11,6 @@ namespace {
 
 constexpr double TwoPi = 6.283185307179586;
 
-// A tiny deterministic noise source: the same seed gives the same clip on every machine.
-struct Noise {
-    std::uint32_t state;
-    float next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    }
-};
 
 int framesFor(float seconds, int rate) { return std::max(1, static_cast<int>(std::lround(std::max(0.0f, seconds) * rate))); }
 int rateOr(int rate) { return rate > 0 ? rate : 44100; }

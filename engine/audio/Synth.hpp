@@ -9,6 +9,18 @@
 
 namespace engine::synth {
 
+// A tiny deterministic noise source: the same seed gives the same clip on every machine.
+struct Noise {
+    std::uint32_t state;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+
 struct EngineTone {
     float frequency = 55.0f;          // firing frequency at pitch 1; sources pitch it with the revs
     std::vector<float> harmonics{1.0f, 0.6f, 0.35f, 0.2f, 0.12f}; // amplitude of harmonic 1, 2, ...
