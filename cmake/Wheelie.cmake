@@ -21,7 +21,9 @@ function(wheelie_test name)
     find_program(XVFB_RUN xvfb-run)
     if(XVFB_RUN)
       add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${name}>)
-      set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+      # One X server at a time: xvfb-run -a picks a free display by racing for it, which two
+      # starting together can both lose.
+      set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
     endif()
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
