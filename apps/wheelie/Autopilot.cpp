@@ -34,8 +34,12 @@ std::vector<std::string> planNames() {
     return out;
 }
 
-// The tilt reader turns acceleration along x into -gyropower.
-void Autopilot::tilt(float gyropower) { input().setAcceleration({-gyropower, 0, 0}); }
+// The tilt reader turns acceleration along x into -gyropower. The turbo bike leans back by
+// itself under throttle, so its rider leans forward by as much.
+void Autopilot::tilt(float gyropower) {
+    if (game::BikeControl* b = bike_.get(); b && b->mopo == 12 && b->accelFwd == 1) gyropower -= 0.2f;
+    input().setAcceleration({-gyropower, 0, 0});
+}
 
 void Autopilot::fixedUpdate() {
     game::BikeControl* b = bike_.get();
@@ -65,10 +69,13 @@ void Autopilot::wheelie(game::BikeControl& b) {
     b.accelBack = 0;
     // Pull back towards 45 degrees, gently as it nears, let it sink to 38 and pull again: the
     // wheelie stays in 30..60.
-    if (b.Wheelie > 46) raising_ = false;
-    if (b.Wheelie < 38) raising_ = true;
-    float k = raising_ ? std::clamp((48.0f - b.Wheelie) / 30.0f, 0.08f, 0.6f) : 0.0f;
-    tilt(b.speed > 8 ? k : 0.0f);
+    if (b.Wheelie > 42) raising_ = false;
+    if (b.Wheelie < 36) raising_ = true;
+    // The wheelie rate grows as the speed falls (it divides by speed / 50), so the pull is gentle
+    // near the target and at low speed, and waits for some speed to start.
+    float k = raising_ ? std::clamp((44.0f - b.Wheelie) / 40.0f, 0.06f, 0.6f) * std::clamp(b.speed / 80.0f, 0.1f, 1.0f) : 0.0f;
+    float start = std::min(40.0f, b.bikeSetting.LimitForwardSpeed * 0.5f);
+    tilt(b.speed > start || b.Wheelie > 1 ? k : 0.0f);
 }
 
 void Autopilot::endo(game::BikeControl& b) {
