@@ -10,53 +10,11 @@
 #include "engine/physics/WheelCollider.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/progress/restart.hpp"
+#include "tests/content/riding/RealRide.hpp"
 
 using namespace engine;
+using riding::RealRide;
 
-namespace {
-
-struct RealRide {
-    Runtime rt{[] {
-        RuntimeOptions o;
-        o.echoLog = false;
-        return o;
-    }()};
-
-    RealRide(int level, int bike) {
-        content::registerContent(rt);
-        Store& p = rt.prefs();
-        const content::BikeStats& s = content::bikeStats(bike);
-        p.setInt("maa", level);
-        p.setInt("mopo", bike);
-        p.setInt("arvospeed", s.speed);
-        p.setInt("arvoacc", s.acc);
-        p.setInt("arvowheelie", s.wheelie);
-        p.setInt("arvoendo", s.endo);
-        p.setInt("arvogrip", s.grip);
-        p.setInt("arvobraking", s.braking);
-        rt.scenes().loadNow(game::restart::sceneForLevel(level));
-        seconds(1.5f); // the bike settles and goes live after its one-second look-up
-    }
-
-    void seconds(float s) { rt.runFrames(static_cast<int>(s / 0.02f + 0.5f), 0.02); }
-    // Holds keys for a while; they stay held until released.
-    void hold(Key k, bool down = true) { rt.input().setKey(k, down); }
-    game::BikeControl& bike() { return *rt.scene().find("mopo")->getComponent<game::BikeControl>(); }
-    Rigidbody& body() { return *rt.scene().find("mopo")->getComponent<Rigidbody>(); }
-    bool fell() { return bike().crash || bike().ready == 0; }
-
-    // Runs until the condition holds, at most `limit` seconds; the seconds it took, or -1.
-    template <class F>
-    float until(F&& f, float limit) {
-        for (int i = 0; i * 0.02f < limit; ++i) {
-            if (f()) return i * 0.02f;
-            rt.runFrames(1, 0.02);
-        }
-        return -1;
-    }
-};
-
-} // namespace
 
 TEST(RealRide, FullThrottleShiftsUpThroughTheGearsTowardsTopSpeed) {
     RealRide r(1, 8);

@@ -1,0 +1,128 @@
+// The rider's fall and pose and the ride camera's buttons, on the real bikes.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/bike/BikeAnimation.hpp"
+#include "game/bike/BikeCamera.hpp"
+#include "tests/content/riding/RealRide.hpp"
+
+using namespace engine;
+using riding::RealRide;
+
+namespace {
+
+game::BikeAnimation& rider(RealRide& r) { return *r.rt.scene().findAny("Player")->getComponent<game::BikeAnimation>(); }
+game::BikeCamera& camera(RealRide& r) { return *r.rt.scene().find("Main Camera")->getComponent<game::BikeCamera>(); }
+SceneObject& menu(RealRide& r) { return *r.rt.scene().find("gamemenu"); }
+
+bool ragdollOn(game::BikeAnimation& a) {
+    auto bodies = a.player->getComponentsInChildren<Rigidbody>(true);
+    if (bodies.empty()) return false;
+    for (auto* b : bodies)
+        if (b->isKinematic()) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(Rider, AFallShowsTheMenuOnceAndTheRagdollEachTime) {
+    RealRide r(1, 0);
+    game::BikeAnimation& a = rider(r);
+    EXPECT_FALSE(ragdollOn(a)) << "a seated rider's bones follow the animation";
+    EXPECT_NE(a.transform().parent(), nullptr);
+    a.kaatuunytt();
+    EXPECT_EQ(a.transform().parent(), nullptr) << "the rider comes off the bike";
+    EXPECT_TRUE(ragdollOn(a));
+    EXPECT_FALSE(a.animator->enabled());
+    EXPECT_TRUE(r.bike().crash);
+    EXPECT_EQ(r.bike().ready, 0);
+    EXPECT_TRUE(a.crashSound && a.crashSound->isPlaying());
+    EXPECT_EQ(menu(r).transform().localPosition(), (Vector3{0, 0, 0}));
+    EXPECT_TRUE(r.rt.scene().find("sound1")->getComponent<AudioSource>()->mute);
+
+    menu(r).transform().setLocalPosition({9990, 0, 0});
+    r.bike().crash = false;
+    a.kaatuunytt();
+    EXPECT_EQ(menu(r).transform().localPosition().x, 9990.0f) << "the menu comes once a ride";
+    EXPECT_TRUE(r.bike().crash) << "the crash is set again";
+    EXPECT_TRUE(ragdollOn(a));
+
+    // After the rest time the bike is pushed upright once and the bones lie still.
+    r.seconds(a.RestTime + 0.2f);
+    EXPECT_FALSE(r.bike().crash);
+    EXPECT_FALSE(ragdollOn(a));
+}
+
+TEST(Rider, AFinishPlaysTheFanfareAndKeepsTheSoundPlayerOn) {
+    RealRide r(1, 0);
+    game::BikeAnimation& a = rider(r);
+    auto* sound = r.rt.scene().find("sound1")->getComponent<AudioSource>();
+    a.maaliin1();
+    EXPECT_EQ(a.isgoal, 1);
+    EXPECT_FALSE(sound->mute);
+    EXPECT_TRUE(sound->isPlaying()) << "one of the record fanfares";
+    EXPECT_FALSE(a.crashSound->isPlaying());
+}
+
+TEST(Rider, TheLeftFootIsPinnedToItsPegOnlyAboveThirtyKmh) {
+    RealRide r(1, 8);
+    game::BikeAnimation& a = rider(r);
+    Transform* foot = a.player->transform().findInDescendants(" L Foot");
+    Transform* peg = r.rt.scene().find("mopo")->transform().findInDescendants("Leftfootback");
+    ASSERT_TRUE(foot && peg);
+    float slow = Vector3::distance(foot->position(), peg->position());
+    r.hold(Key::D);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 45; }, 15), 0);
+    r.seconds(0.1f);
+    float fast = Vector3::distance(foot->position(), peg->position());
+    EXPECT_LT(fast, 0.03f) << "on the peg";
+    EXPECT_GT(slow, fast + 0.05f) << "at a standstill the animation puts the foot down";
+}
+
+TEST(BikeCamera, SpeedTextTruncatesAndTheCameraRidesBeside) {
+    RealRide r(1, 8);
+    game::BikeCamera& cam = camera(r);
+    r.hold(Key::D);
+    for (int i = 0; i < 8; ++i) {
+        r.seconds(0.5f);
+        Text* t = cam.bikeUI.speedText.get();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, std::to_string(static_cast<int>(r.bike().speed)));
+        Vector3 bike = r.rt.scene().find("mopo")->transform().position();
+        Vector3 c = cam.transform().position();
+        EXPECT_NEAR(c.y - bike.y, 1.7f, 1e-3f);
+        EXPECT_NEAR(c.z - bike.z, -2.7f, 1e-3f);
+    }
+}
+
+TEST(BikeCamera, ABikeResetIsTakenOnceInTwoSeconds) {
+    RealRide r(1, 0);
+    game::BikeCamera& cam = camera(r);
+    cam.RestBike();
+    EXPECT_FLOAT_EQ(cam.restTime, 2.0f);
+    r.seconds(0.1f);
+    EXPECT_GT(r.body().velocity().y, 1.0f) << "pushed up";
+    r.seconds(1.0f);
+    float left = cam.restTime;
+    cam.RestBike();
+    EXPECT_FLOAT_EQ(cam.restTime, left) << "too soon: ignored";
+    r.seconds(1.2f);
+    cam.RestBike();
+    EXPECT_FLOAT_EQ(cam.restTime, 2.0f);
+}
+
+TEST(BikeCamera, ATrickButtonBeforeTheBikeExistsLooksForItAgain) {
+    RealRide r(1, 0, 0.1f);
+    game::BikeCamera& cam = camera(r);
+    EXPECT_FALSE(cam.target);
+    r.seconds(0.5f);
+    int before = r.rt.scene().routines().running();
+    cam.BikeStuntnew("3"); // no bike known yet: the look-up starts over instead of failing
+    cam.BikeStunt();
+    EXPECT_EQ(r.rt.scene().routines().running(), before + 2);
+    r.seconds(1.5f);
+    EXPECT_TRUE(cam.target);
+    EXPECT_TRUE(cam.bikeScript);
+}
