@@ -20,14 +20,10 @@ Camera* Renderer::currentCamera() const {
     Scene* scene = ctx_.scene;
     if (!scene) return nullptr;
     Camera* first = nullptr;
-    for (auto& o : scene->objects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (auto& comp : o->components()) {
-            auto* c = dynamic_cast<Camera*>(comp.get());
-            if (!c || c->destroyed() || !c->enabled) continue;
-            if (o->name == "Main Camera") return c;
-            if (!first) first = c;
-        }
+    for (Camera* c : scene->componentsOfType<Camera>()) {
+        if (c->destroyed() || !c->enabled || !c->object().activeInHierarchy()) continue;
+        if (c->object().name == "Main Camera") return c;
+        if (!first) first = c;
     }
     return first;
 }
