@@ -144,11 +144,13 @@ void Scene::destroyNow(SceneObject* o) {
     for (auto* child : kids) destroyNow(&child->object());
     for (auto& c : o->components_) {
         if (c->created_) c->onComponentDestroy();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-            if (it != behaviours_.end()) *it = nullptr;
-            behavioursDirty_ = true;
-        }
+        // A whole-scene clear drops the list at once; a search per behaviour would be quadratic.
+        if (!clearing_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+                if (it != behaviours_.end()) *it = nullptr;
+                behavioursDirty_ = true;
+            }
         *c->alive_ = false;
     }
     *o->alive_ = false;
@@ -206,10 +208,15 @@ void Scene::endOfFrame() {
 
 void Scene::clear() {
     for (auto& o : objects_) o->pendingDestroy_ = true;
+    // Routines first: then each behaviour's own stop finds nothing left to search.
+    routines_.stopEverything();
+    timers_.clear();
+    clearing_ = true;
     std::vector<SceneObject*> rootsNow;
     for (auto& o : objects_)
         if (!o->transform().parent() && *o->alive_) rootsNow.push_back(o.get());
     for (auto* r : rootsNow) destroyNow(r);
+    clearing_ = false;
     routines_.stopEverything();
     timers_.clear();
     pendingStart_.clear();

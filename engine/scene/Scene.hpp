@@ -165,6 +165,7 @@ private:
     int buildDepth_ = 0;
     std::int64_t nextSerial_ = 1;
     bool behavioursDirty_ = false;
+    bool clearing_ = false;
 };
 
 } // namespace engine
