@@ -1,6 +1,7 @@
 #include "content/ride/Track.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
+#include "game/world/RoadAhead.hpp"
 
 namespace content::ride {
 
@@ -20,6 +22,9 @@ constexpr float kChunkLength = 200.0f;
 // The track body reaches this far below its lowest point, so the side the camera sees is solid.
 constexpr float kBodyDepth = 4.0f;
 constexpr float kSceneryBlock = 400.0f;
+// A section is built, and continued, in pieces this long: small enough to make in one step
+// while riding, long enough that few stand at a time.
+constexpr float kPieceLength = 800.0f;
 
 struct TrackLook {
     MaterialPtr street = makeMaterial("Asphalt", Color::rgb8(64, 66, 72));
@@ -110,15 +115,31 @@ void buildSurfaceChunk(Scene& scene, SceneObject* parent, const std::vector<Cour
     o->addComponent<MeshCollider>()->setMesh(std::move(verts), shape->submeshes[0]);
 }
 
-void buildSurfaces(Scene& scene, SceneObject* parent, const Course& course) {
+// The pieces a section is cut into, as point indices: piece i runs from points[bounds[i]] to
+// points[bounds[i + 1]]. Neighbours share their boundary point, so the road joins at one height.
+std::vector<std::size_t> pieceBounds(const Course& course) {
     const auto& pts = course.points();
-    std::size_t from = 0;
+    int count = pieceCount(course);
+    std::vector<std::size_t> bounds{0};
+    std::size_t at = 0;
+    for (int i = 1; i < count; ++i) {
+        float cut = static_cast<float>(i) * kPieceLength;
+        while (at + 1 < pts.size() && pts[at].s < cut) ++at;
+        bounds.push_back(std::max(at, bounds.back() + 1));
+    }
+    bounds.push_back(pts.size() - 1);
+    return bounds;
+}
+
+void buildSurfaces(Scene& scene, SceneObject* parent, const std::vector<CoursePoint>& pts, std::size_t first,
+                   std::size_t last) {
+    std::size_t from = first;
     int index = 0;
-    for (std::size_t i = 1; i < pts.size(); ++i) {
-        bool last = i + 1 == pts.size();
-        bool surfaceChanges = !last && pts[i + 1].surface != pts[i].surface;
+    for (std::size_t i = first + 1; i <= last; ++i) {
+        bool end = i == last;
+        bool surfaceChanges = !end && pts[i + 1].surface != pts[i].surface;
         bool longEnough = pts[i].s - pts[from].s >= kChunkLength;
-        if (last || surfaceChanges || longEnough) {
+        if (end || surfaceChanges || longEnough) {
             buildSurfaceChunk(scene, parent, pts, from, i, index++);
             from = i;
         }
@@ -126,13 +147,16 @@ void buildSurfaces(Scene& scene, SceneObject* parent, const Course& course) {
 }
 
 // The land the scenery stands on: the course's ground (without ramps) a little lower, smoothed
-// over a window so hills roll instead of stepping.
+// over a window so hills roll instead of stepping. The section is followed by itself, so the
+// window wraps round its ends and the land joins where the road does.
 float landAt(const Course& course, float s) {
     const auto& pts = course.points();
+    float length = course.length();
     float sum = 0;
     int n = 0;
     for (float d = -20; d <= 20; d += 5) {
-        float q = std::clamp(s + d, 0.0f, course.length());
+        float q = std::fmod(s + d, length);
+        if (q < 0) q += length;
         auto it = std::lower_bound(pts.begin(), pts.end(), q, [](const CoursePoint& p, float v) { return p.s < v; });
         if (it == pts.end()) --it;
         sum += it->ground;
@@ -141,14 +165,21 @@ float landAt(const Course& course, float s) {
     return sum / n - 0.3f;
 }
 
-void buildScenery(Scene& scene, SceneObject* parent, const Course& course) {
+// Scenery hashes mix in positions that may lie before the start.
+std::uint32_t sceneryKey(float s, float scale, int block, int salt) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(s * scale)) + block * salt);
+}
+
+// Land, posts, trees and houses beside the course from `from` to `to`.
+void buildScenery(Scene& scene, SceneObject* parent, const Course& course, float from, float to) {
     const TrackLook& L = look();
-    float length = course.length();
     int block = 0;
-    for (float b0 = -40; b0 < length + 40; b0 += kSceneryBlock, ++block) {
-        float b1 = std::min(b0 + kSceneryBlock, length + 40);
+    for (float b0 = from; b0 < to; b0 += kSceneryBlock, ++block) {
+        float b1 = std::min(b0 + kSceneryBlock, to);
         std::vector<Vector3> landPath;
-        for (float s = b0; s <= b1 + 0.01f; s += 10) landPath.push_back({s, landAt(course, s), 32});
+        for (float s = b0; s < b1 - 0.01f; s += 10) landPath.push_back({s, landAt(course, s), 32});
+        // Ends exactly where the next block begins, so the land has no gaps between blocks or pieces.
+        landPath.push_back({b1, landAt(course, b1), 32});
         meshObject(scene, "Land " + std::to_string(block), parent, meshes::ribbon(landPath, 60), {L.land}, false);
 
         auto walls = std::make_shared<Mesh>(), roofs = std::make_shared<Mesh>(), trunks = std::make_shared<Mesh>(),
@@ -157,7 +188,7 @@ void buildScenery(Scene& scene, SceneObject* parent, const Course& course) {
         for (float s = b0; s < b1; s += 6) appendMesh(*posts, *meshes::box({0.1f, 0.8f, 0.1f}), {s, course.heightAt(s) + 0.2f, 2.2f});
         // Trees in a loose row, houses further back.
         for (float s = b0; s < b1; s += 14) {
-            auto k = static_cast<std::uint32_t>(s * 7 + block * 131 + 17);
+            std::uint32_t k = sceneryKey(s, 7, block, 131) + 17;
             if (hash01(k) < 0.35f) continue;
             float z = 9 + 10 * hash01(k + 1);
             float x = s + 8 * hash01(k + 2);
@@ -167,7 +198,7 @@ void buildScenery(Scene& scene, SceneObject* parent, const Course& course) {
             appendMesh(*crowns, *meshes::sphere(1.2f + hash01(k + 4), 8, 6), {x, g + height + 0.6f, z});
         }
         for (float s = b0; s < b1; s += 26) {
-            auto k = static_cast<std::uint32_t>(s * 13 + block * 71 + 5);
+            std::uint32_t k = sceneryKey(s, 13, block, 71) + 5;
             if (hash01(k) < 0.3f) continue;
             float z = 30 + 25 * hash01(k + 1);
             float w = 8 + 10 * hash01(k + 2), d = 8 + 8 * hash01(k + 3), h = 5 + 18 * hash01(k + 4);
@@ -184,6 +215,16 @@ void buildScenery(Scene& scene, SceneObject* parent, const Course& course) {
     }
 }
 
+// One piece's road and scenery, in the section's own coordinates. The section's first piece also
+// has land behind the start wall.
+void buildPiece(Scene& scene, SceneObject* piece, const Course& course, const std::vector<std::size_t>& bounds,
+                int i, bool leadIn) {
+    const auto& pts = course.points();
+    std::size_t a = bounds[static_cast<std::size_t>(i)], b = bounds[static_cast<std::size_t>(i) + 1];
+    buildSurfaces(scene, piece, pts, a, b);
+    buildScenery(scene, piece, course, leadIn ? -40.0f : pts[a].s, pts[b].s);
+}
+
 // Walls behind the start and past the end, so a bike cannot ride off either end of the world.
 void buildWall(Scene& scene, SceneObject* parent, const char* name, float s, float h) {
     Vector3 size{2, 8, kRoadWidth + 2};
@@ -194,24 +235,49 @@ void buildWall(Scene& scene, SceneObject* parent, const char* name, float s, flo
 
 } // namespace
 
+int pieceCount(const Course& course) {
+    return std::max(1, static_cast<int>(std::ceil(course.length() / kPieceLength)));
+}
+
+std::string piecePrefix(const char* section) { return std::string(section) + "/piece"; }
+
+std::string piecePath(const char* section, int i) { return piecePrefix(section) + std::to_string(i); }
+
 SceneObject* buildTrack(Scene& scene, const char* name, const Course& course) {
     Scene::BuildScope scope(scene);
     SceneObject* root = scene.createObject(name);
     SceneObject* frame = scene.createObject("Course", root);
     frame->transform().setLocalEulerAngles({0, 90, 0});
-    buildSurfaces(scene, frame, course);
+    std::vector<std::size_t> bounds = pieceBounds(course);
+    int count = pieceCount(course);
+    for (int i = 0; i < count; ++i)
+        buildPiece(scene, scene.createObject("Piece " + std::to_string(i), frame), course, bounds, i, i == 0);
     buildWall(scene, frame, "Start Wall", -1.5f, course.heightAt(0));
+    // Stands until the road is continued past it.
     buildWall(scene, frame, "End Wall", course.length() + 1, course.heightAt(course.length()));
-    buildScenery(scene, frame, course);
+
+    auto* road = root->addComponent<game::RoadAhead>();
+    road->piecePath = piecePrefix(name);
+    road->pieceCount = count;
+    road->pieceLength = kPieceLength;
+    road->sectionLength = course.length();
     return root;
 }
 
 void registerTracks(TemplateRegistry& templates) {
     for (const CourseDef& def : courseDefs()) {
-        // Built once: every instance of a section shares the same course.
+        // Built once: every instance of a section and its pieces shares the same course.
         auto course = std::make_shared<Course>(def.build());
+        auto bounds = std::make_shared<std::vector<std::size_t>>(pieceBounds(*course));
         const char* path = def.path;
         templates.add(path, [course, path](Scene& s) { return buildTrack(s, path, *course); });
+        for (int i = 0; i < pieceCount(*course); ++i)
+            templates.add(piecePath(path, i), [course, bounds, i](Scene& s) {
+                Scene::BuildScope scope(s);
+                SceneObject* piece = s.createObject("Piece " + std::to_string(i));
+                buildPiece(s, piece, *course, *bounds, i, false);
+                return piece;
+            });
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Track section templates: a course turned into riding surfaces, walls and scenery.
+#include <string>
+
 #include "content/ride/Course.hpp"
 #include "engine/core/Vector.hpp"
 
@@ -23,9 +25,17 @@ inline constexpr float kSpawnDrop = 1.0f;
 
 // Builds the section's tree at the scene's origin. Its child "Course" undoes the -90 turn the
 // ride start gives the root, so the course runs along +X of the world once the root is placed.
+// Under it stand the section's pieces ("Piece 0" …), the start and end walls; the root's
+// RoadAhead continues the road past the end with the section's own pieces, over and over.
 engine::SceneObject* buildTrack(engine::Scene& scene, const char* name, const Course& course);
 
-// "endless" … "endless6".
+// How many pieces a section is cut into, and the template paths of its pieces
+// ("endless/piece0" …), which the continuation is made from.
+int pieceCount(const Course& course);
+std::string piecePrefix(const char* section);
+std::string piecePath(const char* section, int i);
+
+// "endless" … "endless6", and their pieces.
 void registerTracks(engine::TemplateRegistry& templates);
 
 // The world point of a course point once the ride start has placed the section.
