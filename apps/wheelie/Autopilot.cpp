@@ -48,10 +48,17 @@ void Autopilot::fixedUpdate() {
         b = bike_.get();
         if (!b) return;
     }
+    crashed = crashed || b->crash;
+    if (crashed) {
+        // The rider is off: nobody rides a fallen bike, and what it does next is not the ride's.
+        b->accelFwd = 0;
+        b->accelBack = 0;
+        tilt(0);
+        return;
+    }
     maxSpeed = std::max(maxSpeed, b->speed);
     maxWheelie = std::max(maxWheelie, b->Wheelie);
     minEndo = std::min(minEndo, b->Endo);
-    crashed = crashed || b->crash;
     switch (plan) {
     case Plan::Throttle:
         b->accelFwd = 1;

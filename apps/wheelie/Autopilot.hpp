@@ -23,7 +23,7 @@ class Autopilot : public engine::Behaviour {
 public:
     Plan plan = Plan::Throttle;
 
-    // What the ride did, for the report.
+    // What the ride did until the rider fell, for the report.
     float maxSpeed = 0;
     float maxWheelie = 0;
     float minEndo = 0;
