@@ -174,7 +174,7 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
 
     // The pause is the garage menu behaviour's state 11; the pause panel's resume button closes it.
     Button* pause = control(s, "pausebutton", canvas, L.pausebutton, "II");
-    pause->keys = {Key::P};
+    pause->keys = {Key::P, Key::Escape};
     pause->gamepadButtons = {GamepadButton::Start};
     pause->object().addComponent<game::showoptions2>()->shownumber = 11;
     pause->onClick.addCall(&pause->object(), "showopti");
