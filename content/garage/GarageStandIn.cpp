@@ -25,7 +25,7 @@ void buildGarageStandIn(Scene& scene) {
     ride->onClick.addCall(&starter->object(), "ridenow");
     ui::text(scene, "help", canvas, {0, -200}, {1100, 120},
              "Right/D throttle   Left/A brake   W/Up lean back   S/Down lean forward\n"
-             "E/Q gears   R reset the bike   L button layout   Escape back",
+             "E/Q gears   R reset the bike   L button layout   1-5 tricks   P or Escape pause",
              22);
 }
 
