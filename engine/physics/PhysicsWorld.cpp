@@ -779,20 +779,31 @@ static void contactsFor(btCollisionDispatcher& dispatcher, Collider* self, Colli
     }
 }
 
-void PhysicsWorld::sendEnter(const Pair& p) {
+// Calls `forA` on the behaviours of the pair's first object and `forB` on the second's.
+template <class ForA, class ForB>
+static void tellBoth(const Collider& a, const Collider& b, ForA&& forA, ForB&& forB) {
     std::vector<Behaviour*> targets;
+    behavioursOf(a, targets);
+    for (auto* x : targets) forA(*x);
+    behavioursOf(b, targets);
+    for (auto* x : targets) forB(*x);
+}
+
+// What each side of a pair met: the other collider and its body.
+static void collisionsOf(Collider* a, Collider* b, Collision& ca, Collision& cb) {
+    ca.collider = b;
+    ca.rigidbody = b->attachedRigidbody();
+    cb.collider = a;
+    cb.rigidbody = a->attachedRigidbody();
+}
+
+void PhysicsWorld::sendEnter(const Pair& p) {
     if (p.trigger) {
-        behavioursOf(*p.a, targets);
-        for (auto* b : targets) b->onTriggerEnter(*p.b);
-        behavioursOf(*p.b, targets);
-        for (auto* b : targets) b->onTriggerEnter(*p.a);
+        tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onTriggerEnter(*p.b); }, [&](Behaviour& x) { x.onTriggerEnter(*p.a); });
         return;
     }
     Collision ca, cb;
-    ca.collider = p.b;
-    ca.rigidbody = p.b->attachedRigidbody();
-    cb.collider = p.a;
-    cb.rigidbody = p.a->attachedRigidbody();
+    collisionsOf(p.a, p.b, ca, cb);
     contactsFor(impl_->dispatcher, p.a, p.b, ca, settings_.contactSlop);
     contactsFor(impl_->dispatcher, p.b, p.a, cb, settings_.contactSlop);
     Vector3 at = ca.contacts.empty() ? p.a->transform().position() : ca.contacts.front().point;
@@ -804,30 +815,17 @@ void PhysicsWorld::sendEnter(const Pair& p) {
     Vector3 va = before(p.a->attachedRigidbody()), vb = before(p.b->attachedRigidbody());
     ca.relativeVelocity = vb - va;
     cb.relativeVelocity = va - vb;
-    behavioursOf(*p.a, targets);
-    for (auto* b : targets) b->onCollisionEnter(ca);
-    behavioursOf(*p.b, targets);
-    for (auto* b : targets) b->onCollisionEnter(cb);
+    tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onCollisionEnter(ca); }, [&](Behaviour& x) { x.onCollisionEnter(cb); });
 }
 
 void PhysicsWorld::sendExit(const Pair& p) {
-    std::vector<Behaviour*> targets;
     if (p.trigger) {
-        behavioursOf(*p.a, targets);
-        for (auto* b : targets) b->onTriggerExit(*p.b);
-        behavioursOf(*p.b, targets);
-        for (auto* b : targets) b->onTriggerExit(*p.a);
+        tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onTriggerExit(*p.b); }, [&](Behaviour& x) { x.onTriggerExit(*p.a); });
         return;
     }
     Collision ca, cb;
-    ca.collider = p.b;
-    ca.rigidbody = p.b->attachedRigidbody();
-    cb.collider = p.a;
-    cb.rigidbody = p.a->attachedRigidbody();
-    behavioursOf(*p.a, targets);
-    for (auto* b : targets) b->onCollisionExit(ca);
-    behavioursOf(*p.b, targets);
-    for (auto* b : targets) b->onCollisionExit(cb);
+    collisionsOf(p.a, p.b, ca, cb);
+    tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onCollisionExit(ca); }, [&](Behaviour& x) { x.onCollisionExit(cb); });
 }
 
 void PhysicsWorld::dispatch() {
