@@ -11,6 +11,13 @@ constexpr float kPi = 3.14159265f;
 // Curved pieces are cut into pieces this long: smooth enough for the wheels, few triangles.
 constexpr float kStep = 1.0f;
 constexpr float kLongestFlat = 20.0f;
+// The bikes ride with their bodies held level, on springs that only follow rising road as fast
+// as about 2 m/s: at the top speed of the fastest bike that is a climb of 1 in 40. Anything
+// steeper that lasts sinks a fast bike onto its frame, off its wheels, and it grinds to a halt.
+// Every climb but a kicker's face, which throws the bike into the air at once, keeps to it.
+constexpr float kSteepestClimb = 0.025f;
+// The length an eased rise of `rise` needs to stay within the steepest climb.
+float easedLength(float length, float rise) { return std::max(length, rise * kPi * 0.5f / kSteepestClimb); }
 
 int stepsFor(float length) { return std::max(1, static_cast<int>(std::ceil(length / kStep))); }
 float ease(float t) { return 0.5f - 0.5f * std::cos(t * kPi); }
@@ -41,6 +48,7 @@ Course& Course::flat(float length, Surface s) {
 }
 
 Course& Course::slope(float length, float rise, Surface s) {
+    if (rise > 0) length = easedLength(length, rise);
     float h0 = height();
     int n = std::max(8, stepsFor(length) / 4);
     for (int i = 1; i <= n; ++i) {
@@ -52,16 +60,18 @@ Course& Course::slope(float length, float rise, Surface s) {
 
 Course& Course::kicker(float upLength, float height, float landingLength, Surface s) {
     float g = this->height();
-    int n = stepsFor(upLength);
-    // Flat at the foot and steepest at the lip, so it throws the bike up without a bump at the start.
+    // Flat at the foot and steepest at the lip, so it throws the bike up without a bump at the
+    // start; t * t climbs hardest at the lip, at 2 * height / upLength.
+    upLength = std::max(upLength, 2 * height / kSteepestClimb);
+    int n = stepsFor(upLength) / 2 + 2;
     for (int i = 1; i <= n; ++i) {
         float t = static_cast<float>(i) / n;
         add(upLength / n, g + height * t * t, g, s);
     }
-    // The back of the kicker falls nearly straight; a bike that clears it lands on the slope.
-    add(0.3f, g + height * 0.15f, g, s);
-    int m = stepsFor(landingLength);
-    float top = g + height * 0.15f;
+    // Over the rounded lip the road falls away far faster than it rose: a bike that leaves the
+    // lip flies, one that rolls off lands on the slope, and nothing is left to hang a frame on.
+    float top = g + height;
+    int m = std::max(8, stepsFor(landingLength));
     for (int i = 1; i <= m; ++i) {
         float t = static_cast<float>(i) / m;
         add(landingLength / m, top + (g - top) * ease(t), g, s);
@@ -71,9 +81,12 @@ Course& Course::kicker(float upLength, float height, float landingLength, Surfac
 
 Course& Course::table(float upLength, float height, float topLength, float downLength, Surface s) {
     float g = this->height();
+    upLength = easedLength(upLength, height);
     int n = stepsFor(upLength) / 2 + 2;
     for (int i = 1; i <= n; ++i) add(upLength / n, g + height * ease(static_cast<float>(i) / n), g, s);
-    add(topLength, g + height, g, s);
+    // Cut as a flat is, so the top has no long thin triangles.
+    int top = std::max(1, static_cast<int>(std::ceil(topLength / kLongestFlat)));
+    for (int i = 0; i < top; ++i) add(topLength / top, g + height, g, s);
     int m = stepsFor(downLength) / 2 + 2;
     for (int i = 1; i <= m; ++i) add(downLength / m, g + height * (1.0f - ease(static_cast<float>(i) / m)), g, s);
     return *this;
@@ -81,6 +94,8 @@ Course& Course::table(float upLength, float height, float topLength, float downL
 
 Course& Course::bumps(int count, float wavelength, float height, Surface s) {
     float g = this->height();
+    // A roller climbs hardest half way up, at height * pi / wavelength.
+    wavelength = std::max(wavelength, height * kPi / kSteepestClimb);
     int n = std::max(6, stepsFor(wavelength));
     for (int b = 0; b < count; ++b)
         for (int i = 1; i <= n; ++i) {

@@ -24,9 +24,11 @@ public:
     explicit Course(float startHeight = 0);
 
     Course& flat(float length, Surface s = Surface::Street);
+    // Climbs are stretched where they would be steeper than a fast bike can follow on its wheels
+    // (see kSteepestClimb in Course.cpp): `length` and the like are the shortest they may be.
     // An eased change of height over `length`, land and surface together: hills and valleys.
     Course& slope(float length, float rise, Surface s = Surface::Street);
-    // A ramp up to `height` with a rounded lip and a steep drop back onto a landing slope.
+    // A ramp up to `height`, steepest at its rounded lip, and a steeper landing slope behind it.
     Course& kicker(float upLength, float height, float landingLength, Surface s = Surface::Street);
     // A ramp up, a flat top and a ramp down: jumps off the lip, wheelies across the top.
     Course& table(float upLength, float height, float topLength, float downLength, Surface s = Surface::Street);

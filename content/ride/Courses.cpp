@@ -25,7 +25,7 @@ Course hills() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
         p.slope(260, 12).flat(120, S::Grass).slope(260, -12).bumps(6, 10, 0.5f, S::Grass).flat(200).slope(180, -8, S::Grass)
-            .flat(90).slope(180, 8);
+            .flat(90).slope(180, 8).flat(60);
     });
     return c;
 }
