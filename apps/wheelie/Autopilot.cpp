@@ -150,6 +150,15 @@ void Autopilot::autoplan(game::BikeControl& b) {
     case K::SimpleTrick:
     case K::Combo:
     case K::Points: trick(b, "32"); break;
+    case K::Wheelie:
+        // A wheelie counts once it lands: come down as soon as this one covers what is missing.
+        if (b.mytime > static_cast<float>(t.value) - b.roundwheelie + 2) {
+            b.accelFwd = 1;
+            tilt(b.Wheelie > 1 ? -0.3f : 0.0f);
+        } else {
+            wheelie(b);
+        }
+        break;
     default: wheelie(b); break;
     }
 }
