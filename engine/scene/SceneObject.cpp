@@ -10,18 +10,19 @@ SceneObject::~SceneObject() { *alive_ = false; }
 
 Context& SceneObject::context() const { return scene_->context(); }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->object().active_) return false;
-    return true;
+void SceneObject::refreshHierarchyActive() {
+    const Transform* p = transform_.parent();
+    bool now = active_ && (!p || p->object().hierarchyActive_);
+    hierarchyActive_ = now;
+    for (auto* child : transform_.children()) child->object().refreshHierarchyActive();
 }
 
 void SceneObject::setActive(bool on) {
     if (active_ == on) return;
-    bool was = activeInHierarchy();
+    bool was = hierarchyActive_;
     active_ = on;
-    bool now = activeInHierarchy();
-    if (was != now) notifyActivation(now);
+    refreshHierarchyActive();
+    if (was != hierarchyActive_) notifyActivation(hierarchyActive_);
 }
 
 void SceneObject::notifyActivation(bool nowActive) {

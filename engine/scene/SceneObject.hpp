@@ -30,7 +30,8 @@ public:
     Context& context() const;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by setActive and setParent, so the frame loop's many checks are cheap.
+    bool activeInHierarchy() const { return hierarchyActive_; }
     void setActive(bool on);
     bool compareTag(std::string_view t) const { return tag == t; }
     bool destroyed() const { return !*alive_ || pendingDestroy_; }
@@ -101,12 +102,14 @@ private:
         for (auto* child : transform_.children()) child->object().template collect<T>(out, includeInactive);
     }
     void notifyActivation(bool nowActive);
+    void refreshHierarchyActive();
 
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool active_ = true;
+    bool hierarchyActive_ = true;
     bool pendingDestroy_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.hpp"
 
+#include "engine/scene/SceneObject.hpp"
+
 #include <algorithm>
 #include <cassert>
 
@@ -135,6 +137,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->refreshHierarchyActive();
     dirty_ = false; // force markDirty to walk the subtree
     markDirty();
     if (worldPositionStays) {

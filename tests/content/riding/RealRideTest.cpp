@@ -101,7 +101,9 @@ TEST(RealRide, LowGripDriftsFromStandstillHighGripDoesNot) {
         r.hold(Key::D);
         float t = r.until([&] { return r.bike().suttaa == 1; }, 6);
         EXPECT_EQ(t >= 0, c.drifts) << c.bike;
-        if (c.drifts) EXPECT_LT(r.bike().speed, 40);
+        if (c.drifts) {
+            EXPECT_LT(r.bike().speed, 40);
+        }
     }
 }
 

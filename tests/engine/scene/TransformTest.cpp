@@ -130,3 +130,28 @@ TEST(Scene, ComponentsOfTypeFollowAddsAndDestroys) {
     EXPECT_TRUE(s.componentsOfType<Wheel>().empty());
     EXPECT_EQ(s.componentsOfType<Other>().size(), 1u);
 }
+
+TEST(Transform, ActiveInHierarchyFollowsActivationAndReparenting) {
+    Harness h([](Scene& s) {
+        auto* a = s.createObject("a");
+        auto* b = s.createObject("b", a);
+        s.createObject("c", b);
+        s.createObject("off")->setActive(false);
+    });
+    SceneObject *a = h.find("a"), *b = h.find("b"), *c = h.find("c"), *off = h.find("off");
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->setActive(false);
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(c->activeSelf());
+    a->setActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    b->transform().setParent(&off->transform());
+    EXPECT_FALSE(b->activeInHierarchy()) << "under an inactive parent";
+    EXPECT_FALSE(c->activeInHierarchy());
+    b->transform().setParent(nullptr);
+    EXPECT_TRUE(c->activeInHierarchy());
+    c->setActive(false);
+    b->transform().setParent(&a->transform());
+    EXPECT_FALSE(c->activeInHierarchy()) << "its own flag still holds";
+}
