@@ -26,15 +26,10 @@ void BM_HeadlessRide(benchmark::State& state) {
         o.gui.draw = false;
         Runtime rt(std::move(o));
         content::registerContent(rt);
-        const content::BikeStats& s = content::bikeStats(bike);
         Store& p = rt.prefs();
         p.setInt("maa", 1);
         p.setInt("mopo", bike);
-        p.setInt("arvospeed", s.speed);
-        p.setInt("arvoacc", s.acc);
-        p.setInt("arvowheelie", s.wheelie);
-        p.setInt("arvoendo", s.endo);
-        p.setInt("arvogrip", s.grip);
+        content::storeBaseValues(p, bike);
         rt.scenes().loadNow(game::restart::sceneForLevel(1));
         rt.input().setKey(Key::D, true);
         rt.runFrames(50, 0.02); // one second to settle and go live

@@ -6,26 +6,13 @@
 
 namespace wheelie {
 
-namespace {
-// What the garage's bike display stores for the next ride.
-void storeBaseValues(engine::Store& p, int bike) {
-    const content::BikeStats& s = content::bikeStats(bike);
-    p.setInt("arvospeed", s.speed);
-    p.setInt("arvoacc", s.acc);
-    p.setInt("arvowheelie", s.wheelie);
-    p.setInt("arvoendo", s.endo);
-    p.setInt("arvogrip", s.grip);
-    p.setInt("arvobraking", s.braking);
-}
-} // namespace
-
 int prepareRide(engine::Store& p, const CliOptions& o) {
     if (o.level >= 0) p.setInt("maa", static_cast<int>(o.level));
     else if (!p.hasKey("maa")) p.setInt("maa", 1);
     if (o.bike >= 0) p.setInt("mopo", static_cast<int>(o.bike));
     int bike = p.getInt("mopo");
     // The garage takes this job over; until then every ride gets its bike's own values.
-    if (o.bike >= 0 || !p.hasKey("arvospeed")) storeBaseValues(p, bike >= 0 && bike <= 13 ? bike : 0);
+    if (o.bike >= 0 || !p.hasKey("arvospeed")) content::storeBaseValues(p, bike >= 0 && bike <= 13 ? bike : 0);
     return game::restart::sceneForLevel(p.getInt("maa"));
 }
 

@@ -3,6 +3,8 @@
 
 #include "content/bikes/Bikes.hpp"
 
+#include "engine/store/Store.hpp"
+
 namespace content {
 
 namespace {
@@ -46,6 +48,16 @@ const BikeStats& bikeStats(int bike) {
 std::string_view bikeAssetPath(int bike) {
     assert(bike >= 0 && bike < kBikeCount && "bike numbers run 0..13");
     return kPaths[static_cast<size_t>(bike)];
+}
+
+void storeBaseValues(engine::Store& p, int bike) {
+    const BikeStats& s = bikeStats(bike);
+    p.setInt("arvospeed", s.speed);
+    p.setInt("arvoacc", s.acc);
+    p.setInt("arvowheelie", s.wheelie);
+    p.setInt("arvoendo", s.endo);
+    p.setInt("arvogrip", s.grip);
+    p.setInt("arvobraking", s.braking);
 }
 
 } // namespace content

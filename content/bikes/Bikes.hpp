@@ -7,6 +7,7 @@
 
 namespace engine {
 class SceneObject;
+class Store;
 class TemplateRegistry;
 } // namespace engine
 
@@ -24,6 +25,9 @@ struct BikeStats {
 
 // Bike 0..13; anything else is a programmer's mistake.
 const BikeStats& bikeStats(int bike);
+// Stores the bike's base values as the garage does before a ride: "arvospeed", "arvoacc",
+// "arvowheelie", "arvoendo", "arvogrip" and "arvobraking".
+void storeBaseValues(engine::Store& prefs, int bike);
 // "freestylemopot/mopo1duke125" ... for bike 0..13.
 std::string_view bikeAssetPath(int bike);
 

@@ -18,16 +18,10 @@ using namespace engine;
 namespace {
 
 std::unique_ptr<Store> storeFor(int bike) {
-    const content::BikeStats& s = content::bikeStats(bike);
     auto p = makeMemoryStore();
     p->setInt("mopo", bike);
     p->setInt("maa", 1);
-    p->setInt("arvospeed", s.speed);
-    p->setInt("arvoacc", s.acc);
-    p->setInt("arvowheelie", s.wheelie);
-    p->setInt("arvoendo", s.endo);
-    p->setInt("arvogrip", s.grip);
-    p->setInt("arvobraking", s.braking);
+    content::storeBaseValues(*p, bike);
     return p;
 }
 

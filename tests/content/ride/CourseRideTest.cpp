@@ -66,15 +66,9 @@ struct SectionRide {
             return content::ride::buildTrack(s, section, *shared);
         });
         Store& p = rt.prefs();
-        const content::BikeStats& st = content::bikeStats(bike);
         p.setInt("maa", kLevel);
         p.setInt("mopo", bike);
-        p.setInt("arvospeed", st.speed);
-        p.setInt("arvoacc", st.acc);
-        p.setInt("arvowheelie", st.wheelie);
-        p.setInt("arvoendo", st.endo);
-        p.setInt("arvogrip", st.grip);
-        p.setInt("arvobraking", st.braking);
+        content::storeBaseValues(p, bike);
         rt.scenes().loadNow(game::restart::sceneForLevel(kLevel));
         rt.runFrames(75, 0.02); // settles and goes live after its one-second look-up
     }

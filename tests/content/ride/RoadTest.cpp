@@ -116,15 +116,9 @@ std::unique_ptr<Runtime> bikeBeforeTheJoin(const std::string& section, float s0)
     RuntimeOptions o;
     o.echoLog = false;
     o.store = makeMemoryStore();
-    const content::BikeStats& b = content::bikeStats(0);
     o.store->setInt("mopo", 0);
     o.store->setInt("maa", 7);
-    o.store->setInt("arvospeed", b.speed);
-    o.store->setInt("arvoacc", b.acc);
-    o.store->setInt("arvowheelie", b.wheelie);
-    o.store->setInt("arvoendo", b.endo);
-    o.store->setInt("arvogrip", b.grip);
-    o.store->setInt("arvobraking", b.braking);
+    content::storeBaseValues(*o.store, 0);
     auto world = std::make_unique<Runtime>(std::move(o));
     content::registerRideScenes(*world);
     content::registerBikes(world->templates());

@@ -21,15 +21,9 @@ struct RealRide {
     explicit RealRide(int level, int bike, float settle = 1.5f) {
         content::registerContent(rt);
         Store& p = rt.prefs();
-        const content::BikeStats& s = content::bikeStats(bike);
         p.setInt("maa", level);
         p.setInt("mopo", bike);
-        p.setInt("arvospeed", s.speed);
-        p.setInt("arvoacc", s.acc);
-        p.setInt("arvowheelie", s.wheelie);
-        p.setInt("arvoendo", s.endo);
-        p.setInt("arvogrip", s.grip);
-        p.setInt("arvobraking", s.braking);
+        content::storeBaseValues(p, bike);
         rt.scenes().loadNow(game::restart::sceneForLevel(level));
         seconds(settle); // the bike settles and goes live after its one-second look-up
     }
