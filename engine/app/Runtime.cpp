@@ -85,7 +85,7 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     addSystem(std::make_unique<AudioSystem>(*audio_, time_));
     // The canvas fills the overlay in render(); a renderer added after it draws the result.
     addSystem(std::make_unique<GuiSystem>(*gui_));
-    // Platform systems join here as their modules land.
+    // Animation and IK run after the late updates, before anything is drawn.
     addSystem(std::make_unique<AnimSystem>(ctx_));
 
     // The renderer goes last: it draws what every other system put into the overlay.
