@@ -40,6 +40,10 @@ std::string usage() {
            "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, or auto (meets the\n"
            "                      level's target)\n"
            "  --seconds S         stop after S seconds of game time\n"
+           "  --frame-hz N        counted and headless runs: N frames a second (10 to 1000)\n"
+           "                      instead of one 0.02 s step a frame\n"
+           "  --frame-jitter F    spread each frame's time by up to F of itself (0 to 0.9),\n"
+           "                      seeded by --seed\n"
            "  --report            print one JSON line about the ride at the end\n"
            "  --help              this text\n"
            "\n"
@@ -129,6 +133,17 @@ CliResult parseCli(const std::vector<std::string>& args) {
                 r.error = "--seconds: '" + v + "' is not a number of seconds above 0";
                 return r;
             }
+        } else if (!progress && (a == "--frame-hz" || a == "--frame-jitter")) {
+            std::string v;
+            if (!value(a, v)) return r;
+            char* end = nullptr;
+            double x = std::strtod(v.c_str(), &end);
+            bool hz = a == "--frame-hz";
+            if (v.empty() || *end != '\0' || !(hz ? (x >= 10 && x <= 1000) : (x >= 0 && x <= 0.9))) {
+                r.error = a + ": '" + v + "' is not " + (hz ? "a frame rate from 10 to 1000" : "a fraction from 0 to 0.9");
+                return r;
+            }
+            (hz ? o.frameHz : o.frameJitter) = x;
         } else if (!progress && a == "--report") {
             o.report = true;
         } else if (!progress && a == "--screenshot") {

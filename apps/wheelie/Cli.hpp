@@ -23,6 +23,9 @@ struct CliOptions {
     std::string autopilot;           // scripted input; empty: the player rides
     double seconds = -1;             // game seconds to ride; -1: until closed
     bool report = false;             // print one JSON line about the ride at the end
+    // Counted runs step 0.02 s a frame unless these ask for a player's frame times.
+    double frameHz = -1;             // frames per second of game time; -1: one fixed step a frame
+    double frameJitter = 0;          // seeded spread of each frame's time, as a fraction (0 to 0.9)
 
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 #include "apps/wheelie/AllocationCounter.hpp"
@@ -121,6 +122,10 @@ int runGame(const CliOptions& o) {
     std::uint64_t allocStart = 0;
     std::int64_t stepsStart = -1;
     auto last = clock::now();
+    // Frame times at a player's rate, spread by a generator of their own so the world's random
+    // numbers stay what they are at 50 Hz.
+    std::mt19937_64 jitterRng(o.seed.value_or(0x5eed));
+    std::uniform_real_distribution<double> jitter(0.0, 1.0);
     long frame = 0;
     // A ride of S seconds is exactly S / 0.02 physics steps, one a frame.
     const std::int64_t rideSteps = o.seconds > 0 ? static_cast<std::int64_t>(std::llround(o.seconds / step)) : -1;
@@ -137,6 +142,9 @@ int runGame(const CliOptions& o) {
             auto now = clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
+        } else if (o.frameHz > 0) {
+            dt = 1.0 / o.frameHz;
+            if (o.frameJitter > 0) dt *= 1.0 + o.frameJitter * (2.0 * jitter(jitterRng) - 1.0);
         }
         runtime.frame(dt);
         ++frame;
