@@ -339,7 +339,7 @@ void BikeControl::fixedUpdate() {
         suttauslaskuri += driftauskerroin * 0.1f;
     }
 
-    if (gyro* g = tilt_.get()) kallistusarvo = g->gyropower;
+    if (gyro* g = tilt_.get()) kallistusarvo = g->leanFor(*this);
     if (mopo == 12 && accelFwd == 1) kallistusarvo += 0.2f;
 
     // The rear wheel follows the endo pitch while the rear is up or sliding.

@@ -52,7 +52,12 @@ void showoptions2::pauseRide() {
     bike->accelFwd = 0;
     if (Transform* c = mopo->transform().getChild(0)) c->object().setActive(false);
     bike->setEnabled(false);
-    if (auto* rb = mopo->getComponent<Rigidbody>()) rb->setKinematic(true);
+    if (auto* rb = mopo->getComponent<Rigidbody>()) {
+        // A kinematic body forgets its motion; the ride goes on from the same speed and spin.
+        pausedVelocity_ = rb->velocity();
+        pausedSpin_ = rb->angularVelocity();
+        rb->setKinematic(true);
+    }
     setVolume(scene(), "sound1", 0);
     time().timeScale = 0;
 }
@@ -68,7 +73,11 @@ void showoptions2::resumeRide() {
     auto* bike = mopo->getComponent<BikeControl>();
     if (!bike) return;
     bike->setEnabled(true);
-    if (auto* rb = mopo->getComponent<Rigidbody>()) rb->setKinematic(false);
+    if (auto* rb = mopo->getComponent<Rigidbody>()) {
+        rb->setKinematic(false);
+        rb->setVelocity(pausedVelocity_);
+        rb->setAngularVelocity(pausedSpin_);
+    }
     if (Transform* c = mopo->transform().getChild(0)) c->object().setActive(true);
     bike->ready = 1;
     bike->Wheelie = bike->wheelieoli;

@@ -52,7 +52,8 @@ TEST(RealRide, AHeldTailScrapeThrowsTheRiderOff) {
     RealRide r(1, 5);
     r.hold(Key::D);
     ASSERT_GE(r.until([&] { return r.bike().speed > 25; }, 15), 0);
-    r.hold(Key::W);
+    // The stick is analogue, with no balance help: held right back it climbs onto the tail.
+    r.rt.input().setGamepadAxis(GamepadAxis::LeftY, -1);
     ASSERT_GE(r.until([&] { return r.bike().Wheelie > 105; }, 10), 0) << "the wheelie climbs onto the tail";
     float t = r.until([&] { return r.bike().crash; }, 5);
     ASSERT_GE(t, 0.6f - 0.001f) << "a scrape of 30 steps is survived";
@@ -66,8 +67,8 @@ TEST(RealRide, AnEndoPastNinetyDegreesThrowsTheRiderOff) {
     ASSERT_GE(r.until([&] { return r.bike().speed > 60; }, 20), 0);
     r.hold(Key::D, false);
     r.hold(Key::A);
-    r.hold(Key::S);
-    EXPECT_GE(r.until([&] { return r.bike().Endo < -30; }, 5), 0) << "brake and lean forward";
+    r.rt.input().setGamepadAxis(GamepadAxis::LeftY, 1);
+    EXPECT_GE(r.until([&] { return r.bike().Endo < -30; }, 5), 0) << "brake and the stick forward";
     float deepest = 0;
     EXPECT_GE(r.until([&] {
                   deepest = std::min(deepest, r.bike().Endo);
