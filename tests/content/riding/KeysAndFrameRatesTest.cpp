@@ -125,3 +125,24 @@ TEST(FrameRates, TheRideIsTheSameAtAnyFrameRate) {
         }
     }
 }
+
+TEST(KeyRiding, ATenMillisecondTapOfPPausesAndResumingKeepsTheSpeed) {
+    RealRide r(1, 0);
+    r.hold(Key::Right);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 40; }, 15), 0);
+    Vector3 before = r.body().velocity();
+    r.rt.input().setKey(Key::P, true);
+    r.rt.input().setKey(Key::P, false);
+    r.rt.frame(0.016);
+    r.rt.frame(0.016);
+    ASSERT_EQ(r.rt.time().timeScale, 0.0f) << "paused";
+    EXPECT_EQ(r.rt.scene().find("gamemenu")->transform().localPosition(), (Vector3{0, 0, 0}));
+    r.rt.input().setKey(Key::Space, true);
+    r.rt.frame(0.016);
+    r.rt.input().setKey(Key::Space, false);
+    r.rt.frame(0.016);
+    ASSERT_EQ(r.rt.time().timeScale, 1.0f) << "resumed";
+    r.seconds(0.02f);
+    EXPECT_NEAR(r.body().velocity().x, before.x, 0.1f * std::fabs(before.x)) << "the bike rolls on at its speed";
+    EXPECT_FALSE(r.fell());
+}
