@@ -13,6 +13,7 @@
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
+#include "apps/wheelie/RideWatch.hpp"
 #include "content/Content.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -88,13 +89,15 @@ int runGame(const CliOptions& o) {
         std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;
     }
+    const int coinsBefore = runtime.prefs().getInt("coins");
     runtime.scenes().loadNow(scene);
+    RideWatch* watch = runtime.scene().createObject("ridewatch")->addComponent<RideWatch>();
+    watch->coinsAtStart = coinsBefore;
     Autopilot* pilot = nullptr;
     if (!o.autopilot.empty()) {
         pilot = runtime.scene().createObject("autopilot")->addComponent<Autopilot>();
         pilot->plan = plan;
     }
-    const int expBefore = runtime.prefs().getInt("exp");
     const int rideLevel = runtime.prefs().getInt("maa"); // a win stores the next level
 
     std::signal(SIGINT, onSignal);
@@ -118,6 +121,8 @@ int runGame(const CliOptions& o) {
     // advances one fixed step per frame so frame N always shows the same moment.
     const bool limited = o.frames >= 0 || o.seconds > 0;
     const bool realTime = !runtime.headless() && !limited;
+    // A headless ride asked for its report and for no length ends with the ride: a win or a fall.
+    const bool untilOver = runtime.headless() && !limited && o.report && ride;
     auto wallStart = clock::now();
     std::uint64_t allocStart = 0;
     std::int64_t stepsStart = -1;
@@ -149,8 +154,10 @@ int runGame(const CliOptions& o) {
         runtime.frame(dt);
         ++frame;
         if (runtime.window() && runtime.window()->closeRequested()) break;
-        // A headless world with no frame limit keeps real time, so it can be watched and stopped.
-        if (runtime.headless() && !limited) std::this_thread::sleep_for(std::chrono::duration<double>(step));
+        if (untilOver && watch->over()) break;
+        // A headless world with no frame limit keeps real time, so it can be watched and stopped;
+        // one that only waits for the ride's end runs as fast as it can.
+        if (runtime.headless() && !limited && !untilOver) std::this_thread::sleep_for(std::chrono::duration<double>(step));
     }
     if (o.report) {
         double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
@@ -169,12 +176,13 @@ int runGame(const CliOptions& o) {
         }
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s}\n",
+                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, "
+                    "\"coins_earned\": %lld, \"distance\": %.1f}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
-                    runtime.time().time(), wall, static_cast<long long>(steps), pilot ? pilot->maxSpeed : 0.0f,
-                    pilot ? pilot->maxWheelie : 0.0f, pilot ? pilot->minEndo : 0.0f, p.getInt("coins"),
-                    pilot && pilot->crashed ? "true" : "false", p.getInt("exp") > expBefore ? "true" : "false",
-                    perStep, targetLine.c_str());
+                    runtime.time().time(), wall, static_cast<long long>(steps), watch->maxSpeed, watch->maxWheelie,
+                    watch->minEndo, p.getInt("coins"), watch->crashed ? "true" : "false", watch->won ? "true" : "false",
+                    perStep, targetLine.c_str(),
+                    static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance);
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

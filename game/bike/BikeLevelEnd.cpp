@@ -113,6 +113,7 @@ void BikeControl::levelTargets() {
 void BikeControl::voittiradan() {
     if (ready != 1) return;
     ready = 0;
+    levelComplete = true;
 
     engine::Scene& sc = scene();
     engine::SceneObject* menu = sc.find("gamemenu");
