@@ -165,6 +165,7 @@ class BikeControl : public engine::Behaviour {
     void spawnDust(int index);
     void pitchUpdate(float t);
     void setTooMuchSpeedText();
+    engine::Ref<engine::Text> wheelieHint_;
     engine::SceneObject* findOwnOrScene(std::string_view name) const;
 
     // Stunt scoring and HUD (BikeScoring.cpp).

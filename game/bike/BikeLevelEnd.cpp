@@ -1,5 +1,6 @@
 // The level's end: the time limit, the target line and its check each frame, and the win, which
 // awards experience, unlocks the next level and brings up the level-complete menu.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Format.hpp"
@@ -82,7 +83,8 @@ void BikeControl::levelTargets() {
     const long long seconds = std::llround(haastetimer);
     if (engine::Text* t = tracktargettext2.get(); timeLine_.stale(t, seconds)) {
         timeLine_.line.assign("Time left: ");
-        timeLine_.line.append(engine::formatNumber(haastetimer, "#"));
+        // The clock runs on after a win; the line never shows less than nothing.
+        timeLine_.line.append(engine::formatNumber(std::max(haastetimer, 0.0f), "#"));
         timeLine_.put(t, seconds);
     }
 
