@@ -230,7 +230,7 @@ void parts(Scene& s, SceneObject* c) {
     // The five option buttons are the row's first five children, options 1 to 5 in order.
     static const char* kOptionNames[] = {"Stock", "Street", "Sport", "Race", "Pro"};
     for (int o = 1; o <= 5; ++o) {
-        Button* b = button(s, "buyparts" + std::to_string(o), row, {-300.0f + 112 * (o - 1), -10}, {104, 64},
+        Button* b = button(s, "buyparts" + std::to_string(o), row, {-255.0f + 100 * (o - 1), -15}, {94, 60},
                            kOptionNames[o - 1], Color::rgb8(250, 205, 60), 20);
         if (Transform* t = b->object().transform().find("Text"))
             if (auto* tx = t->object().getComponent<Text>()) tx->color = Color::black();
@@ -240,10 +240,10 @@ void parts(Scene& s, SceneObject* c) {
         // Options 3 to 5 open as the ones below them are bought.
         b->interactable = o <= 2;
     }
-    label(s, "partinfotext", row, {-80, 62}, {520, 36}, "", 26)->bold = true;
-    Button* buy = button(s, "savepartsbutton", row, {290, -10}, {150, 100}, "Buy", L.go, 24);
+    label(s, "partinfotext", row, {-55, 48}, {500, 36}, "", 26)->bold = true;
+    Button* buy = button(s, "savepartsbutton", row, {250, -5}, {120, 110}, "Buy", L.go, 24);
     if (Transform* t = buy->object().transform().find("Text")) t->object().getComponent<UiRect>()->size = {0, -40};
-    label(s, "price", &buy->object(), {0, -25}, {150, 36}, "", 22, TextAnchor::MiddleCenter, L.coin)->bold = true;
+    label(s, "price", &buy->object(), {0, -28}, {120, 36}, "", 21, TextAnchor::MiddleCenter, L.coin)->bold = true;
     buy->object().addComponent<game::saveparts>();
     buy->onClick.addCall(&buy->object(), "saveparts2");
     SceneObject* anchor2 = anchor(s, "menuparent2", c, L.menuparent2);
@@ -434,6 +434,7 @@ void levelMenu(Scene& s, SceneObject* c) {
         auto* sc = b->object().addComponent<game::startchallenge>();
         sc->challengenumber = e.number;
         sc->islocked = e.locked;
+        b->interactable = e.locked == 0;
         sc->ridescene = kComingSoonScene;
         b->onClick.addCall(&b->object(), "click");
         x += 105;
@@ -488,19 +489,19 @@ void bikeList(Scene& s, SceneObject* c) {
         const int col = n % 7, row = n / 7;
         const BikeStats& st = bikeStats(n);
         SceneObject* entry =
-            &ui::image(s, "bikeentry" + std::to_string(n), w, {-471.0f + 157 * col, 140.0f - 150 * row}, {150, 140}, L.card)
+            &ui::image(s, "bikeentry" + std::to_string(n), w, {-516.0f + 172 * col, 140.0f - 150 * row}, {166, 140}, L.card)
                  ->object();
         // Child 0 the button, child 1 the values, child 2 the price label.
-        Button* b = button(s, "bike" + std::to_string(n), entry, {0, 30}, {140, 70}, st.name, L.button, 19);
+        Button* b = button(s, "bike" + std::to_string(n), entry, {0, 30}, {156, 70}, st.name, L.button, 19);
         auto* sb = b->object().addComponent<game::selectbikee>();
         sb->bikenumber = n;
         sb->pricee = st.prize;
         sb->speed = st.speed;
         sb->wheelie = st.wheelie;
         b->onClick.addCall(&b->object(), "ostaa");
-        label(s, "values", entry, {0, -22}, {146, 26},
+        label(s, "values", entry, {0, -22}, {162, 26},
               "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 14);
-        label(s, "price", entry, {0, -50}, {146, 28}, n == 0 ? "" : coinText(st.prize), 20, TextAnchor::MiddleCenter, L.coin)
+        label(s, "price", entry, {0, -50}, {162, 28}, n == 0 ? "" : coinText(st.prize), 20, TextAnchor::MiddleCenter, L.coin)
             ->bold = true;
     }
     UiImage* chosen = ui::image(s, "upgradewindow", w, {0, -130}, {520, 40}, Color(0, 0, 0, 0));

@@ -43,14 +43,14 @@ struct CanvasLayout {
     Place nextbike{{285, -20}, {70, 90}};
     Place unlockplace{{0, -255}, {10, 10}};
     Place selectglobalmopo{{0, 0}, {430, 84}};
-    Place mopoinfopaikka{{480, 10}, {10, 10}};
-    Place mopoinfomenu{{0, 0}, {280, 470}};
-    float barTop = 140, barStep = 48;
+    Place mopoinfopaikka{{480, 30}, {10, 10}};
+    Place mopoinfomenu{{0, 0}, {280, 440}};
+    float barTop = 128, barStep = 46;
     Place dailystats{{0, -330}, {700, 30}};
 
     // Anchors the panels open at.
     Place menuparent{{-455, 0}, {10, 10}};
-    Place menuparent2{{0, -262}, {10, 10}};
+    Place menuparent2{{30, -283}, {10, 10}};
     Place menuparent3{{-420, 0}, {10, 10}};
     Place menuparent5{{-495, 0}, {10, 10}};
     Place menuparent5b{{-495, 0}, {10, 10}};
@@ -59,15 +59,15 @@ struct CanvasLayout {
     Place kustompohja{{0, 0}, {250, 560}};
     Place statspohja{{0, 0}, {250, 560}};
     Place partsmenu{{0, 0}, {330, 610}};
-    Place partsmenu2{{0, 0}, {760, 176}};
+    Place partsmenu2{{0, 0}, {640, 150}};
     Place upgradeskehys{{0, 0}, {420, 470}};
-    Place full{{0, -10}, {1140, 620}};
+    Place full{{0, -30}, {1280, 660}};
     Place window{{0, 0}, {720, 520}};
     Place dialog{{0, 0}, {620, 320}};
     Place sellmenu{{0, 0}, {560, 320}};
 
     // Colours.
-    engine::Color panel{0.07f, 0.08f, 0.11f, 0.93f};
+    engine::Color panel{0.07f, 0.08f, 0.11f, 0.96f};
     engine::Color card{0.13f, 0.15f, 0.2f, 1.0f};
     engine::Color button{0.24f, 0.28f, 0.36f, 1.0f};
     engine::Color accent = engine::Color::rgb8(245, 150, 30);

@@ -66,25 +66,19 @@ void rendercamera::activate() {
     bike->transform().setLocalPosition(transform().position());
     bike->transform().setLocalEulerAngles({0, -90, 0});
 
-    // A display model: nothing of it rides, sounds or falls.
+    // A display model: nothing of it rides, sounds or falls. Switched off rather than removed,
+    // so the whole model goes in one piece when the next bike takes the turntable.
     float radius = 0;
     if (auto* c = bike->getComponent<BikeControl>()) {
         radius = c->bikeWheels.setting.Radius;
         c->setEnabled(false);
-        s.destroy(c);
     }
-    if (auto* rb = bike->getComponent<Rigidbody>()) {
-        rb->setKinematic(true);
-        s.destroy(rb);
-    }
-    for (auto* col : bike->getComponentsInChildren<Collider>(true)) s.destroy(col);
+    if (auto* rb = bike->getComponent<Rigidbody>()) rb->setKinematic(true);
+    if (Transform* rider = bike->transform().findInDescendants("Player")) rider->object().setActive(false);
+    for (auto* col : bike->getComponentsInChildren<Collider>(true)) col->setEnabled(false);
     for (auto* a : bike->getComponentsInChildren<AudioSource>(true)) {
         a->stop();
-        s.destroy(a);
-    }
-    if (Transform* rider = bike->transform().findInDescendants("Player")) {
-        rider->object().setActive(false);
-        s.destroy(&rider->object());
+        a->setEnabled(false);
     }
     // Stand it on the turntable: renderplace marks the top of the plate.
     if (Transform* wheel = bike->transform().findInDescendants("WheelBack"); wheel && radius > 0) {

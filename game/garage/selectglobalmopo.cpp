@@ -95,6 +95,7 @@ void selectbikee::ostaa() {
         priceLabel(true);
         putOnShow();
         sound(s, "soitabuttonpush");
+        setText(s, "upgradewindowtext", "Chosen: " + textOf(s, "globalname"));
     } else if (coins >= pricee) {
         choose();
         coins = garagerules::addCoins(coins, -static_cast<long long>(pricee));
@@ -104,6 +105,7 @@ void selectbikee::ostaa() {
         putOnShow();
         sound(s, "soitaosto");
         showCoins(s, prefs());
+        setText(s, "upgradewindowtext", "Bought and chosen: " + textOf(s, "globalname"));
     } else {
         openCoinShop(s);
     }
