@@ -79,4 +79,12 @@ TEST(GarageScreenshots, EachMainPanel) {
     g.press("settingsbutton");
     g.press("deletebutton");
     shot("delete");
+    g.press("deleteno");
+    g.press("settingsmenuback");
+
+    // Every visible piece at its top option, seen from the side as the turntable comes round.
+    for (int c : {3, 4, 5, 9, 12, 13, 14}) g.prefs().setInt("3parts" + std::to_string(c), 5);
+    g.prefs().setInt("mopo", 3);
+    g.reload();
+    shot("pieces");
 }

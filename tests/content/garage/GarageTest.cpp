@@ -252,3 +252,26 @@ TEST(GarageBadStore, OutOfRangeValuesShowTheNearestValidState) {
     EXPECT_EQ(g.childText("upgradeMotor", "level"), "1 / 10");
     EXPECT_FALSE(g.find("upgradeMotor")->transform().find("minus")->object().activeSelf());
 }
+
+TEST(GarageRide, LevelOneFromTheGarageAndBackWithTheCoins) {
+    Garage g;
+    g.click("playbutton");
+    g.click("hintok");
+    g.click("seriesbutton1");
+    g.click("level1");
+    g.click("ridebutton");
+    g.frames(1);
+    ASSERT_EQ(g.sceneIndex(), 3);
+    g.frames(90); // the ride's bike is live after its look-ups
+    ASSERT_NE(g.scene().find("mopo"), nullptr);
+    g.prefs().setInt("coins", 1234); // what the ride paid out
+
+    g.click("pausebutton");
+    g.click("garagebutton");
+    g.frames(1);
+    ASSERT_EQ(g.sceneIndex(), 0);
+    g.frames(70); // the coin counter writes after a second
+    EXPECT_EQ(g.text("coins"), "1 234");
+    EXPECT_EQ(g.bikeOnShow(), 0);
+    EXPECT_NE(g.scene().find("mopo33"), nullptr);
+}
