@@ -163,7 +163,6 @@ void saveparts::saveparts2() {
     coins = prefs().getInt("coins");
     if (coins < prize) {
         openCoinShop(s);
-        if (SceneObject* shop = s.findAny("shopbutton")) shop->sendMessage("backon");
     } else {
         coins = garagerules::addCoins(coins, -static_cast<long long>(prize));
         prefs().setInt("coins", coins);
