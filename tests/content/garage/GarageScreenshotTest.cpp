@@ -34,6 +34,11 @@ TEST(GarageScreenshots, EachMainPanel) {
         EXPECT_TRUE(std::filesystem::exists(out)) << name;
     };
     shot("home");
+    // The keyboard's highlight on the second menu button.
+    g.key(engine::Key::Tab);
+    g.key(engine::Key::Down);
+    g.key(engine::Key::Down);
+    shot("keyboard");
     g.press("playbutton");
     shot("levelwindow");
     g.press("hintok");
