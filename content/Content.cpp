@@ -1,7 +1,7 @@
 #include "content/Content.hpp"
 
 #include "content/bikes/Bikes.hpp"
-#include "content/garage/GarageStandIn.hpp"
+#include "content/garage/Garage.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/showcase/Showcase.hpp"
 #include "engine/app/Runtime.hpp"
@@ -9,7 +9,7 @@
 namespace content {
 
 void registerContent(engine::Runtime& runtime) {
-    runtime.scenes().add(0, "garage", buildGarageStandIn);
+    registerGarage(runtime);
     registerRideScenes(runtime);
     registerBikes(runtime.templates());
     // The renderer's test stage; `wheelie --scene showcase` opens it.

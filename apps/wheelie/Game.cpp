@@ -84,7 +84,8 @@ int runGame(const CliOptions& o) {
         return 1;
     }
 
-    int scene = o.scene.empty() ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    // A ride named on the command line starts straight away; otherwise the game opens in the garage.
+    int scene = ride ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
     if (scene < 0 || !runtime.scenes().has(scene)) {
         std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;

@@ -3,6 +3,7 @@
 // the points the controllers look up by name, and the rider.
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "content/bikes/BikeParts.hpp"
 #include "content/bikes/Bikes.hpp"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/garage/rendertiedot.hpp"
 
 namespace content {
 
@@ -195,7 +197,23 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     c->bikeParticles.brakeParticlePrefab = "freestylemopot/wheeldust";
     engineSounds(s, bike, *c, look);
 
+    buildPartPieces(s, main2, wheelFront, wheelBack, axleFront, axleBack, look, at, exhaustTip);
     buildRider(s, main2, bike, look, at, paint);
+
+    // The garage reads the bike's name, price and base values from here; on a ride it dresses
+    // the bike in its installed parts and goes.
+    auto* details = bike->addComponent<game::rendertiedot>();
+    const BikeStats& st = bikeStats(number);
+    details->name = st.name;
+    details->prize = st.prize;
+    details->mopo = number;
+    details->unlocked = number == 0 ? 1 : 0;
+    details->speed = st.speed;
+    details->acc = st.acc;
+    details->wheelie = st.wheelie;
+    details->endo = st.endo;
+    details->grip = st.grip;
+    details->braking = st.braking;
     return bike;
 }
 

@@ -288,10 +288,11 @@ TEST_F(ProgressCli, TheGameStartsFreshBesideABadStoreFile) {
             EXPECT_EQ(readAll(e.path().string()), "not a store at all");
         }
     EXPECT_EQ(kept, 1);
-    // The fresh store works: the first start rode level 1 and kept that choice.
+    // The fresh store works: the first start opened the garage, which wrote the first-run
+    // defaults and the base values of the bike on show.
     Profile p(profile);
     auto store = p.open();
-    EXPECT_EQ(store->getInt("maa"), 1);
+    EXPECT_TRUE(store->hasKey("varit"));
     EXPECT_TRUE(store->hasKey("arvospeed"));
     EXPECT_EQ(p.log.count(engine::LogLevel::Error), 0);
 }
