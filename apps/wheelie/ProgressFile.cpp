@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <set>
-#include <unordered_set>
 
 namespace wheelie {
 
@@ -53,16 +53,17 @@ std::string plainMessage(const std::exception& e) {
     return m;
 }
 
-bool readEntry(const std::string& key, const Json& v, StoreEntry& e, std::string& error) {
+std::string shapeError(const std::string& key) {
+    return "key \"" + key + "\": needs exactly one of {\"int\": ...}, {\"float\": ...} or {\"string\": ...}";
+}
+
+// A key's value {kind: x}, taken apart.
+bool readValue(std::string key, const std::string& kind, Json& x, StoreEntry& e, std::string& error) {
+    e.key = std::move(key);
     auto fail = [&](const std::string& why) {
-        error = "key \"" + key + "\": " + why;
+        error = "key \"" + e.key + "\": " + why;
         return false;
     };
-    if (!v.is_object() || v.size() != 1)
-        return fail("needs exactly one of {\"int\": ...}, {\"float\": ...} or {\"string\": ...}");
-    const std::string& kind = v.begin().key();
-    const Json& x = v.begin().value();
-    e.key = key;
     if (kind == "int") {
         if (!x.is_number_integer()) return fail("an int must be a whole number, not " + x.dump());
         bool fits = x.is_number_unsigned() ? x.get<std::uint64_t>() <= std::numeric_limits<int>::max()
@@ -86,7 +87,7 @@ bool readEntry(const std::string& key, const Json& v, StoreEntry& e, std::string
     } else if (kind == "string") {
         if (!x.is_string()) return fail("a string must be text in quotes, not " + x.dump());
         e.kind = ValueKind::String;
-        e.s = x.get<std::string>();
+        e.s = std::move(x.get_ref<std::string&>());
     } else {
         return fail("unknown kind \"" + kind + "\" (int, float or string)");
     }
@@ -154,8 +155,15 @@ public:
             noteName(topNames_, name);
             field_ = name;
         } else if (depth_ == 2 && inKeys_) {
-            if (!keyNames_.insert(name).second && repeated.empty()) repeated = name;
+            // Repeated keys are found once all are read, by sorting them.
             key_ = std::move(name);
+        } else if (depth_ == 3 && slot_.open && building_.empty()) {
+            if (++slot_.members == 1) {
+                slot_.kind = std::move(name);
+            } else {
+                if (slot_.members == 2) slot_.names.insert(slot_.kind);
+                noteName(slot_.names, name);
+            }
         } else {
             noteName(building_.back().names, name);
             building_.back().pendingKey = std::move(name);
@@ -174,6 +182,16 @@ private:
         Json value;
         std::string pendingKey;
         std::set<std::string> names;
+    };
+
+    // The value object of one key, {kind: x}, read without building it: the common case of a
+    // million keys must not cost a JSON object each.
+    struct Slot {
+        bool open = false;
+        int members = 0;
+        std::string kind;
+        Json value;
+        std::set<std::string> names; // only once a second member shows up
     };
 
     void noteName(std::set<std::string>& names, const std::string& name) {
@@ -195,6 +213,13 @@ private:
             keysSeen = true;
             return true;
         }
+        if (depth_ == 2 && inKeys_ && building_.empty() && container.is_object()) {
+            ++depth_;
+            slot_.open = true;
+            slot_.members = 0;
+            slot_.names.clear();
+            return true;
+        }
         ++depth_;
         building_.push_back({std::move(container), {}, {}});
         return true;
@@ -206,6 +231,17 @@ private:
             Json done = std::move(building_.back().value);
             building_.pop_back();
             return value(std::move(done));
+        }
+        if (depth_ == 2 && slot_.open) {
+            slot_.open = false;
+            StoreEntry e;
+            std::string error;
+            if (slot_.members != 1) error = shapeError(key_);
+            if (error.empty() && readValue(std::move(key_), slot_.kind, slot_.value, e, error))
+                entries_.push_back(std::move(e));
+            else if (entryError.empty())
+                entryError = error;
+            return true;
         }
         if (depth_ == 1 && inKeys_) inKeys_ = false;
         return true;
@@ -227,12 +263,12 @@ private:
             top[field_] = std::move(v);
             return true;
         }
-        if (depth_ == 2 && inKeys_) {
-            StoreEntry e;
-            std::string error;
-            if (readEntry(key_, v, e, error)) entries_.push_back(std::move(e));
-            else if (entryError.empty()) entryError = error;
+        if (depth_ == 3 && slot_.open) {
+            if (slot_.members == 1) slot_.value = std::move(v);
+            return true;
         }
+        // A bare value where {kind: x} belongs.
+        if (depth_ == 2 && inKeys_ && entryError.empty()) entryError = shapeError(key_);
         return true;
     }
 
@@ -241,7 +277,7 @@ private:
     bool inKeys_ = false;
     std::string field_, key_;
     std::set<std::string> topNames_;
-    std::unordered_set<std::string> keyNames_;
+    Slot slot_;
     std::vector<Building> building_;
 };
 
@@ -260,7 +296,12 @@ bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries,
         return false;
     }
     // The parser itself would keep the last of two equal names without a word; a progress file
-    // with a name twice is ambiguous, so it is refused.
+    // with a name twice is ambiguous, so it is refused. The keys come back in key order, which
+    // also finds a repeated one without a table of names.
+    std::sort(read.begin(), read.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+    auto twice = std::adjacent_find(read.begin(), read.end(),
+                                    [](const StoreEntry& a, const StoreEntry& b) { return a.key == b.key; });
+    if (twice != read.end() && reader.repeated.empty()) reader.repeated = twice->key;
     if (!reader.repeated.empty()) {
         error = "\"" + reader.repeated + "\" appears twice";
         return false;

@@ -61,7 +61,7 @@ std::unique_ptr<engine::Store> openForTool(const std::string& file, engine::Log&
     engine::StoreOpening opening;
     auto store = engine::openSqliteStore(file, log, &opening, access);
     if (opening.held) {
-        fail(heldMessage(opening.heldBy) + "; close it before a " + action);
+        fail(heldMessage(opening.heldBy) + "; close that game before the " + action);
         return nullptr;
     }
     if (access == engine::StoreAccess::Owner && !opening.kept()) {

@@ -536,21 +536,31 @@ public:
         std::vector<const StoreEntry*> sorted;
         sorted.reserve(entries.size());
         for (const StoreEntry& e : entries) sorted.push_back(&e);
-        std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->key < b->key; });
+        // An import arrives in key order already.
+        const bool inOrder = std::adjacent_find(entries.begin(), entries.end(), [](auto& a, auto& b) {
+                                 return !(a.key < b.key);
+                             }) == entries.end();
+        if (!inOrder)
+            std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->key < b->key; });
         std::vector<const StoreEntry*> unique;
         unique.reserve(sorted.size());
         for (size_t i = 0; i < sorted.size(); ++i)
             if (i + 1 == sorted.size() || sorted[i + 1]->key != sorted[i]->key) unique.push_back(sorted[i]);
 
         std::string error;
+        // Room for the whole change in memory, so a large import is not spilled to the log
+        // page by page before it commits.
+        exec(db_, "PRAGMA cache_size=-65536");
         if (!exec(db_, "BEGIN IMMEDIATE", &error)) return replaceFailed(error);
         bool ok = step(eraseAll_.get());
         for (size_t i = 0; ok && i < unique.size(); ++i) ok = insert(*unique[i]);
         if (!ok || !exec(db_, "COMMIT", &error)) {
             if (error.empty()) error = sqlite3_errmsg(db_);
             exec(db_, "ROLLBACK");
+            exec(db_, "PRAGMA cache_size=-2000");
             return replaceFailed(error);
         }
+        exec(db_, "PRAGMA cache_size=-2000");
         cache_.clear();
         for (const StoreEntry* e : unique) cache_.emplace_hint(cache_.end(), e->key, *e);
         return true;
