@@ -1,6 +1,7 @@
 #include "apps/wheelie/ProgressFile.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -142,7 +143,9 @@ public:
     bool number_integer(number_integer_t v) override { return value(v); }
     bool number_unsigned(number_unsigned_t v) override { return value(v); }
     bool number_float(number_float_t v, const string_t&) override { return value(v); }
-    bool string(string_t& v) override { return value(std::move(v)); }
+    // Names and strings are copied, not moved: moving would take the parser's own buffer,
+    // which it would then grow again for every token.
+    bool string(string_t& v) override { return value(v); }
     bool binary(binary_t& v) override { return value(Json::binary(std::move(v))); }
 
     bool start_object(std::size_t) override { return open(Json::object()); }
@@ -156,10 +159,10 @@ public:
             field_ = name;
         } else if (depth_ == 2 && inKeys_) {
             // Repeated keys are found once all are read, by sorting them.
-            key_ = std::move(name);
+            key_ = name;
         } else if (depth_ == 3 && slot_.open && building_.empty()) {
             if (++slot_.members == 1) {
-                slot_.kind = std::move(name);
+                slot_.kind = name;
             } else {
                 if (slot_.members == 2) slot_.names.insert(slot_.kind);
                 noteName(slot_.names, name);
@@ -285,6 +288,7 @@ private:
 
 bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries, std::string& error) {
     std::vector<StoreEntry> read;
+    read.reserve(text.size() / 48); // about the shortest line of a key and its value
     ProgressReader reader(read);
     const bool parsed = Json::sax_parse(text, &reader);
     if (reader.notAnObject) {
@@ -298,7 +302,17 @@ bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries,
     // The parser itself would keep the last of two equal names without a word; a progress file
     // with a name twice is ambiguous, so it is refused. The keys come back in key order, which
     // also finds a repeated one without a table of names.
-    std::sort(read.begin(), read.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+    auto byKey = [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; };
+    if (!std::is_sorted(read.begin(), read.end(), byKey)) {
+        // Sorted as indices, then moved into place once: an entry is far larger than an index.
+        std::vector<std::uint32_t> order(read.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return read[a].key < read[b].key; });
+        std::vector<StoreEntry> sorted;
+        sorted.reserve(read.size());
+        for (std::uint32_t i : order) sorted.push_back(std::move(read[i]));
+        read = std::move(sorted);
+    }
     auto twice = std::adjacent_find(read.begin(), read.end(),
                                     [](const StoreEntry& a, const StoreEntry& b) { return a.key == b.key; });
     if (twice != read.end() && reader.repeated.empty()) reader.repeated = twice->key;

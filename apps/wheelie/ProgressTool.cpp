@@ -89,7 +89,16 @@ bool readFile(const std::string& file, std::string& text, std::string& error) {
         error = "cannot read " + file + ": " + std::strerror(errno);
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    // In one read where the size is known: a large export is read a character at a time otherwise.
+    if (!ec) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+        // A file that grew since its size was taken is read to its end.
+        if (in) text.append(std::istreambuf_iterator<char>(in), {});
+    } else {
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
     if (in.bad()) {
         error = "cannot read " + file + ": " + std::strerror(errno);
         return false;

@@ -553,7 +553,10 @@ public:
         exec(db_, "PRAGMA cache_size=-65536");
         if (!exec(db_, "BEGIN IMMEDIATE", &error)) return replaceFailed(error);
         bool ok = step(eraseAll_.get());
-        for (size_t i = 0; ok && i < unique.size(); ++i) ok = insert(*unique[i]);
+        // Each key once into an empty table: a plain insert, and no conflict to look for.
+        Statement add(db_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
+        ok = ok && add;
+        for (size_t i = 0; ok && i < unique.size(); ++i) ok = bindAndStep(add.get(), *unique[i]);
         if (!ok || !exec(db_, "COMMIT", &error)) {
             if (error.empty()) error = sqlite3_errmsg(db_);
             exec(db_, "ROLLBACK");
@@ -599,8 +602,9 @@ private:
         sqlite3_bind_int(s, 2, kindCode(kind));
     }
 
-    bool insert(const StoreEntry& e) {
-        sqlite3_stmt* s = upsert_.get();
+    bool insert(const StoreEntry& e) { return bindAndStep(upsert_.get(), e); }
+
+    bool bindAndStep(sqlite3_stmt* s, const StoreEntry& e) {
         bindKeyAndKind(s, e.key, e.kind);
         if (e.kind == ValueKind::Int) sqlite3_bind_int(s, 3, e.i);
         else if (e.kind == ValueKind::String) bindText(s, 3, e.s);
