@@ -224,9 +224,20 @@ Opened openChecked(const std::string& file, bool readOnly, bool immutable = fals
     return r;
 }
 
-// A read-only look at the file: as SQLite would read it, else (a folder that cannot take the
-// shared-memory file) the file alone.
-Opened openReading(const std::string& file) {
+// A read-only look at the file. Without a log beside it (no writer has it open: a writer in
+// WAL mode always has one), or with an empty log while no wheelie can be writing it
+// (`settled`), the file alone is the whole store. It is then read as it is, and SQLite makes no
+// log or shared-memory file beside it, which would belong to whoever read it and could later
+// stand in the way of the player's own game. Otherwise it is read as SQLite reads a live
+// database, and as a last resort (a folder that cannot take the shared-memory file) the file alone.
+Opened openReading(const std::string& file, bool settled) {
+    std::error_code ec;
+    const auto logSize = fs::file_size(file + "-wal", ec);
+    const bool noLog = ec && !fs::exists(file + "-wal", ec);
+    if (noLog || (settled && logSize == 0)) {
+        Opened alone = openChecked(file, true, true);
+        if (alone.db || alone.fault != Fault::Unwritable) return alone;
+    }
     Opened o = openChecked(file, true);
     if (!o.db && o.fault == Fault::Unwritable) {
         Opened still = openChecked(file, true, true);
@@ -381,6 +392,18 @@ public:
         if (fd_ >= 0) close(fd_); // closing drops the lock
     }
 
+    // A reader's lock: no owner can start while it is held. Unavailable when there is no lock
+    // file (no game has run here); nothing is created.
+    State share(const std::string& lockFile) {
+        fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0) return State::Unavailable;
+        if (flock(fd_, LOCK_SH | LOCK_NB) == 0) return State::Taken;
+        const State s = errno == EWOULDBLOCK ? State::Held : State::Unavailable;
+        close(fd_);
+        fd_ = -1;
+        return s;
+    }
+
     State take(const std::string& lockFile, int& holder, std::string& why) {
         fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         const int createError = errno;
@@ -391,7 +414,13 @@ public:
             why = "its lock file " + inQuotes(lockFile) + " cannot be made (" + std::strerror(createError) + ")";
             return State::Unavailable;
         }
-        if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        // A tool's snapshot holds the lock shared for a moment; an owner holds it for good.
+        bool locked = flock(fd_, LOCK_EX | LOCK_NB) == 0;
+        for (int attempt = 0; !locked && errno == EWOULDBLOCK && attempt < 20; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            locked = flock(fd_, LOCK_EX | LOCK_NB) == 0;
+        }
+        if (!locked) {
             const int err = errno;
             if (err == EWOULDBLOCK) {
                 holder = readHolder();
@@ -683,7 +712,11 @@ std::unique_ptr<Store> openSnapshot(const std::string& file, Log& log, StoreOpen
         return nullptr;
     };
     if (fs::is_directory(file, ec)) return refuse("is a folder, not a store");
-    Opened o = openReading(file);
+    // Held shared for the read, so no game starts writing under it; a running game holds it
+    // already, and then the store is read beside it.
+    OwnerLock reading;
+    const OwnerLock::State state = reading.share(storeLockFile(file));
+    Opened o = openReading(file, state != OwnerLock::State::Held);
     Cache cache;
     int skipped = 0;
     std::string error;
@@ -782,7 +815,8 @@ std::unique_ptr<Store> openSqliteStore(const std::string& file, Log& log, StoreO
         report.problem = why;
         if (!fs::exists(fs::symlink_status(file, ec)))
             return inMemory(std::move(lock), why, "cannot be made: " + why);
-        Opened r = openReading(file);
+        // Held by this process (or by none, when there is no lock file to hold): settled.
+        Opened r = openReading(file, true);
         cache.clear();
         skipped = 0;
         if (r.db && r.hasTable && loadAll(r.db, cache, skipped, error) != SQLITE_DONE) {

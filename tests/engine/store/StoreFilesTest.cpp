@@ -489,6 +489,9 @@ TEST_P(UnwritableStore, IsReadAsItIsAndSaysOnceThatNothingIsKept) {
     EXPECT_NE(r.out.find("snapshot=1234\n"), std::string::npos) << r.out;
     EXPECT_EQ(readAll(file), before);
     EXPECT_FALSE(anythingMovedAside(dir.path()));
+    // Nothing of the reader's own is left beside the file to stand in the owner's way later.
+    EXPECT_FALSE(fs::exists(file + "-shm"));
+    EXPECT_FALSE(fs::exists(file + "-wal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableStore, ::testing::ValuesIn(readOnlyCases),
