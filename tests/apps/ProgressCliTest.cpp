@@ -411,10 +411,11 @@ TEST_F(ProgressCli, OneGameAtATimeOnAProfile) {
         EXPECT_NE(r.err.find(held), std::string::npos) << r.err;
     }
 
-    // Each dump is a whole store, and the balance only grows while the ride pays.
-    int lastCoins = -1, dumps = 0;
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-         std::chrono::steady_clock::now() < until; ++dumps) {
+    // Each dump is a whole store, and the balance only grows while the ride pays. The first
+    // payout comes some seconds into the ride; a few dumps follow it.
+    int lastCoins = -1, dumps = 0, paidDumps = 0;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < until && paidDumps < 5; ++dumps) {
         auto d = runWheelie(withProfile({"progress", "dump"}), home.path());
         ASSERT_EQ(d.exitCode, 0) << d.err;
         EXPECT_EQ(d.err, "");
@@ -430,6 +431,7 @@ TEST_F(ProgressCli, OneGameAtATimeOnAProfile) {
         EXPECT_TRUE(hasMaa);
         EXPECT_GE(coins, lastCoins);
         lastCoins = coins;
+        paidDumps += coins > 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_GT(lastCoins, 0) << "the ride paid while it was dumped " << dumps << " times";

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "engine/core/Log.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "tests/engine/store/AllocationCount.hpp"
 #include "tests/engine/store/TempDir.hpp"
@@ -299,6 +300,31 @@ TEST(SqliteStore, EveryReturnedWriteSurvivesSigkill) {
         EXPECT_GE(s->getInt("coins"), last);
         EXPECT_LE(s->getInt("coins"), last + 1);
     }
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Saturating, CountersStopAtTheEndsOfTheIntRange) {
+    constexpr int hi = std::numeric_limits<int>::max(), lo = std::numeric_limits<int>::min();
+    struct Row {
+        int a;
+        long long b;
+        int sum;
+    } rows[] = {
+        {5, 7, 12},          {hi - 5, 5, hi},   {hi - 5, 6, hi},      {hi, hi, hi},
+        {lo + 1, -2, lo},    {lo, -1, lo},      {hi, lo, -1},         {0, 1LL << 40, hi},
+        {-1, -(1LL << 62), lo}, {lo, 1LL << 62, hi}, {hi, -(1LL << 62), lo},
+    };
+    for (const Row& r : rows) EXPECT_EQ(addSaturating(r.a, r.b), r.sum) << r.a << " + " << r.b;
+    EXPECT_EQ(mulSaturating(1000, 3), 3000);
+    EXPECT_EQ(mulSaturating(hi, 3), hi);
+    EXPECT_EQ(mulSaturating(lo, 2), lo);
+    EXPECT_EQ(mulSaturating(lo, -1), hi);
+    EXPECT_EQ(mulSaturating(-70000, 70000), lo);
 }
 
 } // namespace
