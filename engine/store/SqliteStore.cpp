@@ -582,10 +582,20 @@ public:
         exec(db_, "PRAGMA cache_size=-65536");
         if (!exec(db_, "BEGIN IMMEDIATE", &error)) return replaceFailed(error);
         bool ok = step(eraseAll_.get());
-        // Each key once into an empty table: a plain insert, and no conflict to look for.
-        Statement add(db_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
-        ok = ok && add;
-        for (size_t i = 0; ok && i < unique.size(); ++i) ok = bindAndStep(add.get(), *unique[i]);
+        // Each key once into an empty table: plain inserts with no conflict to look for, many
+        // rows to a statement, since a large import is otherwise mostly the cost of statements.
+        constexpr size_t Batch = 64;
+        std::string many = "INSERT INTO prefs(key, kind, value) VALUES(?, ?, ?)";
+        for (size_t i = 1; i < Batch; ++i) many += ", (?, ?, ?)";
+        Statement addMany(db_, many.c_str());
+        Statement addOne(db_, "INSERT INTO prefs(key, kind, value) VALUES(?, ?, ?)");
+        ok = ok && addMany && addOne;
+        size_t i = 0;
+        for (; ok && i + Batch <= unique.size(); i += Batch) {
+            for (size_t j = 0; j < Batch; ++j) bind(addMany.get(), static_cast<int>(3 * j), *unique[i + j]);
+            ok = step(addMany.get());
+        }
+        for (; ok && i < unique.size(); ++i) ok = bindAndStep(addOne.get(), *unique[i]);
         if (!ok || !exec(db_, "COMMIT", &error)) {
             if (error.empty()) error = sqlite3_errmsg(db_);
             exec(db_, "ROLLBACK");
@@ -634,12 +644,18 @@ private:
     bool insert(const StoreEntry& e) { return bindAndStep(upsert_.get(), e); }
 
     bool bindAndStep(sqlite3_stmt* s, const StoreEntry& e) {
-        bindKeyAndKind(s, e.key, e.kind);
-        if (e.kind == ValueKind::Int) sqlite3_bind_int(s, 3, e.i);
-        else if (e.kind == ValueKind::String) bindText(s, 3, e.s);
-        else if (std::isnan(e.f)) sqlite3_bind_null(s, 3);
-        else sqlite3_bind_double(s, 3, static_cast<double>(e.f));
+        bind(s, 0, e);
         return step(s);
+    }
+
+    // One row's key, kind and value into parameters `first` + 1 to + 3.
+    static void bind(sqlite3_stmt* s, int first, const StoreEntry& e) {
+        bindText(s, first + 1, e.key);
+        sqlite3_bind_int(s, first + 2, kindCode(e.kind));
+        if (e.kind == ValueKind::Int) sqlite3_bind_int(s, first + 3, e.i);
+        else if (e.kind == ValueKind::String) bindText(s, first + 3, e.s);
+        else if (std::isnan(e.f)) sqlite3_bind_null(s, first + 3);
+        else sqlite3_bind_double(s, first + 3, static_cast<double>(e.f));
     }
 
     template <class Bind>
