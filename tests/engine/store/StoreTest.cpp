@@ -239,8 +239,27 @@ TEST(SqliteStore, ReplaceAllAndDeleteAllReachTheFile) {
         EXPECT_EQ(s->getFloat("b"), 2.5f);
         s->deleteAll();
     }
+    {
+        auto s = openSqliteStore(file, log);
+        EXPECT_TRUE(s->entries().empty());
+    }
+    // Enough keys to be written in batches and a remainder, out of order, one of them twice
+    // (the later one wins).
+    std::vector<StoreEntry> many;
+    for (int i = 0; i < 203; ++i) many.push_back({numbered("k", (i * 37) % 203), ValueKind::Int, i, 0, {}});
+    many.push_back({"k5", ValueKind::String, 0, 0, "last"});
+    {
+        auto s = openSqliteStore(file, log);
+        ASSERT_TRUE(s->replaceAll(many));
+        EXPECT_EQ(s->entries().size(), 203u);
+    }
     auto s = openSqliteStore(file, log);
-    EXPECT_TRUE(s->entries().empty());
+    ASSERT_EQ(s->entries().size(), 203u);
+    for (int i = 0; i < 203; ++i) {
+        const std::string k = numbered("k", (i * 37) % 203);
+        if (k == "k5") EXPECT_EQ(s->getString(k), "last");
+        else EXPECT_EQ(s->getInt(k), i) << k;
+    }
 }
 
 // A child process writes and acknowledges each write that returned; it is killed with
