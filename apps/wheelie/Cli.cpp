@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -21,6 +22,25 @@ bool parseU64(const std::string& s, std::uint64_t& out) {
 }
 
 } // namespace
+
+std::string profileFolderProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    if (dir.empty()) return "an empty path is not a folder";
+    std::error_code ec;
+    const fs::path path(dir);
+    fs::file_status st = fs::status(path, ec);
+    if (fs::exists(st)) return fs::is_directory(st) ? "" : "'" + dir + "' is a file, not a folder";
+    // The nearest part of the path that exists must be a folder for the rest to be made in it.
+    for (fs::path up = path.parent_path(); !up.empty(); up = up.parent_path()) {
+        fs::file_status s = fs::status(up, ec);
+        if (fs::exists(s)) {
+            if (!fs::is_directory(s)) return "'" + dir + "' cannot be a folder: '" + up.string() + "' is a file";
+            break;
+        }
+        if (up == up.parent_path()) break;
+    }
+    return "";
+}
 
 std::string usage() {
     return "usage: wheelie [options]\n"
@@ -102,6 +122,10 @@ CliResult parseCli(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--profile") {
             if (!value(a, o.profile)) return r;
+            if (std::string why = profileFolderProblem(o.profile); !why.empty()) {
+                r.error = "--profile: " + why;
+                return r;
+            }
         } else if (progress && a == "--yes") o.yes = true;
         else if (!progress && a == "--headless") o.headless = true;
         else if (!progress && a == "--scene") {

@@ -40,6 +40,9 @@ struct CliResult {
 };
 
 CliResult parseCli(const std::vector<std::string>& args);
+
+// Empty when `dir` is a folder or can be made one; otherwise why it cannot (a file is in the way).
+std::string profileFolderProblem(const std::string& dir);
 std::string usage();
 
 } // namespace wheelie

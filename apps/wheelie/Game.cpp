@@ -77,6 +77,7 @@ int runGame(const CliOptions& o) {
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);
     ro.store = openProgress(o.profile, storeLog);
+    if (!ro.store) return 2; // refused in one line: the profile is another game's, or not a folder
     engine::Runtime runtime(std::move(ro));
     content::registerContent(runtime);
     if (!o.headless && runtime.headless() && !o.screenshot.empty()) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
@@ -129,8 +130,8 @@ void BikeControl::voittiradan() {
     }
 
     engine::Store& store = prefs();
-    const int gained = maa * expkerroin * 3;
-    store.setInt("exp", store.getInt("exp") + gained);
+    const int gained = engine::mulSaturating(engine::mulSaturating(maa, expkerroin), 3);
+    store.setInt("exp", engine::addSaturating(store.getInt("exp"), gained));
 
     // The coins were paid during the ride; the menu only reports them.
     setText(sc.find("menuinfoa"), "Level complete!\n\n+" + std::to_string(gained) + " exp\n+ " +
