@@ -13,6 +13,7 @@
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "content/Content.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/ui/Widgets.hpp"
 
@@ -161,12 +162,12 @@ int runGame(const CliOptions& o) {
         }
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s}\n",
+                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, \"state_hash\": \"%016llx\"}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
                     runtime.time().time(), wall, static_cast<long long>(steps), pilot ? pilot->maxSpeed : 0.0f,
                     pilot ? pilot->maxWheelie : 0.0f, pilot ? pilot->minEndo : 0.0f, p.getInt("coins"),
                     pilot && pilot->crashed ? "true" : "false", p.getInt("exp") > expBefore ? "true" : "false",
-                    perStep, targetLine.c_str());
+                    perStep, targetLine.c_str(), static_cast<unsigned long long>(runtime.physics().stateHash()));
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

@@ -57,6 +57,9 @@ public:
 
     Log& log() const { return log_; }
     std::int64_t stepCount() const { return steps_; }
+    // A hash of the simulated state: position, rotation, velocity and spin of every body, in the
+    // order they joined, and each wheel's spin. Equal runs give equal hashes, bit for bit.
+    std::uint64_t stateHash() const;
     // Counts of what the world holds, for tests and diagnostics.
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }

@@ -18,8 +18,9 @@
 //    s = target * distance + m g / (n * spring). The damper works on the compression rate:
 //    the relative velocity along the contact normal, as the hub's speed along its ray. A
 //    wheel rolling up or down a steady grade keeps its compression and is not damped, however
-//    fast the body rises with it. The suspension only pushes. Past full
-//    compression a hard row stops the body from sinking further.
+//    fast the body rises with it. The suspension only pushes. A hard row keeps the hub from
+//    passing full compression, speculatively: it lets the hub close in by what travel is left
+//    this step, so a landing from any height stops on it.
 //  - Forward grip couples the body and the wheel's spin: the slip velocity is the ground speed
 //    along the wheel's forward minus spin * radius, and the row removes it, trading momentum
 //    between body and wheel. Motor torque spins the wheel before the rows, so at steady grip a
@@ -126,7 +127,11 @@ void PhysicsWorld::solveWheels(float dt) {
         RaycastHit hit;
         RaycastQuery q;
         q.ignoreHierarchy = &b->transform();
-        bool grounded = castRay(centre, -r.up, hit, travel + radius, q);
+        // The ray starts a wheel's radius above the hub, so that a body that came down faster
+        // than its travel in one step still finds the road it sank into and climbs out.
+        const float lift = radius;
+        bool grounded = castRay(centre + r.up * lift, -r.up, hit, travel + radius + lift, q);
+        if (grounded) hit.distance -= lift;
         w->grounded_ = grounded;
         if (!grounded) {
             w->hubOffset_ = travel;
@@ -179,7 +184,10 @@ void PhysicsWorld::solveWheels(float dt) {
                 r.gamma = 1.0f / (dt * denom);
                 r.bias = -spring * (r.compression - math::clamp01(w->suspensionSpring.targetPosition) * travel) / denom;
             }
-            if (r.compression > travel) r.bottomBias = -(r.compression - travel) / dt * 0.2f;
+            // The stop is a speculative contact: the hub may close in on its stop by what is
+            // left of the travel this step, no faster, so a hard landing ends on the stop and
+            // not through the road; past it, it is pushed back out over a few steps.
+            r.bottomBias = r.compression > travel ? -(r.compression - travel) / dt * 0.2f : (travel - r.compression) / dt;
         }
         Vector3 v = b->pointVelocity(r.at) - (r.ground ? r.ground->pointVelocity(r.at) : Vector3{});
         float along = Vector3::dot(v, r.forward), across = Vector3::dot(v, r.side);
@@ -232,7 +240,7 @@ void PhysicsWorld::solveWheels(float dt) {
                 push(r, b, 0, next - r.normal);
                 r.normal = next;
             }
-            if (r.compression > std::max(w->suspensionDistance, 0.0f) && r.kUp > 0) {
+            if (r.kUp > 0) {
                 float u = Vector3::dot(relVel(r, b), r.extension);
                 float next = std::max(0.0f, r.bottom - (u + r.bottomBias) / r.kUp);
                 push(r, b, 0, next - r.bottom);
