@@ -91,6 +91,8 @@ private:
     friend class PhysicsWorld;
     // Builds what the world still owes this body, so that reads see its colliders.
     void settle() const;
+    // The game moved or turned the object since the world last wrote its pose.
+    bool transformMoved() const;
     bool accept(Vector3 v, const char* what);
     bool accept(Quaternion q, const char* what);
     void changed();
