@@ -15,6 +15,7 @@
 #include "apps/wheelie/RideSetup.hpp"
 #include "apps/wheelie/RideWatch.hpp"
 #include "content/Content.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/ui/Widgets.hpp"
 
@@ -179,12 +180,13 @@ int runGame(const CliOptions& o) {
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
                     "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, "
-                    "\"coins_earned\": %lld, \"distance\": %.1f}\n",
+                    "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\"}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
                     runtime.time().time(), wall, static_cast<long long>(steps), watch->maxSpeed, watch->maxWheelie,
                     watch->minEndo, p.getInt("coins"), watch->crashed ? "true" : "false", watch->won ? "true" : "false",
                     perStep, targetLine.c_str(),
-                    static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance);
+                    static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
+                    static_cast<unsigned long long>(runtime.physics().stateHash()));
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

@@ -115,6 +115,23 @@ void surfaces(game::BikeSetting& s) {
     surface("dirt", true, Color(0.55f, 0.42f, 0.28f, 0.8f), 45);
 }
 
+// The body's drag is all that holds a bike back on the flat once the extra push stops, 20 km/h
+// under its top speed. It is set so that the engine in top gear, at the rated top speed, still
+// has 60 % of its pull to spare: every bike reaches its rating, and none flies far past it
+// before the limiter cuts the drive. The pull mirrors the controller's drive: steady motor
+// torque is ten times the step's torque (the previous step's carries over at 0.9), scaled by
+// the efficiency at the engine speed the rear wheel turns it to.
+float topSpeedDrag(const game::BikeControl& c, const BikeStats& stats, const BikeLook& look) {
+    const float top = static_cast<float>(stats.speed) / 3.0f;   // speeds are shown as m/s * 3
+    const float gear = c.bikeSetting.gears.back();
+    const float wheelRpm = top / look.wheelRadius * 60.0f / (2 * 3.14159265f);
+    const auto entry = std::clamp(static_cast<int>(wheelRpm * gear / c.efficiencyTableStep), 0,
+                                  static_cast<int>(c.efficiencyTable.size()) - 1);
+    const float torque = 10.0f * static_cast<float>(stats.acc) * gear * c.efficiencyTable[static_cast<size_t>(entry)];
+    const float pull = torque / look.wheelRadius;
+    return std::min(0.05f, 0.4f * pull / (look.mass * top));
+}
+
 SceneObject* buildBike(engine::Scene& s, int number) {
     const BikeLook& look = bikeLook(number);
     const BikeLayout at = bikeLayout(look);
@@ -123,7 +140,6 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     SceneObject* bike = s.createObject(look.rootName);
     auto* rb = bike->addComponent<engine::Rigidbody>();
     rb->setMass(look.mass);
-    rb->setDrag(0.05f);
     rb->setAngularDrag(0.5f);
     rb->setCenterOfMass({0, 0, 0});
     const float k = look.mass / 2000.0f;
@@ -194,6 +210,7 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     c->bikeWheels.wheels = {&wheelFront->transform(), &wheelBack->transform(), &axleFront->transform(),
                             &axleBack->transform()};
     c->bikeWheels.setting.Radius = look.wheelRadius;
+    rb->setDrag(topSpeedDrag(*c, bikeStats(number), look));
     c->bikeParticles.brakeParticlePrefab = "freestylemopot/wheeldust";
     engineSounds(s, bike, *c, look);
 

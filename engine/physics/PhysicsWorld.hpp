@@ -18,6 +18,7 @@ class NavMeshAgent;
 class Rigidbody2D;
 class Collider2D;
 class Joint2D;
+class Joint;
 struct World2D;
 struct World2DDeleter {
     void operator()(World2D* w) const;
@@ -57,6 +58,9 @@ public:
 
     Log& log() const { return log_; }
     std::int64_t stepCount() const { return steps_; }
+    // A hash of the simulated state: position, rotation, velocity and spin of every body, in the
+    // order they joined, and each wheel's spin. Equal runs give equal hashes, bit for bit.
+    std::uint64_t stateHash() const;
     // Counts of what the world holds, for tests and diagnostics.
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
@@ -70,6 +74,8 @@ public:
     void removeWheel(WheelCollider& w);
     void add(NavMeshAgent& a);
     void remove(NavMeshAgent& a);
+    void add(Joint& j);
+    void remove(Joint& j);
     void markDirty() { structureDirty_ = true; }
     // A body's mass, inertia or centre changed: updated in place when its shape still fits.
     void refreshBody(Rigidbody& b);
@@ -104,6 +110,11 @@ private:
     void dispatch();
     void sendEnter(const Pair& p);
     void sendExit(const Pair& p);
+    // Joints live in Bullet only while their bodies do: taken out before bodies are rebuilt or
+    // removed, put back once they stand again.
+    void attachJoints();
+    void detachJoints();
+    void forgetJoint(Joint& j);
 
     Log& log_;
     PhysicsSettings settings_;
@@ -113,6 +124,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<Joint*> joints_;
     std::vector<Pair> pairs_, previousPairs_;
     std::vector<Collision> scratch_;
     std::uint64_t nextId_ = 1;

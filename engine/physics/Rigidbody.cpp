@@ -164,7 +164,8 @@ void Rigidbody::setPosition(Vector3 p) {
     if (!accept(p, "position")) return;
     followMovedTransform();
     requestedPosition_ = p;
-    if (!poseRequested_) requestedRotation_ = rotation_;
+    // The other half of the pose is the transform's where the game turned it since the last step.
+    if (!poseRequested_) requestedRotation_ = transformMoved() ? transform().rotation() : rotation_;
     poseRequested_ = true;
     position_ = p;
     showRequestedPose();
@@ -173,7 +174,7 @@ void Rigidbody::setRotation(Quaternion q) {
     if (!accept(q, "rotation")) return;
     followMovedTransform();
     requestedRotation_ = q.normalized();
-    if (!poseRequested_) requestedPosition_ = position_;
+    if (!poseRequested_) requestedPosition_ = transformMoved() ? transform().position() : position_;
     poseRequested_ = true;
     rotation_ = requestedRotation_;
     changed();
@@ -192,6 +193,12 @@ void Rigidbody::showRequestedPose() {
 }
 void Rigidbody::movePosition(Vector3 p) { setPosition(p); }
 void Rigidbody::moveRotation(Quaternion q) { setRotation(q); }
+
+bool Rigidbody::transformMoved() const {
+    if (!registered_) return false;
+    const Transform& t = transform();
+    return !(t.position() == writtenPosition_) || !(t.rotation() == writtenRotation_);
+}
 
 Vector3 Rigidbody::pointVelocity(Vector3 worldPoint) const {
     return velocity_ + Vector3::cross(angularVelocity_, worldPoint - worldCenterOfMass());

@@ -102,6 +102,8 @@ private:
     // and pose requests made before the next step start from where the object now is.
     void followMovedTransform() const;
     void showRequestedPose();
+    // The game moved or turned the object since the world last wrote its pose.
+    bool transformMoved() const;
     bool accept(Vector3 v, const char* what);
     bool accept(Quaternion q, const char* what);
     void changed();

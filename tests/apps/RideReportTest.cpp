@@ -36,6 +36,12 @@ TEST(RideReport, FullThrottleRidesTheRealScene) {
     EXPECT_NEAR(j["physics_steps"].get<int>(), 600, 2);
     EXPECT_GT(j["max_speed"].get<double>(), 40.0) << "the bike rode off";
     EXPECT_FALSE(j["crashed"].get<bool>());
+    // The physics state at the end, last on the line; the same ride again ends in the same state.
+    ASSERT_TRUE(j.contains("state_hash"));
+    EXPECT_EQ(j["state_hash"].get<std::string>().size(), 16u);
+    TempDir again;
+    auto k = ride(again, {"--level", "1", "--bike", "0", "--autopilot", "throttle", "--seconds", "12"});
+    EXPECT_EQ(k["state_hash"], j["state_hash"]);
 }
 
 TEST(RideReport, WheeliePlanLiftsTheFrontAndTheBikeIsStored) {

@@ -43,6 +43,13 @@ TEST(KeyRiding, HoldingUpFromFortyBalancesAWheelieOnTheFirstBike) {
     // Letting go brings it down; a tap is a short pull, not a wheelie.
     r.hold(Key::Up, false);
     ASSERT_GE(r.until([&] { return r.bike().Wheelie < 1; }, 5), 0);
+    // Back to 40 km/h, well under the bike's wheelie limit, with the throttle open again.
+    r.hold(Key::Right, false);
+    r.hold(Key::Left);
+    ASSERT_GE(r.until([&] { return r.bike().speed < 40; }, 10), 0);
+    r.hold(Key::Left, false);
+    r.hold(Key::Right);
+    r.seconds(0.1f);
     r.rt.input().setKey(Key::Up, true);
     r.rt.input().setKey(Key::Up, false); // pressed and let go between two frames
     float tapped = 0;

@@ -5,6 +5,7 @@
 
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
+#include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
@@ -108,12 +109,19 @@ TEST(RealRide, LowGripDriftsFromStandstillHighGripDoesNot) {
     }
 }
 
-TEST(RealRide, LevelThousandRunsAlongZ) {
+TEST(RealRide, LevelThousandRunsAlongZOnItsRoad) {
     RealRide r(1000, 0);
-    EXPECT_EQ(r.rt.scene().find("endless"), nullptr) << "no track section";
+    ASSERT_NE(r.rt.scene().find("endless"), nullptr) << "a road to ride on";
     Vector3 start = r.body().position();
-    r.seconds(1);
-    EXPECT_NEAR(r.body().position().x, start.x, 1e-3f) << "frozen along world X";
     Vector3 e = r.rt.scene().find("mopo")->transform().eulerAngles();
     EXPECT_NEAR(e.y, 0, 1e-2f) << "turned to run along Z";
+    // It stands on the road, and rides along it at full throttle.
+    r.seconds(1);
+    EXPECT_NEAR(r.body().position().y, start.y, 0.3f) << "on the road, not falling";
+    r.hold(Key::D);
+    r.seconds(15);
+    EXPECT_NEAR(r.body().position().x, start.x, 1e-3f) << "frozen along world X";
+    EXPECT_GT(r.body().position().z - start.z, 150.0f);
+    EXPECT_GT(r.body().position().y, content::ride::kTrackOrigin.y - 1.0f) << "still above the road";
+    EXPECT_FALSE(r.fell());
 }
