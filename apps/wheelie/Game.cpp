@@ -26,6 +26,9 @@ std::atomic<bool> interrupted{false};
 
 void onSignal(int) { interrupted = true; }
 
+// Taken while the program loads, before main: the start of the process as near as we can see it.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
 // The scene the command line names, by index or by name; -1 when there is none.
 int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
     if (wanted.empty()) return 0;
@@ -120,6 +123,7 @@ int runGame(const CliOptions& o) {
     auto wallStart = clock::now();
     std::uint64_t allocStart = 0;
     std::int64_t stepsStart = -1;
+    double startupSeconds = -1; // process start to the end of the frame that ran the first step
     auto last = clock::now();
     long frame = 0;
     // A ride of S seconds is exactly S / 0.02 physics steps, one a frame.
@@ -140,6 +144,8 @@ int runGame(const CliOptions& o) {
         }
         runtime.frame(dt);
         ++frame;
+        if (startupSeconds < 0 && runtime.time().fixedStepCount() > 0)
+            startupSeconds = std::chrono::duration<double>(clock::now() - processStart).count();
         if (runtime.window() && runtime.window()->closeRequested()) break;
         // A headless world with no frame limit keeps real time, so it can be watched and stopped.
         if (runtime.headless() && !limited) std::this_thread::sleep_for(std::chrono::duration<double>(step));
@@ -161,12 +167,12 @@ int runGame(const CliOptions& o) {
         }
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s}\n",
+                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, \"startup_seconds\": %.3f}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
                     runtime.time().time(), wall, static_cast<long long>(steps), pilot ? pilot->maxSpeed : 0.0f,
                     pilot ? pilot->maxWheelie : 0.0f, pilot ? pilot->minEndo : 0.0f, p.getInt("coins"),
                     pilot && pilot->crashed ? "true" : "false", p.getInt("exp") > expBefore ? "true" : "false",
-                    perStep, targetLine.c_str());
+                    perStep, targetLine.c_str(), startupSeconds);
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();
