@@ -66,6 +66,8 @@ struct ColliderData {
     int group = 0;
     bool shapeDirty = true;
     Pose lastPose{{}, Quaternion::identity()};
+    std::uint32_t lastVersion = 0;              // of the static collider's transform at lastPose
+    bool versionKnown = false;
     Vector3 center;                             // the shape's centre in its own object's space
     Pose local{{}, Quaternion::identity()};     // in its body's object space (centre included)
     float volume = 0;
@@ -601,7 +603,12 @@ void PhysicsWorld::syncFromTransforms(float dt) {
             Pose rel = physics::relativePose(c->transform(), &b->transform(), b->transform().lossyScale());
             p = Pose{b->position_, b->rotation_} * Pose{rel.p + rel.q * d.center, rel.q};
         } else {
+            // Scenery stands still nearly always: its transform's number says whether it moved.
+            const Transform& t = c->transform();
+            if (d.versionKnown && t.version() == d.lastVersion) continue;
             p = colliderWorldPose(*c, d);
+            d.lastVersion = t.version();
+            d.versionKnown = true;
         }
         if (p.p == d.lastPose.p && p.q == d.lastPose.q) continue;
         d.lastPose = p;
@@ -964,19 +971,28 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 };
-struct ExactShapes : btBroadphaseRayCallback {
+// One walk of the broadphase for both answers: Bullet's own test of each shape the ray's bounds
+// meet, then the exact one for boxes and spheres.
+struct RayWalk : btBroadphaseRayCallback {
     RayCallback& cb;
-    ExactShapes(RayCallback& c, btVector3 from, btVector3 to) : cb(c) {
+    btTransform fromT, toT;
+    RayWalk(RayCallback& c, btVector3 from, btVector3 to) : cb(c) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
         m_lambda_max = dir.dot(to - from);
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) cb.addExact(o);
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+        btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        cb.addExact(o);
         return true;
     }
 };
@@ -998,9 +1014,8 @@ bool PhysicsWorld::castRay(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     btVector3 from = bt(origin), to = bt(origin + dir * maxDistance);
     RaycastHit found;
     RayCallback cb(query, from, to, &found);
-    impl_->world.rayTest(from, to, cb);
-    ExactShapes exact(cb, from, to);
-    impl_->world.getBroadphase()->rayTest(from, to, exact);
+    RayWalk walk(cb, from, to);
+    impl_->world.getBroadphase()->rayTest(from, to, walk);
     if (!cb.hasHit()) return false;
     hit = found;
     return true;
