@@ -35,6 +35,7 @@ std::string usage() {
            "  --seed N            seed the world's random numbers\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
            "  --bench-frames N    render N frames and report frames per second\n"
+           "  --no-shadows        draw without shadows (faster on software renderers)\n"
            "  --level N           ride level N (0 to 1000) with the bike below\n"
            "  --bike B            ride bike B (0 to 13)\n"
            "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, or auto (meets the\n"
@@ -129,6 +130,8 @@ CliResult parseCli(const std::vector<std::string>& args) {
                 r.error = "--seconds: '" + v + "' is not a number of seconds above 0";
                 return r;
             }
+        } else if (!progress && a == "--no-shadows") {
+            o.noShadows = true;
         } else if (!progress && a == "--report") {
             o.report = true;
         } else if (!progress && a == "--screenshot") {

@@ -75,6 +75,7 @@ int runGame(const CliOptions& o) {
         ro.gui.draw = false;
     }
     if (o.seed) ro.seed = *o.seed;
+    if (o.noShadows) ro.render.shadows = false;
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);
     ro.store = openProgress(o.profile, storeLog);
@@ -111,8 +112,11 @@ int runGame(const CliOptions& o) {
         for (; frame < o.benchFrames && !interrupted && !runtime.quitRequested(); ++frame) runtime.frame(step);
         double seconds = std::chrono::duration<double>(clock::now() - t0).count();
         auto& r = runtime.renderer();
-        std::printf("{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s}\n", frame,
-                    seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false");
+        const engine::FrameStats& st = r.lastFrame();
+        std::printf("{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s, "
+                    "\"meshes\": %d, \"visible_meshes\": %d, \"shadow_meshes\": %d, \"draw_calls\": %d, \"shadows\": %s}\n",
+                    frame, seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false",
+                    st.meshes, st.visibleMeshes, st.shadowMeshes, st.drawCalls, r.settings.shadows ? "true" : "false");
         return 0;
     }
 
