@@ -340,7 +340,10 @@ void PhysicsWorld::rebuild() {
         d.wheels.clear();
         for (auto* w : wheels_)
             if (w->body_ == b) d.wheels.push_back(w);
-        std::vector<Collider*> solids, triggers;
+        std::vector<Collider*>& solids = solidsScratch_;
+        std::vector<Collider*>& triggers = triggersScratch_;
+        solids.clear();
+        triggers.clear();
         for (auto* c : colliders_) {
             if (c->body_ != b || !c->enabled_) continue;
             if (dynamic_cast<MeshCollider*>(c) && !c->trigger_) {
@@ -352,9 +355,11 @@ void PhysicsWorld::rebuild() {
             (c->trigger_ ? triggers : solids).push_back(c);
             if (c->data_->shapeDirty) d.rebuild = true;
         }
-        if (solids != d.solids || triggers != d.triggers) d.rebuild = true;
-        d.solids = std::move(solids);
-        d.triggers = std::move(triggers);
+        if (solids != d.solids || triggers != d.triggers) {
+            d.rebuild = true;
+            d.solids = solids;
+            d.triggers = triggers;
+        }
     }
 
     // Static and trigger colliders: one Bullet object each.
@@ -788,8 +793,7 @@ static void contactsFor(btCollisionDispatcher& dispatcher, Collider* self, Colli
 
 // Calls `forA` on the behaviours of the pair's first object and `forB` on the second's.
 template <class ForA, class ForB>
-static void tellBoth(const Collider& a, const Collider& b, ForA&& forA, ForB&& forB) {
-    std::vector<Behaviour*> targets;
+static void tellBoth(std::vector<Behaviour*>& targets, const Collider& a, const Collider& b, ForA&& forA, ForB&& forB) {
     behavioursOf(a, targets);
     for (auto* x : targets) forA(*x);
     behavioursOf(b, targets);
@@ -806,10 +810,10 @@ static void collisionsOf(Collider* a, Collider* b, Collision& ca, Collision& cb)
 
 void PhysicsWorld::sendEnter(const Pair& p) {
     if (p.trigger) {
-        tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onTriggerEnter(*p.b); }, [&](Behaviour& x) { x.onTriggerEnter(*p.a); });
+        tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onTriggerEnter(*p.b); }, [&](Behaviour& x) { x.onTriggerEnter(*p.a); });
         return;
     }
-    Collision ca, cb;
+    Collision &ca = metA_, &cb = metB_;
     collisionsOf(p.a, p.b, ca, cb);
     contactsFor(impl_->dispatcher, p.a, p.b, ca, settings_.contactSlop);
     contactsFor(impl_->dispatcher, p.b, p.a, cb, settings_.contactSlop);
@@ -822,24 +826,30 @@ void PhysicsWorld::sendEnter(const Pair& p) {
     Vector3 va = before(p.a->attachedRigidbody()), vb = before(p.b->attachedRigidbody());
     ca.relativeVelocity = vb - va;
     cb.relativeVelocity = va - vb;
-    tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onCollisionEnter(ca); }, [&](Behaviour& x) { x.onCollisionEnter(cb); });
+    tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionEnter(ca); }, [&](Behaviour& x) { x.onCollisionEnter(cb); });
 }
 
 void PhysicsWorld::sendExit(const Pair& p) {
     if (p.trigger) {
-        tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onTriggerExit(*p.b); }, [&](Behaviour& x) { x.onTriggerExit(*p.a); });
+        tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onTriggerExit(*p.b); }, [&](Behaviour& x) { x.onTriggerExit(*p.a); });
         return;
     }
-    Collision ca, cb;
+    Collision &ca = metA_, &cb = metB_;
     collisionsOf(p.a, p.b, ca, cb);
-    tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onCollisionExit(ca); }, [&](Behaviour& x) { x.onCollisionExit(cb); });
+    ca.contacts.clear();
+    cb.contacts.clear();
+    ca.impulse = cb.impulse = ca.relativeVelocity = cb.relativeVelocity = {};
+    tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionExit(ca); }, [&](Behaviour& x) { x.onCollisionExit(cb); });
 }
 
 void PhysicsWorld::dispatch() {
     // Work on copies of the keys: a callback may disable or destroy colliders.
     if (pairs_ == previousPairs_) return;
     size_t i = 0, j = 0;
-    std::vector<Pair> begins, ends;
+    std::vector<Pair>& begins = begins_;
+    std::vector<Pair>& ends = ends_;
+    begins.clear();
+    ends.clear();
     while (i < pairs_.size() || j < previousPairs_.size()) {
         if (j == previousPairs_.size() || (i < pairs_.size() && pairs_[i].key < previousPairs_[j].key)) begins.push_back(pairs_[i++]);
         else if (i == pairs_.size() || previousPairs_[j].key < pairs_[i].key) ends.push_back(previousPairs_[j++]);
