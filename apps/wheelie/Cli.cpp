@@ -55,6 +55,7 @@ std::string usage() {
            "  --seed N            seed the world's random numbers\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
            "  --bench-frames N    render N frames and report frames per second\n"
+           "  --no-shadows        draw without shadows (faster on software renderers)\n"
            "  --level N           ride level N (0 to 1000) with the bike below\n"
            "  --bike B            ride bike B (0 to 13)\n"
            "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, or auto (meets the\n"
@@ -168,6 +169,8 @@ CliResult parseCli(const std::vector<std::string>& args) {
                 return r;
             }
             (hz ? o.frameHz : o.frameJitter) = x;
+        } else if (!progress && a == "--no-shadows") {
+            o.noShadows = true;
         } else if (!progress && a == "--report") {
             o.report = true;
         } else if (!progress && a == "--screenshot") {

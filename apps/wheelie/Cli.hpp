@@ -16,6 +16,7 @@ struct CliOptions {
     std::optional<std::uint64_t> seed;
     std::string screenshot;          // write a PNG of the last frame here
     long benchFrames = -1;           // render this many frames and report frames per second
+    bool noShadows = false;          // draw without shadows (the renderer's `shadows` setting off)
 
     // A ride chosen on the command line: `--level N --bike B [--autopilot PLAN --seconds S --report]`.
     long level = -1;                 // -1: the stored level

@@ -29,6 +29,9 @@ std::atomic<bool> interrupted{false};
 
 void onSignal(int) { interrupted = true; }
 
+// Taken while the program loads, before main: the start of the process as near as we can see it.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
 // The scene the command line names, by index or by name; -1 when there is none.
 int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
     if (wanted.empty()) return 0;
@@ -75,6 +78,7 @@ int runGame(const CliOptions& o) {
         ro.gui.draw = false;
     }
     if (o.seed) ro.seed = *o.seed;
+    if (o.noShadows) ro.render.shadows = false;
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);
     ro.store = openProgress(o.profile, storeLog);
@@ -115,8 +119,11 @@ int runGame(const CliOptions& o) {
         for (; frame < o.benchFrames && !interrupted && !runtime.quitRequested(); ++frame) runtime.frame(step);
         double seconds = std::chrono::duration<double>(clock::now() - t0).count();
         auto& r = runtime.renderer();
-        std::printf("{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s}\n", frame,
-                    seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false");
+        const engine::FrameStats& st = r.lastFrame();
+        std::printf("{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s, "
+                    "\"meshes\": %d, \"visible_meshes\": %d, \"shadow_meshes\": %d, \"draw_calls\": %d, \"shadows\": %s}\n",
+                    frame, seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false",
+                    st.meshes, st.visibleMeshes, st.shadowMeshes, st.drawCalls, r.settings.shadows ? "true" : "false");
         return 0;
     }
 
@@ -129,6 +136,7 @@ int runGame(const CliOptions& o) {
     auto wallStart = clock::now();
     std::uint64_t allocStart = 0;
     std::int64_t stepsStart = -1;
+    double startupSeconds = -1; // process start to the end of the frame that ran the first step
     auto last = clock::now();
     // Frame times at a player's rate, spread by a generator of their own so the world's random
     // numbers stay what they are at 50 Hz.
@@ -156,6 +164,8 @@ int runGame(const CliOptions& o) {
         }
         runtime.frame(dt);
         ++frame;
+        if (startupSeconds < 0 && runtime.time().fixedStepCount() > 0)
+            startupSeconds = std::chrono::duration<double>(clock::now() - processStart).count();
         if (runtime.window() && runtime.window()->closeRequested()) break;
         if (untilOver && watch->over()) break;
         // A headless world with no frame limit keeps real time, so it can be watched and stopped;
@@ -180,13 +190,13 @@ int runGame(const CliOptions& o) {
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
                     "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, "
-                    "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\"}\n",
+                    "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\", \"startup_seconds\": %.3f}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
                     runtime.time().time(), wall, static_cast<long long>(steps), watch->maxSpeed, watch->maxWheelie,
                     watch->minEndo, p.getInt("coins"), watch->crashed ? "true" : "false", watch->won ? "true" : "false",
                     perStep, targetLine.c_str(),
                     static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
-                    static_cast<unsigned long long>(runtime.physics().stateHash()));
+                    static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds);
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

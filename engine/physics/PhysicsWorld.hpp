@@ -11,6 +11,7 @@
 namespace engine {
 
 class Log;
+class Behaviour;
 class Rigidbody;
 class Collider;
 class WheelCollider;
@@ -127,6 +128,11 @@ private:
     std::vector<Joint*> joints_;
     std::vector<Pair> pairs_, previousPairs_;
     std::vector<Collision> scratch_;
+    // Reused by the contact callbacks so that a warm ride allocates nothing when things touch.
+    std::vector<Pair> begins_, ends_;
+    std::vector<Behaviour*> told_;
+    Collision metA_, metB_;
+    std::vector<Collider*> solidsScratch_, triggersScratch_;
     std::uint64_t nextId_ = 1;
     std::int64_t steps_ = 0;
     bool structureDirty_ = true;
