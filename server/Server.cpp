@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 
 #include "server/Secrets.hpp"
@@ -259,6 +260,9 @@ bool LeaderboardServer::bind(std::string& error) {
 bool LeaderboardServer::start(std::string& error) {
     if (!bind(error)) return false;
     thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // A stop() that came before the loop was running would be lost, and the loop would then run
+    // for ever: start returns only once it runs.
+    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
