@@ -25,6 +25,7 @@ bool parseU64(const std::string& s, std::uint64_t& out) {
 std::string usage() {
     return "usage: wheelie [options]\n"
            "       wheelie progress dump|export FILE|import FILE|reset [--yes] [--profile DIR]\n"
+           "       wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR]\n"
            "\n"
            "options:\n"
            "  --headless          run without a window, sound or GPU\n"

@@ -12,6 +12,7 @@
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
+#include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -75,7 +76,11 @@ int runGame(const CliOptions& o) {
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);
     ro.store = openProgress(o.profile, storeLog);
+    // Made before the world and gone after it: the world's behaviours call them to the end.
+    auto services = makeGameServices(*ro.store, profileDir(o.profile), storeLog);
     engine::Runtime runtime(std::move(ro));
+    runtime.context().services = &services->services;
+    runtime.addSystem(std::make_unique<engine::ServicesSystem>(services->services));
     content::registerContent(runtime);
     if (!o.headless && runtime.headless() && !o.screenshot.empty()) {
         std::fprintf(stderr, "wheelie: no window could be opened, so there is no screenshot to take\n");
