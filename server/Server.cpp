@@ -90,6 +90,8 @@ void LeaderboardServer::routes() {
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // One byte over the limit is enough to know; httplib stops reading there and answers 413.
     s.set_payload_max_length(protocol::MaxBodyBytes);
+    // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
+    s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(1000);
     s.set_keep_alive_timeout(5);
     s.set_read_timeout(5);

@@ -2,7 +2,9 @@
 // anyway, and the lock keeps every request's statements together.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "server/Database.hpp"
 
@@ -74,8 +76,23 @@ public:
         exec("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER, "
              "name TEXT NOT NULL, time TEXT NOT NULL, parameters TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        // WAL lets readers go on while one writer commits: board reads and sign-ins do not
+        // queue behind posts. An in-memory store is one connection's own, so it has none.
+        if (file != ":memory:" && !file.empty())
+            for (int i = 0; i < 4; ++i) {
+                sqlite3* r = nullptr;
+                if (sqlite3_open_v2(file.c_str(), &r, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                    sqlite3_close(r);
+                    break;
+                }
+                sqlite3_busy_timeout(r, 5000);
+                readers_.push_back(r);
+            }
     }
-    ~SqliteDatabase() override { sqlite3_close(db_); }
+    ~SqliteDatabase() override {
+        for (sqlite3* r : readers_) sqlite3_close(r);
+        sqlite3_close(db_);
+    }
 
     std::int64_t createAccount(const std::string& name, const std::string& secretHash) override {
         std::lock_guard lock(mutex_);
@@ -84,8 +101,8 @@ public:
     }
 
     std::optional<AccountRecord> findAccount(std::int64_t id) override {
-        std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT id, name, secret_hash, updates FROM accounts WHERE id = ?");
+        Reader r = reader();
+        Statement s(r.db, "SELECT id, name, secret_hash, updates FROM accounts WHERE id = ?");
         s.bind(1, id);
         if (!s.step()) return std::nullopt;
         return AccountRecord{s.integer(0), s.text(1), s.text(2), s.integer(3)};
@@ -125,8 +142,8 @@ public:
     }
 
     std::vector<std::pair<std::string, std::int64_t>> statistics(std::int64_t id) override {
-        std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT statistic, value FROM statistics WHERE account = ? ORDER BY statistic");
+        Reader r = reader();
+        Statement s(r.db, "SELECT statistic, value FROM statistics WHERE account = ? ORDER BY statistic");
         s.bind(1, id);
         std::vector<std::pair<std::string, std::int64_t>> out;
         while (s.step()) out.emplace_back(s.text(0), s.integer(1));
@@ -134,14 +151,14 @@ public:
     }
 
     BoardPage readBoard(const std::string& statistic, int start, int max) override {
-        std::lock_guard lock(mutex_);
+        Reader r = reader();
         BoardPage page;
         {
-            Statement v(db_, "SELECT version FROM boards WHERE statistic = ?");
+            Statement v(r.db, "SELECT version FROM boards WHERE statistic = ?");
             v.bind(1, statistic);
             if (v.step()) page.version = static_cast<int>(v.integer(0));
         }
-        Statement s(db_,
+        Statement s(r.db,
                     "SELECT s.account, a.name, s.value FROM statistics s JOIN accounts a ON a.id = s.account "
                     "WHERE s.statistic = ? ORDER BY s.value DESC, s.reached ASC LIMIT ? OFFSET ?");
         s.bind(1, statistic).bind(2, max).bind(3, start);
@@ -168,20 +185,45 @@ public:
     }
 
     std::int64_t eventCount() override {
-        std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT count(*) FROM events");
+        Reader r = reader();
+        Statement s(r.db, "SELECT count(*) FROM events");
         s.step();
         return s.integer(0);
     }
 
     std::int64_t accountCount() override {
-        std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT count(*) FROM accounts");
+        Reader r = reader();
+        Statement s(r.db, "SELECT count(*) FROM accounts");
         s.step();
         return s.integer(0);
     }
 
 private:
+    // A connection to read with: one of the readers, or the writer when there are none.
+    struct Reader {
+        SqliteDatabase* owner;
+        sqlite3* db;
+        std::unique_lock<std::mutex> writerLock;
+        ~Reader() {
+            if (writerLock.owns_lock()) return;
+            std::lock_guard lock(owner->readMutex_);
+            owner->idle_.push_back(db);
+            owner->readerFree_.notify_one();
+        }
+    };
+    Reader reader() {
+        if (readers_.empty()) return Reader{this, db_, std::unique_lock<std::mutex>(mutex_)};
+        std::unique_lock lock(readMutex_);
+        if (!readersReady_) {
+            idle_ = readers_;
+            readersReady_ = true;
+        }
+        readerFree_.wait(lock, [&] { return !idle_.empty(); });
+        sqlite3* r = idle_.back();
+        idle_.pop_back();
+        return Reader{this, r, {}};
+    }
+
     void exec(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -203,6 +245,10 @@ private:
 
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    std::vector<sqlite3*> readers_, idle_;
+    bool readersReady_ = false;
+    std::mutex readMutex_;
+    std::condition_variable readerFree_;
 };
 
 } // namespace

@@ -105,6 +105,7 @@ LeaderboardClient::LeaderboardClient(ServerAddress server, std::string title, st
     http_->client->set_read_timeout(6, 0);
     http_->client->set_write_timeout(6, 0);
     http_->client->set_keep_alive(true);
+    http_->client->set_tcp_nodelay(true);
 }
 
 LeaderboardClient::~LeaderboardClient() = default;

@@ -90,7 +90,7 @@ std::string tail(const std::string& file) {
 
 } // namespace
 
-TempPostgres::TempPostgres() {
+TempPostgres::TempPostgres(bool durable) {
     bin_ = findBin();
     if (bin_.empty()) {
         skipReason_ = "PostgreSQL is not installed here (tools/setup installs the postgresql package)";
@@ -115,7 +115,7 @@ TempPostgres::TempPostgres() {
     for (int attempt = 0; attempt < 3 && pid_ < 0; ++attempt) {
         port_ = freePort();
         pid_t pid = spawn({bin_ + "/postgres", "-D", data, "-p", std::to_string(port_), "-k", dir_, "-c",
-                           "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c", "max_connections=200"},
+                           "listen_addresses=127.0.0.1", "-c", durable ? "fsync=on" : "fsync=off", "-c", "max_connections=200"},
                           log);
         const std::string conninfo = "host=127.0.0.1 port=" + std::to_string(port_) + " user=wheelie dbname=postgres connect_timeout=2";
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -9,7 +9,8 @@ namespace server::testing {
 
 class TempPostgres {
 public:
-    TempPostgres();
+    // `durable`: fsync as a production server does (benchmarks); tests skip it for speed.
+    explicit TempPostgres(bool durable = false);
     ~TempPostgres();
     TempPostgres(const TempPostgres&) = delete;
     TempPostgres& operator=(const TempPostgres&) = delete;
