@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/net/LeaderboardClient.hpp"
+#include "engine/services/Advertising.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/LinkOpener.hpp"
 #include "engine/store/Store.hpp"
@@ -43,6 +44,8 @@ std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const
     }
     g->links = std::make_unique<engine::LinkOpener>(log);
     g->services.links = g->links.get();
+    g->ads = std::make_unique<engine::AdService>();
+    g->services.ads = g->ads.get();
     g->analytics = std::make_unique<engine::Analytics>(
         profileDir.empty() ? std::string() : (std::filesystem::path(profileDir) / "events.jsonl").string(), log);
     g->analytics->setBackend(g->leaderboard.get());

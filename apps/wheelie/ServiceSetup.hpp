@@ -11,6 +11,7 @@ class Store;
 class Log;
 class Analytics;
 class LinkOpener;
+class AdService;
 } // namespace engine
 
 namespace net {
@@ -33,6 +34,7 @@ struct GameServices {
     std::shared_ptr<net::AccountKeeper> accounts;
     std::unique_ptr<net::AsyncLeaderboard> leaderboard;
     std::unique_ptr<engine::LinkOpener> links;
+    std::unique_ptr<engine::AdService> ads;
     std::unique_ptr<engine::Analytics> analytics; // last: it is answered by the leaderboard
     ~GameServices();
 };

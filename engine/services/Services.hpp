@@ -14,6 +14,7 @@ namespace engine {
 
 class Analytics;
 class LinkOpener;
+class AdService;
 
 // The service identifiers and addresses the game is configured with.
 struct ServiceSettings {
@@ -29,6 +30,7 @@ public:
     net::LeaderboardBackend* leaderboard = nullptr;
     Analytics* analytics = nullptr;
     LinkOpener* links = nullptr;
+    AdService* ads = nullptr;
     ServiceSettings settings;
 };
 
