@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Advertising.hpp"
+#include "engine/core/Vector.hpp"
 #include "engine/ui/Gui.hpp"
 
 namespace engine {
@@ -57,15 +58,25 @@ void SponsorReel::onGUI() {
     const float lift = 25.0f + 15.0f * std::sin(t * 3.0f);
     g.box({0, ground, w, h - ground}, Color{0.15f, 0.35f, 0.2f, 1.0f});
     const float rad = lift * 3.14159f / 180.0f;
-    const float len = 120.0f;
-    for (int i = 0; i <= 8; ++i) {
-        float f = static_cast<float>(i) / 8.0f;
-        float px = x + std::cos(rad) * len * f, py = ground - 30 - std::sin(rad) * len * f;
-        g.box({px - 10, py - 10, 20, 20}, Color{0.9f, 0.25f, 0.1f, 1.0f});
-    }
-    g.box({x - 30, ground - 60, 60, 60}, Color{0.1f, 0.1f, 0.1f, 1.0f});
-    const float fx = x + std::cos(rad) * len, fy = ground - 30 - std::sin(rad) * len;
-    g.box({fx - 30, fy - 30, 60, 60}, Color{0.1f, 0.1f, 0.1f, 1.0f});
+    const float len = 150.0f, r = 34.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    // A point along the bike from the rear axle: `along` the wheelbase, `up` across it.
+    auto at = [&](float along, float up) { return Vector2{x + cs * along - sn * up, ground - r - sn * along - cs * up}; };
+    auto blob = [&](Vector2 c, float size, Color color) { g.box({c.x - size / 2, c.y - size / 2, size, size}, color); };
+    auto wheel = [&](Vector2 c) {
+        for (int i = -6; i <= 6; ++i) {
+            float y = r * static_cast<float>(i) / 6.5f, half = std::sqrt(r * r - y * y);
+            g.box({c.x - half, c.y + y - r / 13, half * 2, r / 6.5f}, Color{0.08f, 0.08f, 0.08f, 1.0f});
+        }
+        blob(c, r * 0.5f, Color{0.6f, 0.6f, 0.65f, 1.0f});
+    };
+    wheel(at(0, 0));
+    wheel(at(len, 0));
+    const Color red{0.9f, 0.25f, 0.1f, 1.0f}, suit{0.15f, 0.3f, 0.8f, 1.0f};
+    for (int i = 0; i <= 12; ++i) blob(at(len * static_cast<float>(i) / 12.0f, 28), 22, red);
+    for (int i = 0; i <= 6; ++i) blob(at(len * 0.35f, 40 + 10.0f * static_cast<float>(i)), 20, suit); // the rider leans back
+    blob(at(len * 0.3f, 118), 30, Color{0.95f, 0.95f, 0.95f, 1.0f});                            // helmet
+    for (int i = 0; i <= 5; ++i) blob(at(len * (0.4f + 0.08f * static_cast<float>(i)), 90), 12, suit); // arms to the bars
 
     LabelStyle title;
     title.fontSize = 40;
