@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wheelie-server: %s\n", error.c_str());
         return 1;
     }
+    // A client that hangs up mid-answer must not take the server down with it.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::printf("wheelie-server: serving http://%s:%d (store: %s)\n", config.host.c_str(), srv.port(), where.c_str());

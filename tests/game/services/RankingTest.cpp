@@ -6,6 +6,7 @@
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
 #include "game/services/BoardRules.hpp"
+#include "game/services/LeaderboardManager.hpp"
 #include "tests/game/services/RankingFixture.hpp"
 
 using namespace engine;
@@ -160,4 +161,36 @@ TEST(BoardRules, WheelieThousandsAndRounding) {
     store->setFloat("endlessrecord2a", 815.5f);
     EXPECT_EQ(game::ownScoreLine(*game::boardRule(1), *store), "My score: 816m");
     EXPECT_EQ(game::boardRule(4), nullptr);
+}
+
+TEST(ShopSignIn, ASuccessfulSignInShowsTheShopAndAFailedOneSaysSo) {
+    {
+        Garage g;
+        g.harness.prefs().setString("myname", "Buyer");
+        SceneObject* shop = g.harness.scene().createObject("shopmenu");
+        shop->transform().setLocalPosition({9990, 0, 0});
+        auto* m = g.harness.scene().createObject("social")->addComponent<game::LeaderboardManager>();
+        ASSERT_TRUE(m->call("kirjaaennenostoo"));
+        ASSERT_TRUE(g.backend->waitIdle(10));
+        g.harness.frames(1);
+        const std::string id = std::to_string(g.account());
+        EXPECT_TRUE(g.harness.log().contains("Authentication successfulBuyer" + id));
+        EXPECT_EQ(m->email, "Buyer" + id);
+        EXPECT_EQ(m->myname, "Buyer");
+        EXPECT_EQ(shop->transform().localPosition(), (Vector3{0, 0, 0}));
+        EXPECT_TRUE(m->call("addscoretolongestwheelie")) << "the platform's score posts are there and do nothing";
+    }
+    {
+        Garage g(false);
+        g.harness.prefs().setString("myname", "Buyer");
+        SceneObject* shop = g.harness.scene().createObject("shopmenu");
+        shop->transform().setLocalPosition({9990, 0, 0});
+        auto* m = g.harness.scene().createObject("social")->addComponent<game::LeaderboardManager>();
+        m->kirjaaennenostoo();
+        ASSERT_TRUE(g.backend->waitIdle(10));
+        g.harness.frames(1);
+        EXPECT_TRUE(g.harness.log().contains("Authentication failed"));
+        EXPECT_EQ(m->email, "ggg");
+        EXPECT_EQ(shop->transform().localPosition().x, 9990.0f);
+    }
 }
