@@ -321,14 +321,16 @@ void AsyncLeaderboard::work() {
 }
 
 void AsyncLeaderboard::poll() {
-    std::deque<std::function<void()>> ready;
+    // Called every frame: nothing is allocated when there is nothing to hand over.
     {
         std::lock_guard lock(mutex_);
-        ready.swap(answers_);
-        outstanding_ -= static_cast<int>(ready.size());
+        if (answers_.empty()) return;
+        delivering_.swap(answers_);
+        outstanding_ -= static_cast<int>(delivering_.size());
     }
-    for (auto& deliver : ready)
+    for (auto& deliver : delivering_)
         if (deliver) deliver();
+    delivering_.clear();
 }
 
 int AsyncLeaderboard::pending() const {

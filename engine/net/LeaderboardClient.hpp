@@ -175,7 +175,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
-    std::deque<std::function<void()>> answers_;
+    std::deque<std::function<void()>> answers_, delivering_;
     int outstanding_ = 0;
     bool stop_ = false;
     std::thread worker_;
