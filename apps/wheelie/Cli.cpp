@@ -45,6 +45,7 @@ std::string profileFolderProblem(const std::string& dir) {
 std::string usage() {
     return "usage: wheelie [options]\n"
            "       wheelie progress dump|export FILE|import FILE|reset [--yes] [--profile DIR]\n"
+           "       wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR]\n"
            "\n"
            "options:\n"
            "  --headless          run without a window, sound or GPU\n"

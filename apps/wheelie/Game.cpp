@@ -14,6 +14,7 @@
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "apps/wheelie/RideWatch.hpp"
+#include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/app/Runtime.hpp"
@@ -83,7 +84,11 @@ int runGame(const CliOptions& o) {
     ro.window.screenshotFolder = profileDir(o.profile);
     ro.store = openProgress(o.profile, storeLog);
     if (!ro.store) return 2; // refused in one line: the profile is another game's, or not a folder
+    // Made before the world and gone after it: the world's behaviours call them to the end.
+    auto services = makeGameServices(*ro.store, profileDir(o.profile), storeLog);
     engine::Runtime runtime(std::move(ro));
+    runtime.context().services = &services->services;
+    runtime.addSystem(std::make_unique<engine::ServicesSystem>(services->services));
     content::registerContent(runtime);
     if (!o.headless && runtime.headless() && !o.screenshot.empty()) {
         std::fprintf(stderr, "wheelie: no window could be opened, so there is no screenshot to take\n");
