@@ -1,4 +1,5 @@
 #include "apps/wheelie/Cli.hpp"
+#include "apps/wheelie/Modes.hpp"
 
 #include <charconv>
 #include <cstdlib>
@@ -38,7 +39,9 @@ std::string usage() {
            "  --level N           ride level N (0 to 1000) with the bike below\n"
            "  --bike B            ride bike B (0 to 13)\n"
            "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, or auto (meets the\n"
-           "                      level's target)\n"
+           "                      level's target); on the bicycle pedal or bikewheelie\n"
+           "  --mode NAME         start the ride a mode button starts: bicycle, bicycle2, training\n"
+           "                      (the test drive with the trick training), daily (the daily event)\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --report            print one JSON line about the ride at the end\n"
            "  --help              this text\n"
@@ -127,6 +130,14 @@ CliResult parseCli(const std::vector<std::string>& args) {
             o.seconds = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(o.seconds > 0) || o.seconds > 1e6) {
                 r.error = "--seconds: '" + v + "' is not a number of seconds above 0";
+                return r;
+            }
+        } else if (!progress && a == "--mode") {
+            if (!value(a, o.mode)) return r;
+            if (!findMode(o.mode)) {
+                std::string known;
+                for (auto& n : modeNames()) known += (known.empty() ? "" : ", ") + n;
+                r.error = "--mode: unknown mode '" + o.mode + "' (" + known + ")";
                 return r;
             }
         } else if (!progress && a == "--report") {

@@ -23,6 +23,7 @@ struct CliOptions {
     std::string autopilot;           // scripted input; empty: the player rides
     double seconds = -1;             // game seconds to ride; -1: until closed
     bool report = false;             // print one JSON line about the ride at the end
+    std::string mode;                // `--mode NAME`: the ride a mode button starts (Modes.hpp)
 
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset

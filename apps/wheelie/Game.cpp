@@ -10,11 +10,15 @@
 
 #include "apps/wheelie/AllocationCounter.hpp"
 #include "apps/wheelie/Autopilot.hpp"
+#include "apps/wheelie/BicyclePilot.hpp"
+#include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "content/Content.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/bicycle/dailyevent.hpp"
+#include "game/bicycle/trainingmode.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +39,38 @@ int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
     return scenes.indexOf(wanted);
 }
 
+// Each mode's own figures, appended to the report line.
+std::string modeReport(engine::Runtime& rt, const ModeDef& mode, const BicyclePilot* bp, int coinsBefore, int hiddenBefore) {
+    engine::Store& p = rt.prefs();
+    nlohmann::json j = nlohmann::json::object();
+    if (mode.bicycle) {
+        j["distance_m"] = std::round((bp ? bp->distance : 0.0f) * 10) / 10;
+        j["coins_earned"] = p.getInt("coins") - coinsBefore;
+        j["wheelie_record_m"] = std::round(p.getFloat("myrecord") * 10) / 10;
+        j["hidden_found"] = p.getInt("howmanyhiddenfound") - hiddenBefore;
+        j["hidden_total"] = p.getInt("howmanyhiddenfound");
+        j["stunt_pushes"] = bp ? bp->stunts : 0;
+        j["game_over"] = rt.time().timeScale == 0;
+    } else if (std::string(mode.name) == "daily") {
+        engine::SceneObject* event = rt.scene().find("dailyevent");
+        auto* d = event ? event->getComponent<game::dailyevent>() : nullptr;
+        engine::SceneObject* taskText = rt.scene().find("dailytasktext");
+        auto* t = taskText ? taskText->getComponent<engine::Text>() : nullptr;
+        j["daily_running"] = d != nullptr;
+        j["daily_variant"] = d ? d->random : -1;
+        j["daily_time_left"] = d ? std::round(d->mytime * 10) / 10 : 0.0;
+        j["daily_result"] = t ? t->text : std::string();
+    } else {
+        engine::SceneObject* o = rt.scene().find("trainingmode");
+        auto* tm = o ? o->getComponent<game::trainingmode>() : nullptr;
+        j["training_target"] = tm ? game::trainingmode::targetText(tm->targettricknumber) : "";
+        j["training_streak"] = tm ? tm->howmanytrick : 0;
+    }
+    std::string s;
+    for (auto& [k, v] : j.items()) s += ", " + nlohmann::json(k).dump() + ": " + v.dump();
+    return s;
+}
+
 } // namespace
 
 int runGame(const CliOptions& o) {
@@ -49,13 +85,25 @@ int runGame(const CliOptions& o) {
         return 2;
     }
 
-    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty();
+    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty() || !o.mode.empty();
     if (ride && !o.scene.empty()) {
-        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike or --autopilot\n");
+        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike, --mode or --autopilot\n");
+        return 2;
+    }
+    const ModeDef* mode = o.mode.empty() ? nullptr : findMode(o.mode);
+    if (mode && o.level >= 0) {
+        std::fprintf(stderr, "wheelie: --mode %s chooses its own level; drop --level\n", mode->name);
         return 2;
     }
     Plan plan = Plan::Throttle;
-    if (!o.autopilot.empty() && !planFromName(o.autopilot, plan)) {
+    BicyclePlan bicyclePlan = BicyclePlan::Pedal;
+    const bool onBicycle = mode && mode->bicycle;
+    if (!o.autopilot.empty() && onBicycle != bicyclePlanFromName(o.autopilot, bicyclePlan)) {
+        std::fprintf(stderr, "wheelie: autopilot plan '%s' is not one for %s (bicycle plans: pedal, bikewheelie)\n",
+                     o.autopilot.c_str(), onBicycle ? "the bicycle" : "a motorbike");
+        return 2;
+    }
+    if (!o.autopilot.empty() && !onBicycle && !planFromName(o.autopilot, plan)) {
         std::string known;
         for (auto& n : planNames()) known += (known.empty() ? "" : ", ") + n;
         std::fprintf(stderr, "wheelie: unknown autopilot plan '%s' (known: %s)\n", o.autopilot.c_str(), known.c_str());
@@ -82,19 +130,33 @@ int runGame(const CliOptions& o) {
         return 1;
     }
 
-    int scene = o.scene.empty() ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    int scene = mode ? prepareMode(runtime.prefs(), *mode, o.bike)
+                     : o.scene.empty() ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    // A motorbike mode rides with the bike's base values, as after the garage.
+    if (mode && !mode->bicycle) {
+        CliOptions values = o;
+        values.level = -1;
+        values.bike = -1;
+        prepareRide(runtime.prefs(), values);
+    }
     if (scene < 0 || !runtime.scenes().has(scene)) {
         std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;
     }
     runtime.scenes().loadNow(scene);
     Autopilot* pilot = nullptr;
-    if (!o.autopilot.empty()) {
+    BicyclePilot* bicyclePilot = nullptr;
+    if (!o.autopilot.empty() && onBicycle) {
+        bicyclePilot = runtime.scene().createObject("autopilot")->addComponent<BicyclePilot>();
+        bicyclePilot->plan = bicyclePlan;
+    } else if (!o.autopilot.empty()) {
         pilot = runtime.scene().createObject("autopilot")->addComponent<Autopilot>();
         pilot->plan = plan;
     }
     const int expBefore = runtime.prefs().getInt("exp");
     const int rideLevel = runtime.prefs().getInt("maa"); // a win stores the next level
+    const int coinsBefore = runtime.prefs().getInt("coins");
+    const int hiddenBefore = runtime.prefs().getInt("howmanyhiddenfound");
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -143,6 +205,8 @@ int runGame(const CliOptions& o) {
         if (runtime.window() && runtime.window()->closeRequested()) break;
         // A headless world with no frame limit keeps real time, so it can be watched and stopped.
         if (runtime.headless() && !limited) std::this_thread::sleep_for(std::chrono::duration<double>(step));
+        // A bicycle game over stops time; nothing more happens in a headless counted run.
+        if (runtime.headless() && limited && runtime.time().timeScale == 0 && o.frames < 0) break;
     }
     if (o.report) {
         double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
@@ -159,14 +223,18 @@ int runGame(const CliOptions& o) {
             engine::Text* text = line ? line->getComponent<engine::Text>() : nullptr;
             targetLine = ", \"target_line\": " + nlohmann::json(text ? text->text : std::string()).dump();
         }
+        const float maxSpeed = pilot ? pilot->maxSpeed : bicyclePilot ? bicyclePilot->maxSpeed : 0.0f;
+        const float maxWheelie = pilot ? pilot->maxWheelie : bicyclePilot ? bicyclePilot->maxWheelie : 0.0f;
+        const bool crashed = (pilot && pilot->crashed) || (bicyclePilot && bicyclePilot->crashed);
+        std::string modeFields;
+        if (mode) modeFields = ", \"mode\": " + nlohmann::json(mode->name).dump() + modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s}\n",
+                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s%s}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
-                    runtime.time().time(), wall, static_cast<long long>(steps), pilot ? pilot->maxSpeed : 0.0f,
-                    pilot ? pilot->maxWheelie : 0.0f, pilot ? pilot->minEndo : 0.0f, p.getInt("coins"),
-                    pilot && pilot->crashed ? "true" : "false", p.getInt("exp") > expBefore ? "true" : "false",
-                    perStep, targetLine.c_str());
+                    runtime.time().time(), wall, static_cast<long long>(steps), maxSpeed, maxWheelie,
+                    pilot ? pilot->minEndo : 0.0f, p.getInt("coins"), crashed ? "true" : "false",
+                    p.getInt("exp") > expBefore ? "true" : "false", perStep, targetLine.c_str(), modeFields.c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();
