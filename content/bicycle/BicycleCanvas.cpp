@@ -58,6 +58,8 @@ Text* label(Scene& s, const char* name, SceneObject* parent, const Place& p, std
 Button* button(Scene& s, const char* name, SceneObject* parent, const Place& p, const char* text, std::vector<Key> keys,
                std::vector<GamepadButton> pad) {
     Button* b = ui::button(s, name, parent, p.pos, p.size, text, kControl);
+    if (Transform* t = b->object().transform().find("Text"))
+        if (auto* label = t->object().getComponent<Text>()) label->fontSize = 20;
     b->keys = std::move(keys);
     b->gamepadButtons = std::move(pad);
     return b;

@@ -75,10 +75,11 @@ WheelCollider* wheelCollider(SceneObject* o) {
     auto* w = o->addComponent<WheelCollider>();
     w->radius = kRadius;
     w->mass = 8;
-    w->suspensionDistance = 0.1f;
-    w->suspensionSpring = {80000, 7000, 0.5f};
+    w->suspensionDistance = 0.15f;
+    w->suspensionSpring = {40000, 5000, 0.3f};
     w->forceAppPointDistance = 0.1f;
-    w->forwardFriction = {0.4f, 1.0f, 0.8f, 0.6f, 1.0f};
+    // Knobbly tyres: a sprint at full push does not spin the rear wheel.
+    w->forwardFriction = {0.4f, 1.6f, 0.8f, 1.2f, 1.0f};
     w->sidewaysFriction = {0.2f, 1.1f, 0.5f, 0.8f, 1.0f};
     w->wheelDampingRate = 0.5f;
     return w;

@@ -234,6 +234,8 @@ void bicycle_code::fixedUpdate() {
     // 13. Rear brake: the rear steps out as the grip goes.
     if (!crashed && hub->rearBrakeOn) {
         rear.brakeTorque = 0.5f * frontBrakePower;
+        // Not pedalling: the drive of the last pedal stroke must not push against the brake.
+        if (V <= 0) rear.motorTorque = 0;
         m = CoM->localPosition();
         const float pitch = transform().localEulerAngles().x;
         if (pitch > 180 && pitch < 350) m.z = tmpMassShift;
@@ -279,6 +281,9 @@ void bicycle_code::fixedUpdate() {
         front.brakeTorque = rear.brakeTorque = 0;
         comFollows();
     }
+    // Rolling to a stop, the rider's foot holds the bicycle where it stands: the wheels alone
+    // would let it creep away on the slightest tilt.
+    if (!crashed && V == 0 && !isReverseOn && bikeSpeed < standstillSpeed) rear.brakeTorque = std::max(rear.brakeTorque, 0.1f * frontBrakePower);
     m = CoM->localPosition();
     if (hub->VerticalMassShift == 0 && V >= 0 && V <= 0.9f && !hub->rearBrakeOn && !stunt) {
         m.z = 0;

@@ -88,6 +88,8 @@ public:
 
     // How long the rider is seen falling before an obstacle crash ends the ride (seconds).
     float crashMenuDelay = 2.0f;
+    // Below this speed (km/h) with nothing pressed the rider's foot holds the bicycle.
+    float standstillSpeed = 3.0f;
     // The ride ended: the menu is up and the bicycle is on its way out.
     bool rideOver = false;
 

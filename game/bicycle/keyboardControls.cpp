@@ -73,6 +73,8 @@ void keyboardControls::update() {
     if (!hub) return;
     findBike();
     hub->Vertical = pedalling(kaasupoljin ? kaasupoljin->speed : 0.0f);
+    // A desktop rider's brake key pulls both levers: the front one too while not pedalling.
+    if (jarruttaa == 2 && hub->Vertical == 0) hub->Vertical = -frontBrake;
     float g = 0;
     if (gyroo)
         if (auto* tilt = gyroo->getComponent<gyro>()) g = tilt->gyropower;

@@ -36,6 +36,8 @@ public:
     // this much tilt at full deflection, so a full press steers fully.
     float keyTilt = 0.4f;
     float steerAxis = 0;
+    // How hard the brake button pulls the front brake (the hub's Vertical below 0).
+    float frontBrake = 1.0f;
 
     void start() override;
     void update() override;
