@@ -72,6 +72,8 @@ SceneObject* dailyEvent(Scene& s) {
         k.box(cloth, {0, 2.9f, 0}, {0.05f, 0.6f, 3.6f});
         k.attach(marker, "dailymarker mesh");
         if (v.kind == game::dailytask::Kind::Flag) task->flag = &marker->transform();
+        // The event shows the one it draws.
+        variant->setActive(false);
     }
     e->addComponent<game::dailyevent>();
     return e;

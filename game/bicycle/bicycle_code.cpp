@@ -273,7 +273,7 @@ void bicycle_code::fixedUpdate() {
     }
     if (hub->HorizontalMassShift != 0) m.x = hub->HorizontalMassShift / 40;
     CoM->setLocalPosition(m);
-    comFollows();
+    if (hub->VerticalMassShift != 0 || hub->HorizontalMassShift != 0) comFollows();
     // 18. Coasting.
     if ((!crashed && V == 0 && !hub->rearBrakeOn && !stunt) || (V < 0 && isFrontWheelInAir)) {
         CoM->setLocalPosition({m.x, normalCoM, tmpMassShift});
@@ -305,9 +305,9 @@ void bicycle_code::fixedUpdate() {
         CoM->setLocalPosition({0, normalCoM, 0});
         front.motorTorque = rear.motorTorque = 0;
         front.brakeTorque = rear.brakeTorque = 0;
+        comFollows();
         restartHandled_ = true;
     }
-    comFollows();
     // 20.
     if (crashed) rear.motorTorque = 0;
 }

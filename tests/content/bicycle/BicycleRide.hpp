@@ -11,6 +11,7 @@
 #include "engine/store/Store.hpp"
 #include "game/bicycle/bicycle_code.hpp"
 #include "game/bicycle/controlHub.hpp"
+#include "game/bicycle/keyboardControls.hpp"
 #include "game/bicycle/pedalControls.hpp"
 
 namespace bicycletest {
