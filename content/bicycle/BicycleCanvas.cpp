@@ -138,7 +138,7 @@ void controls(Scene& s, SceneObject* canvas) {
         });
     }
     label(s, "keylist", canvas, L.keys,
-          "W/Up pedal, Shift sprint, Left/Right steer, S brake, Q wheelie, hold J jump, R upright, Esc garage", 15);
+          "W/Up pedal, Shift sprint, Left/Right steer, S brake, Q wheelie, hold J jump, R upright, V side view, Esc garage", 15);
 }
 
 void gameOverMenu(Scene& s, SceneObject* canvas) {

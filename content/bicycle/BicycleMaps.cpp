@@ -12,7 +12,7 @@ const BicycleMap& parkMap() {
         p.roadLength = 900;
         p.ramps = {{110, 0, 3.2f, 5, 0.7f}, {230, 0, 3.2f, 6, 1.0f}, {360, -2.5f, 2.6f, 4, 0.6f}, {470, 0, 3.2f, 7, 1.3f},
                    {640, 0, 3.2f, 6, 1.0f}, {120, 14, 3, 5, 0.9f}, {300, -16, 3, 6, 1.2f}};
-        for (float z = 520; z < 880; z += 55) p.obstacles.push_back({{0, 0.14f, z}, {4.4f, 0.28f, 0.35f}, 0});
+        for (float z = 520; z < 880; z += 55) p.obstacles.push_back({{0, 0.2f, z}, {4.4f, 0.4f, 0.4f}, 0});
         p.obstacles.push_back({{3.5f, 0.45f, 70}, {0.7f, 0.9f, 0.7f}, 1});
         p.obstacles.push_back({{-3.6f, 0.45f, 150}, {0.7f, 0.9f, 0.7f}, 1});
         p.obstacles.push_back({{3.4f, 0.45f, 260}, {0.7f, 0.9f, 0.7f}, 1});
@@ -45,7 +45,7 @@ const BicycleMap& hillsMap() {
         p.roadLength = 700;
         p.hills = {{140, 0, 14, 1.6f}, {260, 0, 18, 2.4f}, {380, 6, 12, 1.4f}, {520, 0, 20, 3.0f}, {200, -22, 16, 3.5f}};
         p.ramps = {{90, 0, 3.2f, 5, 0.8f}, {320, 0, 3.2f, 6, 1.1f}, {600, 0, 3.2f, 7, 1.4f}};
-        for (float z = 420; z < 700; z += 70) p.obstacles.push_back({{0, 0.14f, z}, {4.4f, 0.28f, 0.35f}, 0});
+        for (float z = 420; z < 700; z += 70) p.obstacles.push_back({{0, 0.2f, z}, {4.4f, 0.4f, 0.4f}, 0});
         p.obstacles.push_back({{0, 0.6f, 705}, {8, 1.2f, 0.4f}, 2});
         p.obstacles.push_back({{0, 0.6f, -30}, {80, 1.2f, 0.3f}, 2});
         p.obstacles.push_back({{-40, 0.6f, 330}, {0.3f, 1.2f, 720}, 2});

@@ -213,9 +213,15 @@ void biker_logic_mecanim::createRagDoll() {
         Transform* dollHips = doll->transform().find(kBones[0]);
         for (size_t i = 0; i < kBones.size(); ++i)
             if (Transform* b = doll->transform().find(kBones[i])) b->setLocalRotation(pose[i]);
-        // The rider carries on with the bicycle's speed, and up off the saddle.
-        if (Rigidbody* body = dollHips ? dollHips->object().getComponentInParent<Rigidbody>() : nullptr)
-            if (Rigidbody* bike = bikeBody()) body->setVelocity(bike->velocity() + Vector3{0, ragdollLift, 0});
+        // The rider carries on at the speed the bicycle had before whatever stopped it, up off the
+        // saddle and tumbling over the bars.
+        if (Rigidbody* body = dollHips ? dollHips->object().getComponentInParent<Rigidbody>() : nullptr) {
+            bicycle_code* bike = bikeStatusCrashed.get();
+            const Transform& frame = bikeRideOn ? bikeRideOn->transform() : transform();
+            const float speed = bike ? bike->bikeSpeed / 3.6f : 0.0f;
+            body->setVelocity(frame.forward() * speed + Vector3{0, ragdollLift, 0});
+            body->setAngularVelocity(frame.right() * (speed * 1.2f));
+        }
     }
     ragdollLaunched = true;
     bicycle_code* bike = bikeStatusCrashed.get();

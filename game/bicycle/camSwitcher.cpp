@@ -1,6 +1,7 @@
 #include "game/bicycle/camSwitcher.hpp"
 
 #include "engine/core/Math.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
@@ -56,6 +57,14 @@ void camSwitcher::lateUpdate() {
     Vector3 p = tt.position() - Quaternion::euler(0, heading, 0) * Vector3::forward() * dist;
     p.y = y;
     cam.setPosition(p);
+    Input& in = input();
+    if (in.getKeyDown(Key::V) || in.getButtonDown(GamepadButton::RightStick)) sideView = !sideView;
+    if (sideView) {
+        const Vector3 side = Quaternion::euler(0, heading, 0) * Vector3::right();
+        cam.setPosition(tt.position() + side * sideDistance + Vector3{0, 0.6f, 0});
+        cam.lookAt(tt.position() + Vector3{0, 0.5f, 0});
+        return;
+    }
     const float z = targetEuler.z;
     if (z > 0 && z < 180) currentTargetAngle = z / 10;
     else if (z > 180) currentTargetAngle = -(360 - z) / 10;

@@ -24,6 +24,10 @@ public:
     engine::SceneObject* ctrlHub = nullptr;
     engine::Ref<controlHub> outsideControls;
     int ready = 0;
+    // The desktop's second view (V, or the gamepad's right stick click): from the rider's right
+    // side, where a wheelie shows.
+    bool sideView = false;
+    float sideDistance = 4.5f;
 
     void start() override;
     void lateUpdate() override;
