@@ -33,6 +33,8 @@ Routine camSwitcher::etsiimopo() {
 }
 
 void camSwitcher::lateUpdate() {
+    Input& in = input();
+    if (in.getKeyDown(Key::V) || in.getButtonDown(GamepadButton::RightStick)) sideView = !sideView;
     SceneObject* target = cameraTarget.get();
     if (ready != 1 || !backCamera || !target) return;
     const float t = time().deltaTime();
@@ -57,8 +59,6 @@ void camSwitcher::lateUpdate() {
     Vector3 p = tt.position() - Quaternion::euler(0, heading, 0) * Vector3::forward() * dist;
     p.y = y;
     cam.setPosition(p);
-    Input& in = input();
-    if (in.getKeyDown(Key::V) || in.getButtonDown(GamepadButton::RightStick)) sideView = !sideView;
     if (sideView) {
         const Vector3 side = Quaternion::euler(0, heading, 0) * Vector3::right();
         cam.setPosition(tt.position() + side * sideDistance + Vector3{0, 0.6f, 0});

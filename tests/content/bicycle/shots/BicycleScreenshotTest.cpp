@@ -89,4 +89,26 @@ TEST(BicycleScreenshot, BehindSideAndFall) {
     w.shot("bicycle_fall.png");
 }
 
+TEST(BicycleScreenshot, TheFullSuspensionBicycleOnTheHills) {
+    Window w;
+    if (w.world.headless() && std::getenv("DISPLAY")) FAIL() << "a display is set but no window opened";
+    if (w.world.headless()) GTEST_SKIP() << "no display";
+    content::registerContent(w.world);
+    w.world.prefs().setInt("mopo", 1);
+    ASSERT_TRUE(w.world.scenes().loadNow(content::kBicycleScene2));
+    Input& in = w.world.input();
+    in.setKey(Key::V, true);
+    w.world.runFrames(2);
+    in.setKey(Key::V, false);
+    in.setKey(Key::W, true);
+    w.world.runFrames(60);
+    in.setKey(Key::W, false);
+    w.world.runFrames(30);
+    SceneObject* bike = w.world.scene().find("mopo");
+    ASSERT_NE(bike, nullptr);
+    ASSERT_NE(bike->transform().findInDescendants("swingarm"), nullptr);
+    EXPECT_TRUE(w.inView(bike->transform().position()));
+    w.shot("bicycle_fullsuspension.png");
+}
+
 } // namespace
