@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Selectables.hpp"
 
 #include "engine/physics/WheelCollider.hpp"
@@ -52,6 +53,36 @@ TEST(BicycleRide, PedallingSpeedsItUpAndSprintingMore) {
     r.seconds(1);
     EXPECT_EQ(r.hub().Vertical, 0.0f);
     EXPECT_EQ(r.bike().coll_rearWheel->motorTorque, 0.0f);
+}
+
+TEST(BicycleRide, TheMouseCirclingTheStickOrTheGamepadTriggerPedalsToo) {
+    BicycleRide r;
+    auto* ring = r.rt.scene().find("pedalring")->getComponent<UiRect>();
+    ASSERT_TRUE(ring->laidOut());
+    const Rect& box = ring->screenRect();
+    const Vector2 centre{box.x + box.width / 2, box.y + box.height / 2};
+    const float radius = box.width * 0.35f;
+    Input& in = r.rt.input();
+    // Two turns a second round the ring, as a hand would.
+    in.pointerDown(0, centre + Vector2{radius, 0});
+    for (int i = 0; i < 150; ++i) {
+        const float a = i * 0.02f * 2 * 2 * math::PI;
+        in.pointerMove(0, centre + Vector2{std::cos(a) * radius, std::sin(a) * radius});
+        r.rt.runFrames(1, 0.02);
+    }
+    EXPECT_GT(r.hub().Vertical, 0.6f);
+    EXPECT_GT(r.bike().bikeSpeed, 10.0f);
+    in.pointerUp(0, centre);
+    r.seconds(0.3f);
+    EXPECT_EQ(r.hub().Vertical, 0.0f) << "a stick let go stops pedalling";
+
+    in.setGamepadConnected(true);
+    in.setGamepadAxis(GamepadAxis::RightTrigger, 1);
+    r.seconds(0.5f);
+    EXPECT_NEAR(r.hub().Vertical, 1.2f, 1e-6f);
+    in.setGamepadAxis(GamepadAxis::RightTrigger, 0.4f);
+    r.seconds(0.5f);
+    EXPECT_NEAR(r.hub().Vertical, 0.7f, 1e-6f);
 }
 
 TEST(BicycleRide, TheBrakeStopsItMuchSoonerThanCoasting) {
