@@ -138,10 +138,15 @@ void bicycle_code::fixedUpdate() {
         hyppasi = 0;
         hyppylaskuri = 0;
     }
-    // 2. Anything but the bicycle itself under it counts as ground.
-    RaycastQuery own;
-    own.ignoreHierarchy = &transform();
-    ilmassa = physics().raycast(transform().position(), -transform().up(), hit, 0.8f, own) ? 0 : 1;
+    // 2. Anything but the bicycle itself under it counts as ground. Only a jump asks, so between
+    // jumps the wheels' own contact answers and the probe's ray is saved.
+    if (hyppasi == 1) {
+        RaycastQuery own;
+        own.ignoreHierarchy = &transform();
+        ilmassa = physics().raycast(transform().position(), -transform().up(), hit, 0.8f, own) ? 0 : 1;
+    } else {
+        ilmassa = front.isGrounded() || rear.isGrounded() ? 0 : 1;
+    }
     // 3.
     ApplyLocalPositionToVisuals(coll_frontWheel);
     ApplyLocalPositionToVisuals(coll_rearWheel);
