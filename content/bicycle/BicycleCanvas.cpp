@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/Time.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/bicycle/bicyclerestart.hpp"
 #include "game/bicycle/controlHub.hpp"
@@ -35,6 +36,8 @@ struct BicycleHudLayout {
     Place jump{{-540, -120}, {150, 90}};
     Place upright{{-370, -120}, {150, 90}};
     Place garage{{585, 325}, {100, 44}};
+    Place pause{{490, 325}, {70, 44}};
+    Place paused{{0, 120}, {400, 70}};
     Vector2 stuntStart{-230, -310};
     Vector2 stuntSize{100, 56};
     float stuntSpacing = 108;
@@ -113,6 +116,16 @@ void controls(Scene& s, SceneObject* canvas) {
     });
     Button* garage = button(s, "garagebutton", canvas, L.garage, "Garage", {Key::Escape}, {GamepadButton::Start});
     garage->onClick.addCall(hub, "resettii");
+    // P pauses and resumes; a game over has stopped time for good and is left alone.
+    Text* paused = label(s, "pausedtext", canvas, L.paused, "", 48);
+    Button* pause = button(s, "pausebutton", canvas, L.pause, "II", {Key::P}, {});
+    pause->onClick.addListener([&s, paused] {
+        SceneObject* menu = s.find("menu");
+        if (menu && menu->transform().localPosition().x < 5000) return;
+        Time& t = *s.context().time;
+        t.timeScale = t.timeScale == 0 ? 1.0f : 0.0f;
+        paused->text = t.timeScale == 0 ? "Paused (P)" : "";
+    });
 
     // The stunts: their keys (Space N M B D C) are read by the pedal controls themselves.
     struct Stunt {
@@ -138,7 +151,7 @@ void controls(Scene& s, SceneObject* canvas) {
         });
     }
     label(s, "keylist", canvas, L.keys,
-          "W/Up pedal, Shift sprint, Left/Right steer, S brake, Q wheelie, hold J jump, R upright, V side view, Esc garage", 15);
+          "W/Up pedal, Shift sprint, Left/Right steer, S brake, Q wheelie, hold J jump, R upright, V side view, P pause, Esc garage", 15);
 }
 
 void gameOverMenu(Scene& s, SceneObject* canvas) {

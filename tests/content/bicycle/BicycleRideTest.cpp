@@ -85,6 +85,26 @@ TEST(BicycleRide, TheMouseCirclingTheStickOrTheGamepadTriggerPedalsToo) {
     EXPECT_NEAR(r.hub().Vertical, 0.7f, 1e-6f);
 }
 
+TEST(BicycleRide, PPausesAndResumesButNotAGameOver) {
+    BicycleRide r;
+    auto press = [&](Key k) {
+        r.hold(k);
+        r.rt.runFrames(1, 0.02);
+        r.hold(k, false);
+        r.rt.runFrames(1, 0.02);
+    };
+    press(Key::P);
+    EXPECT_EQ(r.rt.time().timeScale, 0.0f);
+    const auto steps = r.rt.time().fixedStepCount();
+    r.seconds(0.5f);
+    EXPECT_EQ(r.rt.time().fixedStepCount(), steps);
+    press(Key::P);
+    EXPECT_EQ(r.rt.time().timeScale, 1.0f);
+    r.bike().gameOver();
+    press(Key::P);
+    EXPECT_EQ(r.rt.time().timeScale, 0.0f) << "the game over stays";
+}
+
 TEST(BicycleRide, TheBrakeStopsItMuchSoonerThanCoasting) {
     auto stopTime = [](bool brake) {
         BicycleRide r;
