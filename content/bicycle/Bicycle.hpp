@@ -32,7 +32,7 @@ void registerBicycleContent(engine::Runtime& runtime);
 void buildBicycleScene(engine::Scene& scene);
 void buildBicycleScene2(engine::Scene& scene);
 
-// The main ride's additions: "trainingmode" (the bike removes it on levels 1 to 999), the
+// The main ride's additions: "trainingmode" in the test drive ("maa" 3000), the
 // spawner of the test-drive bike, the daily event's place and its "timeattacktext". Call after
 // the ride canvas exists.
 void addRideModes(engine::Scene& scene);

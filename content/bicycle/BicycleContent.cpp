@@ -9,6 +9,7 @@
 #include "engine/app/Runtime.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/store/Store.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/bicycle/bicycle_code.hpp"
 #include "game/bicycle/dailyevent.hpp"
@@ -26,6 +27,7 @@ namespace {
 
 // The test-drive bike: the supermoto's build in the test-drive colours.
 constexpr int kTestDriveLook = 5;
+constexpr int kTestDriveLevel = 3000;
 
 SceneObject* testDriveBike(Scene& s) {
     const TemplateRegistry::Builder* base = s.context().templates->find(bikeAssetPath(kTestDriveLook));
@@ -82,8 +84,12 @@ SceneObject* dailyEvent(Scene& s) {
 } // namespace
 
 void addRideModes(Scene& s) {
-    SceneObject* training = s.createObject("trainingmode");
-    training->addComponent<game::trainingmode>();
+    // The bike removes the training on levels 1 to 999; of the other rides it belongs to the
+    // test drive, not to the free ride in the city or the daily event, whose texts it would cover.
+    if (s.context().prefs && s.context().prefs->getInt("maa") == kTestDriveLevel) {
+        SceneObject* training = s.createObject("trainingmode");
+        training->addComponent<game::trainingmode>();
+    }
 
     SceneObject* testDrive = s.createObject("testdrivespawn");
     auto* sp = testDrive->addComponent<game::spawnaaja>();

@@ -200,6 +200,7 @@ TEST(DailyRide, TheEventStartsOnlyFromItsButtonAndFellsAStandingRiderAfter29Seco
         MainRide free(0, 0, 0);
         free.seconds(1);
         EXPECT_EQ(free.rt.scene().find("dailyevent"), nullptr) << "a free ride in the city has no event";
+        EXPECT_EQ(free.rt.scene().find("trainingmode"), nullptr) << "nor the training";
     }
     MainRide daily(0, 0, 1);
     daily.seconds(1);
