@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/bikes/Bikes.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -110,6 +111,38 @@ TEST(BicycleRider, TheFootGoesDownWithTheSpeedAndOneCrashMakesOneRagdoll) {
     EXPECT_EQ(dolls, 1);
     EXPECT_TRUE(r.bike().crashed);
     EXPECT_EQ(r.body().centerOfMass().y, -0.2f);
+}
+
+TEST(BicycleRider, StuntsPlayTheirAnimationsAndTheRiderLeansIntoTurns) {
+    BicycleRide r;
+    auto* rider = r.rt.scene().find("char_anim")->getComponent<game::biker_logic_mecanim>();
+    Animator* a = rider->myAnimator;
+    ASSERT_NE(a, nullptr);
+    r.hold(Key::Space);
+    r.rt.runFrames(1, 0.02);
+    r.hold(Key::Space, false);
+    r.seconds(0.2f);
+    EXPECT_TRUE(a->getCurrentStateInfo(1).isName("bunnyHop") || a->getNextStateInfo(1).isName("bunnyHop"));
+    r.seconds(1.5f);
+    EXPECT_TRUE(a->getCurrentStateInfo(1).isName("seated")) << "back on the saddle";
+    for (const char* name : {"manual", "backflip360", "rightflip180"}) {
+        rider->PlayA(name);
+        r.seconds(0.2f);
+        EXPECT_TRUE(a->getCurrentStateInfo(1).isName(name) || a->getNextStateInfo(1).isName(name)) << name;
+        r.seconds(2);
+    }
+    rider->PlayA("jump");
+    r.seconds(0.2f);
+    EXPECT_TRUE(a->getCurrentStateInfo(1).isName("seated")) << "no such stunt";
+
+    ASSERT_TRUE(r.speedUp(12));
+    r.hold(Key::Left);
+    r.seconds(1);
+    EXPECT_LT(rider->bikerLeanAngle, -0.5f);
+    EXPECT_FLOAT_EQ(a->getFloat("lean"), rider->bikerLeanAngle);
+    r.hold(Key::Left, false);
+    r.seconds(1.5f);
+    EXPECT_NEAR(rider->bikerLeanAngle, 0, 0.15f) << "comes back upright";
 }
 
 // Scene 1 as the mode buttons start it.
