@@ -1,5 +1,6 @@
 #include "content/Content.hpp"
 
+#include "content/bicycle/Bicycle.hpp"
 #include "content/bikes/Bikes.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/ride/Ride.hpp"
@@ -12,6 +13,8 @@ void registerContent(engine::Runtime& runtime) {
     registerGarage(runtime);
     registerRideScenes(runtime);
     registerBikes(runtime.templates());
+    // The bicycle scenes 9 "bicycle" and 10 "bicycle2", the bicycles and the test-drive bike.
+    registerBicycleContent(runtime);
     // The renderer's test stage; `wheelie --scene showcase` opens it.
     runtime.scenes().add(50, "showcase", buildShowcase);
 }

@@ -1,4 +1,5 @@
 #include "apps/wheelie/Cli.hpp"
+#include "apps/wheelie/Modes.hpp"
 
 #include <charconv>
 #include <cstdlib>
@@ -60,7 +61,9 @@ std::string usage() {
            "  --level N           ride level N (0 to 1000) with the bike below\n"
            "  --bike B            ride bike B (0 to 13)\n"
            "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, or auto (meets the\n"
-           "                      level's target)\n"
+           "                      level's target); on the bicycle pedal or bikewheelie\n"
+           "  --mode NAME         start the ride a mode button starts: bicycle, bicycle2, training\n"
+           "                      (the test drive with the trick training), daily (the daily event)\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --frame-hz N        counted and headless runs: N frames a second (10 to 1000)\n"
            "                      instead of one 0.02 s step a frame\n"
@@ -172,6 +175,14 @@ CliResult parseCli(const std::vector<std::string>& args) {
             (hz ? o.frameHz : o.frameJitter) = x;
         } else if (!progress && a == "--no-shadows") {
             o.noShadows = true;
+        } else if (!progress && a == "--mode") {
+            if (!value(a, o.mode)) return r;
+            if (!findMode(o.mode)) {
+                std::string known;
+                for (auto& n : modeNames()) known += (known.empty() ? "" : ", ") + n;
+                r.error = "--mode: unknown mode '" + o.mode + "' (" + known + ")";
+                return r;
+            }
         } else if (!progress && a == "--report") {
             o.report = true;
         } else if (!progress && a == "--screenshot") {

@@ -27,6 +27,7 @@ struct CliOptions {
     // Counted runs step 0.02 s a frame unless these ask for a player's frame times.
     double frameHz = -1;             // frames per second of game time; -1: one fixed step a frame
     double frameJitter = 0;          // seeded spread of each frame's time, as a fraction (0 to 0.9)
+    std::string mode;                // `--mode NAME`: the ride a mode button starts (Modes.hpp)
 
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset

@@ -11,6 +11,9 @@
 
 #include "apps/wheelie/AllocationCounter.hpp"
 #include "apps/wheelie/Autopilot.hpp"
+#include "apps/wheelie/BicyclePilot.hpp"
+#include "apps/wheelie/ModeReport.hpp"
+#include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "apps/wheelie/RideWatch.hpp"
@@ -56,13 +59,25 @@ int runGame(const CliOptions& o) {
         return 2;
     }
 
-    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty();
+    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty() || !o.mode.empty();
     if (ride && !o.scene.empty()) {
-        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike or --autopilot\n");
+        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike, --mode or --autopilot\n");
+        return 2;
+    }
+    const ModeDef* mode = o.mode.empty() ? nullptr : findMode(o.mode);
+    if (mode && o.level >= 0) {
+        std::fprintf(stderr, "wheelie: --mode %s chooses its own level; drop --level\n", mode->name);
         return 2;
     }
     Plan plan = Plan::Throttle;
-    if (!o.autopilot.empty() && !planFromName(o.autopilot, plan)) {
+    BicyclePlan bicyclePlan = BicyclePlan::Pedal;
+    const bool onBicycle = mode && mode->bicycle;
+    if (!o.autopilot.empty() && onBicycle != bicyclePlanFromName(o.autopilot, bicyclePlan)) {
+        std::fprintf(stderr, "wheelie: autopilot plan '%s' is not one for %s (bicycle plans: pedal, bikewheelie)\n",
+                     o.autopilot.c_str(), onBicycle ? "the bicycle" : "a motorbike");
+        return 2;
+    }
+    if (!o.autopilot.empty() && !onBicycle && !planFromName(o.autopilot, plan)) {
         std::string known;
         for (auto& n : planNames()) known += (known.empty() ? "" : ", ") + n;
         std::fprintf(stderr, "wheelie: unknown autopilot plan '%s' (known: %s)\n", o.autopilot.c_str(), known.c_str());
@@ -95,8 +110,17 @@ int runGame(const CliOptions& o) {
         return 1;
     }
 
-    // A ride named on the command line starts straight away; otherwise the game opens in the garage.
-    int scene = ride ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    // A ride or mode named on the command line starts straight away; otherwise the game opens in
+    // the garage.
+    int scene = mode ? prepareMode(runtime.prefs(), *mode, o.bike)
+                     : ride ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    // A motorbike mode rides with the bike's base values, as after the garage.
+    if (mode && !mode->bicycle) {
+        CliOptions values = o;
+        values.level = -1;
+        values.bike = -1;
+        prepareRide(runtime.prefs(), values);
+    }
     if (scene < 0 || !runtime.scenes().has(scene)) {
         std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;
@@ -106,11 +130,16 @@ int runGame(const CliOptions& o) {
     RideWatch* watch = runtime.scene().createObject("ridewatch")->addComponent<RideWatch>();
     watch->coinsAtStart = coinsBefore;
     Autopilot* pilot = nullptr;
-    if (!o.autopilot.empty()) {
+    BicyclePilot* bicyclePilot = nullptr;
+    if (!o.autopilot.empty() && onBicycle) {
+        bicyclePilot = runtime.scene().createObject("autopilot")->addComponent<BicyclePilot>();
+        bicyclePilot->plan = bicyclePlan;
+    } else if (!o.autopilot.empty()) {
         pilot = runtime.scene().createObject("autopilot")->addComponent<Autopilot>();
         pilot->plan = plan;
     }
     const int rideLevel = runtime.prefs().getInt("maa"); // a win stores the next level
+    const int hiddenBefore = runtime.prefs().getInt("howmanyhiddenfound");
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -176,6 +205,8 @@ int runGame(const CliOptions& o) {
         // A headless world with no frame limit keeps real time, so it can be watched and stopped;
         // one that only waits for the ride's end runs as fast as it can.
         if (runtime.headless() && !limited && !untilOver) std::this_thread::sleep_for(std::chrono::duration<double>(step));
+        // A bicycle game over stops time; nothing more happens in a headless counted run.
+        if (runtime.headless() && (limited || untilOver) && runtime.time().timeScale == 0 && o.frames < 0) break;
     }
     if (o.report) {
         double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
@@ -192,16 +223,19 @@ int runGame(const CliOptions& o) {
             engine::Text* text = line ? line->getComponent<engine::Text>() : nullptr;
             targetLine = ", \"target_line\": " + nlohmann::json(text ? text->text : std::string()).dump();
         }
+        std::string modeFields;
+        if (mode) modeFields = ", \"mode\": " + nlohmann::json(mode->name).dump() + modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
                     "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, "
-                    "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\", \"startup_seconds\": %.3f}\n",
+                    "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\", \"startup_seconds\": %.3f%s}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
-                    runtime.time().time(), wall, static_cast<long long>(steps), watch->maxSpeed, watch->maxWheelie,
-                    watch->minEndo, p.getInt("coins"), watch->crashed ? "true" : "false", watch->won ? "true" : "false",
+                    runtime.time().time(), wall, static_cast<long long>(steps), bicyclePilot ? bicyclePilot->maxSpeed : watch->maxSpeed,
+                    bicyclePilot ? bicyclePilot->maxWheelie : watch->maxWheelie,
+                    watch->minEndo, p.getInt("coins"), watch->crashed || (bicyclePilot && bicyclePilot->crashed) ? "true" : "false", watch->won ? "true" : "false",
                     perStep, targetLine.c_str(),
                     static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
-                    static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds);
+                    static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds, modeFields.c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();
