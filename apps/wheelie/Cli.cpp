@@ -37,8 +37,11 @@ std::string usage() {
            "  --bench-frames N    render N frames and report frames per second\n"
            "  --level N           ride level N (0 to 1000) with the bike below\n"
            "  --bike B            ride bike B (0 to 13)\n"
-           "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, or auto (meets the\n"
-           "                      level's target)\n"
+           "  --mode NAME         ride a mode as its garage button starts it: city, drag, blocks,\n"
+           "                      lava, wheeliechallenge, survival\n"
+           "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, auto (meets the\n"
+           "                      level's target), or a mode's plan: drag (launches on \"Go!\"),\n"
+           "                      blocks, lava, wheeliechallenge, survival, city\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --report            print one JSON line about the ride at the end\n"
            "  --help              this text\n"
@@ -118,6 +121,8 @@ CliResult parseCli(const std::vector<std::string>& args) {
                 r.error = "--bike: " + std::to_string(o.bike) + " is out of range (0 to 13)";
                 return r;
             }
+        } else if (!progress && a == "--mode") {
+            if (!value(a, o.mode)) return r;
         } else if (!progress && a == "--autopilot") {
             if (!value(a, o.autopilot)) return r;
         } else if (!progress && a == "--seconds") {

@@ -20,6 +20,7 @@ struct CliOptions {
     // A ride chosen on the command line: `--level N --bike B [--autopilot PLAN --seconds S --report]`.
     long level = -1;                 // -1: the stored level
     long bike = -1;                  // -1: the stored bike
+    std::string mode;                // a mode ride (city, drag, ...); empty: a level ride
     std::string autopilot;           // scripted input; empty: the player rides
     double seconds = -1;             // game seconds to ride; -1: until closed
     bool report = false;             // print one JSON line about the ride at the end

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "apps/wheelie/AllocationCounter.hpp"
+#include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
@@ -49,10 +50,24 @@ int runGame(const CliOptions& o) {
         return 2;
     }
 
-    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty();
+    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty() || !o.mode.empty();
     if (ride && !o.scene.empty()) {
-        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike or --autopilot\n");
+        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike, --mode or --autopilot\n");
         return 2;
+    }
+    const ModeRide* mode = nullptr;
+    if (!o.mode.empty()) {
+        mode = findMode(o.mode);
+        if (!mode) {
+            std::string known;
+            for (auto& n : modeNames()) known += (known.empty() ? "" : ", ") + n;
+            std::fprintf(stderr, "wheelie: unknown mode '%s' (known: %s)\n", o.mode.c_str(), known.c_str());
+            return 2;
+        }
+        if (o.level >= 0) {
+            std::fprintf(stderr, "wheelie: --mode chooses its own level; drop --level\n");
+            return 2;
+        }
     }
     Plan plan = Plan::Throttle;
     if (!o.autopilot.empty() && !planFromName(o.autopilot, plan)) {
@@ -82,7 +97,16 @@ int runGame(const CliOptions& o) {
         return 1;
     }
 
-    int scene = o.scene.empty() ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    int scene = -1;
+    if (mode) {
+        // The mode's button stores its level and the bike on show, then loads the mode's scene.
+        CliOptions withLevel = o;
+        withLevel.level = mode->maa;
+        prepareRide(runtime.prefs(), withLevel);
+        scene = mode->scene;
+    } else {
+        scene = o.scene.empty() ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    }
     if (scene < 0 || !runtime.scenes().has(scene)) {
         std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;
@@ -161,12 +185,12 @@ int runGame(const CliOptions& o) {
         }
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s}\n",
+                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s%s}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
                     runtime.time().time(), wall, static_cast<long long>(steps), pilot ? pilot->maxSpeed : 0.0f,
                     pilot ? pilot->maxWheelie : 0.0f, pilot ? pilot->minEndo : 0.0f, p.getInt("coins"),
                     pilot && pilot->crashed ? "true" : "false", p.getInt("exp") > expBefore ? "true" : "false",
-                    perStep, targetLine.c_str());
+                    perStep, targetLine.c_str(), modeFigures(runtime.scene()).c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

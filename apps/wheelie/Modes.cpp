@@ -1,0 +1,67 @@
+#include "apps/wheelie/Modes.hpp"
+
+#include <cstdio>
+
+#include "content/modes/ModeParts.hpp"
+#include "content/modes/ModeScenes.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/modes/challenge.hpp"
+#include "game/modes/draglogic.hpp"
+#include "game/modes/survival.hpp"
+
+namespace wheelie {
+
+namespace {
+
+namespace m = content::modes;
+
+// "maa" 0 is the free ride in the city (the block course keeps the city record on it), 101 the
+// first lava level, 999 a free ride chosen in the garage.
+constexpr ModeRide kModes[] = {
+    {"city", m::kCityScene, 0},
+    {"drag", m::kDragScene, 999},
+    {"blocks", m::kBlocksScene, 0},
+    {"lava", m::kLavaScene, 101},
+    {"wheeliechallenge", m::kWheelieChallengeScene, 0},
+    {"survival", m::kSurvivalScene, 999},
+};
+
+template <class T>
+T* first(engine::Scene& s) {
+    return s.findObjectOfType<T>();
+}
+
+std::string number(const char* key, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ", \"%s\": %.3f", key, v);
+    return buf;
+}
+
+} // namespace
+
+const ModeRide* findMode(const std::string& name) {
+    for (const ModeRide& r : kModes)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
+std::vector<std::string> modeNames() {
+    std::vector<std::string> out;
+    for (const ModeRide& r : kModes) out.push_back(r.name);
+    return out;
+}
+
+std::string modeFigures(engine::Scene& s) {
+    std::string out;
+    if (auto* d = first<game::draglogic>(s)) {
+        // Nothing measured is null: a jump start has no reaction, an unfinished run no time.
+        out += d->liikkuuko == 2 ? number("reaction_time", d->myreaction) : ", \"reaction_time\": null";
+        out += d->itsemaalissa == 1 ? number("run_time", d->mylaptime) : ", \"run_time\": null";
+    }
+    if (auto* c = first<game::challenge>(s)) out += ", \"blocks\": " + std::to_string(c->howmany);
+    if (auto* w = first<m::wheeliemarker>(s)) out += ", \"markers\": " + std::to_string(w->bestMarkers);
+    if (auto* v = first<game::survival>(s)) out += number("survival_time", v->mytimer);
+    return out;
+}
+
+} // namespace wheelie
