@@ -76,7 +76,7 @@ void Autopilot::fixedUpdate() {
     case Plan::Drag: drag(*b); break;
     case Plan::Blocks: cruise(*b, 55); break;
     case Plan::WheelieChallenge: wheelie(*b); break;
-    case Plan::Survival: cruise(*b, 120); break;
+    case Plan::Survival: cruise(*b, 150); break;
     }
 }
 

@@ -60,7 +60,11 @@ std::string modeFigures(engine::Scene& s) {
     }
     if (auto* c = first<game::challenge>(s)) out += ", \"blocks\": " + std::to_string(c->howmany);
     if (auto* w = first<m::wheeliemarker>(s)) out += ", \"markers\": " + std::to_string(w->bestMarkers);
-    if (auto* v = first<game::survival>(s)) out += number("survival_time", v->mytimer);
+    if (auto* v = first<game::survival>(s)) {
+        // The clock runs on after a fall; the ride's figure is the time until it.
+        auto* watch = v->object().getComponent<m::survivalwatch>();
+        out += number("survival_time", watch && watch->survived >= 0 ? watch->survived : v->mytimer);
+    }
     return out;
 }
 

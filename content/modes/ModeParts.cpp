@@ -101,7 +101,10 @@ void survivalwatch::fixedUpdate() {
         if (SceneObject* p = scene().find(places[i])) p->transform().setPosition({at.x + offsets[i].x, 0.05f, 0});
     if (!told_ && b->crash) {
         told_ = true;
-        if (auto* s = object().getComponent<game::survival>()) s->kuolee();
+        if (auto* s = object().getComponent<game::survival>()) {
+            survived = s->mytimer;
+            s->kuolee();
+        }
     }
 }
 
@@ -111,13 +114,17 @@ void hunter::fixedUpdate() {
     game::BikeControl* b = bikeIn(scene());
     if (wrecked_ || !agent || !b) return;
     const Vector3 bike = b->transform().position();
-    agent->setDestination({bike.x, transform().position().y, 0});
+    // Aimed past the bike: the agent eases off before its destination and would never touch it.
+    const float side = bike.x >= transform().position().x ? 40.0f : -40.0f;
+    agent->setDestination({bike.x + side, transform().position().y, 0});
     // Left far behind or gone far past: it never comes back into the fight.
     if (age_ > 100 && Vector3::distance(bike, transform().position()) > 250) wreck();
 }
 
 void hunter::onCollisionEnter(const Collision& c) {
     if (wrecked_ || c.tag() == "Street" || age_ < 25) return;
+    if (c.transform().root().object().name == "mopo")
+        if (auto* a = behaviourOn<game::BikeAnimation>(scene(), "Player")) a->kaatuunytt();
     wreck();
 }
 

@@ -65,19 +65,21 @@ private:
     int grounded_ = 0;
 };
 
-// Keeps the survival ride's four starting places around the bike, and tells survival when the
-// rider is down.
+// Keeps the survival ride's four starting places on the bike's line behind it, and tells
+// survival when the rider is down.
 class survivalwatch : public engine::Behaviour {
 public:
-    std::array<engine::Vector3, 4> offsets{engine::Vector3{-70, 0, 0}, {90, 0, 0}, {-110, 0, 0}, {140, 0, 0}};
+    std::array<engine::Vector3, 4> offsets{engine::Vector3{-80, 0, 0}, {-120, 0, 0}, {-160, 0, 0}, {-200, 0, 0}};
+    // The survival clock when the rider went down; below 0 while the ride goes on.
+    float survived = -1;
     void fixedUpdate() override;
 
 private:
     bool told_ = false;
 };
 
-// A hostile car: it heads for the bike on the agent; once it has hit the bike, anything else, or
-// has been left far behind, it is a wreck and survival sends more.
+// A hostile car: it hunts the bike down its line on the agent. Catching the bike knocks the
+// rider off; hitting anything else or being left far behind wrecks it, and survival sends more.
 class hunter : public engine::Behaviour {
 public:
     void fixedUpdate() override;

@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Build.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
@@ -151,6 +152,16 @@ void buildModeBase(Scene& s, float spawnX) {
             button->onClick.addCall(restart, "again");
         }
     modeText(s, "timeattacktext", {0, 170}, {700, 50}, 34);
+    // The ride's "timetogold" is only an anchor for floating texts; the modes write their clock
+    // and records into it, so here it is a text as well.
+    if (SceneObject* anchor = s.findAny("timetogold")) {
+        if (auto* rect = anchor->getComponent<UiRect>()) rect->size = {640, 90};
+        Text* t = anchor->addComponent<Text>();
+        t->fontSize = 30;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->bold = true;
+        t->color = Color(1.0f, 0.9f, 0.35f);
+    }
 }
 
 namespace {
