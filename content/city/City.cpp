@@ -124,9 +124,9 @@ void buildBuildings(Scene& s, float fromX, float toX) {
 
 void scriptedCars(Scene& s, float fromX) {
     const CityLayout& L = kCity;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SceneObject* c = carModel(s, "car", paint(i), WheelLayout::OnCar, true);
-        c->transform().setPosition({fromX + 120 + 110 * i, 0, L.carLane});
+        c->transform().setPosition({fromX + 60 + 90 * i, 0, L.carLane});
         c->addComponent<game::car>();
     }
     for (int i = 0; i < 3; ++i) {
@@ -135,9 +135,9 @@ void scriptedCars(Scene& s, float fromX) {
         c->transform().setPositionAndRotation({fromX - 100 - 120 * i, 0, L.car2Lane}, Quaternion::euler(0, 180, 0));
         c->addComponent<game::car2>();
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SceneObject* c = carModel(s, "car2b", paint(i + 5), WheelLayout::OnModel, true);
-        c->transform().setPosition({fromX + 200 + 130 * i, 0, L.car2bLane});
+        c->transform().setPosition({fromX + 120 + 90 * i, 0, L.car2bLane});
         c->addComponent<game::car2b>();
     }
 }
@@ -150,7 +150,9 @@ void laneWaypoints(Scene& s, float fromX, float toX) {
     }
 }
 
-// The lane car: the one car on wheel colliders, facing its own +Z.
+// The lane car: the one car on wheel colliders, facing its own +Z. Each axle runs on one wheel
+// collider on the car's centre line, carrying both its wheels as its visual: half the wheels to
+// step of four corner wheels, with the car kept from rolling and pitching on the flat city.
 SceneObject* laneCar(Scene& s, int variant) {
     Scene::BuildScope scope(s);
     SceneObject* root = s.createObject("lanecar");
@@ -159,32 +161,33 @@ SceneObject* laneCar(Scene& s, int variant) {
     body->setDrag(0.12f);
     body->setAngularDrag(2);
     body->setCenterOfMass({0, 0.35f, 0});
+    body->setConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
     auto* box = root->addComponent<BoxCollider>();
     box->setCenter({0, 0.95f, 0});
     box->setSize({1.8f, 0.9f, 4.2f});
     SceneObject* model = carModel(s, "model", paint(variant), WheelLayout::OnCar, false, root);
     auto* drive = root->addComponent<game::vehicleScript>();
     drive->maxSteeringAngle = 30;
-    game::AxleInfo front, back;
-    front.steering = true;
-    back.motor = true;
-    // Taken first: moving a wheel under its collider renumbers the model's children.
+    // Taken first: moving a wheel under its axle renumbers the model's children.
     Transform* visuals[4];
     for (int i = 0; i < 4; ++i) visuals[i] = model->transform().getChild(i + 1);
-    for (int i = 0; i < 4; ++i) {
-        Transform* visual = visuals[i];
-        SceneObject* w = s.createObject("wheelcollider" + std::to_string(i + 1), root);
-        w->transform().setLocalPosition(visual->localPosition() + Vector3{0, 0.25f, 0});
+    game::AxleInfo axles[2];
+    axles[0].steering = true;
+    axles[1].motor = true;
+    for (int a = 0; a < 2; ++a) {
+        Vector3 right = visuals[2 * a]->localPosition();
+        SceneObject* w = s.createObject(a == 0 ? "frontaxle" : "rearaxle", root);
+        w->transform().setLocalPosition({0, right.y + 0.25f, right.z});
         auto* wc = w->addComponent<WheelCollider>();
         wc->radius = 0.36f;
-        wc->mass = 20;
+        wc->mass = 40;
         wc->suspensionDistance = 0.3f;
-        wc->suspensionSpring = {60000, 6000, 0.5f};
-        visual->setParent(&w->transform(), true);
-        game::AxleInfo& axle = i < 2 ? front : back;
-        (i % 2 == 0 ? axle.rightWheel : axle.leftWheel) = wc;
+        wc->suspensionSpring = {120000, 12000, 0.5f};
+        SceneObject* pair = s.createObject("wheels", w);
+        for (int k = 0; k < 2; ++k) visuals[2 * a + k]->setParent(&pair->transform(), true);
+        axles[a].leftWheel = wc;
     }
-    drive->axleInfos = {front, back};
+    drive->axleInfos = {axles[0], axles[1]};
     return root;
 }
 
@@ -279,7 +282,7 @@ SceneObject* clutterPiece(Scene& s, int kind, SceneObject* parent) {
 void parkedAndClutter(Scene& s, float fromX, float toX) {
     const CityLayout& L = kCity;
     int n = 0;
-    for (float x = fromX + 30; x < toX; x += 34, ++n) {
+    for (float x = fromX + 30; x < toX; x += 48, ++n) {
         SceneObject* slot = s.createObject("parkedcars");
         slot->transform().setPosition({x, 0, L.parked});
         for (int v = 0; v < 3; ++v) carModel(s, "parked", paint(n + v * 2), WheelLayout::OnCar, true, slot);
@@ -319,13 +322,16 @@ void buildCityTraffic(Scene& s, float fromX, float toX) {
     auto* lt = lanes->addComponent<lanetraffic>();
     lt->spacing = kCity.waypointSpacing;
     lt->origin = fromX;
+    // Lane cars are the only traffic on wheel physics, and the dearest thing in the city to
+    // step: one a lane, with the cheap kinds filling the other lanes.
+    lt->perLane = 1;
     routeCar(s, 40);
     ringCars(s, -20);
     parkedAndClutter(s, fromX, toX);
 }
 
 void buildCityScene(Scene& s) {
-    buildCityTraffic(s, -200, 6000);
+    buildCityTraffic(s, -200, 4500);
 }
 
 void registerCityTemplates(TemplateRegistry& t) {
