@@ -9,6 +9,7 @@
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
 #include "content/city/CityParts.hpp"
+#include "content/city/CityProps.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
@@ -332,9 +333,11 @@ void buildCityTraffic(Scene& s, float fromX, float toX) {
 
 void buildCityScene(Scene& s) {
     buildCityTraffic(s, -200, 4500);
+    buildCityProps(s, -200, 4500);
 }
 
 void registerCityTemplates(TemplateRegistry& t) {
+    registerPropTemplates(t);
     for (int i = 0; i < 4; ++i) t.add("city/lanecar" + std::to_string(i), [i](Scene& s) { return laneCar(s, i); });
 }
 

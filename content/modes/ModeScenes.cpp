@@ -7,6 +7,7 @@
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
 #include "content/city/CityParts.hpp"
+#include "content/city/CityProps.hpp"
 #include "content/modes/ModeParts.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/ride/RideParts.hpp"
@@ -347,6 +348,7 @@ void buildCityRide(Scene& s) {
     Scene::BuildScope scope(s);
     city::buildCityScene(s);
     buildModeBase(s, 0);
+    city::buildCityHud(s, 4400);
 }
 
 } // namespace

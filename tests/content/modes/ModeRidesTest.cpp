@@ -2,6 +2,7 @@
 // "mopo" stored, a real bike, and inputs held as a rider would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/Content.hpp"
@@ -9,6 +10,7 @@
 #include "content/modes/ModeParts.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -162,4 +164,35 @@ TEST(ModeRides, AHunterThatCatchesTheBikeKnocksTheRiderOffAndTheTimeIsKept) {
     EXPECT_NEAR(r.rt.prefs().getFloat("survival"), s->ennatys, 1e-4f);
     // The car that did it is a wreck, and two more come for every wreck this early.
     EXPECT_GE(s->autotjonos + s->moneskoauto, 3);
+}
+
+TEST(ModeRides, InTheCityAnAnimalFliesOffAndARackBreaks) {
+    ModeRide r(m::kCityScene, 0, 3);
+    r.seconds(1.5f);
+    Ref<SceneObject> cat(r.scene().find("cat"));
+    ASSERT_TRUE(cat);
+    const float catX = cat->transform().position().x;
+    Ref<SceneObject> rack(r.scene().find("teline"));
+    ASSERT_TRUE(rack);
+    const float rackX = rack->transform().position().x;
+    ASSERT_LT(catX, rackX);
+    // Ride at a city pace past both.
+    bool flew = false;
+    float highest = 0;
+    r.ride([&] {
+        SceneObject* f = r.scene().find("flyingcat(Clone)");
+        if (f) {
+            flew = true;
+            highest = std::max(highest, f->transform().position().y);
+        }
+        return r.scene().find("mopo")->transform().position().x > rackX + 30;
+    }, 60, 1);
+    EXPECT_TRUE(flew);
+    EXPECT_GT(highest, 4.0f) << "the cat went up";
+    EXPECT_FALSE(cat) << "the standing cat gave way to the flying one";
+    EXPECT_FALSE(rack) << "the rack came apart";
+    EXPECT_NE(r.scene().find("brokenwood(Clone)"), nullptr);
+    EXPECT_FALSE(r.bike()->crash);
+    // The town square shows on the city's own level number.
+    EXPECT_TRUE(r.scene().findAny("square")->activeSelf());
 }
