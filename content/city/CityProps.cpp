@@ -71,8 +71,9 @@ void animalModel(Scene& s, SceneObject* parent, bool cat) {
 
 // The flying animal: its root is turned so that the push along "its up in its own frame" sends
 // it forward and up, and its model is turned back so that it starts out standing.
+constexpr float kTurn = 67.5f;
+
 SceneObject* flyingAnimal(Scene& s, bool cat) {
-    constexpr float kTurn = 67.5f;
     SceneObject* root = s.createObject(cat ? "flyingcat" : "flyingpig");
     root->transform().setLocalEulerAngles({0, 0, kTurn});
     SceneObject* holder = s.createObject("upright", root);
@@ -200,7 +201,7 @@ void contactcall::onTriggerEnter(Collider& other) {
 void animalhit::onTriggerEnter(Collider& other) {
     if (!modes::isBike(other)) return;
     // Clear of the bike that is passing through this very spot.
-    scene().instantiate(flying, transform().position() + Vector3{1.5f, 0.8f, 0});
+    scene().instantiate(flying, transform().position() + Vector3{1.5f, 0.8f, 0}, Quaternion::euler(0, 0, kTurn));
     if (SceneObject* s = scene().find("sound1")) s->sendMessage(sound);
     scene().destroy(&object());
 }
