@@ -237,7 +237,7 @@ void buildCityHud(Scene& s, float finishX) {
     mm->plusminus2 = (finishX - 200) / mm->multiplier / 2;
     mapObject->addComponent<minimapfeed>();
     // Told once, ever: what the city is for.
-    Button* hint = ui::button(s, "cityhint", canvas, {0, -40}, {560, 60}, "Hit the animals and the racks! (click)",
+    Button* hint = ui::button(s, "cityhint", canvas, {0, 125}, {480, 44}, "Hit the animals and the racks! (click)",
                               Color(0.1f, 0.12f, 0.15f, 0.75f));
     hint->object().addComponent<game::move>();
     hint->onClick.addCall(&hint->object(), "clickme");
