@@ -7,6 +7,8 @@
 #include "engine/scene/Scene.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/LevelTargets.hpp"
+#include "game/modes/draglogic.hpp"
+#include "engine/ui/Widgets.hpp"
 
 namespace wheelie {
 
@@ -16,7 +18,10 @@ struct Named {
     Plan plan;
 };
 constexpr Named kPlans[] = {{"throttle", Plan::Throttle}, {"wheelie", Plan::Wheelie}, {"endo", Plan::Endo},
-                            {"drift", Plan::Drift},       {"auto", Plan::Auto}};
+                            {"drift", Plan::Drift},       {"auto", Plan::Auto},
+                            {"drag", Plan::Drag},         {"blocks", Plan::Blocks},
+                            {"lava", Plan::Blocks},       {"wheeliechallenge", Plan::WheelieChallenge},
+                            {"survival", Plan::Survival}, {"city", Plan::Throttle}};
 } // namespace
 
 bool planFromName(const std::string& name, Plan& out) {
@@ -68,6 +73,10 @@ void Autopilot::fixedUpdate() {
     case Plan::Endo: endo(*b); break;
     case Plan::Drift: drift(*b); break;
     case Plan::Auto: autoplan(*b); break;
+    case Plan::Drag: drag(*b); break;
+    case Plan::Blocks: cruise(*b, 55); break;
+    case Plan::WheelieChallenge: wheelie(*b); break;
+    case Plan::Survival: cruise(*b, 150); break;
     }
 }
 
@@ -168,6 +177,36 @@ void Autopilot::autoplan(game::BikeControl& b) {
         break;
     default: wheelie(b); break;
     }
+}
+
+void Autopilot::drag(game::BikeControl& b) {
+    auto* race = scene().findObjectOfType<game::draglogic>();
+    if (race && race->itsemaalissa == 1) {
+        b.accelFwd = 0;
+        b.accelBack = -1;
+        tilt(0);
+        return;
+    }
+    if (sinceGo_ < 0) {
+        engine::SceneObject* o = scene().find("current wheelie");
+        auto* text = o ? o->getComponent<engine::Text>() : nullptr;
+        if (text && text->text == "Go!") sinceGo_ = 0;
+    } else {
+        ++sinceGo_;
+    }
+    // A rider's reaction: 12 steps after the lights turn green.
+    const bool go = sinceGo_ >= 12;
+    b.accelFwd = go ? 1.0f : 0.0f;
+    b.accelBack = 0;
+    // Leaning forward keeps the front wheel down under full throttle.
+    tilt(go && b.Wheelie > 3 ? -0.4f : 0.0f);
+}
+
+void Autopilot::cruise(game::BikeControl& b, float kmh) {
+    braking_ = b.speed > kmh + 5 ? true : b.speed < kmh ? false : braking_;
+    b.accelFwd = braking_ ? 0.0f : 1.0f;
+    b.accelBack = 0;
+    tilt(b.Wheelie > 3 ? -0.4f : 0.0f);
 }
 
 } // namespace wheelie

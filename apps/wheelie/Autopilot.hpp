@@ -13,7 +13,7 @@ class BikeControl;
 
 namespace wheelie {
 
-enum class Plan { Throttle, Wheelie, Endo, Drift, Auto };
+enum class Plan { Throttle, Wheelie, Endo, Drift, Auto, Drag, Blocks, WheelieChallenge, Survival };
 
 // The plan of this name; false when there is none.
 bool planFromName(const std::string& name, Plan& out);
@@ -40,12 +40,17 @@ private:
     void trick(game::BikeControl& b, const char* sequence);
     // The plan that meets the level's target.
     void autoplan(game::BikeControl& b);
+    // Waits at the line, launches a quarter of a second after "Go!" and stops past the finish.
+    void drag(game::BikeControl& b);
+    // Rides on at a steady pace that carries the jumps.
+    void cruise(game::BikeControl& b, float kmh);
     engine::Ref<game::BikeControl> bike_;
     bool raising_ = true;
     bool braking_ = false;
     bool easing_ = false;   // braking with the throttle open to stay under the wheelie limit
     int pressed_ = 0;       // buttons of the current sequence pressed so far
     int pressDelay_ = 0;    // steps until the next press
+    int sinceGo_ = -1;      // steps since the drag race's "Go!"; -1 before it
 };
 
 } // namespace wheelie
