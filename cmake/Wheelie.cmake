@@ -3,12 +3,15 @@ include(GoogleTest)
 
 # WHEELIE_SANITIZE=ON builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
 # (`make sanitize`, build-asan/). Undefined behaviour stops the test at its first report instead
-# of scrolling past. -O1 keeps the physics tests quick while the reports still point at lines.
+# of scrolling past. GCC leaves float-to-int overflow out of "undefined"; the game turns many
+# floats into whole numbers (coins, metres, gauge steps), so it is named here.
+# -O1 keeps the physics tests quick while the reports still point at lines.
 option(WHEELIE_SANITIZE "build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(WHEELIE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+  set(WHEELIE_SANITIZERS address,undefined,float-cast-overflow)
+  add_compile_options(-fsanitize=${WHEELIE_SANITIZERS} -fno-sanitize-recover=undefined,float-cast-overflow
                       -fno-omit-frame-pointer -O1 -g1)
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=${WHEELIE_SANITIZERS})
 endif()
 
 # wheelie_add_subdirs(BASE a b c): add BASE/a, BASE/b ... where they have a CMakeLists.txt.
