@@ -1,12 +1,17 @@
 // Dependencies point one way: apps -> content -> game -> engine, and inside the engine every module
 // sits below engine/app, which owns the frame loop and links them all. An include against that
 // direction builds today and tangles the modules tomorrow, so the tree is read on every test run.
+// A module that includes another also links it: an include that only works because some other
+// target happens to pull the library in breaks the first time that target changes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,32 +80,120 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         EXPECT_EQ(!breaks(c.file, c.include).has_value(), c.allowed) << c.file << " includes " << c.include;
 }
 
-TEST(Layering, NoFileIncludesAgainstTheDirection) {
-    const fs::path root = WHEELIE_SOURCE_DIR;
+struct Include {
+    std::string file; // from the tree's root
+    int line;
+    std::string target;
+};
+
+// Every include of every source under engine/, game/, content/ and apps/.
+std::vector<Include> readIncludes(const fs::path& root) {
     const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
-    std::vector<std::string> faults;
-    int files = 0;
+    std::vector<Include> out;
     for (const char* top : {"engine", "game", "content", "apps"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".h")) continue;
             const std::string file = entry.path().lexically_relative(root).generic_string();
-            ++files;
             std::ifstream in(entry.path());
             std::string line;
             for (int n = 1; std::getline(in, line); ++n) {
                 std::smatch m;
-                if (!std::regex_search(line, m, include)) continue;
-                if (auto why = breaks(file, m[1].str()))
-                    faults.push_back(file + ":" + std::to_string(n) + " includes " + m[1].str() + ": " + *why);
+                if (std::regex_search(line, m, include)) out.push_back({file, n, m[1].str()});
             }
         }
     }
-    EXPECT_GT(files, 100) << "the sources were not found under " << root;
+    return out;
+}
+
+std::string listed(const std::vector<std::string>& faults) {
     std::string all;
     for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " includes point the wrong way:" << all;
+    return all;
+}
+
+TEST(Layering, NoFileIncludesAgainstTheDirection) {
+    const fs::path root = WHEELIE_SOURCE_DIR;
+    const std::vector<Include> includes = readIncludes(root);
+    EXPECT_GT(includes.size(), 500u) << "the sources were not found under " << root;
+    std::vector<std::string> faults;
+    for (const Include& i : includes)
+        if (auto why = breaks(i.file, i.target))
+            faults.push_back(i.file + ":" + std::to_string(i.line) + " includes " + i.target + ": " + *why);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " includes point the wrong way:" << listed(faults);
+}
+
+// A library module: a folder with a CMakeLists.txt that adds one library.
+struct Module {
+    std::string folder; // "engine/render/"
+    std::string target; // "engine_render"
+    std::set<std::string> links;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<Module> readModules(const fs::path& root) {
+    std::vector<fs::path> folders = {root / "content"};
+    for (const char* top : {"engine", "game"})
+        if (fs::exists(root / top))
+            for (const auto& e : fs::directory_iterator(root / top))
+                if (e.is_directory()) folders.push_back(e.path());
+    std::vector<Module> out;
+    const std::regex library(R"(add_library\(\s*([A-Za-z0-9_]+))");
+    for (const fs::path& folder : folders) {
+        if (!fs::exists(folder / "CMakeLists.txt")) continue;
+        const std::string cmake = readFile(folder / "CMakeLists.txt");
+        std::smatch m;
+        if (!std::regex_search(cmake, m, library)) continue;
+        Module mod{folder.lexically_relative(root).generic_string() + "/", m[1].str(), {}};
+        // Every name inside this target's target_link_libraries calls, PUBLIC or PRIVATE.
+        const std::regex links("target_link_libraries\\(\\s*" + mod.target + R"(\b([^)]*)\))");
+        for (auto it = std::sregex_iterator(cmake.begin(), cmake.end(), links); it != std::sregex_iterator(); ++it) {
+            std::istringstream names((*it)[1].str());
+            for (std::string name; names >> name;) mod.links.insert(name);
+        }
+        out.push_back(std::move(mod));
+    }
+    return out;
+}
+
+TEST(Layering, EveryModuleLinksTheModulesItIncludes) {
+    const fs::path root = WHEELIE_SOURCE_DIR;
+    const std::vector<Module> modules = readModules(root);
+    ASSERT_GT(modules.size(), 8u) << "the modules were not found under " << root;
+    std::map<std::string, const Module*> byTarget;
+    for (const Module& m : modules) byTarget[m.target] = &m;
+    auto reaches = [&](const Module& from, const std::string& target) {
+        std::set<std::string> seen;
+        std::vector<std::string> todo(from.links.begin(), from.links.end());
+        while (!todo.empty()) {
+            std::string t = todo.back();
+            todo.pop_back();
+            if (t == target) return true;
+            if (!seen.insert(t).second || !byTarget.count(t)) continue;
+            todo.insert(todo.end(), byTarget[t]->links.begin(), byTarget[t]->links.end());
+        }
+        return false;
+    };
+    std::vector<std::string> faults;
+    for (const Include& i : readIncludes(root)) {
+        const Module* from = nullptr;
+        const Module* to = nullptr;
+        for (const Module& m : modules) {
+            if (startsWith(i.file, m.folder)) from = &m;
+            if (startsWith(i.target, m.folder)) to = &m;
+        }
+        if (!from || !to || from == to || reaches(*from, to->target)) continue;
+        faults.push_back(i.file + ":" + std::to_string(i.line) + " includes " + i.target + " but " + from->target +
+                         " does not link " + to->target);
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " includes of modules that are not linked:" << listed(faults);
 }
 
 } // namespace
