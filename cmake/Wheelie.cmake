@@ -1,6 +1,19 @@
 # Small helpers shared by every CMakeLists in the tree.
 include(GoogleTest)
 
+# WHEELIE_SANITIZE=ON builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# (`make sanitize`, build-asan/). Undefined behaviour stops the test at its first report instead
+# of scrolling past. GCC leaves float-to-int overflow out of "undefined"; the game turns many
+# floats into whole numbers (coins, metres, gauge steps), so it is named here.
+# -O1 keeps the physics tests quick while the reports still point at lines.
+option(WHEELIE_SANITIZE "build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(WHEELIE_SANITIZE)
+  set(WHEELIE_SANITIZERS address,undefined,float-cast-overflow)
+  add_compile_options(-fsanitize=${WHEELIE_SANITIZERS} -fno-sanitize-recover=undefined,float-cast-overflow
+                      -fno-omit-frame-pointer -O1 -g1)
+  add_link_options(-fsanitize=${WHEELIE_SANITIZERS})
+endif()
+
 # wheelie_add_subdirs(BASE a b c): add BASE/a, BASE/b ... where they have a CMakeLists.txt.
 function(wheelie_add_subdirs base)
   foreach(sub ${ARGN})
@@ -11,7 +24,8 @@ function(wheelie_add_subdirs base)
 endfunction()
 
 # wheelie_test(NAME SOURCES a.cpp b.cpp LIBS x y [XVFB]): a GoogleTest program run by ctest.
-# XVFB tests run under xvfb-run and are skipped when it is not there.
+# XVFB tests run under xvfb-run and are skipped when it is not there; they carry the label xvfb,
+# so `ctest -LE xvfb` runs the headless rest.
 function(wheelie_test name)
   cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -23,7 +37,7 @@ function(wheelie_test name)
       add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${name}>)
       # One X server at a time: xvfb-run -a picks a free display by racing for it, which two
       # starting together can both lose.
-      set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
+      set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb LABELS xvfb)
     endif()
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

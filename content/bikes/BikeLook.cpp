@@ -1,9 +1,9 @@
 #include "content/bikes/BikeLook.hpp"
 
 #include <array>
-#include <cassert>
 
 #include "content/bikes/Bikes.hpp"
+#include "engine/core/Assert.hpp"
 
 namespace content {
 
@@ -72,7 +72,7 @@ const std::array<BikeLook, kBikeCount> kLooks{{
 } // namespace
 
 const BikeLook& bikeLook(int bike) {
-    assert(bike >= 0 && bike < kBikeCount && "bike numbers run 0..13");
+    WHEELIE_ASSERT(bike >= 0 && bike < kBikeCount, "bike numbers run 0..13");
     return kLooks[static_cast<size_t>(bike)];
 }
 

@@ -1,8 +1,8 @@
 #include <array>
-#include <cassert>
 
 #include "content/bikes/Bikes.hpp"
 
+#include "engine/core/Assert.hpp"
 #include "engine/store/Store.hpp"
 #include "game/garage/rendertiedot.hpp"
 
@@ -42,12 +42,12 @@ constexpr std::array<std::string_view, kBikeCount> kPaths{
 } // namespace
 
 const BikeStats& bikeStats(int bike) {
-    assert(bike >= 0 && bike < kBikeCount && "bike numbers run 0..13");
+    WHEELIE_ASSERT(bike >= 0 && bike < kBikeCount, "bike numbers run 0..13");
     return kStats[static_cast<size_t>(bike)];
 }
 
 std::string_view bikeAssetPath(int bike) {
-    assert(bike >= 0 && bike < kBikeCount && "bike numbers run 0..13");
+    WHEELIE_ASSERT(bike >= 0 && bike < kBikeCount, "bike numbers run 0..13");
     return kPaths[static_cast<size_t>(bike)];
 }
 

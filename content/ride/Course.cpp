@@ -1,8 +1,9 @@
 #include "content/ride/Course.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/Assert.hpp"
 
 namespace content::ride {
 
@@ -44,7 +45,7 @@ const char* surfaceTag(Surface s) {
 Course::Course(float startHeight) { points_.push_back({0, startHeight, startHeight, Surface::Street}); }
 
 void Course::add(float ds, float h, float ground, Surface s) {
-    assert(ds >= 0 && "a course only runs forward");
+    WHEELIE_ASSERT(ds >= 0, "a course only runs forward");
     points_.push_back({points_.back().s + ds, h, ground, s});
 }
 
@@ -135,8 +136,7 @@ Course& Course::repeatUntil(float length, void (*pattern)(Course&)) {
     while (this->length() < length) {
         float before = height();
         pattern(*this);
-        assert(std::fabs(height() - before) < 0.01f && "a repeated pattern must end at its start height");
-        (void)before;
+        WHEELIE_ASSERT(std::fabs(height() - before) < 0.01f, "a repeated pattern must end at its start height");
     }
     return *this;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The frame's animation step: every enabled animator of the active scene advances by the
 // frame's game time, poses its bones, runs its IK pass and sends its animation events.
-#include "engine/app/System.hpp"
+#include "engine/scene/System.hpp"
 
 namespace engine {
 

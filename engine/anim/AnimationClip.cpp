@@ -1,7 +1,8 @@
 #include "engine/anim/AnimationClip.hpp"
 
 #include <algorithm>
-#include <cassert>
+
+#include "engine/core/Assert.hpp"
 
 namespace engine {
 
@@ -42,15 +43,15 @@ const BoneTrack* AnimationClip::track(std::string_view path) const {
 
 AnimationClip& AnimationClip::eulerKey(std::string_view path, float time, Vector3 degrees, Tangent tangent) {
     BoneTrack& t = trackFor(path);
-    assert(t.rotation.empty() && "a bone's rotation is keyed either as Euler angles or as quaternions");
+    WHEELIE_ASSERT(t.rotation.empty(), "a bone's rotation is keyed either as Euler angles or as quaternions");
     for (int i = 0; i < 3; ++i) t.euler[i].addKey(time, degrees[i], tangent);
     return *this;
 }
 
 AnimationClip& AnimationClip::rotationKey(std::string_view path, float time, Quaternion q, Tangent tangent) {
     BoneTrack& t = trackFor(path);
-    assert(t.euler[0].empty() && t.euler[1].empty() && t.euler[2].empty() &&
-           "a bone's rotation is keyed either as Euler angles or as quaternions");
+    WHEELIE_ASSERT(t.euler[0].empty() && t.euler[1].empty() && t.euler[2].empty(),
+                   "a bone's rotation is keyed either as Euler angles or as quaternions");
     auto it = std::lower_bound(t.rotation.begin(), t.rotation.end(), time,
                                [](const RotationKey& k, float v) { return k.time < v; });
     RotationKey key{time, q.normalized(), tangent};
@@ -76,7 +77,7 @@ AnimationClip& AnimationClip::setCurve(std::string_view path, Channel channel, A
     if (c < 3)
         t.position[c] = std::move(curve);
     else {
-        assert(t.rotation.empty() && "a bone's rotation is keyed either as Euler angles or as quaternions");
+        WHEELIE_ASSERT(t.rotation.empty(), "a bone's rotation is keyed either as Euler angles or as quaternions");
         t.euler[c - 3] = std::move(curve);
     }
     return *this;

@@ -1,12 +1,13 @@
 #include "engine/anim/AnimatorController.hpp"
 
 #include <algorithm>
-#include <cassert>
+
+#include "engine/core/Assert.hpp"
 
 namespace engine {
 
 BlendTree& BlendTree::add(Motion motion, float threshold) {
-    assert(!motion.empty() && "a blend child needs a clip or a blend");
+    WHEELIE_ASSERT(!motion.empty(), "a blend child needs a clip or a blend");
     auto it = std::upper_bound(children.begin(), children.end(), threshold,
                                [](float t, const Child& c) { return t < c.threshold; });
     children.insert(it, Child{std::move(motion), threshold});
@@ -14,13 +15,13 @@ BlendTree& BlendTree::add(Motion motion, float threshold) {
 }
 
 AnimatorState& AnimatorLayer::addState(std::string stateName, Motion motion, float speed) {
-    assert(stateIndex(stateName) < 0 && "state names are unique within a layer");
+    WHEELIE_ASSERT(stateIndex(stateName) < 0, "state names are unique within a layer");
     states.push_back({std::move(stateName), std::move(motion), speed, {}});
     return states.back();
 }
 
 AnimatorTransition& AnimatorLayer::addTransition(std::string from, std::string to) {
-    assert(!from.empty() && "use addAnyStateTransition for transitions from any state");
+    WHEELIE_ASSERT(!from.empty(), "use addAnyStateTransition for transitions from any state");
     transitions.push_back({});
     transitions.back().from = std::move(from);
     transitions.back().to = std::move(to);
@@ -40,7 +41,7 @@ int AnimatorLayer::stateIndex(std::string_view stateName) const {
 }
 
 void AnimatorController::addParameter(AnimatorParameter p) {
-    assert(parameterIndex(p.name) < 0 && "parameter names are unique");
+    WHEELIE_ASSERT(parameterIndex(p.name) < 0, "parameter names are unique");
     parameters_.push_back(std::move(p));
 }
 

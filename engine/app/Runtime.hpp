@@ -5,18 +5,18 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/System.hpp"
 #include "engine/app/Window.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/Renderer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/System.hpp"
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"

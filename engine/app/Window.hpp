@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/System.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Context.hpp"
+#include "engine/scene/System.hpp"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/audio/Mixer.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {
@@ -19,7 +19,7 @@ ClipPtr makeClip(std::string name, std::vector<float> monoSamples, int sampleRat
 }
 
 Mixer::Mixer(MixerSettings settings) : settings_(settings) {
-    assert(settings_.voices >= 1 && "a mixer needs at least one voice");
+    WHEELIE_ASSERT(settings_.voices >= 1, "a mixer needs at least one voice");
     settings_.channels = std::clamp(settings_.channels, 1, 2);
     voices_.resize(static_cast<size_t>(settings_.voices));
 }

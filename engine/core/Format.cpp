@@ -1,10 +1,11 @@
 #include "engine/core/Format.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/core/Assert.hpp"
 
 namespace engine {
 
@@ -231,16 +232,12 @@ std::string formatString(std::string_view f, std::initializer_list<FormatArg> ar
             continue;
         }
         if (c != '{') {
-            assert(c != '}' && "a lone '}' in a format string: write '}}'");
+            WHEELIE_ASSERT(c != '}', "a lone '}' in a format string: write '}}'");
             out.push_back(c);
             continue;
         }
         size_t close = f.find('}', i);
-        assert(close != std::string_view::npos && "a '{' in a format string is never closed");
-        if (close == std::string_view::npos) {
-            out.append(f.substr(i));
-            break;
-        }
+        WHEELIE_ASSERT(close != std::string_view::npos, "a '{' in a format string is never closed");
         std::string_view item = f.substr(i + 1, close - i - 1);
         size_t colon = item.find(':');
         std::string_view index = item.substr(0, colon);
@@ -251,9 +248,8 @@ std::string formatString(std::string_view f, std::initializer_list<FormatArg> ar
             if (d < '0' || d > '9') digits = false;
             else n = n * 10 + static_cast<size_t>(d - '0');
         }
-        assert(digits && n < args.size() && "a format item names an argument that was not passed");
-        if (digits && n < args.size()) out += args.begin()[n].text(itemFormat);
-        else out.append(f.substr(i, close - i + 1));
+        WHEELIE_ASSERT(digits && n < args.size(), "a format item names an argument that was not passed");
+        out += args.begin()[n].text(itemFormat);
         i = close;
     }
     return out;

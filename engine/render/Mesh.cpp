@@ -1,9 +1,10 @@
 #include "engine/render/Mesh.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Assert.hpp"
 
 namespace engine {
 
@@ -158,7 +159,7 @@ MeshPtr box(Vector3 size) {
 }
 
 MeshPtr cylinder(float radius, float height, int segments) {
-    assert(segments >= 3 && "a cylinder needs at least three sides");
+    WHEELIE_ASSERT(segments >= 3, "a cylinder needs at least three sides");
     auto m = make("Cylinder");
     float hy = height * 0.5f;
     auto& idx = m->submeshes[0];
@@ -189,7 +190,7 @@ MeshPtr cylinder(float radius, float height, int segments) {
 }
 
 MeshPtr sphere(float radius, int segments, int rings) {
-    assert(segments >= 3 && rings >= 2 && "a sphere needs at least three segments and two rings");
+    WHEELIE_ASSERT(segments >= 3 && rings >= 2, "a sphere needs at least three segments and two rings");
     auto m = make("Sphere");
     sphereGrid(*m, radius, segments, rings);
     orientToNormals(*m);
@@ -197,7 +198,7 @@ MeshPtr sphere(float radius, int segments, int rings) {
 }
 
 MeshPtr capsule(float radius, float height, int segments, int rings) {
-    assert(segments >= 3 && rings >= 2 && "a capsule needs at least three segments and two rings");
+    WHEELIE_ASSERT(segments >= 3 && rings >= 2, "a capsule needs at least three segments and two rings");
     auto m = make("Capsule");
     rings += rings % 2; // an even count puts a ring on the equator, where the halves part
     float half = std::fmax(0.0f, height * 0.5f - radius);
@@ -233,7 +234,7 @@ MeshPtr capsule(float radius, float height, int segments, int rings) {
 }
 
 MeshPtr plane(float width, float depth, int divisions) {
-    assert(divisions >= 1 && "a plane needs at least one division");
+    WHEELIE_ASSERT(divisions >= 1, "a plane needs at least one division");
     auto m = make("Plane");
     for (int z = 0; z <= divisions; ++z)
         for (int x = 0; x <= divisions; ++x) {

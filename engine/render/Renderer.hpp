@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/System.hpp"
 #include "engine/core/Color.hpp"
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Image.hpp"
 #include "engine/render/Matrix4.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/scene/Context.hpp"
+#include "engine/scene/System.hpp"
 
 namespace engine {
 

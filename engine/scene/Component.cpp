@@ -1,7 +1,6 @@
 #include "engine/scene/Component.hpp"
 
-#include <cassert>
-
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Routine.hpp"
 #include "engine/scene/Scene.hpp"
@@ -15,24 +14,25 @@ Transform& Component::transform() const { return object_->transform(); }
 Context& Component::context() const { return object_->context(); }
 Scene& Component::scene() const { return object_->scene(); }
 
+// A component asking for a part its world was built without is a set-up mistake, not a state to
+// run on: the message names the missing part.
 template <class T>
-static T& need(T* p, const char* what) {
-    assert(p && "this world has no such service");
-    (void)what;
+static T& need(T* p, const char* missing) {
+    WHEELIE_ASSERT(p, missing);
     return *p;
 }
 
-Time& Component::time() const { return need(context().time, "time"); }
-Store& Component::prefs() const { return need(context().prefs, "prefs"); }
-Input& Component::input() const { return need(context().input, "input"); }
-Audio& Component::audio() const { return need(context().audio, "audio"); }
-PhysicsWorld& Component::physics() const { return need(context().physics, "physics"); }
-Log& Component::log() const { return need(context().log, "log"); }
-Random& Component::random() const { return need(context().random, "random"); }
-Gui& Component::gui() const { return need(context().gui, "gui"); }
-SceneManager& Component::scenes() const { return need(context().scenes, "scenes"); }
-TemplateRegistry& Component::templates() const { return need(context().templates, "templates"); }
-Services& Component::services() const { return need(context().services, "services"); }
+Time& Component::time() const { return need(context().time, "this world has no time"); }
+Store& Component::prefs() const { return need(context().prefs, "this world has no prefs"); }
+Input& Component::input() const { return need(context().input, "this world has no input"); }
+Audio& Component::audio() const { return need(context().audio, "this world has no audio"); }
+PhysicsWorld& Component::physics() const { return need(context().physics, "this world has no physics"); }
+Log& Component::log() const { return need(context().log, "this world has no log"); }
+Random& Component::random() const { return need(context().random, "this world has no random"); }
+Gui& Component::gui() const { return need(context().gui, "this world has no gui"); }
+SceneManager& Component::scenes() const { return need(context().scenes, "this world has no scenes"); }
+TemplateRegistry& Component::templates() const { return need(context().templates, "this world has no templates"); }
+Services& Component::services() const { return need(context().services, "this world has no services"); }
 
 // ---------------------------------------------------------------------------------------------
 

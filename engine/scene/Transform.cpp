@@ -1,9 +1,9 @@
 #include "engine/scene/Transform.hpp"
 
+#include "engine/core/Assert.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -131,8 +131,7 @@ void Transform::detachChild(Transform* child) {
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     // Parenting under one's own descendant would make a loop.
-    assert(!(parent && (parent == this || parent->isChildOf(*this))) && "setParent would make a loop");
-    if (parent && (parent == this || parent->isChildOf(*this))) return;
+    WHEELIE_ASSERT(!(parent && (parent == this || parent->isChildOf(*this))), "setParent would make a loop");
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();

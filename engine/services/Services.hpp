@@ -4,7 +4,7 @@
 // any of them may be missing, and a behaviour then goes without.
 #include <string>
 
-#include "engine/app/System.hpp"
+#include "engine/scene/System.hpp"
 
 namespace net {
 class LeaderboardBackend;

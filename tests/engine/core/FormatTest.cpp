@@ -117,5 +117,14 @@ TEST(Format, Table) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+// A broken format string is the programmer's mistake and stops the program in every build type,
+// the tests' Release build included, instead of putting half a sentence on the HUD.
+TEST(Format, BrokenFormatStringsStopTheProgram) {
+    EXPECT_DEATH(format("{1} coins", 250), "a format item names an argument that was not passed");
+    EXPECT_DEATH(format("{x}", 1), "a format item names an argument that was not passed");
+    EXPECT_DEATH(format("{0", 1), "never closed");
+    EXPECT_DEATH(format("50}", 1), "a lone '}'");
+}
+
 } // namespace
 } // namespace engine

@@ -69,6 +69,29 @@ inline Rigidbody* bike(Scene& s, const BikeRig& b, const char* name = "mopo") {
 
 inline WheelCollider* wheel(Harness& h, const char* name) { return h.component<WheelCollider>(name); }
 
+// A rig on a wide slab, settled on its springs for two seconds: where the driving and braking
+// tests start.
+struct SettledBike {
+    explicit SettledBike(const BikeRig& rig = {}) : h([rig](Scene& s) {
+        ground(s, 200);
+        bike(s, rig);
+    }) {
+        h.fixedSteps(100);
+    }
+    Harness h;
+    Rigidbody& body() { return *h.component<Rigidbody>("mopo"); }
+    WheelCollider& front() { return *wheel(h, "WheelFrontWheelCollider"); }
+    WheelCollider& rear() { return *wheel(h, "WheelBackWheelCollider"); }
+};
+
+// A body of `mass` kg on light wheels (spin inertia 0.9 kg m^2, small beside the body).
+inline BikeRig lightWheels(float mass) {
+    BikeRig rig;
+    rig.mass = mass;
+    rig.wheelMass = 20;
+    return rig;
+}
+
 // Compression of a wheel's suspension from where it draws its wheel.
 inline float compression(const WheelCollider& w) {
     Vector3 p;

@@ -11,6 +11,8 @@ using testing::BikeRig;
 using testing::bike;
 using testing::compression;
 using testing::ground;
+using testing::lightWheels;
+using testing::SettledBike;
 using testing::wheel;
 
 struct RestCase {
@@ -54,16 +56,10 @@ TEST(WheelCollider, SettlesAtTheSuspensionsRestCompression) {
 }
 
 TEST(WheelCollider, ADrivenWheelPushesWithTorqueOverRadius) {
-    BikeRig rig;
-    rig.mass = 500;
-    rig.wheelMass = 20;   // spin inertia 0.9 kg·m², small beside the body
-    Harness h([&](Scene& s) {
-        ground(s, 200);
-        bike(s, rig);
-    });
-    h.fixedSteps(100);
-    auto* rb = h.component<Rigidbody>("mopo");
-    WheelCollider* rear = wheel(h, "WheelBackWheelCollider");
+    SettledBike r(lightWheels(500));
+    Harness& h = r.h;
+    Rigidbody* rb = &r.body();
+    WheelCollider* rear = &r.rear();
     rear->motorTorque = 300;
     h.fixedSteps(50);
     float v0 = rb->velocity().z;
@@ -81,18 +77,11 @@ TEST(WheelCollider, ADrivenWheelPushesWithTorqueOverRadius) {
 }
 
 TEST(WheelCollider, TooMuchTorqueSpinsTheWheel) {
-    BikeRig rig;
-    rig.mass = 200;
-    rig.wheelMass = 20;
-    Harness h([&](Scene& s) {
-        ground(s, 200);
-        bike(s, rig);
-    });
-    h.fixedSteps(100);
-    WheelCollider* rear = wheel(h, "WheelBackWheelCollider");
+    SettledBike r(lightWheels(200));
+    WheelCollider* rear = &r.rear();
     rear->motorTorque = 5000;
-    h.fixedSteps(25);
-    auto* rb = h.component<Rigidbody>("mopo");
+    r.h.fixedSteps(25);
+    Rigidbody* rb = &r.body();
     float rim = rear->rpm() * 2 * math::PI / 60 * 0.3f;
     EXPECT_GT(rim, rb->velocity().z + 1.0f);
     // Sliding grip: the push is bounded by the load, well under torque / radius.
@@ -100,12 +89,9 @@ TEST(WheelCollider, TooMuchTorqueSpinsTheWheel) {
 }
 
 TEST(WheelCollider, BrakingStopsTheBodyAndHoldsIt) {
-    Harness h([](Scene& s) {
-        ground(s, 200);
-        bike(s, BikeRig{});
-    });
-    h.fixedSteps(100);
-    auto* rb = h.component<Rigidbody>("mopo");
+    SettledBike r;
+    Harness& h = r.h;
+    Rigidbody* rb = &r.body();
     rb->setVelocity({0, 0, 10});
     h.fixedSteps(2);
     float start = h.find("mopo")->transform().position().z;
@@ -133,9 +119,7 @@ TEST(WheelCollider, InTheAirTheSuspensionHangsAndTheBodyFalls) {
 }
 
 TEST(WheelCollider, SidewaysGripHoldsASteeredWheelOnItsLine) {
-    BikeRig rig;
-    rig.mass = 500;
-    rig.wheelMass = 20;
+    const BikeRig rig = lightWheels(500);
     Harness h([&](Scene& s) {
         ground(s, 200);
         Rigidbody* rb = bike(s, rig);

@@ -50,11 +50,9 @@ TEST(Transform, SetParentKeepsWorldPoseOrLocalValues) {
     b.setParent(&a, false);
     expectNear(b.localPosition(), {1, 1, 1});
     expectNear(b.position(), a.transformPoint({1, 1, 1}));
-    // A loop is refused (asserts in a debug build, ignored in release).
-#ifdef NDEBUG
-    a.setParent(&b);
-    EXPECT_EQ(a.parent(), nullptr);
-#endif
+    // A loop is a programming error and stops the program in every build.
+    EXPECT_DEATH(a.setParent(&b), "setParent would make a loop");
+    EXPECT_DEATH(a.setParent(&a), "setParent would make a loop");
 }
 
 TEST(Transform, ChildOrderAndFindByPath) {

@@ -133,8 +133,12 @@ TEST(BikeControlTest, AMissingSceneLeavesEveryLookupWithoutEffect) {
     b.Endo = -95;
     ride.steps(40);
     EXPECT_FALSE(b.crash);
+    // A shift with no flame holder and no sound player still changes gear.
+    b.shiftDelay = 0;
+    b.currentGear = 2;
     b.ShiftDown();
-    SUCCEED();
+    EXPECT_EQ(b.currentGear, 1);
+    EXPECT_FLOAT_EQ(b.shiftTime, 1.0f);
 }
 
 // -- constraints by level ---------------------------------------------------------------------------

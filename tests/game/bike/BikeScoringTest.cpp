@@ -64,7 +64,8 @@ TEST(BikeScoringTest, AWheelieOfTenPointTwoSixMetresPaysFortyTimesTheMultiplier)
     }
 }
 
-// Halves go to the even neighbour: 0.5 m of endo is 2.45 coins, 2.5 coins rounds to 2.
+// A drift pays its points rounded, and halves go to the even neighbour: 2.5 points pay 2 coins,
+// 3.5 points pay 4.
 TEST(BikeScoringTest, PayoutsRoundHalvesToTheEvenNeighbour) {
     Ride ride(hud());
     ride.untilReady();

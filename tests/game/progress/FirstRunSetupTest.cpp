@@ -16,25 +16,42 @@ TEST(FirstRunSetup, WritesTheNewPlayersDefaults) {
 
     std::string name;
     ASSERT_TRUE(runFirstRunSetup(*p, r, &name));
-    EXPECT_EQ(p->getInt("varit"), 1);
-    EXPECT_FLOAT_EQ(p->getFloat("0chassiscolor1"), 1.0f);
-    EXPECT_FLOAT_EQ(p->getFloat("0chassiscolor3"), 0.3683f);
-    EXPECT_FLOAT_EQ(p->getFloat("0rim2color3"), 0.3683f);
-    EXPECT_FLOAT_EQ(p->getFloat("0bodycolor2"), 0.1f);
-    EXPECT_FALSE(p->hasKey("0nitroamount")) << "bike 0 gets no per-bike tuning";
-    EXPECT_FALSE(p->hasKey("0rim"));
-    for (int n : {1, 10, 19}) {
-        EXPECT_FLOAT_EQ(p->getFloat(keys::bike(n, "chassiscolor1")), 0.1f);
-        EXPECT_FLOAT_EQ(p->getFloat(keys::bike(n, "airamount")), 1.0f);
-        EXPECT_EQ(p->getInt(keys::bike(n, "nitropaid")), 1);
+    // A sample of every kind of default: bike 0's red paint, bikes 1 to 19 grey with stock tuning
+    // and parts, and the player-wide values.
+    struct Default {
+        const char* key;
+        bool isInt;
+        float value;
+    };
+    const Default defaults[] = {
+        {"varit", true, 1},
+        {"0chassiscolor1", false, 1.0f},
+        {"0chassiscolor3", false, 0.3683f},
+        {"0rim2color3", false, 0.3683f},
+        {"0bodycolor2", false, 0.1f},
+        {"1chassiscolor1", false, 0.1f},
+        {"1airamount", false, 1.0f},
+        {"1nitropaid", true, 1},
+        {"10chassiscolor1", false, 0.1f},
+        {"10airamount", false, 1.0f},
+        {"10nitropaid", true, 1},
+        {"19chassiscolor1", false, 0.1f},
+        {"19airamount", false, 1.0f},
+        {"19nitropaid", true, 1},
+        {"reaction", false, 1.0f},
+        {"besttime1", false, 666.0f},
+        {"besttime4manual", false, 666.0f},
+        {"coinskerroin", true, 1},
+        {"expkerroin", true, 1},
+        {"helmet", true, 0},
+    };
+    for (const Default& d : defaults) {
+        ASSERT_TRUE(p->hasKey(d.key)) << d.key;
+        if (d.isInt) EXPECT_EQ(p->getInt(d.key), static_cast<int>(d.value)) << d.key;
+        else EXPECT_FLOAT_EQ(p->getFloat(d.key), d.value) << d.key;
     }
-    EXPECT_FALSE(p->hasKey("20rim"));
-    EXPECT_FLOAT_EQ(p->getFloat("reaction"), 1.0f);
-    EXPECT_FLOAT_EQ(p->getFloat("besttime1"), 666.0f);
-    EXPECT_FLOAT_EQ(p->getFloat("besttime4manual"), 666.0f);
-    EXPECT_EQ(p->getInt("coinskerroin"), 1);
-    EXPECT_EQ(p->getInt("expkerroin"), 1);
-    EXPECT_TRUE(p->hasKey("helmet"));
+    // Bike 0 gets no per-bike tuning, and there is no bike 20.
+    for (const char* key : {"0nitroamount", "0rim", "20rim"}) EXPECT_FALSE(p->hasKey(key)) << key;
     ASSERT_EQ(name.rfind("Zodirevode", 0), 0u);
     int suffix = std::stoi(name.substr(10));
     EXPECT_GE(suffix, 0);

@@ -1,0 +1,199 @@
+// Dependencies point one way: apps -> content -> game -> engine, and inside the engine every module
+// sits below engine/app, which owns the frame loop and links them all. An include against that
+// direction builds today and tangles the modules tomorrow, so the tree is read on every test run.
+// A module that includes another also links it: an include that only works because some other
+// target happens to pull the library in breaks the first time that target changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rule {
+    std::string_view from;   // files under this folder ...
+    std::string_view to;     // ... may not include anything under this one
+    std::string_view except; // unless they sit under this folder
+    const char* why;
+};
+
+constexpr Rule kRules[] = {
+    {"engine/", "game/", "", "the engine never includes the game"},
+    {"engine/", "content/", "", "the engine never includes scene content"},
+    {"engine/", "apps/", "", "the engine never includes an executable"},
+    {"engine/", "engine/app/", "engine/app/", "engine modules sit below engine/app, which links them all"},
+    {"game/", "content/", "", "a behaviour finds scene objects by name and never includes content"},
+    {"game/", "apps/", "", "a behaviour never includes an executable"},
+    {"content/", "apps/", "", "content never includes an executable"},
+};
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Why `file` (a path from the tree's root) may not include `target`, or nothing when it may.
+std::optional<std::string> breaks(std::string_view file, std::string_view target) {
+    for (const Rule& r : kRules) {
+        if (!startsWith(file, r.from) || !startsWith(target, r.to)) continue;
+        if (!r.except.empty() && startsWith(file, r.except)) continue;
+        return std::string(r.why);
+    }
+    return std::nullopt;
+}
+
+TEST(Layering, RulesReadTheDirectionOfEachInclude) {
+    struct Case {
+        const char* file;
+        const char* include;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"engine/scene/Scene.cpp", "engine/core/Math.hpp", true},
+        {"engine/render/Renderer.hpp", "engine/scene/System.hpp", true},
+        {"engine/app/Runtime.cpp", "engine/render/Renderer.hpp", true},
+        {"engine/app/Runtime.hpp", "engine/app/Window.hpp", true},
+        {"game/bike/BikeControl.cpp", "engine/physics/PhysicsWorld.hpp", true},
+        {"game/garage/garage.cpp", "game/bike/BikeControl.hpp", true},
+        {"content/Content.cpp", "game/bike/BikeControl.hpp", true},
+        {"apps/wheelie/Game.cpp", "content/Content.hpp", true},
+        {"engine/physics/Collider.cpp", "game/bike/BikeControl.hpp", false},
+        {"engine/ui/Canvas.cpp", "content/ride/Course.hpp", false},
+        {"engine/core/Log.cpp", "apps/wheelie/Cli.hpp", false},
+        {"engine/render/Renderer.hpp", "engine/app/Window.hpp", false},
+        {"engine/anim/AnimSystem.hpp", "engine/app/Runtime.hpp", false},
+        {"game/bike/BikeControl.cpp", "content/bikes/Bikes.hpp", false},
+        {"game/progress/bikespawn.cpp", "apps/wheelie/Cli.hpp", false},
+        {"content/Content.cpp", "apps/wheelie/Game.hpp", false},
+        // A folder only matches whole: engine/application would not be engine/app.
+        {"engine/render/Renderer.cpp", "engine/application/X.hpp", true},
+        {"gameplay/x.cpp", "content/Content.hpp", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!breaks(c.file, c.include).has_value(), c.allowed) << c.file << " includes " << c.include;
+}
+
+struct Include {
+    std::string file; // from the tree's root
+    int line;
+    std::string target;
+};
+
+// Every include of every source under engine/, game/, content/ and apps/.
+std::vector<Include> readIncludes(const fs::path& root) {
+    const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
+    std::vector<Include> out;
+    for (const char* top : {"engine", "game", "content", "apps"}) {
+        if (!fs::exists(root / top)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".h")) continue;
+            const std::string file = entry.path().lexically_relative(root).generic_string();
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                std::smatch m;
+                if (std::regex_search(line, m, include)) out.push_back({file, n, m[1].str()});
+            }
+        }
+    }
+    return out;
+}
+
+std::string listed(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    return all;
+}
+
+TEST(Layering, NoFileIncludesAgainstTheDirection) {
+    const fs::path root = WHEELIE_SOURCE_DIR;
+    const std::vector<Include> includes = readIncludes(root);
+    EXPECT_GT(includes.size(), 500u) << "the sources were not found under " << root;
+    std::vector<std::string> faults;
+    for (const Include& i : includes)
+        if (auto why = breaks(i.file, i.target))
+            faults.push_back(i.file + ":" + std::to_string(i.line) + " includes " + i.target + ": " + *why);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " includes point the wrong way:" << listed(faults);
+}
+
+// A library module: a folder with a CMakeLists.txt that adds one library.
+struct Module {
+    std::string folder; // "engine/render/"
+    std::string target; // "engine_render"
+    std::set<std::string> links;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<Module> readModules(const fs::path& root) {
+    std::vector<fs::path> folders = {root / "content"};
+    for (const char* top : {"engine", "game"})
+        if (fs::exists(root / top))
+            for (const auto& e : fs::directory_iterator(root / top))
+                if (e.is_directory()) folders.push_back(e.path());
+    std::vector<Module> out;
+    const std::regex library(R"(add_library\(\s*([A-Za-z0-9_]+))");
+    for (const fs::path& folder : folders) {
+        if (!fs::exists(folder / "CMakeLists.txt")) continue;
+        const std::string cmake = readFile(folder / "CMakeLists.txt");
+        std::smatch m;
+        if (!std::regex_search(cmake, m, library)) continue;
+        Module mod{folder.lexically_relative(root).generic_string() + "/", m[1].str(), {}};
+        // Every name inside this target's target_link_libraries calls, PUBLIC or PRIVATE.
+        const std::regex links("target_link_libraries\\(\\s*" + mod.target + R"(\b([^)]*)\))");
+        for (auto it = std::sregex_iterator(cmake.begin(), cmake.end(), links); it != std::sregex_iterator(); ++it) {
+            std::istringstream names((*it)[1].str());
+            for (std::string name; names >> name;) mod.links.insert(name);
+        }
+        out.push_back(std::move(mod));
+    }
+    return out;
+}
+
+TEST(Layering, EveryModuleLinksTheModulesItIncludes) {
+    const fs::path root = WHEELIE_SOURCE_DIR;
+    const std::vector<Module> modules = readModules(root);
+    ASSERT_GT(modules.size(), 8u) << "the modules were not found under " << root;
+    std::map<std::string, const Module*> byTarget;
+    for (const Module& m : modules) byTarget[m.target] = &m;
+    auto reaches = [&](const Module& from, const std::string& target) {
+        std::set<std::string> seen;
+        std::vector<std::string> todo(from.links.begin(), from.links.end());
+        while (!todo.empty()) {
+            std::string t = todo.back();
+            todo.pop_back();
+            if (t == target) return true;
+            if (!seen.insert(t).second || !byTarget.count(t)) continue;
+            todo.insert(todo.end(), byTarget[t]->links.begin(), byTarget[t]->links.end());
+        }
+        return false;
+    };
+    std::vector<std::string> faults;
+    for (const Include& i : readIncludes(root)) {
+        const Module* from = nullptr;
+        const Module* to = nullptr;
+        for (const Module& m : modules) {
+            if (startsWith(i.file, m.folder)) from = &m;
+            if (startsWith(i.target, m.folder)) to = &m;
+        }
+        if (!from || !to || from == to || reaches(*from, to->target)) continue;
+        faults.push_back(i.file + ":" + std::to_string(i.line) + " includes " + i.target + " but " + from->target +
+                         " does not link " + to->target);
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " includes of modules that are not linked:" << listed(faults);
+}
+
+} // namespace
