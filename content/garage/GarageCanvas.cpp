@@ -6,6 +6,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
+#include "content/garage/SceneSettings.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/garage/GarageRules.hpp"
@@ -305,10 +306,12 @@ void shop(Scene& s, SceneObject* c) {
 }
 
 void settings(Scene& s, SceneObject* c, SceneObject* garage) {
-    SceneObject* m = panel(s, "settingsmenu", c, L.dialog, "Settings", game::garageui::kF0);
-    Button* del = button(s, "deletebutton", m, {0, 20}, {340, 60}, "Delete all progress", L.danger);
+    SceneObject* m = panel(s, "settingsmenu", c, kSettings.panel, "Settings", game::garageui::kF0);
+    buildSettingsButtons(s, m);
+    Button* del = button(s, "deletebutton", m, {kSettings.rightX, kSettings.top - 3 * kSettings.step}, kSettings.button,
+                         "Delete all progress", L.danger, 20);
     del->onClick.addCall(garage, "deletee");
-    backButton(s, m, {0, -100}, 10111);
+    backButton(s, m, kSettings.back.pos, 10111);
 
     SceneObject* d = panel(s, "deletedialog", c, L.dialog, nullptr, kH0);
     label(s, "deletequestion", d, {0, 60}, {560, 80}, "Delete all progress?", 34)->bold = true;
@@ -337,7 +340,7 @@ void comingPanels(Scene& s, SceneObject* c) {
         int state;
         bool close;
     };
-    for (const P& p : {P{"paintmenu", "Paint", 3, true}, P{"drivermenu", "Rider", 33, true},
+    for (const P& p : {P{"drivermenu", "Rider", 33, true},
                        P{"rankingwindow", "Leaderboards", 6, true}, P{"dailyrankingmenu", "Daily ranking", 77, false},
                        P{"myachwindow", "Achievements", 77, false}}) {
         SceneObject* m = panel(s, p.name, c, p.name == std::string("paintmenu") || p.name == std::string("drivermenu")
@@ -528,6 +531,7 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     upgrades(s, c);
     records(s, c);
     comingPanels(s, c);
+    buildPaintMenu(s, c);
     sell(s, c);
     SceneObject* levels = levelWindow(s, c);
     levelMenu(s, c);

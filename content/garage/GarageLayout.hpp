@@ -78,7 +78,54 @@ struct CanvasLayout {
     engine::Color bar = engine::Color::rgb8(80, 170, 240);
 };
 
+// The paint shop's panel "paintmenu", in its own pixels (centre origin).
+struct PaintLayout {
+    Place panel{{0, 0}, {330, 610}};
+    float titleY = 272;
+    // The six area buttons, two rows of three.
+    engine::Vector2 areaButton{98, 40};
+    float areaTop = 220, areaStep = 46, areaColumn = 104;
+    // Child 0 (the sliders) and child 1 (the body's note) share one place.
+    Place mixer{{0, 62}, {300, 150}};
+    float sliderTop = 45, sliderStep = 45;
+    engine::Vector2 slider{190, 22};
+    float sliderX = 38, sliderLabelX = -112;
+    Place stock{{0, -40}, {200, 42}};
+    // The special paints: swatches in two rows of three.
+    engine::Vector2 swatch{90, 40};
+    float swatchTop = -100, swatchStep = 48, swatchColumn = 100;
+    Place save{{-75, -255}, {130, 52}};
+    Place back{{75, -255}, {130, 52}};
+};
+
+// The settings panel "settingsmenu": one column of switch buttons.
+struct SettingsLayout {
+    Place panel{{0, 0}, {620, 560}};
+    float top = 190, step = 62;
+    engine::Vector2 button{300, 52};
+    float leftX = -155, rightX = 155;
+    Place back{{0, -235}, {150, 50}};
+};
+
+// The rider menu "drivermenu": helmet buttons in rows of three.
+struct RiderLayout {
+    Place panel{{0, 0}, {330, 610}};
+    engine::Vector2 helmetButton{90, 90};
+    float top = 170, step = 100, column = 100;
+};
+
+// The small offers of the garage: gas refill, the social-page gift, the link panel.
+struct OffersLayout {
+    Place coinoffers{{0, 0}, {620, 320}};
+    Place linkpanel{{430, -250}, {360, 120}};
+    Place expert{{0, 0}, {300, 44}};
+};
+
 inline const RoomLayout kRoom;
 inline const CanvasLayout kCanvas;
+inline const PaintLayout kPaint;
+inline const SettingsLayout kSettings;
+inline const RiderLayout kRider;
+inline const OffersLayout kOffers;
 
 } // namespace content::garage

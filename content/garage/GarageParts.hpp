@@ -15,4 +15,9 @@ void buildRoom(engine::Scene& scene);
 engine::SceneObject* buildGarageCanvas(engine::Scene& scene, engine::SceneObject* renderplace,
                                        engine::SceneObject* garage);
 
+// "paintmenu" with "savepaintbutton" (the paint shop) under `canvas`.
+engine::SceneObject* buildPaintMenu(engine::Scene& scene, engine::SceneObject* canvas);
+// "drivermenu" with the helmet buttons and "savehelmetbutton".
+engine::SceneObject* buildRiderMenu(engine::Scene& scene, engine::SceneObject* canvas);
+
 } // namespace content::garage

@@ -3,6 +3,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
+#include "content/garage/SceneSettings.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/sounds/SoundPlayers.hpp"
 #include "engine/app/Runtime.hpp"
@@ -34,6 +35,8 @@ void buildGarageScene(Scene& s) {
     place->transform().setPosition(garage::kRoom.renderplace);
     auto* display = place->addComponent<game::rendercamera>();
     for (int n = 0; n < kBikeCount; ++n) display->mopos.emplace_back(bikeAssetPath(n));
+    // The read-out exists before the settings' switch that flips it is bound.
+    addSceneSettings(s, 1, true);
     garage::buildGarageCanvas(s, place, garage);
 }
 

@@ -1,3 +1,5 @@
+#include "content/garage/PaintShop.hpp"
+#include "content/garage/SceneSettings.hpp"
 #include "content/modes/ModeScenes.hpp"
 
 #include <cmath>
@@ -132,6 +134,7 @@ void buildModeBase(Scene& s, float spawnX) {
 
     SceneObject* spawn = s.createObject("bikespawn");
     auto* b = spawn->addComponent<game::bikespawn>();
+    b->specialpaints = specialPaints();
     b->loadingicon = ridepaths::loadingicon;
     b->coinprefab = ridepaths::coinprefab;
     b->coinprefab2 = ridepaths::coinprefab2;
@@ -163,6 +166,7 @@ void buildModeBase(Scene& s, float spawnX) {
         t->bold = true;
         t->color = Color(1.0f, 0.9f, 0.35f);
     }
+    addSceneSettings(s, 3);
 }
 
 namespace {

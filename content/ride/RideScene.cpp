@@ -1,3 +1,5 @@
+#include "content/garage/PaintShop.hpp"
+#include "content/garage/SceneSettings.hpp"
 #include "content/bicycle/Bicycle.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/ride/RideParts.hpp"
@@ -69,6 +71,7 @@ void buildSpawn(Scene& scene) {
     b->maatutorial4b = ridepaths::maatutorial4b;
     b->maatutorial5 = ridepaths::maatutorial5;
     b->haasterataajat = haasterataajat();
+    b->specialpaints = specialPaints();
 
     // Every section starts with flat street at the height of its origin.
     SceneObject* place = scene.createObject("spawnplace");
@@ -94,6 +97,7 @@ void buildRideScene(Scene& scene) {
     buildRideCanvas(scene, camera, restart);
     // The trick training, the test-drive bike's spawner and the daily event's place.
     addRideModes(scene);
+    addSceneSettings(scene, 2);
 }
 
 void registerRideScenes(Runtime& runtime) {

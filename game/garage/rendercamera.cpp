@@ -11,6 +11,7 @@
 #include "game/bike/BikeControl.hpp"
 #include "game/garage/GarageUi.hpp"
 #include "game/garage/rendertiedot.hpp"
+#include "game/garage/sliderpaintchange.hpp"
 
 namespace game {
 
@@ -93,6 +94,12 @@ void rendercamera::activate() {
         turn->degreesPerSecond = 60;
     }
     if (auto* details = bike->getComponent<rendertiedot>()) details->checkstatus();
+    // The paint shop paints whatever bike is on show.
+    if (SceneObject* paintshop = s.findAny("savepaintbutton"))
+        if (auto* p = paintshop->getComponent<sliderpaintchange>()) {
+            p->moponumero = mopo;
+            p->loadmopedcolors();
+        }
 }
 
 void rendercamera::nextbike() {

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/progress/BikePaint.hpp"
 #include "game/progress/ProgressKeys.hpp"
 #include "game/world/coinprefab.hpp"
 
@@ -79,6 +80,7 @@ void bikespawn::start() {
             if (SceneObject* spawn = scene().find("spawnplace")) bike->transform().setPosition(spawn->transform().position());
             bike->transform().setLocalRotation(Quaternion::euler(0, 90, 0));
             bike->name = "mopo";
+            paintBike(bike);
         }
     }
 }
@@ -176,6 +178,19 @@ void bikespawn::colorize() {
     storedrim21 = rim2.r;
     storedrim22 = rim2.b;
     storedrim23 = rim2.g;
+}
+
+void bikespawn::paintBike(SceneObject* bike) {
+    paint::BikeAreas areas = paint::findAreas(bike);
+    chassismaterial = areas.material[paint::Chassis];
+    vanne1material = areas.material[paint::FrontRim];
+    vanne2material = areas.material[paint::RearRim];
+    // A bike the paint shop never saw keeps its own colours: zero channels would paint it black.
+    if (prefs().hasKey(keys::bike(moponumero, "chassiscolor1"))) colorize();
+    // The body, seat and cage channels and the special paints are what the player chose in the
+    // paint shop too, so the ridden bike shows them as the turntable did.
+    for (int a : {paint::Body, paint::Seat, paint::Cage}) paint::applyStoredChannels(prefs(), areas, a, moponumero);
+    for (int a = 0; a < paint::kAreas; ++a) paint::applyStoredSpecial(prefs(), areas, a, moponumero, specialpaints);
 }
 
 void bikespawn::teegaragetuto() {

@@ -28,6 +28,8 @@ public:
     std::string garagetutorial1;
     // Shared materials of the bike body and the two rims.
     engine::MaterialPtr chassismaterial, vanne1material, vanne2material;
+    // The paint shop's special paints (paint number n is entry n - 1), set by the scene.
+    std::vector<engine::MaterialPtr> specialpaints;
     float storedchassis1 = 0, storedchassis2 = 0, storedchassis3 = 0;
     float storedrim11 = 0, storedrim12 = 0, storedrim13 = 0;
     float storedrim21 = 0, storedrim22 = 0, storedrim23 = 0;
@@ -62,6 +64,8 @@ private:
     // its local pose; nullptr when the template or the parent is missing.
     engine::SceneObject* createUnder(const std::string& path, engine::SceneObject* parent);
     void spawnRecordMarker();
+    // The spawned bike wears the paint stored for it in the paint shop.
+    void paintBike(engine::SceneObject* bike);
 };
 
 } // namespace game

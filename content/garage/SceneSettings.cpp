@@ -1,0 +1,94 @@
+#include "content/garage/SceneSettings.hpp"
+
+#include "content/garage/GarageLayout.hpp"
+#include "content/sounds/Music.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Build.hpp"
+#include "engine/ui/Selectables.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/settings/FPSDisplay.hpp"
+#include "game/settings/displaysettings.hpp"
+#include "game/settings/fadeIn.hpp"
+#include "game/settings/musat.hpp"
+#include "game/settings/mutesound.hpp"
+#include "game/settings/shadowsettings.hpp"
+
+namespace content {
+
+using namespace engine;
+
+void addSceneSettings(Scene& s, int ownTrack, bool withButtons) {
+    SceneObject* m = s.createObject("musat");
+    auto* source = m->addComponent<AudioSource>();
+    source->clip = musicTrack(ownTrack);
+    source->loop = true;
+    source->volume = 0.3f;
+    auto* player = m->addComponent<game::musat>();
+    player->musa1 = musicTrack(1);
+    player->musa2 = musicTrack(2);
+    player->musa3 = musicTrack(3);
+
+    // Where the scene has no graphics button, this one applies the stored quality.
+    if (!withButtons) {
+        s.createObject("shadowsettings")->addComponent<game::shadowsettings>();
+        s.createObject("displaysettings")->addComponent<game::displaysettings>();
+    }
+    s.createObject("FPSDisplay")->addComponent<game::FPSDisplay>();
+    // Each scene comes up out of black, quickly: a ride's first second is worth seeing.
+    auto* fade = s.createObject("fade")->addComponent<game::fadeIn>();
+    fade->alpha = 0.7f;
+    fade->fadeDir = -1;
+    fade->fadeSpeed = 2.8f;
+}
+
+namespace garage {
+
+namespace {
+
+Button* switchButton(Scene& s, const char* name, SceneObject* parent, Vector2 pos, const char* text, const char* labelName = nullptr) {
+    const SettingsLayout& L = kSettings;
+    Button* b = ui::button(s, name, parent, pos, L.button, text, kCanvas.button);
+    if (Transform* t = b->object().transform().find("Text"))
+        if (auto* tx = t->object().getComponent<Text>()) {
+            tx->color = Color::white();
+            tx->bold = true;
+            tx->fontSize = 20;
+            if (labelName) t->object().name = labelName;
+        }
+    return b;
+}
+
+} // namespace
+
+void buildSettingsButtons(Scene& s, SceneObject* menu) {
+    const SettingsLayout& L = kSettings;
+    float y = L.top;
+    Button* graphics = switchButton(s, "graphicsbutton", menu, {L.leftX, y}, "Graphics:\nLow", "graphicstext");
+    graphics->object().addComponent<game::shadowsettings>();
+    graphics->onClick.addCall(&graphics->object(), "change");
+
+    Button* window = switchButton(s, "windowbutton", menu, {L.rightX, y}, "Window:\nWindowed", "windowtext");
+    window->object().addComponent<game::displaysettings>();
+    window->onClick.addCall(&window->object(), "changewindow");
+
+    y -= L.step;
+    Button* sound = switchButton(s, "soundbutton", menu, {L.leftX, y}, "Mute: Off");
+    sound->object().addComponent<game::mutesound>()->ismusic = 0;
+    sound->onClick.addCall(&sound->object(), "changevoice");
+
+    Button* vsync = switchButton(s, "vsyncbutton", menu, {L.rightX, y}, "Vsync:\nOn", "vsynctext");
+    vsync->onClick.addCall(&window->object(), "changevsync");
+
+    y -= L.step;
+    Button* music = switchButton(s, "musicbutton", menu, {L.leftX, y}, "Music: on");
+    music->object().addComponent<game::mutesound>()->ismusic = 1;
+    music->onClick.addCall(&music->object(), "changevoice");
+
+    Button* fps = switchButton(s, "fpsbutton", menu, {L.rightX, y}, "Frame rate");
+    fps->onClick.addCall(s.findAny("FPSDisplay"), "toggle");
+}
+
+} // namespace garage
+
+} // namespace content

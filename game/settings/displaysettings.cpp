@@ -1,0 +1,51 @@
+#include "game/settings/displaysettings.hpp"
+
+#include "engine/app/Window.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/store/Store.hpp"
+#include "game/settings/SettingsText.hpp"
+
+namespace game {
+
+using namespace engine;
+
+void displaysettings::showLabels() {
+    settingstext::set(scene(), "windowtext", fullscreen == 1 ? "Window:\nFullscreen" : "Window:\nWindowed");
+    settingstext::set(scene(), "vsynctext", vsync == 1 ? "Vsync:\nOn" : "Vsync:\nOff");
+}
+
+void displaysettings::start() {
+    Window* w = context().window;
+    // A window opened fullscreen from the command line stays so until the player says otherwise.
+    fullscreen = prefs().hasKey("fullscreen") ? (prefs().getInt("fullscreen") == 1 ? 1 : 0) : (w && w->fullscreen() ? 1 : 0);
+    vsync = prefs().hasKey("vsync") ? (prefs().getInt("vsync") == 0 ? 0 : 1) : 1;
+    if (w) {
+        if (w->fullscreen() != (fullscreen == 1)) w->setFullscreen(fullscreen == 1);
+        if (prefs().hasKey("vsync")) w->setVsync(vsync == 1);
+    }
+    showLabels();
+}
+
+void displaysettings::changewindow() {
+    fullscreen = fullscreen == 1 ? 0 : 1;
+    prefs().setInt("fullscreen", fullscreen);
+    if (Window* w = context().window) w->setFullscreen(fullscreen == 1);
+    showLabels();
+}
+
+void displaysettings::changevsync() {
+    vsync = vsync == 1 ? 0 : 1;
+    prefs().setInt("vsync", vsync);
+    if (Window* w = context().window) w->setVsync(vsync == 1);
+    showLabels();
+}
+
+const MessageTable* displaysettings::messages() const {
+    static const MessageTable t = Messages<displaysettings>()
+                                      .on("changewindow", &displaysettings::changewindow)
+                                      .on("changevsync", &displaysettings::changevsync)
+                                      .table;
+    return &t;
+}
+
+} // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// The desktop's window switches: windowed or fullscreen ("fullscreen") and vsync ("vsync",
+// on unless stored 0), kept in the progress store beside the other settings and applied when
+// the scene starts. Without a window (headless) only the store and the labels change.
+#include "engine/scene/Component.hpp"
+
+namespace game {
+
+class displaysettings : public engine::Behaviour {
+public:
+    int fullscreen = 0;
+    int vsync = 1;
+
+    void start() override;
+    void changewindow();
+    void changevsync();
+
+    const engine::MessageTable* messages() const override;
+
+private:
+    void showLabels();
+};
+
+} // namespace game

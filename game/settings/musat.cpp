@@ -1,0 +1,31 @@
+#include "game/settings/musat.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/store/Store.hpp"
+
+namespace game {
+
+using namespace engine;
+
+void musat::start() {
+    Store& p = prefs();
+    onkomutetettu = p.getInt("musamutella");
+    auto* source = object().getComponent<AudioSource>();
+    if (p.hasKey("musa")) {
+        int a = p.getInt("musa");
+        // A value from outside the rotation (a hand-edited store) starts it again.
+        if (a >= 3 || a < 0) a = 0;
+        musanumero = a;
+        p.setInt("musa", a + 1);
+        if (source) source->clip = a == 1 ? musa1 : a == 2 ? musa2 : musa3;
+    } else {
+        p.setInt("musa", 2);
+    }
+    if (source && onkomutetettu != 1) {
+        source->loop = true;
+        source->play();
+    }
+}
+
+} // namespace game
