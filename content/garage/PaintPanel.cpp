@@ -54,6 +54,8 @@ Button* paintButton(Scene& s, std::string name, SceneObject* parent, Vector2 pos
 SceneObject* buildPaintMenu(Scene& s, SceneObject* canvas) {
     const PaintLayout& L = kPaint;
     UiImage* img = ui::image(s, "paintmenu", canvas, L.panel.pos, L.panel.size, kCanvas.panel);
+    // Opaque: it opens over the customise menu, whose buttons would show through.
+    img->color.a = 1.0f;
     SceneObject* m = &img->object();
     m->transform().setLocalPosition(game::garageui::kH0);
 
