@@ -3,6 +3,7 @@
 // its parent bone by a cone-twist joint (spine, neck, shoulders, hips) or a hinge (elbows,
 // knees) with limits about the seated pose.
 #include <memory>
+#include <string>
 
 #include "content/bikes/BikeParts.hpp"
 #include "content/bikes/MeshKit.hpp"
@@ -153,6 +154,26 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         h.ball(p.helmet, {0, 0.13f, 0}, 0.16f, {1, 1, 1.15f});
         h.box(p.accent, {0, 0.2f, -0.02f}, {0.04f, 0.04f, 0.3f});
         h.attach(helmet, "helmet mesh")->enabled = false;
+        // The rider menu's three other helmet shapes (children 1 to 3 of the head), hidden
+        // until the chosen helmet asks for one: open face, full face, motocross.
+        for (int shape = 1; shape <= 3; ++shape) {
+            SceneObject* o = s.createObject("helmet" + std::to_string(shape), head);
+            MeshKit m;
+            m.ball(p.helmet, {0, 0.13f, -0.005f}, 0.158f + 0.006f * shape, {1, 1, 1.12f});
+            if (shape == 1) {
+                m.box(p.helmet, {0, 0.22f, 0.12f}, {0.22f, 0.02f, 0.08f});
+                m.box(p.glass, {0, 0.12f, 0.15f}, {0.2f, 0.06f, 0.03f});
+            } else if (shape == 2) {
+                m.box(p.helmet, {0, 0.03f, 0.1f}, {0.2f, 0.08f, 0.1f});
+                m.box(p.glass, {0, 0.13f, 0.155f}, {0.24f, 0.09f, 0.04f});
+            } else {
+                m.box(p.helmet, {0, 0.24f, 0.17f}, {0.16f, 0.02f, 0.18f}, Quaternion::euler(-12, 0, 0));
+                m.box(p.helmet, {0, 0.02f, 0.15f}, {0.08f, 0.07f, 0.12f});
+                m.box(p.glass, {0, 0.14f, 0.16f}, {0.22f, 0.06f, 0.05f});
+            }
+            m.attach(o, "helmet" + std::to_string(shape) + " mesh");
+            o->setActive(false);
+        }
     }
     part(head, 5);
     coneJoint(head, spineBody, {0, 1, 0}, 40, 30);

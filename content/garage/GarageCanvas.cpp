@@ -340,7 +340,7 @@ void comingPanels(Scene& s, SceneObject* c) {
         int state;
         bool close;
     };
-    for (const P& p : {P{"drivermenu", "Rider", 33, true},
+    for (const P& p : {
                        P{"rankingwindow", "Leaderboards", 6, true}, P{"dailyrankingmenu", "Daily ranking", 77, false},
                        P{"myachwindow", "Achievements", 77, false}}) {
         SceneObject* m = panel(s, p.name, c, p.name == std::string("paintmenu") || p.name == std::string("drivermenu")
@@ -532,6 +532,7 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     records(s, c);
     comingPanels(s, c);
     buildPaintMenu(s, c);
+    buildRiderMenu(s, c);
     sell(s, c);
     SceneObject* levels = levelWindow(s, c);
     levelMenu(s, c);

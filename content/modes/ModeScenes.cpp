@@ -1,4 +1,5 @@
 #include "content/garage/PaintShop.hpp"
+#include "content/garage/Helmets.hpp"
 #include "content/garage/SceneSettings.hpp"
 #include "content/modes/ModeScenes.hpp"
 
@@ -167,6 +168,7 @@ void buildModeBase(Scene& s, float spawnX) {
         t->color = Color(1.0f, 0.9f, 0.35f);
     }
     addSceneSettings(s, 3);
+    addRaceHelmet(s);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "content/garage/PaintShop.hpp"
+#include "content/garage/Helmets.hpp"
 #include "content/garage/SceneSettings.hpp"
 #include "content/bicycle/Bicycle.hpp"
 #include "content/ride/Ride.hpp"
@@ -98,6 +99,7 @@ void buildRideScene(Scene& scene) {
     // The trick training, the test-drive bike's spawner and the daily event's place.
     addRideModes(scene);
     addSceneSettings(scene, 2);
+    addRaceHelmet(scene);
 }
 
 void registerRideScenes(Runtime& runtime) {

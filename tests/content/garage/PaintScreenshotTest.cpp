@@ -1,5 +1,5 @@
 // The paint shop open over the turntable, and the painted bike in a ride, in a real window
-// (under Xvfb): build/paint_shop.png and build/paint_ride.png.
+// (under Xvfb): build/paint_shop.png, paint_rider.png and paint_ride.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,6 +42,10 @@ TEST(PaintScreenshots, ThePaintShopAndThePaintedBikeInARide) {
     g.frames(40);
     shot("shop");
     g.press("savepaintbutton");
+    g.press("customisebutton");
+    g.press("openhelmetmenu");
+    g.press("helmetbutton5");
+    shot("rider");
 
     g.runtime->scenes().loadScene(1);
     g.frames(90);
