@@ -541,6 +541,7 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     nameMenu(s, c);
     settings(s, c, garage);
     topBar(s, c);
+    buildOffers(s, c, s.findAny("settingsmenu"));
     c->addComponent<game::menunavigator>();
 
     // Every menu button knows the level series and the hint for the first opening.

@@ -114,10 +114,9 @@ struct RiderLayout {
     float top = 170, step = 100, column = 100;
 };
 
-// The small offers of the garage: gas refill, the social-page gift, the link panel.
+// The gas refill panel and the expert switch.
 struct OffersLayout {
     Place coinoffers{{0, 0}, {620, 320}};
-    Place linkpanel{{430, -250}, {360, 120}};
     Place expert{{0, 0}, {300, 44}};
 };
 

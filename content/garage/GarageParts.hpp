@@ -20,4 +20,8 @@ engine::SceneObject* buildPaintMenu(engine::Scene& scene, engine::SceneObject* c
 // "drivermenu" with the helmet buttons and "savehelmetbutton".
 engine::SceneObject* buildRiderMenu(engine::Scene& scene, engine::SceneObject* canvas);
 
+// The gas refill panel "coinoffers" with its top-bar button, the link panel, and in
+// `settingsMenu` the social-page gift and the expert-mode switch.
+void buildOffers(engine::Scene& scene, engine::SceneObject* canvas, engine::SceneObject* settingsMenu);
+
 } // namespace content::garage

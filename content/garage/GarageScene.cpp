@@ -10,6 +10,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/garage/comingsoon.hpp"
+#include "game/garage/dailybonus.hpp"
 #include "game/garage/garagee.hpp"
 #include "game/garage/rendercamera.hpp"
 #include "game/garage/showoptions2.hpp"
@@ -38,6 +39,7 @@ void buildGarageScene(Scene& s) {
     // The read-out exists before the settings' switch that flips it is bound.
     addSceneSettings(s, 1, true);
     garage::buildGarageCanvas(s, place, garage);
+    s.createObject("dailybonus")->addComponent<game::dailybonus>();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/garage/coinoffer.hpp"
 #include "game/settings/FPSDisplay.hpp"
 #include "game/settings/displaysettings.hpp"
 #include "game/settings/fadeIn.hpp"
@@ -33,6 +34,8 @@ void addSceneSettings(Scene& s, int ownTrack, bool withButtons) {
     if (!withButtons) {
         s.createObject("shadowsettings")->addComponent<game::shadowsettings>();
         s.createObject("displaysettings")->addComponent<game::displaysettings>();
+        // Rides take the expert switch's choice from the store.
+        s.createObject("expertmode")->addComponent<game::expertmodee>();
     }
     s.createObject("FPSDisplay")->addComponent<game::FPSDisplay>();
     // Each scene comes up out of black, quickly: a ride's first second is worth seeing.

@@ -22,6 +22,7 @@ struct ServiceSettings {
     std::string leaderboardTitle = "wheelie";
     std::string storePage = "https://wheelie.example.org/rate";       // the rating prompt's link
     std::string developerPage = "https://wheelie.example.org/games";  // "more games"
+    std::string socialPage = "https://wheelie.example.org/social";    // the garage's coin gift
     bool shareUsageData = false; // events go to the server only when the player says so
 };
 

@@ -1,0 +1,120 @@
+#include "game/garage/coinoffer.hpp"
+
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Time.hpp"
+#include "engine/services/LinkOpener.hpp"
+#include "engine/services/Services.hpp"
+#include "engine/store/Store.hpp"
+#include "engine/ui/Selectables.hpp"
+#include "game/garage/GarageUi.hpp"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// Only the addresses of the settings are opened, and the opener itself refuses anything but a
+// plain http(s) address.
+bool openLink(Behaviour& b, std::string ServiceSettings::*which) {
+    Services* s = b.context().services;
+    if (!s || !s->links) return false;
+    return s->links->open(s->settings.*which);
+}
+
+} // namespace
+
+void coinoffer::open() {
+    garageui::moveLocal(scene(), "coinoffers", {0, 0, 0});
+    garageui::setText(scene(), "gastext", "Gas left: " + std::to_string(prefs().getInt("howmany")) +
+                                              "\nA full tank of 5 for " + std::to_string(prize) + " coins");
+    garageui::sound(scene(), "soitabuttonpush");
+}
+
+void coinoffer::close() { garageui::moveLocal(scene(), "coinoffers", {9990, 9990, 0}); }
+
+void coinoffer::openshop() {
+    garageui::moveLocal(scene(), "coinoffers", {9990, 9990, 0});
+    garageui::moveLocal(scene(), "shopmenu", {0, -20, 0});
+}
+
+void coinoffer::buygas() {
+    coins = prefs().getInt("coins");
+    if (coins < prize) return;
+    coins -= prize;
+    prefs().setInt("coins", coins);
+    prefs().setInt("howmany", 5);
+    time().timeScale = 1;
+    scenes().loadScene(0);
+}
+
+const MessageTable* coinoffer::messages() const {
+    static const MessageTable t = Messages<coinoffer>()
+                                      .on("open", &coinoffer::open)
+                                      .on("close", &coinoffer::close)
+                                      .on("openshop", &coinoffer::openshop)
+                                      .on("buygas", &coinoffer::buygas)
+                                      .table;
+    return &t;
+}
+
+void facebutton::buyy() {
+    // A gift for a visit that never opened would pay for nothing: no opener, no coins.
+    if (!openLink(*this, &ServiceSettings::socialPage)) return;
+    coins = prefs().getInt("coins") + 50000;
+    prefs().setInt("coins", coins);
+    garageui::showCoins(scene(), prefs());
+    scene().destroy(&object());
+}
+
+const MessageTable* facebutton::messages() const {
+    static const MessageTable t = Messages<facebutton>().on("buyy", &facebutton::buyy).table;
+    return &t;
+}
+
+void offer2::buyy() { openLink(*this, &ServiceSettings::developerPage); }
+void offer2::deletee() { scene().destroy(&object()); }
+
+const MessageTable* offer2::messages() const {
+    static const MessageTable t = Messages<offer2>().on("buyy", &offer2::buyy).on("deletee", &offer2::deletee).table;
+    return &t;
+}
+
+void rewardd::click() {
+    if (SceneObject* tracker = scene().findAny("eventtracker")) tracker->sendMessage("avaatriplan");
+    scene().destroy(&object());
+}
+void rewardd::killme() { scene().destroy(&object()); }
+
+const MessageTable* rewardd::messages() const {
+    static const MessageTable t = Messages<rewardd>().on("click", &rewardd::click).on("killme", &rewardd::killme).table;
+    return &t;
+}
+
+void expertmodee::start() {
+    paalla = prefs().getInt("expertmode");
+    if (paalla == 1) {
+        if (SceneObject* o = scene().findAny("Toggle"))
+            if (auto* t = o->getComponent<Toggle>()) t->setIsOnWithoutNotify(true);
+        const int mopo = prefs().getInt("mopo");
+        if (mopo != 0 && mopo != 23 && mopo != 25) return;
+    }
+    if (SceneObject* gear = scene().findAny("gearbutton")) scene().destroy(gear);
+}
+
+void expertmodee::click() {
+    if (ready != 1) return;
+    SceneObject* o = scene().findAny("Toggle");
+    auto* t = o ? o->getComponent<Toggle>() : nullptr;
+    prefs().setInt("expertmode", t && t->isOn() ? 1 : 0);
+    time().timeScale = 1;
+    scenes().loadScene(0);
+}
+
+const MessageTable* expertmodee::messages() const {
+    static const MessageTable t = Messages<expertmodee>().on("click", &expertmodee::click).table;
+    return &t;
+}
+
+} // namespace game
