@@ -120,11 +120,19 @@ struct OffersLayout {
     Place expert{{0, 0}, {300, 44}};
 };
 
+// The ride's developer panel of wheel-friction sliders.
+struct FrictionLayout {
+    Place panel{{470, -20}, {320, 200}};
+    float top = 60, step = 40;
+    engine::Vector2 slider{140, 18};
+};
+
 inline const RoomLayout kRoom;
 inline const CanvasLayout kCanvas;
 inline const PaintLayout kPaint;
 inline const SettingsLayout kSettings;
 inline const RiderLayout kRider;
 inline const OffersLayout kOffers;
+inline const FrictionLayout kFriction;
 
 } // namespace content::garage

@@ -2,12 +2,15 @@
 
 #include "content/garage/GarageLayout.hpp"
 #include "content/sounds/Music.hpp"
+#include <string>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/garage/coinoffer.hpp"
+#include "game/garage/debugslider.hpp"
 #include "game/settings/FPSDisplay.hpp"
 #include "game/settings/displaysettings.hpp"
 #include "game/settings/fadeIn.hpp"
@@ -18,6 +21,33 @@
 namespace content {
 
 using namespace engine;
+
+namespace {
+
+// The developer's friction sliders; hidden unless the store's "developermode" is 1.
+void buildFrictionPanel(Scene& s, SceneObject* canvas) {
+    const garage::FrictionLayout& L = garage::kFriction;
+    UiImage* panel = ui::image(s, "frictionpanel", canvas, L.panel.pos, L.panel.size, garage::kCanvas.panel);
+    SceneObject* p = &panel->object();
+    p->addComponent<game::developerpanel>();
+    struct Row {
+        const char* text;
+        const char* operation;
+        float value;
+    };
+    const Row rows[] = {{"Extremum value", "saadanyt", 1.0f}, {"Asymptote slip", "saadanyt2", 0.5f},
+                        {"Asymptote value", "saadanyt3", 0.75f}, {"Stiffness", "saadanyt4", 1.0f}};
+    float y = L.top;
+    for (const Row& r : rows) {
+        ui::text(s, r.text, p, {-70, y}, {140, 24}, r.text, 16, TextAnchor::MiddleLeft)->color = Color::white();
+        Slider* sl = ui::slider(s, std::string("friction") + r.operation, p, {75, y}, L.slider, 0, 2, r.value);
+        sl->object().addComponent<game::debugslider>();
+        sl->onValueChanged.addCall(&sl->object(), r.operation);
+        y -= L.step;
+    }
+}
+
+} // namespace
 
 void addSceneSettings(Scene& s, int ownTrack, bool withButtons) {
     SceneObject* m = s.createObject("musat");
@@ -36,6 +66,7 @@ void addSceneSettings(Scene& s, int ownTrack, bool withButtons) {
         s.createObject("displaysettings")->addComponent<game::displaysettings>();
         // Rides take the expert switch's choice from the store.
         s.createObject("expertmode")->addComponent<game::expertmodee>();
+        if (SceneObject* canvas = s.findAny("Canvas")) buildFrictionPanel(s, canvas);
     }
     s.createObject("FPSDisplay")->addComponent<game::FPSDisplay>();
     // Each scene comes up out of black, quickly: a ride's first second is worth seeing.

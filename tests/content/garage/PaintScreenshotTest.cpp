@@ -46,6 +46,13 @@ TEST(PaintScreenshots, ThePaintShopAndThePaintedBikeInARide) {
     g.press("openhelmetmenu");
     g.press("helmetbutton5");
     shot("rider");
+    g.press("drivermenuback");
+    g.press("settingsbutton");
+    shot("settings");
+    g.press("settingsmenuback");
+    g.press("gasbutton");
+    shot("gas");
+    g.press("coinoffersclose");
 
     g.runtime->scenes().loadScene(1);
     g.frames(90);

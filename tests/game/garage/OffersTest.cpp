@@ -8,6 +8,7 @@
 #include "engine/ui/Selectables.hpp"
 #include "game/garage/coinoffer.hpp"
 #include "game/garage/dailybonus.hpp"
+#include "game/garage/debugslider.hpp"
 
 using namespace engine;
 
@@ -130,5 +131,25 @@ TEST(ExpertMode, BikeTwentyThreeLosesTheGearButtonOtherBikesKeepIt) {
         rt.runFrames(2, 0.02);
         EXPECT_EQ(rt.scene().findAny("gearbutton") != nullptr, c.kept) << c.expert << " " << c.mopo;
         EXPECT_EQ(rt.scene().findAny("Toggle")->getComponent<Toggle>()->isOn(), c.expert == 1);
+    }
+}
+
+TEST(FrictionPanel, HiddenForPlayersAndEachSliderSetsBothWheels) {
+    game::debugslider* stiff = nullptr;
+    Harness h([&](Scene& s) {
+        s.createObject("WheelFrontWheelCollider")->addComponent<WheelCollider>();
+        s.createObject("WheelBackWheelCollider")->addComponent<WheelCollider>();
+        SceneObject* panel = s.createObject("frictionpanel");
+        panel->addComponent<game::developerpanel>();
+        Canvas* c = ui::canvas(s);
+        Slider* sl = ui::slider(s, "stiffness", &c->object(), {0, 0}, {100, 20}, 0, 2, 1.7f);
+        stiff = sl->object().addComponent<game::debugslider>();
+    });
+    EXPECT_EQ(h.rt->scene().findAny("frictionpanel")->activeSelf(), false);
+    stiff->saadanyt4();
+    for (const char* w : {"WheelFrontWheelCollider", "WheelBackWheelCollider"}) {
+        const WheelFrictionCurve& f = h.rt->scene().findAny(w)->getComponent<WheelCollider>()->sidewaysFriction;
+        EXPECT_FLOAT_EQ(f.stiffness, 1.7f) << w;
+        EXPECT_FLOAT_EQ(f.asymptoteSlip, 0.5f) << w;
     }
 }
