@@ -42,10 +42,11 @@ struct Noise {
 engine::ClipPtr synthesise(const MusicStyle& s) {
     const float beat = 60.0f / s.bpm;
     const float bar = 4 * beat;
-    // Whole four-bar rounds, at least a minute of them.
-    int rounds = static_cast<int>(std::ceil(60.0f / (4 * bar)));
-    const int bars = rounds * 4;
-    const int total = static_cast<int>(std::ceil(bars * bar * kRate));
+    // Whole four-bar rounds, at least a minute of them. Every round sounds the same, so one is
+    // synthesised and copied: scenes are built often, in tests many times a second.
+    const int rounds = static_cast<int>(std::ceil(60.0f / (4 * bar)));
+    const int bars = 4;
+    const int total = static_cast<int>(std::lround(bars * bar * kRate));
     std::vector<float> out(static_cast<size_t>(total), 0.0f);
     Noise noise;
 
@@ -101,6 +102,10 @@ engine::ClipPtr synthesise(const MusicStyle& s) {
             }
         }
     }
+    std::vector<float> round = std::move(out);
+    out.clear();
+    out.reserve(round.size() * static_cast<size_t>(rounds));
+    for (int r = 0; r < rounds; ++r) out.insert(out.end(), round.begin(), round.end());
     float peak = 0;
     for (float v : out) peak = std::max(peak, std::abs(v));
     if (peak > 0.9f)
