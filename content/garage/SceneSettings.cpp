@@ -64,6 +64,8 @@ void addSceneSettings(Scene& s, int ownTrack, bool withButtons) {
     if (!withButtons) {
         s.createObject("shadowsettings")->addComponent<game::shadowsettings>();
         s.createObject("displaysettings")->addComponent<game::displaysettings>();
+        // A game started straight into a ride is muted as the player left it.
+        s.createObject("soundsettings")->addComponent<game::mutesound>()->ismusic = 0;
         // Rides take the expert switch's choice from the store.
         s.createObject("expertmode")->addComponent<game::expertmodee>();
         if (SceneObject* canvas = s.findAny("Canvas")) buildFrictionPanel(s, canvas);

@@ -74,16 +74,27 @@ void sliderpaintchange::cameraChild(bool on) {
     if (cam && cam->transform().childCount() > 0) cam->transform().getChild(0)->object().setActive(on);
 }
 
+void sliderpaintchange::showArea() {
+    // The sliders start from the chosen area's colour, so touching one changes only that channel.
+    if (const float* v = stored(partnumber)) {
+        setSlider(scene(), "Slider1c", v[0]);
+        setSlider(scene(), "Slider2c", v[1]);
+        setSlider(scene(), "Slider3c", v[2]);
+    }
+}
+
 void sliderpaintchange::ischassis() {
     partnumber = paint::Chassis;
     garageui::sound(scene(), "soitabuttonpush");
     tint("selectchassispaint", {"selectvanne1paint"});
+    showArea();
 }
 
 void sliderpaintchange::isrim1() {
     partnumber = paint::FrontRim;
     garageui::sound(scene(), "soitabuttonpush");
     tint("selectvanne1paint", {"selectchassispaint"});
+    showArea();
 }
 
 void sliderpaintchange::isrim2() {
@@ -91,6 +102,7 @@ void sliderpaintchange::isrim2() {
     garageui::sound(scene(), "soitabuttonpush");
     tint("selectvanne2paint", {"selectchassispaint", "selectvanne1paint", "selectseatpaint"});
     showBodyPanel(false);
+    showArea();
 }
 
 void sliderpaintchange::isbody() {
@@ -98,6 +110,7 @@ void sliderpaintchange::isbody() {
     garageui::sound(scene(), "soitabuttonpush");
     tint(nullptr, {kAreaButtons[0], kAreaButtons[1], kAreaButtons[2], kAreaButtons[3]});
     showBodyPanel(true);
+    showArea();
 }
 
 void sliderpaintchange::isseat() {
@@ -105,6 +118,7 @@ void sliderpaintchange::isseat() {
     garageui::sound(scene(), "soitabuttonpush");
     tint("selectseatpaint", {"selectchassispaint", "selectvanne1paint", "selectvanne2paint"});
     showBodyPanel(false);
+    showArea();
 }
 
 void sliderpaintchange::iscage() {
@@ -112,6 +126,7 @@ void sliderpaintchange::iscage() {
     garageui::sound(scene(), "soitabuttonpush");
     tint(nullptr, {kAreaButtons[0], kAreaButtons[1], kAreaButtons[2], kAreaButtons[3]});
     showBodyPanel(false);
+    showArea();
 }
 
 void sliderpaintchange::updatecolor() {
@@ -123,8 +138,9 @@ void sliderpaintchange::updatecolor() {
     if (!s) return;
     const MaterialPtr m = areas_.material[static_cast<size_t>(a)];
     if (m) m->color = paint::mixedColor(color1, color2, color3);
-    // A mixed colour replaces a special paint on this area; the stock material shows it.
+    // A mixed colour replaces a special paint on this area, here and when the bike is shown again.
     paint::setAreaMaterial(areas_, a, m);
+    if (prefs().getInt(paint::specialKey(a, moponumero)) > 0) prefs().setInt(paint::specialKey(a, moponumero), 0);
     s[0] = color1;
     s[1] = color2;
     s[2] = color3;
@@ -201,11 +217,7 @@ void sliderpaintchange::loadmopedcolors() {
             s[2] = m->color.g;
         }
     }
-    if (const float* s = stored(partnumber)) {
-        setSlider(scene(), "Slider1c", s[0]);
-        setSlider(scene(), "Slider2c", s[1]);
-        setSlider(scene(), "Slider3c", s[2]);
-    }
+    showArea();
     startRoutine(lataavaritRoutine(this));
 }
 

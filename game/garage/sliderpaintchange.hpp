@@ -52,6 +52,7 @@ private:
     void tint(const char* white, std::initializer_list<const char*> grey);
     void showBodyPanel(bool body);
     void cameraChild(bool on);
+    void showArea();
 };
 
 } // namespace game

@@ -186,7 +186,11 @@ void bikespawn::paintBike(SceneObject* bike) {
     vanne1material = areas.material[paint::FrontRim];
     vanne2material = areas.material[paint::RearRim];
     // A bike the paint shop never saw keeps its own colours: zero channels would paint it black.
-    if (prefs().hasKey(keys::bike(moponumero, "chassiscolor1"))) colorize();
+    bool all = true;
+    for (const char* k : {"chassiscolor1", "rim1color1", "rim2color1"}) all = all && prefs().hasKey(keys::bike(moponumero, k));
+    if (all) colorize();
+    else
+        for (int a : {paint::Chassis, paint::FrontRim, paint::RearRim}) paint::applyStoredChannels(prefs(), areas, a, moponumero);
     // The body, seat and cage channels and the special paints are what the player chose in the
     // paint shop too, so the ridden bike shows them as the turntable did.
     for (int a : {paint::Body, paint::Seat, paint::Cage}) paint::applyStoredChannels(prefs(), areas, a, moponumero);

@@ -115,6 +115,11 @@ TEST(PaintShop, SpecialPaintOnTheFrontRimAndTheRearRimKeepsItsOwnKey) {
     for (const MaterialPtr& m : shown(bike, areas, game::paint::RearRim)) EXPECT_EQ(m, p->vanne2material);
     EXPECT_EQ(g.prefs().getInt("paintmoporim0"), 3);
     EXPECT_EQ(p->specialpaint, 3);
+    // Mixing a colour afterwards takes the special paint off, for good.
+    g.find("Slider1c")->getComponent<Slider>()->setValue(0.5f);
+    for (const MaterialPtr& m : shown(bike, areas, game::paint::FrontRim)) EXPECT_EQ(m, p->vanne1material);
+    EXPECT_EQ(g.prefs().getInt("paintmoporim0"), 0);
+    p->ispaint1(3);
 
     // The rear rim of bike 0 must not write bike 10's front-rim key.
     g.prefs().setInt("paintmoporim10", 2);
