@@ -1,0 +1,74 @@
+// The settings panel and the offers in the real garage, and what the rides then apply.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "tests/content/garage/GarageFixture.hpp"
+
+using garagefixture::Garage;
+using namespace engine;
+
+namespace {
+Light* sun(Garage& g) { return g.scene().find("Directional Light")->getComponent<Light>(); }
+AudioSource* music(Garage& g) { return g.scene().find("musat")->getComponent<AudioSource>(); }
+} // namespace
+
+TEST(SettingsPanel, GraphicsHighAndMusicOffReachTheRide) {
+    Garage g;
+    g.frames(20);
+    EXPECT_EQ(sun(g)->shadows, LightShadows::None) << "a fresh store is Low";
+    EXPECT_TRUE(music(g)->isPlaying());
+    g.click("settingsbutton");
+    g.click("graphicsbutton");
+    EXPECT_EQ(g.text("graphicstext"), "Graphics:\nHigh");
+    g.frames(20);
+    EXPECT_EQ(sun(g)->shadows, LightShadows::Soft);
+    g.click("musicbutton");
+    EXPECT_FALSE(music(g)->isPlaying());
+    EXPECT_EQ(g.childText("musicbutton", "Text"), "Music: off");
+
+    g.runtime->scenes().loadScene(1);
+    g.frames(25);
+    EXPECT_EQ(sun(g)->shadows, LightShadows::Soft);
+    EXPECT_FLOAT_EQ(g.scene().find("Main Camera")->getComponent<Camera>()->farClipPlane, 300);
+    EXPECT_FALSE(music(g)->isPlaying());
+
+    g.reload();
+    EXPECT_EQ(g.childText("musicbutton", "Text"), "Music: off");
+    g.click("settingsbutton");
+    g.click("musicbutton");
+    EXPECT_TRUE(music(g)->isPlaying());
+    EXPECT_EQ(g.childText("musicbutton", "Text"), "Music: on");
+}
+
+TEST(Offers, TheFirstGarageStartStoresTodayAndTheGasRefillTakesExactCoins) {
+    Garage g;
+    EXPECT_TRUE(g.prefs().hasKey("lastday"));
+    EXPECT_TRUE(g.prefs().hasKey("lastdate"));
+    EXPECT_EQ(g.prefs().getInt("howmanyday"), 0);
+
+    g.prefs().setInt("coins", 10000);
+    g.prefs().setInt("howmany", 0);
+    g.click("gasbutton");
+    ASSERT_TRUE(g.open("coinoffers"));
+    EXPECT_EQ(g.text("gastext"), "Gas left: 0\nA full tank of 5 for 10000 coins");
+    g.click("buygasbutton");
+    g.frames(3);
+    EXPECT_EQ(g.prefs().getInt("coins"), 0);
+    EXPECT_EQ(g.prefs().getInt("howmany"), 5);
+    EXPECT_EQ(g.text("coins"), "0");
+    EXPECT_FALSE(g.open("coinoffers"));
+}
+
+TEST(Offers, TheExpertSwitchIsStoredAndTheLinkPanelGoesAway) {
+    Garage g;
+    g.click("settingsbutton");
+    g.click("Toggle");
+    g.frames(3);
+    EXPECT_EQ(g.prefs().getInt("expertmode"), 1);
+    g.click("settingsbutton");
+    EXPECT_TRUE(g.find("Toggle")->getComponent<Toggle>()->isOn());
+    g.click("linkclose");
+    EXPECT_EQ(g.find("linkpanel"), nullptr);
+}
