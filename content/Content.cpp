@@ -1,7 +1,8 @@
 #include "content/Content.hpp"
 
+#include "content/bicycle/Bicycle.hpp"
 #include "content/bikes/Bikes.hpp"
-#include "content/garage/GarageStandIn.hpp"
+#include "content/garage/Garage.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/showcase/Showcase.hpp"
 #include "engine/app/Runtime.hpp"
@@ -9,9 +10,11 @@
 namespace content {
 
 void registerContent(engine::Runtime& runtime) {
-    runtime.scenes().add(0, "garage", buildGarageStandIn);
+    registerGarage(runtime);
     registerRideScenes(runtime);
     registerBikes(runtime.templates());
+    // The bicycle scenes 9 "bicycle" and 10 "bicycle2", the bicycles and the test-drive bike.
+    registerBicycleContent(runtime);
     // The renderer's test stage; `wheelie --scene showcase` opens it.
     runtime.scenes().add(50, "showcase", buildShowcase);
 }

@@ -73,7 +73,13 @@ void Autopilot::fixedUpdate() {
 
 void Autopilot::wheelie(game::BikeControl& b) {
     b.accelFwd = 1;
-    b.accelBack = 0;
+    // Within 5 km/h of its top speed a bike refuses to wheelie ("Too much speed to wheelie"), and
+    // a slow bike gets there at once at full throttle. The rider dabs the brake with the throttle
+    // still open (the wheelie keeps its pull) to stay 8 to 12 km/h under the top.
+    const float ceiling = b.bikeSetting.LimitForwardSpeed - 8.0f;
+    if (b.speed > ceiling) easing_ = true;
+    else if (b.speed < ceiling - 4.0f) easing_ = false;
+    b.accelBack = easing_ ? -1.0f : 0.0f;
     // Pull back towards 45 degrees, gently as it nears, let it sink to 38 and pull again: the
     // wheelie stays in 30..60.
     if (b.Wheelie > 42) raising_ = false;
@@ -154,6 +160,7 @@ void Autopilot::autoplan(game::BikeControl& b) {
         // A wheelie counts once it lands: come down as soon as this one covers what is missing.
         if (b.mytime > static_cast<float>(t.value) - b.roundwheelie + 2) {
             b.accelFwd = 1;
+            b.accelBack = 0;
             tilt(b.Wheelie > 1 ? -0.3f : 0.0f);
         } else {
             wheelie(b);

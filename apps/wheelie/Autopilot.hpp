@@ -43,6 +43,7 @@ private:
     engine::Ref<game::BikeControl> bike_;
     bool raising_ = true;
     bool braking_ = false;
+    bool easing_ = false;   // braking with the throttle open to stay under the wheelie limit
     int pressed_ = 0;       // buttons of the current sequence pressed so far
     int pressDelay_ = 0;    // steps until the next press
 };

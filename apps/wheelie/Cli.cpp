@@ -1,7 +1,9 @@
 #include "apps/wheelie/Cli.hpp"
+#include "apps/wheelie/Modes.hpp"
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -22,9 +24,29 @@ bool parseU64(const std::string& s, std::uint64_t& out) {
 
 } // namespace
 
+std::string profileFolderProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    if (dir.empty()) return "an empty path is not a folder";
+    std::error_code ec;
+    const fs::path path(dir);
+    fs::file_status st = fs::status(path, ec);
+    if (fs::exists(st)) return fs::is_directory(st) ? "" : "'" + dir + "' is a file, not a folder";
+    // The nearest part of the path that exists must be a folder for the rest to be made in it.
+    for (fs::path up = path.parent_path(); !up.empty(); up = up.parent_path()) {
+        fs::file_status s = fs::status(up, ec);
+        if (fs::exists(s)) {
+            if (!fs::is_directory(s)) return "'" + dir + "' cannot be a folder: '" + up.string() + "' is a file";
+            break;
+        }
+        if (up == up.parent_path()) break;
+    }
+    return "";
+}
+
 std::string usage() {
     return "usage: wheelie [options]\n"
            "       wheelie progress dump|export FILE|import FILE|reset [--yes] [--profile DIR]\n"
+           "       wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR]\n"
            "\n"
            "options:\n"
            "  --headless          run without a window, sound or GPU\n"
@@ -35,11 +57,18 @@ std::string usage() {
            "  --seed N            seed the world's random numbers\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
            "  --bench-frames N    render N frames and report frames per second\n"
+           "  --no-shadows        draw without shadows (faster on software renderers)\n"
            "  --level N           ride level N (0 to 1000) with the bike below\n"
            "  --bike B            ride bike B (0 to 13)\n"
            "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, or auto (meets the\n"
-           "                      level's target)\n"
+           "                      level's target); on the bicycle pedal or bikewheelie\n"
+           "  --mode NAME         start the ride a mode button starts: bicycle, bicycle2, training\n"
+           "                      (the test drive with the trick training), daily (the daily event)\n"
            "  --seconds S         stop after S seconds of game time\n"
+           "  --frame-hz N        counted and headless runs: N frames a second (10 to 1000)\n"
+           "                      instead of one 0.02 s step a frame\n"
+           "  --frame-jitter F    spread each frame's time by up to F of itself (0 to 0.9),\n"
+           "                      seeded by --seed\n"
            "  --report            print one JSON line about the ride at the end\n"
            "  --help              this text\n"
            "\n"
@@ -98,6 +127,10 @@ CliResult parseCli(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--profile") {
             if (!value(a, o.profile)) return r;
+            if (std::string why = profileFolderProblem(o.profile); !why.empty()) {
+                r.error = "--profile: " + why;
+                return r;
+            }
         } else if (progress && a == "--yes") o.yes = true;
         else if (!progress && a == "--headless") o.headless = true;
         else if (!progress && a == "--scene") {
@@ -127,6 +160,27 @@ CliResult parseCli(const std::vector<std::string>& args) {
             o.seconds = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(o.seconds > 0) || o.seconds > 1e6) {
                 r.error = "--seconds: '" + v + "' is not a number of seconds above 0";
+                return r;
+            }
+        } else if (!progress && (a == "--frame-hz" || a == "--frame-jitter")) {
+            std::string v;
+            if (!value(a, v)) return r;
+            char* end = nullptr;
+            double x = std::strtod(v.c_str(), &end);
+            bool hz = a == "--frame-hz";
+            if (v.empty() || *end != '\0' || !(hz ? (x >= 10 && x <= 1000) : (x >= 0 && x <= 0.9))) {
+                r.error = a + ": '" + v + "' is not " + (hz ? "a frame rate from 10 to 1000" : "a fraction from 0 to 0.9");
+                return r;
+            }
+            (hz ? o.frameHz : o.frameJitter) = x;
+        } else if (!progress && a == "--no-shadows") {
+            o.noShadows = true;
+        } else if (!progress && a == "--mode") {
+            if (!value(a, o.mode)) return r;
+            if (!findMode(o.mode)) {
+                std::string known;
+                for (auto& n : modeNames()) known += (known.empty() ? "" : ", ") + n;
+                r.error = "--mode: unknown mode '" + o.mode + "' (" + known + ")";
                 return r;
             }
         } else if (!progress && a == "--report") {

@@ -16,6 +16,7 @@ struct CliOptions {
     std::optional<std::uint64_t> seed;
     std::string screenshot;          // write a PNG of the last frame here
     long benchFrames = -1;           // render this many frames and report frames per second
+    bool noShadows = false;          // draw without shadows (the renderer's `shadows` setting off)
 
     // A ride chosen on the command line: `--level N --bike B [--autopilot PLAN --seconds S --report]`.
     long level = -1;                 // -1: the stored level
@@ -23,6 +24,10 @@ struct CliOptions {
     std::string autopilot;           // scripted input; empty: the player rides
     double seconds = -1;             // game seconds to ride; -1: until closed
     bool report = false;             // print one JSON line about the ride at the end
+    // Counted runs step 0.02 s a frame unless these ask for a player's frame times.
+    double frameHz = -1;             // frames per second of game time; -1: one fixed step a frame
+    double frameJitter = 0;          // seeded spread of each frame's time, as a fraction (0 to 0.9)
+    std::string mode;                // `--mode NAME`: the ride a mode button starts (Modes.hpp)
 
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset
@@ -37,6 +42,9 @@ struct CliResult {
 };
 
 CliResult parseCli(const std::vector<std::string>& args);
+
+// Empty when `dir` is a folder or can be made one; otherwise why it cannot (a file is in the way).
+std::string profileFolderProblem(const std::string& dir);
 std::string usage();
 
 } // namespace wheelie

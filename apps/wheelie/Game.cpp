@@ -6,13 +6,20 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 #include "apps/wheelie/AllocationCounter.hpp"
 #include "apps/wheelie/Autopilot.hpp"
+#include "apps/wheelie/BicyclePilot.hpp"
+#include "apps/wheelie/ModeReport.hpp"
+#include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
+#include "apps/wheelie/RideWatch.hpp"
+#include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/ui/Widgets.hpp"
 
@@ -25,6 +32,9 @@ namespace {
 std::atomic<bool> interrupted{false};
 
 void onSignal(int) { interrupted = true; }
+
+// Taken while the program loads, before main: the start of the process as near as we can see it.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 
 // The scene the command line names, by index or by name; -1 when there is none.
 int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
@@ -49,13 +59,25 @@ int runGame(const CliOptions& o) {
         return 2;
     }
 
-    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty();
+    const bool ride = o.level >= 0 || o.bike >= 0 || !o.autopilot.empty() || !o.mode.empty();
     if (ride && !o.scene.empty()) {
-        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike or --autopilot\n");
+        std::fprintf(stderr, "wheelie: --scene cannot be combined with --level, --bike, --mode or --autopilot\n");
+        return 2;
+    }
+    const ModeDef* mode = o.mode.empty() ? nullptr : findMode(o.mode);
+    if (mode && o.level >= 0) {
+        std::fprintf(stderr, "wheelie: --mode %s chooses its own level; drop --level\n", mode->name);
         return 2;
     }
     Plan plan = Plan::Throttle;
-    if (!o.autopilot.empty() && !planFromName(o.autopilot, plan)) {
+    BicyclePlan bicyclePlan = BicyclePlan::Pedal;
+    const bool onBicycle = mode && mode->bicycle;
+    if (!o.autopilot.empty() && onBicycle != bicyclePlanFromName(o.autopilot, bicyclePlan)) {
+        std::fprintf(stderr, "wheelie: autopilot plan '%s' is not one for %s (bicycle plans: pedal, bikewheelie)\n",
+                     o.autopilot.c_str(), onBicycle ? "the bicycle" : "a motorbike");
+        return 2;
+    }
+    if (!o.autopilot.empty() && !onBicycle && !planFromName(o.autopilot, plan)) {
         std::string known;
         for (auto& n : planNames()) known += (known.empty() ? "" : ", ") + n;
         std::fprintf(stderr, "wheelie: unknown autopilot plan '%s' (known: %s)\n", o.autopilot.c_str(), known.c_str());
@@ -72,29 +94,52 @@ int runGame(const CliOptions& o) {
         ro.gui.draw = false;
     }
     if (o.seed) ro.seed = *o.seed;
+    if (o.noShadows) ro.render.shadows = false;
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);
     ro.store = openProgress(o.profile, storeLog);
+    if (!ro.store) return 2; // refused in one line: the profile is another game's, or not a folder
+    // Made before the world and gone after it: the world's behaviours call them to the end.
+    auto services = makeGameServices(*ro.store, profileDir(o.profile), storeLog);
     engine::Runtime runtime(std::move(ro));
+    runtime.context().services = &services->services;
+    runtime.addSystem(std::make_unique<engine::ServicesSystem>(services->services));
     content::registerContent(runtime);
     if (!o.headless && runtime.headless() && !o.screenshot.empty()) {
         std::fprintf(stderr, "wheelie: no window could be opened, so there is no screenshot to take\n");
         return 1;
     }
 
-    int scene = o.scene.empty() ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    // A ride or mode named on the command line starts straight away; otherwise the game opens in
+    // the garage.
+    int scene = mode ? prepareMode(runtime.prefs(), *mode, o.bike)
+                     : ride ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    // A motorbike mode rides with the bike's base values, as after the garage.
+    if (mode && !mode->bicycle) {
+        CliOptions values = o;
+        values.level = -1;
+        values.bike = -1;
+        prepareRide(runtime.prefs(), values);
+    }
     if (scene < 0 || !runtime.scenes().has(scene)) {
         std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;
     }
+    const int coinsBefore = runtime.prefs().getInt("coins");
     runtime.scenes().loadNow(scene);
+    RideWatch* watch = runtime.scene().createObject("ridewatch")->addComponent<RideWatch>();
+    watch->coinsAtStart = coinsBefore;
     Autopilot* pilot = nullptr;
-    if (!o.autopilot.empty()) {
+    BicyclePilot* bicyclePilot = nullptr;
+    if (!o.autopilot.empty() && onBicycle) {
+        bicyclePilot = runtime.scene().createObject("autopilot")->addComponent<BicyclePilot>();
+        bicyclePilot->plan = bicyclePlan;
+    } else if (!o.autopilot.empty()) {
         pilot = runtime.scene().createObject("autopilot")->addComponent<Autopilot>();
         pilot->plan = plan;
     }
-    const int expBefore = runtime.prefs().getInt("exp");
     const int rideLevel = runtime.prefs().getInt("maa"); // a win stores the next level
+    const int hiddenBefore = runtime.prefs().getInt("howmanyhiddenfound");
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -108,8 +153,11 @@ int runGame(const CliOptions& o) {
         for (; frame < o.benchFrames && !interrupted && !runtime.quitRequested(); ++frame) runtime.frame(step);
         double seconds = std::chrono::duration<double>(clock::now() - t0).count();
         auto& r = runtime.renderer();
-        std::printf("{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s}\n", frame,
-                    seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false");
+        const engine::FrameStats& st = r.lastFrame();
+        std::printf("{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s, "
+                    "\"meshes\": %d, \"visible_meshes\": %d, \"shadow_meshes\": %d, \"draw_calls\": %d, \"shadows\": %s}\n",
+                    frame, seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false",
+                    st.meshes, st.visibleMeshes, st.shadowMeshes, st.drawCalls, r.settings.shadows ? "true" : "false");
         return 0;
     }
 
@@ -117,10 +165,17 @@ int runGame(const CliOptions& o) {
     // advances one fixed step per frame so frame N always shows the same moment.
     const bool limited = o.frames >= 0 || o.seconds > 0;
     const bool realTime = !runtime.headless() && !limited;
+    // A headless ride asked for its report and for no length ends with the ride: a win or a fall.
+    const bool untilOver = runtime.headless() && !limited && o.report && ride;
     auto wallStart = clock::now();
     std::uint64_t allocStart = 0;
     std::int64_t stepsStart = -1;
+    double startupSeconds = -1; // process start to the end of the frame that ran the first step
     auto last = clock::now();
+    // Frame times at a player's rate, spread by a generator of their own so the world's random
+    // numbers stay what they are at 50 Hz.
+    std::mt19937_64 jitterRng(o.seed.value_or(0x5eed));
+    std::uniform_real_distribution<double> jitter(0.0, 1.0);
     long frame = 0;
     // A ride of S seconds is exactly S / 0.02 physics steps, one a frame.
     const std::int64_t rideSteps = o.seconds > 0 ? static_cast<std::int64_t>(std::llround(o.seconds / step)) : -1;
@@ -137,12 +192,21 @@ int runGame(const CliOptions& o) {
             auto now = clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
+        } else if (o.frameHz > 0) {
+            dt = 1.0 / o.frameHz;
+            if (o.frameJitter > 0) dt *= 1.0 + o.frameJitter * (2.0 * jitter(jitterRng) - 1.0);
         }
         runtime.frame(dt);
         ++frame;
+        if (startupSeconds < 0 && runtime.time().fixedStepCount() > 0)
+            startupSeconds = std::chrono::duration<double>(clock::now() - processStart).count();
         if (runtime.window() && runtime.window()->closeRequested()) break;
-        // A headless world with no frame limit keeps real time, so it can be watched and stopped.
-        if (runtime.headless() && !limited) std::this_thread::sleep_for(std::chrono::duration<double>(step));
+        if (untilOver && watch->over()) break;
+        // A headless world with no frame limit keeps real time, so it can be watched and stopped;
+        // one that only waits for the ride's end runs as fast as it can.
+        if (runtime.headless() && !limited && !untilOver) std::this_thread::sleep_for(std::chrono::duration<double>(step));
+        // A bicycle game over stops time; nothing more happens in a headless counted run.
+        if (runtime.headless() && (limited || untilOver) && runtime.time().timeScale == 0 && o.frames < 0) break;
     }
     if (o.report) {
         double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
@@ -159,14 +223,19 @@ int runGame(const CliOptions& o) {
             engine::Text* text = line ? line->getComponent<engine::Text>() : nullptr;
             targetLine = ", \"target_line\": " + nlohmann::json(text ? text->text : std::string()).dump();
         }
+        std::string modeFields;
+        if (mode) modeFields = ", \"mode\": " + nlohmann::json(mode->name).dump() + modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
         std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
                     "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s}\n",
+                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, "
+                    "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\", \"startup_seconds\": %.3f%s}\n",
                     rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
-                    runtime.time().time(), wall, static_cast<long long>(steps), pilot ? pilot->maxSpeed : 0.0f,
-                    pilot ? pilot->maxWheelie : 0.0f, pilot ? pilot->minEndo : 0.0f, p.getInt("coins"),
-                    pilot && pilot->crashed ? "true" : "false", p.getInt("exp") > expBefore ? "true" : "false",
-                    perStep, targetLine.c_str());
+                    runtime.time().time(), wall, static_cast<long long>(steps), bicyclePilot ? bicyclePilot->maxSpeed : watch->maxSpeed,
+                    bicyclePilot ? bicyclePilot->maxWheelie : watch->maxWheelie,
+                    watch->minEndo, p.getInt("coins"), watch->crashed || (bicyclePilot && bicyclePilot->crashed) ? "true" : "false", watch->won ? "true" : "false",
+                    perStep, targetLine.c_str(),
+                    static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
+                    static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds, modeFields.c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

@@ -1,10 +1,12 @@
 #include "apps/wheelie/ProgressFile.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <set>
 
 namespace wheelie {
@@ -52,16 +54,17 @@ std::string plainMessage(const std::exception& e) {
     return m;
 }
 
-bool readEntry(const std::string& key, const Json& v, StoreEntry& e, std::string& error) {
+std::string shapeError(const std::string& key) {
+    return "key \"" + key + "\": needs exactly one of {\"int\": ...}, {\"float\": ...} or {\"string\": ...}";
+}
+
+// A key's value {kind: x}, taken apart.
+bool readValue(std::string key, const std::string& kind, Json& x, StoreEntry& e, std::string& error) {
+    e.key = std::move(key);
     auto fail = [&](const std::string& why) {
-        error = "key \"" + key + "\": " + why;
+        error = "key \"" + e.key + "\": " + why;
         return false;
     };
-    if (!v.is_object() || v.size() != 1)
-        return fail("needs exactly one of {\"int\": ...}, {\"float\": ...} or {\"string\": ...}");
-    const std::string& kind = v.begin().key();
-    const Json& x = v.begin().value();
-    e.key = key;
     if (kind == "int") {
         if (!x.is_number_integer()) return fail("an int must be a whole number, not " + x.dump());
         bool fits = x.is_number_unsigned() ? x.get<std::uint64_t>() <= std::numeric_limits<int>::max()
@@ -85,7 +88,7 @@ bool readEntry(const std::string& key, const Json& v, StoreEntry& e, std::string
     } else if (kind == "string") {
         if (!x.is_string()) return fail("a string must be text in quotes, not " + x.dump());
         e.kind = ValueKind::String;
-        e.s = x.get<std::string>();
+        e.s = std::move(x.get_ref<std::string&>());
     } else {
         return fail("unknown kind \"" + kind + "\" (int, float or string)");
     }
@@ -119,34 +122,205 @@ bool progressToJson(const std::vector<StoreEntry>& entries, std::string& json, s
     return true;
 }
 
-bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries, std::string& error) {
-    // The parser keeps the last of two equal names without a word; a progress file with a key
-    // twice is ambiguous, so it is refused.
-    std::vector<std::set<std::string>> names;
-    std::string repeated;
-    Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) names.emplace_back();
-        else if (event == Json::parse_event_t::object_end) names.pop_back();
-        else if (event == Json::parse_event_t::key && !names.empty() &&
-                 !names.back().insert(parsed.get<std::string>()).second && repeated.empty())
-            repeated = parsed.get<std::string>();
+namespace {
+
+// Reads a progress file as a stream of events: each key's value is checked and kept the moment
+// it ends, so a file of a million keys costs one pass and no document in memory. The top-level
+// fields and each key's small value are built as JSON values to check them as a whole.
+class ProgressReader final : public nlohmann::json_sax<Json> {
+public:
+    explicit ProgressReader(std::vector<StoreEntry>& entries) : entries_(entries) {}
+
+    Json top = Json::object();  // "format", "version" and any other field, but not the keys
+    bool keysSeen = false;      // "keys" was an object (its contents are in the entries)
+    std::string repeated;       // the first name that appears twice in one object
+    std::string entryError;     // the first key whose value is not a good value
+    std::string syntaxError;
+    bool notAnObject = false;
+
+    bool null() override { return value(nullptr); }
+    bool boolean(bool v) override { return value(v); }
+    bool number_integer(number_integer_t v) override { return value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return value(v); }
+    // Names and strings are copied, not moved: moving would take the parser's own buffer,
+    // which it would then grow again for every token.
+    bool string(string_t& v) override { return value(v); }
+    bool binary(binary_t& v) override { return value(Json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& name) override {
+        if (depth_ == 1) {
+            noteName(topNames_, name);
+            field_ = name;
+        } else if (depth_ == 2 && inKeys_) {
+            // Repeated keys are found once all are read, by sorting them.
+            key_ = name;
+        } else if (depth_ == 3 && slot_.open && building_.empty()) {
+            if (++slot_.members == 1) {
+                slot_.kind = name;
+            } else {
+                if (slot_.members == 2) slot_.names.insert(slot_.kind);
+                noteName(slot_.names, name);
+            }
+        } else {
+            noteName(building_.back().names, name);
+            building_.back().pendingKey = std::move(name);
+        }
         return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        syntaxError = "not valid JSON: " + plainMessage(e);
+        return false;
+    }
+
+private:
+    // A value being built below the level the reader follows itself.
+    struct Building {
+        Json value;
+        std::string pendingKey;
+        std::set<std::string> names;
     };
-    Json doc;
-    try {
-        doc = Json::parse(text, watch);
-    } catch (const Json::exception& e) {
-        error = "not valid JSON: " + plainMessage(e);
-        return false;
+
+    // The value object of one key, {kind: x}, read without building it: the common case of a
+    // million keys must not cost a JSON object each.
+    struct Slot {
+        bool open = false;
+        int members = 0;
+        std::string kind;
+        Json value;
+        std::set<std::string> names; // only once a second member shows up
+    };
+
+    void noteName(std::set<std::string>& names, const std::string& name) {
+        if (!names.insert(name).second && repeated.empty()) repeated = name;
     }
-    if (!repeated.empty()) {
-        error = "\"" + repeated + "\" appears twice";
-        return false;
+
+    bool open(Json container) {
+        if (depth_ == 0) {
+            ++depth_;
+            if (!container.is_object()) {
+                notAnObject = true;
+                return false; // nothing in it can be a progress file
+            }
+            return true;
+        }
+        if (depth_ == 1 && building_.empty() && field_ == "keys" && container.is_object()) {
+            ++depth_;
+            inKeys_ = true;
+            keysSeen = true;
+            return true;
+        }
+        if (depth_ == 2 && inKeys_ && building_.empty() && container.is_object()) {
+            ++depth_;
+            slot_.open = true;
+            slot_.members = 0;
+            slot_.names.clear();
+            return true;
+        }
+        ++depth_;
+        building_.push_back({std::move(container), {}, {}});
+        return true;
     }
-    if (!doc.is_object()) {
+
+    bool close() {
+        --depth_;
+        if (!building_.empty()) {
+            Json done = std::move(building_.back().value);
+            building_.pop_back();
+            return value(std::move(done));
+        }
+        if (depth_ == 2 && slot_.open) {
+            slot_.open = false;
+            StoreEntry e;
+            std::string error;
+            if (slot_.members != 1) error = shapeError(key_);
+            if (error.empty() && readValue(std::move(key_), slot_.kind, slot_.value, e, error))
+                entries_.push_back(std::move(e));
+            else if (entryError.empty())
+                entryError = error;
+            return true;
+        }
+        if (depth_ == 1 && inKeys_) inKeys_ = false;
+        return true;
+    }
+
+    // A finished value: into the container being built, or to the level it belongs to.
+    bool value(Json v) {
+        if (!building_.empty()) {
+            Building& b = building_.back();
+            if (b.value.is_object()) b.value[b.pendingKey] = std::move(v);
+            else b.value.push_back(std::move(v));
+            return true;
+        }
+        if (depth_ == 0) {
+            notAnObject = true;
+            return false;
+        }
+        if (depth_ == 1) {
+            top[field_] = std::move(v);
+            return true;
+        }
+        if (depth_ == 3 && slot_.open) {
+            if (slot_.members == 1) slot_.value = std::move(v);
+            return true;
+        }
+        // A bare value where {kind: x} belongs.
+        if (depth_ == 2 && inKeys_ && entryError.empty()) entryError = shapeError(key_);
+        return true;
+    }
+
+    std::vector<StoreEntry>& entries_;
+    int depth_ = 0;
+    bool inKeys_ = false;
+    std::string field_, key_;
+    std::set<std::string> topNames_;
+    Slot slot_;
+    std::vector<Building> building_;
+};
+
+} // namespace
+
+bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries, std::string& error) {
+    std::vector<StoreEntry> read;
+    read.reserve(text.size() / 48); // about the shortest line of a key and its value
+    ProgressReader reader(read);
+    const bool parsed = Json::sax_parse(text, &reader);
+    if (reader.notAnObject) {
         error = "not a progress file (expected an object with \"format\", \"version\" and \"keys\")";
         return false;
     }
+    if (!parsed) {
+        error = reader.syntaxError.empty() ? std::string("not valid JSON") : reader.syntaxError;
+        return false;
+    }
+    // The parser itself would keep the last of two equal names without a word; a progress file
+    // with a name twice is ambiguous, so it is refused. The keys come back in key order, which
+    // also finds a repeated one without a table of names.
+    auto byKey = [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; };
+    if (!std::is_sorted(read.begin(), read.end(), byKey)) {
+        // Sorted as indices, then moved into place once: an entry is far larger than an index.
+        std::vector<std::uint32_t> order(read.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return read[a].key < read[b].key; });
+        std::vector<StoreEntry> sorted;
+        sorted.reserve(read.size());
+        for (std::uint32_t i : order) sorted.push_back(std::move(read[i]));
+        read = std::move(sorted);
+    }
+    auto twice = std::adjacent_find(read.begin(), read.end(),
+                                    [](const StoreEntry& a, const StoreEntry& b) { return a.key == b.key; });
+    if (twice != read.end() && reader.repeated.empty()) reader.repeated = twice->key;
+    if (!reader.repeated.empty()) {
+        error = "\"" + reader.repeated + "\" appears twice";
+        return false;
+    }
+    const Json& doc = reader.top;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "format" && it.key() != "version" && it.key() != "keys") {
             error = "unknown field \"" + it.key() + "\"";
@@ -162,16 +336,13 @@ bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries,
                 " is not one this version reads (" + std::to_string(FormatVersion) + ")";
         return false;
     }
-    if (!doc.contains("keys") || !doc["keys"].is_object()) {
+    if (!reader.keysSeen || doc.contains("keys")) {
         error = "\"keys\" must be an object of keys and their values";
         return false;
     }
-    std::vector<StoreEntry> read;
-    read.reserve(doc["keys"].size());
-    for (auto it = doc["keys"].begin(); it != doc["keys"].end(); ++it) {
-        StoreEntry e;
-        if (!readEntry(it.key(), it.value(), e, error)) return false;
-        read.push_back(std::move(e));
+    if (!reader.entryError.empty()) {
+        error = reader.entryError;
+        return false;
     }
     entries = std::move(read);
     return true;

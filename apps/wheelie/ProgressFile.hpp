@@ -18,7 +18,7 @@ namespace wheelie {
 bool progressToJson(const std::vector<engine::StoreEntry>& entries, std::string& json, std::string& error);
 
 // Checks the whole text before it gives anything back: on any fault the answer is false and
-// `error` says what and where, and `entries` is untouched.
+// `error` says what and where, and `entries` is untouched. The entries come in key order.
 bool progressFromJson(const std::string& json, std::vector<engine::StoreEntry>& entries, std::string& error);
 
 } // namespace wheelie

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A larger file is not something this tool wrote; refusing it keeps a typo from eating memory.
-constexpr std::uintmax_t MaxImportBytes = 64u << 20;
+constexpr std::uintmax_t MaxImportBytes = 512u << 20;
 
 std::string env(const char* name) {
     const char* v = std::getenv(name);
@@ -42,19 +42,34 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// What the game and the tools say when another process owns the profile.
+std::string heldMessage(int pid) {
+    return "this profile is in use by another wheelie (pid " + (pid > 0 ? std::to_string(pid) : std::string("unknown")) +
+           ")";
+}
+
 // The tool reports the store's own messages as its own one-line errors and warnings.
 void echoStoreLog(const engine::Log& log) {
     for (const engine::LogEntry& e : log.entries())
         if (e.level != engine::LogLevel::Info) std::fprintf(stderr, "wheelie: %s\n", e.text.c_str());
 }
 
-// Opens the profile's store for a tool; null (after saying why) when there is no file to work on.
-std::unique_ptr<engine::Store> openForTool(const std::string& file, engine::Log& log) {
+// Opens the profile's store for a tool; null (after one line saying why) when there is nothing
+// to work on. A tool that changes the store must own it and be able to write it.
+std::unique_ptr<engine::Store> openForTool(const std::string& file, engine::Log& log, engine::StoreAccess access,
+                                           const char* action) {
     engine::StoreOpening opening;
-    auto store = engine::openSqliteStore(file, log, &opening);
+    auto store = engine::openSqliteStore(file, log, &opening, access);
+    if (opening.held) {
+        fail(heldMessage(opening.heldBy) + "; close that game before the " + action);
+        return nullptr;
+    }
+    if (access == engine::StoreAccess::Owner && !opening.kept()) {
+        fail(std::string("cannot ") + action + " " + file + ": " + opening.problem);
+        return nullptr;
+    }
     echoStoreLog(log);
     log.clear();
-    if (opening.inMemory) return nullptr;
     return store;
 }
 
@@ -74,7 +89,16 @@ bool readFile(const std::string& file, std::string& text, std::string& error) {
         error = "cannot read " + file + ": " + std::strerror(errno);
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    // In one read where the size is known: a large export is read a character at a time otherwise.
+    if (!ec) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+        // A file that grew since its size was taken is read to its end.
+        if (in) text.append(std::istreambuf_iterator<char>(in), {});
+    } else {
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
     if (in.bad()) {
         error = "cannot read " + file + ": " + std::strerror(errno);
         return false;
@@ -110,7 +134,8 @@ bool writeFile(const std::string& file, const std::string& text, std::string& er
 int dumpStore(const std::string& file, const std::string& exportTo) {
     engine::Log log;
     log.setEcho(false);
-    auto store = openForTool(file, log);
+    // A snapshot: one consistent read beside a game that may be writing.
+    auto store = openForTool(file, log, engine::StoreAccess::Snapshot, "dump");
     if (!store) return 1;
     std::string json, error;
     if (!progressToJson(store->entries(), json, error)) return fail("cannot write out " + file + ": " + error);
@@ -132,7 +157,7 @@ int importFile(const std::string& file, const std::string& from) {
 
     engine::Log log;
     log.setEcho(false);
-    auto store = openForTool(file, log);
+    auto store = openForTool(file, log, engine::StoreAccess::Owner, "import");
     if (!store) return 1;
     if (!store->replaceAll(entries)) return fail(store->writeError());
     std::printf("imported %zu keys from %s into %s\n", entries.size(), from.c_str(), file.c_str());
@@ -154,7 +179,7 @@ int resetStore(const std::string& file, bool yes) {
     }
     engine::Log log;
     log.setEcho(false);
-    auto store = openForTool(file, log);
+    auto store = openForTool(file, log, engine::StoreAccess::Owner, "reset");
     if (!store) return 1;
     store->deleteAll();
     if (!store->writeError().empty()) return fail(store->writeError());
@@ -184,12 +209,27 @@ std::unique_ptr<engine::Store> openProgress(const std::string& profileOption, en
                   "progress of this run will not be kept");
         return engine::makeMemoryStore();
     }
-    return engine::openSqliteStore(progressFile(dir), log);
+    if (std::string why = profileFolderProblem(dir); !why.empty()) {
+        std::fprintf(stderr, "wheelie: profile: %s\n", why.c_str());
+        return nullptr;
+    }
+    engine::StoreOpening opening;
+    auto store = engine::openSqliteStore(progressFile(dir), log, &opening);
+    if (opening.held) {
+        // One game per profile: a second one would play on a copy that the first overwrites.
+        std::fprintf(stderr, "wheelie: %s\n", heldMessage(opening.heldBy).c_str());
+        return nullptr;
+    }
+    return store;
 }
 
 int runProgressTool(const CliOptions& o) {
     std::string dir = profileDir(o.profile);
     if (dir.empty()) return fail("no home folder to find progress in; give --profile DIR or set WHEELIE_PROFILE");
+    if (std::string why = profileFolderProblem(dir); !why.empty()) {
+        std::fprintf(stderr, "wheelie: profile: %s\n", why.c_str());
+        return 2;
+    }
     const std::string file = progressFile(dir);
     if (o.progressAction == "dump") return dumpStore(file, {});
     if (o.progressAction == "export") return dumpStore(file, o.progressFile);

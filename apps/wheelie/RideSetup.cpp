@@ -11,7 +11,8 @@ int prepareRide(engine::Store& p, const CliOptions& o) {
     else if (!p.hasKey("maa")) p.setInt("maa", 1);
     if (o.bike >= 0) p.setInt("mopo", static_cast<int>(o.bike));
     int bike = p.getInt("mopo");
-    // The garage takes this job over; until then every ride gets its bike's own values.
+    // The garage stores these for the bike on show; a ride named here gets its bike's own values
+    // through the same store function the garage uses.
     if (o.bike >= 0 || !p.hasKey("arvospeed")) content::storeBaseValues(p, bike >= 0 && bike <= 13 ? bike : 0);
     return game::restart::sceneForLevel(p.getInt("maa"));
 }

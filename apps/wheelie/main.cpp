@@ -7,11 +7,13 @@
 #include <thread>
 #include <vector>
 
+#include "apps/wheelie/BoardTool.hpp"
 #include "apps/wheelie/Cli.hpp"
 #include "apps/wheelie/Game.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "board") return wheelie::runBoardTool(args);
     wheelie::CliResult cli = wheelie::parseCli(args);
     if (!cli.ok()) {
         std::fprintf(stderr, "wheelie: %s\n", cli.error.c_str());

@@ -41,6 +41,13 @@ void buildSteer(engine::Scene& scene, engine::SceneObject* steer, const BikeLook
 // A wheel's mesh (axis along X) on `wheel`; the quad gets a pair per axle.
 void buildWheel(engine::SceneObject* wheel, const BikeLook& look, bool front, const Palette& p);
 
+// The parts shop's visible pieces: holders "putkenpaikka", "WheelFront1", "WheelBack1",
+// "takasylinteri", "turbonpaikka", "nitronpaikka", "etujarru" and "takajarru", each with the
+// models of options 1 to 5 as children (the stock one empty, the others inactive).
+void buildPartPieces(engine::Scene& scene, engine::SceneObject* main2, engine::SceneObject* wheelFront,
+                     engine::SceneObject* wheelBack, engine::SceneObject* axleFront, engine::SceneObject* axleBack,
+                     const BikeLook& look, const BikeLayout& at, engine::Vector3 exhaustTip);
+
 // The rider "Player" under `parent`, seated at `seat` (parent space) on `bike`.
 engine::SceneObject* buildRider(engine::Scene& scene, engine::SceneObject* parent, engine::SceneObject* bike,
                                 const BikeLook& look, const BikeLayout& at, const Palette& p);

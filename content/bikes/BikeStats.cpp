@@ -4,6 +4,7 @@
 
 #include "engine/core/Assert.hpp"
 #include "engine/store/Store.hpp"
+#include "game/garage/rendertiedot.hpp"
 
 namespace content {
 
@@ -52,12 +53,15 @@ std::string_view bikeAssetPath(int bike) {
 
 void storeBaseValues(engine::Store& p, int bike) {
     const BikeStats& s = bikeStats(bike);
-    p.setInt("arvospeed", s.speed);
-    p.setInt("arvoacc", s.acc);
-    p.setInt("arvowheelie", s.wheelie);
-    p.setInt("arvoendo", s.endo);
-    p.setInt("arvogrip", s.grip);
-    p.setInt("arvobraking", s.braking);
+    game::garagerules::BaseValues base;
+    base.speed = s.speed;
+    base.acc = s.acc;
+    base.wheelie = s.wheelie;
+    base.endo = s.endo;
+    base.grip = s.grip;
+    base.braking = s.braking;
+    // The garage's own store of a bike's values, so a ride from the command line gets the same.
+    game::rendertiedot::storeBaseValues(p, base);
 }
 
 } // namespace content

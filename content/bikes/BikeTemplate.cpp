@@ -3,6 +3,7 @@
 // the points the controllers look up by name, and the rider.
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "content/bikes/BikeParts.hpp"
 #include "content/bikes/Bikes.hpp"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/garage/rendertiedot.hpp"
 
 namespace content {
 
@@ -113,6 +115,23 @@ void surfaces(game::BikeSetting& s) {
     surface("dirt", true, Color(0.55f, 0.42f, 0.28f, 0.8f), 45);
 }
 
+// The body's drag is all that holds a bike back on the flat once the extra push stops, 20 km/h
+// under its top speed. It is set so that the engine in top gear, at the rated top speed, still
+// has 60 % of its pull to spare: every bike reaches its rating, and none flies far past it
+// before the limiter cuts the drive. The pull mirrors the controller's drive: steady motor
+// torque is ten times the step's torque (the previous step's carries over at 0.9), scaled by
+// the efficiency at the engine speed the rear wheel turns it to.
+float topSpeedDrag(const game::BikeControl& c, const BikeStats& stats, const BikeLook& look) {
+    const float top = static_cast<float>(stats.speed) / 3.0f;   // speeds are shown as m/s * 3
+    const float gear = c.bikeSetting.gears.back();
+    const float wheelRpm = top / look.wheelRadius * 60.0f / (2 * 3.14159265f);
+    const auto entry = std::clamp(static_cast<int>(wheelRpm * gear / c.efficiencyTableStep), 0,
+                                  static_cast<int>(c.efficiencyTable.size()) - 1);
+    const float torque = 10.0f * static_cast<float>(stats.acc) * gear * c.efficiencyTable[static_cast<size_t>(entry)];
+    const float pull = torque / look.wheelRadius;
+    return std::min(0.05f, 0.4f * pull / (look.mass * top));
+}
+
 SceneObject* buildBike(engine::Scene& s, int number) {
     const BikeLook& look = bikeLook(number);
     const BikeLayout at = bikeLayout(look);
@@ -121,7 +140,6 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     SceneObject* bike = s.createObject(look.rootName);
     auto* rb = bike->addComponent<engine::Rigidbody>();
     rb->setMass(look.mass);
-    rb->setDrag(0.05f);
     rb->setAngularDrag(0.5f);
     rb->setCenterOfMass({0, 0, 0});
     const float k = look.mass / 2000.0f;
@@ -192,10 +210,27 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     c->bikeWheels.wheels = {&wheelFront->transform(), &wheelBack->transform(), &axleFront->transform(),
                             &axleBack->transform()};
     c->bikeWheels.setting.Radius = look.wheelRadius;
+    rb->setDrag(topSpeedDrag(*c, bikeStats(number), look));
     c->bikeParticles.brakeParticlePrefab = "freestylemopot/wheeldust";
     engineSounds(s, bike, *c, look);
 
+    buildPartPieces(s, main2, wheelFront, wheelBack, axleFront, axleBack, look, at, exhaustTip);
     buildRider(s, main2, bike, look, at, paint);
+
+    // The garage reads the bike's name, price and base values from here; on a ride it dresses
+    // the bike in its installed parts and goes.
+    auto* details = bike->addComponent<game::rendertiedot>();
+    const BikeStats& st = bikeStats(number);
+    details->name = st.name;
+    details->prize = st.prize;
+    details->mopo = number;
+    details->unlocked = number == 0 ? 1 : 0;
+    details->speed = st.speed;
+    details->acc = st.acc;
+    details->wheelie = st.wheelie;
+    details->endo = st.endo;
+    details->grip = st.grip;
+    details->braking = st.braking;
     return bike;
 }
 

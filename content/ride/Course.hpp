@@ -24,14 +24,17 @@ public:
     explicit Course(float startHeight = 0);
 
     Course& flat(float length, Surface s = Surface::Street);
-    // Climbs are stretched where they would be steeper than a fast bike can follow on its wheels
-    // (see kSteepestClimb in Course.cpp): `length` and the like are the shortest they may be.
+    // Pieces are stretched where they would be steeper than the bikes take them (the limits
+    // and their reasons are in Course.cpp): `length` and the like are the shortest they may be.
+    // Long climbs are gentle; kicker faces, rollers and ledges are short and steep.
     // An eased change of height over `length`, land and surface together: hills and valleys.
     Course& slope(float length, float rise, Surface s = Surface::Street);
     // A ramp up to `height`, steepest at its rounded lip, and a steeper landing slope behind it.
     Course& kicker(float upLength, float height, float landingLength, Surface s = Surface::Street);
     // A ramp up, a flat top and a ramp down: jumps off the lip, wheelies across the top.
     Course& table(float upLength, float height, float topLength, float downLength, Surface s = Surface::Street);
+    // A ledge: the road rises (or drops, for a negative rise) by `rise` over a short `length`.
+    Course& step(float rise, float length = 0.5f, Surface s = Surface::Street);
     // Rollers of one wavelength and height.
     Course& bumps(int count, float wavelength, float height, Surface s = Surface::Street);
     // Repeats `pattern` until the course is at least `length` long; the pattern must end at the

@@ -11,59 +11,67 @@ constexpr float kLength = 10000.0f;
 constexpr float kStartFlat = 150.0f;
 using S = Surface;
 
-// Level 1, the first ride: a gentle road with rollers, one small kicker and a hill.
+// Level 1, the first ride: rollers, a ledge up and down, two small kickers and a gentle hill.
 Course firstRoad() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.flat(300).bumps(4, 8, 0.3f).flat(150).kicker(14, 1.2f, 18).flat(220).slope(160, 6).flat(100).slope(160, -6);
+        p.flat(250).bumps(4, 6, 0.3f).flat(120).kicker(4, 0.8f, 10).flat(150).step(0.3f).flat(40).step(-0.3f)
+            .flat(150).kicker(5, 1.2f, 14).flat(200).slope(160, 3).flat(100).slope(100, -3);
     });
     return c;
 }
 
-// Rolling country: long climbs and descents on street with grass meadows between them.
+// Rolling country: long gentle climbs and descents on street, grass meadows with rollers, and a
+// kicker off each crest.
 Course hills() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.slope(260, 12).flat(120, S::Grass).slope(260, -12).bumps(6, 10, 0.5f, S::Grass).flat(200).slope(180, -8, S::Grass)
-            .flat(90).slope(180, 8).flat(60);
+        p.slope(300, 6).flat(60).kicker(5, 1.3f, 16).flat(80, S::Grass).bumps(6, 7, 0.5f, S::Grass).slope(150, -6, S::Grass)
+            .flat(200).slope(260, 5).flat(50).step(-0.4f, 0.5f).flat(60, S::Grass).bumps(3, 5, 0.4f, S::Grass)
+            .slope(120, -4.6f).flat(100);
     });
     return c;
 }
 
-// Levels 3 and 6: dirt to slide on, ruts, and a dirt table.
+// Levels 3 and 6: dirt to slide on, ruts, ledges and a dirt table with a kicker face.
 Course dirtTrack() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.flat(250, S::Dirt).bumps(5, 6, 0.25f, S::Dirt).flat(150).table(20, 2.0f, 25, 25, S::Dirt).flat(200, S::Dirt)
-            .flat(120);
+        p.flat(200, S::Dirt).bumps(8, 3.5f, 0.25f, S::Dirt).flat(120, S::Dirt).table(6, 1.8f, 25, 15, S::Dirt)
+            .flat(150, S::Dirt).step(0.4f, 0.6f, S::Dirt).flat(30, S::Dirt).step(-0.4f, 0.6f, S::Dirt).flat(120, S::Dirt)
+            .kicker(5, 1.2f, 14, S::Dirt).flat(100);
     });
     return c;
 }
 
-// Level 4: a kicker park, small and large kickers and a big table between flat run-ups.
+// Level 4: a kicker park, small and large kickers, a double of small ones and a big table
+// between flat run-ups.
 Course kickerPark() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.flat(250).kicker(12, 1.5f, 20).flat(120).kicker(16, 2.2f, 26).flat(200).table(30, 3, 40, 40).flat(150);
+        p.flat(150).kicker(6, 1.5f, 16).flat(120).kicker(8, 2.2f, 24).flat(150).table(9, 2.5f, 30, 20).flat(120)
+            .kicker(4, 1.0f, 10).flat(50).kicker(4, 1.0f, 10).flat(150);
     });
     return c;
 }
 
-// Level 5: long wheelie stretches broken by a big table jump, rollers and a long hill.
+// Level 5: long wheelie stretches broken by big jumps, a table, rollers and a long hill.
 Course bigJumps() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.flat(300).table(40, 5, 60, 50).flat(250).bumps(8, 12, 0.6f).flat(300).slope(200, 15).flat(150)
-            .slope(200, -15);
+        p.flat(250).kicker(12, 3.5f, 40).flat(200).table(12, 4, 50, 30).flat(200).bumps(8, 8, 0.6f).flat(250)
+            .slope(300, 7).flat(150).slope(150, -7);
     });
     return c;
 }
 
-// Level 2: a two-kilometre straight for top speed, then descents that invite an endo.
+// Level 2: a two-kilometre straight for top speed, then ledges down a long descent, a big kicker
+// and the climb back.
 Course speedway() {
     Course c;
     c.flat(kStartFlat + 2000).repeatUntil(kLength, [](Course& p) {
-        p.flat(600).slope(300, -20).flat(400).slope(300, 20, S::Grass).flat(200);
+        p.flat(600).slope(300, -10).step(-0.5f, 0.8f).flat(100).step(-0.5f, 0.8f).flat(300).kicker(10, 2.5f, 30)
+            .flat(300).slope(440, 11, S::Grass).flat(200);
     });
     return c;
 }

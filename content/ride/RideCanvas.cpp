@@ -1,5 +1,7 @@
 // The ride's canvas: HUD, controls and menus, laid out on the 1280x720 reference screen
 // (positions from its centre, y up).
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "content/ride/RideParts.hpp"
@@ -22,19 +24,23 @@ struct Place {
 
 // Every position of the canvas, in one place.
 struct RideHudLayout {
-    Place coins{{-440, 325}, {200, 44}};
+    Place coins{{-390, 325}, {300, 44}};
     Place coinsLabel{{-585, 325}, {80, 44}};
-    Place speedText{{-600, 262}, {110, 60}};
-    Place speedUnit{{-600, 228}, {110, 24}};
-    Place speedslider{{-410, 272}, {260, 18}};
-    Place angleslider1{{-410, 240}, {260, 18}};
+    // Room for a four-digit speed left of the bars.
+    Place speedText{{-570, 262}, {130, 60}};
+    Place speedUnit{{-570, 221}, {130, 24}};
+    Place speedslider{{-380, 272}, {250, 18}};
+    Place angleslider1{{-380, 240}, {250, 18}};
     Place tracktarget{{120, 330}, {760, 36}};
     Place tracktarget2{{120, 296}, {400, 30}};
-    Place currentWheelie{{0, 235}, {500, 60}};
-    Place timetogold3{{380, 235}, {160, 60}};
-    Place timetogold{{0, 60}, {10, 10}};
-    Place timetogold2{{0, 10}, {10, 10}};
-    Place tutopaikka{{0, 150}, {760, 110}};
+    // One line each, stacked under the target lines; the floating coins and the record marker
+    // below the tutorial card, apart from each other and clear of the menus in the right corner.
+    Place currentWheelie{{0, 247}, {480, 44}};
+    Place wheeliehint{{0, 207}, {700, 26}};
+    Place timetogold3{{-490, 165}, {220, 60}};
+    Place timetogold{{0, 40}, {10, 10}};
+    Place timetogold2{{0, -35}, {10, 10}};
+    Place tutopaikka{{0, 140}, {760, 100}};
     // Throttle and brake spots of the four layouts, and the two trick panel spots.
     Place accelplace{{520, -240}, {220, 180}};
     Place Brakeplace{{-520, -240}, {220, 180}};
@@ -51,12 +57,17 @@ struct RideHudLayout {
     Place pausebutton{{490, 325}, {70, 50}};
     Place resumebutton{{0, 40}, {260, 70}};
     Place gasbutton{{-585, 180}, {90, 44}};
-    // Menus.
-    Place gamemenu{{0, 20}, {560, 400}};
-    Place menuCard{{0, 105}, {540, 200}};
-    Place restartbutton{{-140, -130}, {220, 80}};
-    Place garagebutton{{140, -130}, {220, 80}};
-    Place gearsbutton{{0, -45}, {220, 50}};
+    // Menus. The crash and level menus stand in the right corner, so the fall stays in view;
+    // "gamemenu" is shown at its anchor, the middle of the right edge, less a margin.
+    Place gamemenu{{0, 0}, {460, 420}};
+    float gamemenuMargin = 24;
+    // The card covers the crash title, which a win replaces.
+    Place menuCard{{0, 110}, {440, 200}};
+    Place menuTitle{{0, 55}, {420, 60}};
+    Place menuInfo{{0, 0}, {420, 160}};
+    Place restartbutton{{-110, -150}, {200, 70}};
+    Place garagebutton{{110, -150}, {200, 70}};
+    Place gearsbutton{{0, -65}, {260, 46}};
     Place menu{{0, 0}, {600, 300}};
     Place refillwindow{{0, 0}, {520, 260}};
 };
@@ -74,8 +85,12 @@ Text* hudText(Scene& s, const char* name, SceneObject* parent, const Place& p, s
     return t;
 }
 
+// The label fits the button's width as well as its height.
 Button* control(Scene& s, const char* name, SceneObject* parent, const Place& p, const char* label) {
     Button* b = ui::button(s, name, parent, p.pos, p.size, label, kControl);
+    if (Transform* t = b->object().transform().find("Text"))
+        if (auto* text = t->object().getComponent<Text>())
+            text->fontSize = std::min(text->fontSize, p.size.x * 1.25f / std::max<float>(1.0f, std::strlen(label)));
     return b;
 }
 
@@ -91,14 +106,15 @@ void buildHud(Scene& s, SceneObject* canvas, SceneObject* camera) {
     const RideHudLayout& L = kLayout;
     hudText(s, "coinslabel", canvas, L.coinsLabel, "Coins", 18, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
     hudText(s, "coins", canvas, L.coins, "0", 30, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
-    Text* speed = hudText(s, "speedtext", canvas, L.speedText, "0", 44);
-    hudText(s, "speedunit", canvas, L.speedUnit, "km/h", 18);
+    Text* speed = hudText(s, "speedtext", canvas, L.speedText, "0", 42, TextAnchor::MiddleLeft);
+    hudText(s, "speedunit", canvas, L.speedUnit, "km/h", 18, TextAnchor::MiddleLeft);
     if (auto* cam = camera ? camera->getComponent<game::BikeCamera>() : nullptr) cam->bikeUI.speedText.reset(speed);
     hudBar(s, "speedslider", canvas, L.speedslider, 100);
     hudBar(s, "angleslider1", canvas, L.angleslider1, 110);
     hudText(s, "tracktarget", canvas, L.tracktarget, "", 26, TextAnchor::MiddleLeft);
     hudText(s, "tracktarget2", canvas, L.tracktarget2, "", 22, TextAnchor::MiddleLeft);
-    hudText(s, "current wheelie", canvas, L.currentWheelie, "", 46);
+    hudText(s, "current wheelie", canvas, L.currentWheelie, "", 30)->wrap = false;
+    hudText(s, "wheeliehint", canvas, L.wheeliehint, "", 22)->color = Color::rgb8(255, 214, 64);
     hudText(s, "timetogold3", canvas, L.timetogold3, "", 44)->color = Color::rgb8(255, 150, 40);
     // Anchors where the floating coins and the record markers appear.
     ui::element(s, "timetogold", canvas, L.timetogold.pos, L.timetogold.size);
@@ -186,7 +202,7 @@ SceneObject* menuPanel(Scene& s, const char* name, SceneObject* menu, const char
     UiRect* panel = ui::element(s, name, menu, {0, 0}, L.gamemenu.size);
     UiImage* card = ui::image(s, std::string(name) + "card", &panel->object(), L.menuCard.pos, L.menuCard.size, kPanel);
     card->color.a = 1;
-    if (title) hudText(s, (std::string(name) + "title").c_str(), &card->object(), {{0, 50}, {500, 60}}, title, 40);
+    if (title) hudText(s, (std::string(name) + "title").c_str(), &card->object(), L.menuTitle, title, 40);
     return &panel->object();
 }
 
@@ -214,7 +230,7 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     }
     SceneObject* complete = menuPanel(s, "levelcomplete", menu, nullptr);
     Transform* card = complete->transform().getChild(0);
-    hudText(s, "menuinfoa", &card->object(), {{0, 0}, {520, 190}}, "", 30);
+    hudText(s, "menuinfoa", &card->object(), L.menuInfo, "", 28);
     complete->transform().setLocalPosition(kHidden);
 
     Button* again = ui::button(s, "restartbutton", menu, L.restartbutton.pos, L.restartbutton.size, "Restart",
@@ -229,6 +245,10 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     Button* gears = ui::button(s, "gearsbutton", menu, L.gearsbutton.pos, L.gearsbutton.size, "Gears: auto / manual",
                                Color::rgb8(160, 170, 190));
     gears->onClick.addCall(menu, "changegears");
+    if (auto* r = menu->getComponent<UiRect>()) {
+        r->anchorMin = r->anchorMax = {1, 0.5f};
+        r->pivot = {1 + L.gamemenuMargin / L.gamemenu.size.x, 0.5f};
+    }
     menu->transform().setLocalPosition(kHidden);
 
     // The message window the restart behaviour opens and closes.

@@ -1,3 +1,4 @@
+#include "content/bicycle/Bicycle.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/ride/RideParts.hpp"
 #include "content/ride/Track.hpp"
@@ -91,6 +92,8 @@ void buildRideScene(Scene& scene) {
     restart->addComponent<game::restart>();
 
     buildRideCanvas(scene, camera, restart);
+    // The trick training, the test-drive bike's spawner and the daily event's place.
+    addRideModes(scene);
 }
 
 void registerRideScenes(Runtime& runtime) {

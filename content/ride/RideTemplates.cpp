@@ -38,7 +38,7 @@ struct Hint {
 
 // The trick buttons are labelled 1 to 5 (and keys 1 to 5); the hints name them by those labels.
 constexpr Hint kHints[] = {
-    {ridepaths::maatutorial1, "Hold Right or D for throttle.\nHold W or Up to lean back into a wheelie: ride 50 m on the back wheel!"},
+    {ridepaths::maatutorial1, "Hold Right or D for throttle.\nHold W or Up to lift and balance a wheelie (Shift: higher).\nRide 50 m on the back wheel!"},
     {ridepaths::maatutorial2, "Brake with Left or A and lean forward with S or Down:\nan endo on the front wheel. Ride 20 m of endo!"},
     {ridepaths::maatutorial3, "On dirt the back wheel slides: keep the throttle open at speed\nand drift for 20 m."},
     {ridepaths::maatutorial4, "In a wheelie above 30 degrees the trick buttons appear.\nPress 4 then 3 for Hand up."},

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,13 +31,20 @@ struct Svf {
     // Returns the band-pass output; low and high are read from the members after.
     float high = 0;
     float step(float in, float cutoff) {
-        float f =
-            2.0f * static_cast<float>(std::sin(3.14159265 * std::clamp(cutoff, 20.0f, Rate / 6.0f) / Rate));
+        // Most hisses hold their cutoff: the coefficient is worked out again only when it moves.
+        if (cutoff != lastCutoff_) {
+            lastCutoff_ = cutoff;
+            f_ = 2.0f * static_cast<float>(std::sin(3.14159265 * std::clamp(cutoff, 20.0f, Rate / 6.0f) / Rate));
+        }
+        const float f = f_;
         low += f * band;
         high = in - low - damping * band;
         band += f * high;
         return band;
     }
+
+  private:
+    float lastCutoff_ = -1.0f, f_ = 0.0f;
 };
 
 enum class Band { Low, Mid, High };
@@ -51,13 +60,36 @@ class Pcm {
     // time since its start, partials are the amplitudes of harmonics 1, 2, 3...
     void tone(float start, float length, const std::function<float(float)>& freq,
               const std::function<float(float)>& env, const std::vector<float>& partials) {
-        double phase = 0;
+        // The phase turns as a unit vector: one rotation a sample while the pitch holds, a fresh
+        // sine and cosine when it moves and every 512 samples against drift. The partials follow
+        // from sin((h+1)p) = 2 cos p sin(hp) - sin((h-1)p).
+        double phase = 0, sn = 0, cs = 1, lastStep = -1, stepSin = 0, stepCos = 1;
+        int sinceExact = 0;
         forSpan(start, length, [&](int i, float t) {
-            phase += TwoPi * freq(t) / Rate;
+            double step = TwoPi * freq(t) / Rate;
+            phase += step;
+            if (step != lastStep || ++sinceExact >= 512) {
+                if (step != lastStep) {
+                    lastStep = step;
+                    stepSin = std::sin(step);
+                    stepCos = std::cos(step);
+                }
+                sn = std::sin(phase);
+                cs = std::cos(phase);
+                sinceExact = 0;
+            } else {
+                double turned = sn * stepCos + cs * stepSin;
+                cs = cs * stepCos - sn * stepSin;
+                sn = turned;
+            }
             float v = 0;
-            int h = 1;
-            for (float a : partials)
-                v += a * static_cast<float>(std::sin(phase * h++));
+            double before = 0, now = sn;
+            for (float a : partials) {
+                v += a * static_cast<float>(now);
+                double next = 2.0 * cs * now - before;
+                before = now;
+                now = next;
+            }
             s_[i] += v * env(t);
         });
     }
@@ -171,7 +203,7 @@ ClipPtr playFanfare(std::string name, std::initializer_list<FanfareNote> notes, 
 
 } // namespace
 
-ClipPtr fanfare(int which) {
+static ClipPtr buildFanfare(int which) {
     switch (which) {
     case 1: // rising C major arpeggio with the top note held
         return playFanfare(
@@ -194,7 +226,7 @@ ClipPtr fanfare(int which) {
     }
 }
 
-ClipPtr blowoff() {
+static ClipPtr buildBlowoff() {
     const float len = 0.55f;
     Pcm p(len);
     // A hiss whose band falls as the pressure goes, with a short flutter at the start.
@@ -208,7 +240,7 @@ ClipPtr blowoff() {
     return p.finish("blowoff", 0.7f);
 }
 
-ClipPtr rengasalas() {
+static ClipPtr buildRengasalas() {
     const float len = 0.4f;
     Pcm p(len);
     // The thud of the tyre meeting the road and a brief chirp of rubber.
@@ -224,7 +256,7 @@ ClipPtr rengasalas() {
     return p.finish("rengasalas");
 }
 
-ClipPtr moottoriminus() {
+static ClipPtr buildMoottoriminus() {
     Pcm p(0.32f);
     // Two falling tones: the opposite of the purchase's rising ding.
     p.note(0, 0.14f, 880, 0.5f, 0.08f, {1.0f, 0.0f, 0.3f, 0.0f, 0.15f});
@@ -232,14 +264,14 @@ ClipPtr moottoriminus() {
     return p.finish("moottoriminus", 0.6f);
 }
 
-ClipPtr cash() {
+static ClipPtr buildCash() {
     Pcm p(0.7f);
     p.bell(0, 0.7f, 1318.5f, 0.5f, 0.25f);
     p.bell(0.09f, 0.6f, 1975.5f, 0.5f, 0.3f);
     return p.finish("cash", 0.7f);
 }
 
-ClipPtr licenceplate() {
+static ClipPtr buildLicenceplate() {
     const float len = 0.45f;
     Pcm p(len);
     // Metal on asphalt: a bright band of noise, chattering as the plate bounces.
@@ -250,7 +282,7 @@ ClipPtr licenceplate() {
     return p.finish("licenceplate", 0.6f);
 }
 
-ClipPtr licenceplate2() {
+static ClipPtr buildLicenceplate2() {
     const float len = 0.8f;
     Pcm p(len);
     // The tail dragging: lower and longer than the plate, with a grinding rhythm.
@@ -266,7 +298,7 @@ ClipPtr licenceplate2() {
     return p.finish("licenceplate2", 0.65f);
 }
 
-ClipPtr explosion() {
+static ClipPtr buildExplosion() {
     const float len = 0.7f;
     Pcm p(len);
     // A crack of wide noise over a low thump that drops in pitch.
@@ -279,7 +311,7 @@ ClipPtr explosion() {
     return p.finish("explosion", 0.9f);
 }
 
-ClipPtr tail() {
+static ClipPtr buildTail() {
     const float len = 0.35f;
     Pcm p(len);
     // A clank: a click exciting two metallic resonances.
@@ -294,7 +326,7 @@ ClipPtr tail() {
     return p.finish("tail", 0.6f);
 }
 
-ClipPtr puu() {
+static ClipPtr buildPuu() {
     const float len = 0.45f;
     Pcm p(len);
     // Splintering: a hollow knock and a few cracks after it.
@@ -308,7 +340,7 @@ ClipPtr puu() {
     return p.finish("puu", 0.7f);
 }
 
-ClipPtr spray() {
+static ClipPtr buildSpray() {
     const float len = 0.9f;
     Pcm p(len);
     p.noise(
@@ -318,13 +350,13 @@ ClipPtr spray() {
     return p.finish("spray", 0.45f);
 }
 
-ClipPtr buttonpush() {
+static ClipPtr buildButtonpush() {
     Pcm p(0.07f);
     p.note(0, 0.07f, 1200, 0.5f, 0.02f, {1.0f, 0.0f, 0.33f, 0.0f, 0.2f});
     return p.finish("buttonpush", 0.5f);
 }
 
-ClipPtr kissa(int which) {
+static ClipPtr buildKissa(int which) {
     if (which == 1) {
         const float len = 0.6f;
         Pcm p(len);
@@ -351,7 +383,7 @@ ClipPtr kissa(int which) {
     return p.finish("kissa2", 0.6f);
 }
 
-ClipPtr possu(int which) {
+static ClipPtr buildPossu(int which) {
     auto grunt = [](Pcm& p, float at, float len, float from, float to, std::uint32_t seed) {
         p.tone(
             at, len, [=](float t) { return from + (to - from) * t / len; },
@@ -374,7 +406,7 @@ ClipPtr possu(int which) {
     return p.finish("possu2", 0.65f);
 }
 
-ClipPtr kumenpoltto() {
+static ClipPtr buildKumenpoltto() {
     // Whole cycles of every component in the second, so the loop joins without a step.
     const float len = 1.0f;
     Pcm p(len);
@@ -384,7 +416,7 @@ ClipPtr kumenpoltto() {
     return p.finishLoop("kumenpoltto", 0.35f);
 }
 
-ClipPtr fire() {
+static ClipPtr buildFire() {
     const float len = 0.9f;
     Pcm p(len);
     // A whoosh that swells and dies, with crackles on top.
@@ -401,7 +433,7 @@ ClipPtr fire() {
     return p.finish("fire", 0.7f);
 }
 
-ClipPtr turboWhistle() {
+static ClipPtr buildTurboWhistle() {
     // 1800 Hz and a 6 Hz wobble fit the second in whole cycles: a seamless loop.
     const float len = 1.0f;
     Pcm p(len);
@@ -445,7 +477,7 @@ ClipPtr renamed(const ClipPtr& c, std::string name) {
 
 } // namespace
 
-EngineLayers engineLayers(int bike) {
+static EngineLayers buildEngineLayers(int bike) {
     int b = ((bike % VoiceCount) + VoiceCount) % VoiceCount;
     const EngineVoice& v = Voices[b];
     auto seed = static_cast<std::uint32_t>(100 + b * 7);
@@ -484,6 +516,46 @@ EngineLayers engineLayers(int bike) {
         [](float t) { return 0.8f * Pcm::strike(t, 0.05f, 0.01f); }, seed + 3);
     out.gear = g.finish("switchGear", 0.6f);
     return out;
+}
+
+// Every clip is built once per process and shared from then on: clips never change, the same call
+// gives the same samples, and a ride start (or a test suite of worlds) asks for them again and again.
+namespace {
+
+template <class T, class Make> T remembered(const char* what, int which, Make make) {
+    static std::mutex lock;
+    static std::map<std::pair<const char*, int>, T> made;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        if (auto it = made.find({what, which}); it != made.end()) return it->second;
+    }
+    // Built outside the lock, which one clip's recipe may need for another.
+    T built = make();
+    std::lock_guard<std::mutex> g(lock);
+    return made.try_emplace(std::pair{what, which}, std::move(built)).first->second;
+}
+
+} // namespace
+
+ClipPtr fanfare(int which) { return remembered<ClipPtr>("fanfare", which, [=] { return buildFanfare(which); }); }
+ClipPtr blowoff() { return remembered<ClipPtr>("blowoff", 0, buildBlowoff); }
+ClipPtr rengasalas() { return remembered<ClipPtr>("rengasalas", 0, buildRengasalas); }
+ClipPtr moottoriminus() { return remembered<ClipPtr>("moottoriminus", 0, buildMoottoriminus); }
+ClipPtr cash() { return remembered<ClipPtr>("cash", 0, buildCash); }
+ClipPtr licenceplate() { return remembered<ClipPtr>("licenceplate", 0, buildLicenceplate); }
+ClipPtr licenceplate2() { return remembered<ClipPtr>("licenceplate2", 0, buildLicenceplate2); }
+ClipPtr explosion() { return remembered<ClipPtr>("explosion", 0, buildExplosion); }
+ClipPtr tail() { return remembered<ClipPtr>("tail", 0, buildTail); }
+ClipPtr puu() { return remembered<ClipPtr>("puu", 0, buildPuu); }
+ClipPtr spray() { return remembered<ClipPtr>("spray", 0, buildSpray); }
+ClipPtr buttonpush() { return remembered<ClipPtr>("buttonpush", 0, buildButtonpush); }
+ClipPtr kissa(int which) { return remembered<ClipPtr>("kissa", which, [=] { return buildKissa(which); }); }
+ClipPtr possu(int which) { return remembered<ClipPtr>("possu", which, [=] { return buildPossu(which); }); }
+ClipPtr kumenpoltto() { return remembered<ClipPtr>("kumenpoltto", 0, buildKumenpoltto); }
+ClipPtr fire() { return remembered<ClipPtr>("fire", 0, buildFire); }
+ClipPtr turboWhistle() { return remembered<ClipPtr>("turboWhistle", 0, buildTurboWhistle); }
+EngineLayers engineLayers(int bike) {
+    return remembered<EngineLayers>("engine", bike, [=] { return buildEngineLayers(bike); });
 }
 
 } // namespace content::sounds

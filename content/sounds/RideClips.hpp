@@ -1,5 +1,5 @@
 #pragma once
-// The ride's sounds, synthesised: every clip is built from numbers when a scene is built, so
+// The ride's sounds, synthesised: every clip is built from numbers the first time a scene asks, so
 // the game ships no sound files. The same call gives the same samples on every machine.
 #include "engine/audio/AudioClip.hpp"
 

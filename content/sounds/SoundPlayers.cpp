@@ -1,5 +1,10 @@
 #include "content/sounds/SoundPlayers.hpp"
 
+#include <future>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
 #include "content/sounds/RideClips.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/scene/Scene.hpp"
@@ -15,28 +20,48 @@ using engine::SceneObject;
 SceneObject* buildSoundPlayer(engine::Scene& scene) {
     SceneObject* o = scene.createObject("sound1");
     auto* source = o->addComponent<AudioSource>();
-    // The source's own clip is the burnout squeal that `soitakumenpoltto` loops.
-    source->clip = sounds::kumenpoltto();
     auto* p = o->addComponent<game::sound1>();
-    p->record = sounds::fanfare(1);
-    p->record2 = sounds::fanfare(2);
-    p->record3 = sounds::fanfare(3);
-    p->record4 = sounds::fanfare(4);
-    p->blowoff = sounds::blowoff();
-    p->rengasalas = sounds::rengasalas();
-    p->moottoriminus = sounds::moottoriminus();
-    p->cash = sounds::cash();
-    p->licenceplate = sounds::licenceplate();
-    p->licenceplate2 = sounds::licenceplate2();
-    p->explosion = sounds::explosion();
-    p->tail = sounds::tail();
-    p->puu = sounds::puu();
-    p->spray = sounds::spray();
-    p->buttonpush = sounds::buttonpush();
-    p->kissa1 = sounds::kissa(1);
-    p->kissa2 = sounds::kissa(2);
-    p->possu1 = sounds::possu(1);
-    p->possu2 = sounds::possu(2);
+    // Twenty clips, each worked out alone: the first ride of a process makes them side by side
+    // instead of one after the other (later rides find them made).
+    struct Wanted {
+        engine::ClipPtr* into;
+        engine::ClipPtr (*make)();
+    };
+    const Wanted wanted[] = {
+        {&source->clip, sounds::kumenpoltto}, // the source's own clip: the burnout squeal `soitakumenpoltto` loops
+        {&p->record, [] { return sounds::fanfare(1); }},
+        {&p->record2, [] { return sounds::fanfare(2); }},
+        {&p->record3, [] { return sounds::fanfare(3); }},
+        {&p->record4, [] { return sounds::fanfare(4); }},
+        {&p->blowoff, sounds::blowoff},
+        {&p->rengasalas, sounds::rengasalas},
+        {&p->moottoriminus, sounds::moottoriminus},
+        {&p->cash, sounds::cash},
+        {&p->licenceplate, sounds::licenceplate},
+        {&p->licenceplate2, sounds::licenceplate2},
+        {&p->explosion, sounds::explosion},
+        {&p->tail, sounds::tail},
+        {&p->puu, sounds::puu},
+        {&p->spray, sounds::spray},
+        {&p->buttonpush, sounds::buttonpush},
+        {&p->kissa1, [] { return sounds::kissa(1); }},
+        {&p->kissa2, [] { return sounds::kissa(2); }},
+        {&p->possu1, [] { return sounds::possu(1); }},
+        {&p->possu2, [] { return sounds::possu(2); }},
+    };
+    std::vector<std::future<engine::ClipPtr>> making;
+    making.reserve(std::size(wanted));
+    for (const Wanted& w : wanted) {
+        try {
+            making.push_back(std::async(std::launch::async, w.make));
+        } catch (const std::system_error&) {
+            // No thread to be had: this one is made here and now.
+            std::promise<engine::ClipPtr> now;
+            now.set_value(w.make());
+            making.push_back(now.get_future());
+        }
+    }
+    for (std::size_t i = 0; i < making.size(); ++i) *wanted[i].into = making[i].get();
     return o;
 }
 

@@ -33,6 +33,10 @@ static Vector3 across(Vector3 v, Vector3 axis) {
     return m > 1e-6f ? p / m : Vector3::zero();
 }
 
+static Quaternion parentRotation(const Transform& t) {
+    return t.parent() ? t.parent()->rotation() : Quaternion::identity();
+}
+
 bool solveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal) {
     float pw = std::clamp(goal.positionWeight, 0.0f, 1.0f);
     float rw = goal.rotation ? std::clamp(goal.rotationWeight, 0.0f, 1.0f) : 0.0f;
@@ -41,6 +45,8 @@ bool solveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Tw
     if (pw <= 0.0f && rw <= 0.0f) return true;
 
     Vector3 a = upper.position(), b = lower.position(), c = end.position();
+    Quaternion endBefore = end.rotation(), endParentBefore = parentRotation(end);
+    Quaternion turned = Quaternion::identity(); // what the chain's turns did to the end bone
     float upperLength = (b - a).magnitude(), lowerLength = (c - b).magnitude();
     Vector3 toGoal = goal.position - a;
     float goalDistance = toGoal.magnitude();
@@ -69,16 +75,32 @@ bool solveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Tw
         Vector3 knee = a + axis * (upperLength * cosA) + bend * (upperLength * sinA);
         Vector3 reach = a + axis * d;
 
-        Quaternion upperBefore = upper.localRotation(), lowerBefore = lower.localRotation();
-        upper.setRotation(arcRotation(b - a, knee - a) * upper.rotation());
-        Vector3 kneeNow = lower.position();
-        lower.setRotation(arcRotation(end.position() - kneeNow, reach - kneeNow) * lower.rotation());
+        // The bones turn by R1 about the hip, then the lower one by R2 about the knee; what hangs
+        // below turns with them, so every world value after the turns follows from the ones read
+        // above without walking the hierarchy again between the steps.
+        Quaternion worldUpper = upper.rotation(), worldLower = lower.rotation();
+        Quaternion aboveUpper = parentRotation(upper), aboveLower = parentRotation(lower);
+        Quaternion r1 = arcRotation(b - a, knee - a);
+        Vector3 kneeNow = a + r1 * (b - a), endNow = a + r1 * (c - a);
+        Quaternion r2 = arcRotation(endNow - kneeNow, reach - kneeNow);
+        Quaternion upperLocal = Quaternion::inverse(aboveUpper) * (r1 * worldUpper);
+        Quaternion lowerLocal = Quaternion::inverse(r1 * aboveLower) * (r2 * (r1 * worldLower));
         if (pw < 1.0f) {
-            upper.setLocalRotation(blend(upperBefore, upper.localRotation(), pw));
-            lower.setLocalRotation(blend(lowerBefore, lower.localRotation(), pw));
+            upperLocal = blend(upper.localRotation(), upperLocal.normalized(), pw);
+            lowerLocal = blend(lower.localRotation(), lowerLocal.normalized(), pw);
+        } else {
+            turned = r2 * r1;
         }
+        upper.setLocalRotation(upperLocal);
+        lower.setLocalRotation(lowerLocal);
     }
-    if (rw > 0.0f) end.setRotation(blend(end.rotation(), goal.rotation->normalized(), rw));
+    if (rw > 0.0f) {
+        // At full position weight the end bone's pose is known from the turns; otherwise it is read.
+        Quaternion worldEnd = pw >= 1.0f ? (turned * endBefore).normalized() : end.rotation();
+        Quaternion aboveEnd = pw >= 1.0f ? turned * endParentBefore : parentRotation(end);
+        Quaternion want = blend(worldEnd, goal.rotation->normalized(), rw);
+        end.setLocalRotation(Quaternion::inverse(aboveEnd) * want);
+    }
     return true;
 }
 

@@ -24,7 +24,8 @@ struct TwoBoneGoal {
 };
 
 // Rotates `upper` and `lower` so `end` reaches the goal, or points straight at it when it is
-// out of reach. Weights blend from the current pose. False when the chain is degenerate
+// out of reach; `lower` hangs somewhere below `upper` and `end` below `lower`. Weights blend
+// from the current pose. False when the chain is degenerate
 // (zero-length bones or a goal on the root), in which case nothing moves.
 bool solveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal);
 

@@ -1,5 +1,9 @@
 // The sound card through SDL2. The only file of the audio module that knows SDL.
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/audio/Audio.hpp"
 
@@ -27,9 +31,36 @@ void pull(void* user, Uint8* stream, int bytes) {
     mixer->mix(reinterpret_cast<float*>(stream), frames);
 }
 
+// The sound libraries under SDL (ALSA above all) print their own lines on stderr when there is
+// no card; SDL tells us the same in one error, which we report once. Their lines are kept away
+// from the player's terminal while the device opens, and stderr is given back afterwards.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 } // namespace
 
 std::unique_ptr<AudioBackend> openSdlAudio(Mixer& mixer, const AudioSettings& settings, std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

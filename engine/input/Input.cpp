@@ -138,6 +138,7 @@ void Input::advance(float dt) {
     if (dt < 0.0f) dt = 0.0f;
     float h = keyPair(getKey(Key::A) || getKey(Key::Left), getKey(Key::D) || getKey(Key::Right));
     float v = keyPair(getKey(Key::S) || getKey(Key::Down), getKey(Key::W) || getKey(Key::Up));
+    leanKeys_ = v > 0 ? 1 : v < 0 ? -1 : 0;
     horizontal_ = easeAxis(horizontal_, h, deadZone(getAxisRaw(GamepadAxis::LeftX), axes.stickDeadZone), axes, dt);
     vertical_ = easeAxis(vertical_, v, -deadZone(getAxisRaw(GamepadAxis::LeftY), axes.stickDeadZone), axes, dt);
 

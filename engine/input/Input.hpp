@@ -78,7 +78,8 @@ public:
     AxisSettings axes;
 
     // -- read by behaviours -------------------------------------------------------------------
-    bool getKey(Key k) const { return keys_[idx(k)]; }
+    // Held now, or pressed since the last frame: a tap shorter than a frame still counts once.
+    bool getKey(Key k) const { return keys_[idx(k)] || pressed_[idx(k)]; }
     bool getKeyDown(Key k) const { return pressed_[idx(k)]; }
     bool getKeyUp(Key k) const { return released_[idx(k)]; }
     bool anyKey() const;
@@ -87,7 +88,7 @@ public:
     const std::string& textThisFrame() const { return text_; }
 
     bool gamepadConnected() const { return gamepadConnected_; }
-    bool getButton(GamepadButton b) const { return padDown_[static_cast<int>(b)]; }
+    bool getButton(GamepadButton b) const { return padDown_[static_cast<int>(b)] || padPressed_[static_cast<int>(b)]; }
     bool getButtonDown(GamepadButton b) const { return padPressed_[static_cast<int>(b)]; }
     bool getButtonUp(GamepadButton b) const { return padReleased_[static_cast<int>(b)]; }
     float getAxisRaw(GamepadAxis a) const { return axes_[static_cast<int>(a)]; }
@@ -111,6 +112,8 @@ public:
     // (forward gives negative x, the phone tipped back for a wheelie).
     Vector3 acceleration() const { return {acceleration_.x + emulatedTilt_, acceleration_.y, acceleration_.z}; }
     float emulatedTilt() const { return emulatedTilt_; }
+    // The lean keys as held this frame: 1 for W/Up (lean back), -1 for S/Down, 0 for neither or both.
+    int leanKeys() const { return leanKeys_; }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
 
@@ -125,6 +128,7 @@ private:
     Vector2 scroll_;
     Vector3 acceleration_;
     float emulatedTilt_ = 0, horizontal_ = 0, vertical_ = 0;
+    int leanKeys_ = 0;
     bool backPressed_ = false, gamepadConnected_ = false;
     int screenW_ = 1280, screenH_ = 720;
 };

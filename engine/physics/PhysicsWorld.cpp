@@ -14,6 +14,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/physics/Backend.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/Joint.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
@@ -66,6 +67,8 @@ struct ColliderData {
     int group = 0;
     bool shapeDirty = true;
     Pose lastPose{{}, Quaternion::identity()};
+    std::uint32_t lastVersion = 0;              // of the static collider's transform at lastPose
+    bool versionKnown = false;
     Vector3 center;                             // the shape's centre in its own object's space
     Pose local{{}, Quaternion::identity()};     // in its body's object space (centre included)
     float volume = 0;
@@ -107,6 +110,8 @@ PhysicsWorld::PhysicsWorld(Log& log, PhysicsSettings settings)
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outliving the world would point into it; detach what is left.
+    detachJoints();
+    for (auto* j : joints_) forgetJoint(*j);
     for (auto* b : bodies_) {
         b->registered_ = false;
         b->data_ = nullptr;
@@ -155,6 +160,7 @@ void PhysicsWorld::add(Rigidbody& b) {
 
 void PhysicsWorld::remove(Rigidbody& b) {
     if (!b.registered_) return;
+    detachJoints();
     BodyData* d = b.data_;
     if (d->body && d->inWorld) impl_->world.removeRigidBody(d->body.get());
     for (auto* c : colliders_)
@@ -318,6 +324,7 @@ static Pose colliderWorldPose(const Collider& c, const ColliderData& d) {
 
 void PhysicsWorld::rebuild() {
     auto& world = impl_->world;
+    detachJoints();
     // Which body each collider belongs to now.
     for (auto* c : colliders_) {
         Rigidbody* owner = owningBody(*c);
@@ -338,7 +345,10 @@ void PhysicsWorld::rebuild() {
         d.wheels.clear();
         for (auto* w : wheels_)
             if (w->body_ == b) d.wheels.push_back(w);
-        std::vector<Collider*> solids, triggers;
+        std::vector<Collider*>& solids = solidsScratch_;
+        std::vector<Collider*>& triggers = triggersScratch_;
+        solids.clear();
+        triggers.clear();
         for (auto* c : colliders_) {
             if (c->body_ != b || !c->enabled_) continue;
             if (dynamic_cast<MeshCollider*>(c) && !c->trigger_) {
@@ -350,9 +360,11 @@ void PhysicsWorld::rebuild() {
             (c->trigger_ ? triggers : solids).push_back(c);
             if (c->data_->shapeDirty) d.rebuild = true;
         }
-        if (solids != d.solids || triggers != d.triggers) d.rebuild = true;
-        d.solids = std::move(solids);
-        d.triggers = std::move(triggers);
+        if (solids != d.solids || triggers != d.triggers) {
+            d.rebuild = true;
+            d.solids = solids;
+            d.triggers = triggers;
+        }
     }
 
     // Static and trigger colliders: one Bullet object each.
@@ -483,6 +495,7 @@ void PhysicsWorld::rebuild() {
                 d.body->setIgnoreCollisionCheck(t->data_->object.get(), true);
             }
     }
+    attachJoints();
     structureDirty_ = false;
 }
 
@@ -601,7 +614,12 @@ void PhysicsWorld::syncFromTransforms(float dt) {
             Pose rel = physics::relativePose(c->transform(), &b->transform(), b->transform().lossyScale());
             p = Pose{b->position_, b->rotation_} * Pose{rel.p + rel.q * d.center, rel.q};
         } else {
+            // Scenery stands still nearly always: its transform's number says whether it moved.
+            const Transform& t = c->transform();
+            if (d.versionKnown && t.version() == d.lastVersion) continue;
             p = colliderWorldPose(*c, d);
+            d.lastVersion = t.version();
+            d.versionKnown = true;
         }
         if (p.p == d.lastPose.p && p.q == d.lastPose.q) continue;
         d.lastPose = p;
@@ -781,8 +799,7 @@ static void contactsFor(btCollisionDispatcher& dispatcher, Collider* self, Colli
 
 // Calls `forA` on the behaviours of the pair's first object and `forB` on the second's.
 template <class ForA, class ForB>
-static void tellBoth(const Collider& a, const Collider& b, ForA&& forA, ForB&& forB) {
-    std::vector<Behaviour*> targets;
+static void tellBoth(std::vector<Behaviour*>& targets, const Collider& a, const Collider& b, ForA&& forA, ForB&& forB) {
     behavioursOf(a, targets);
     for (auto* x : targets) forA(*x);
     behavioursOf(b, targets);
@@ -799,10 +816,10 @@ static void collisionsOf(Collider* a, Collider* b, Collision& ca, Collision& cb)
 
 void PhysicsWorld::sendEnter(const Pair& p) {
     if (p.trigger) {
-        tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onTriggerEnter(*p.b); }, [&](Behaviour& x) { x.onTriggerEnter(*p.a); });
+        tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onTriggerEnter(*p.b); }, [&](Behaviour& x) { x.onTriggerEnter(*p.a); });
         return;
     }
-    Collision ca, cb;
+    Collision &ca = metA_, &cb = metB_;
     collisionsOf(p.a, p.b, ca, cb);
     contactsFor(impl_->dispatcher, p.a, p.b, ca, settings_.contactSlop);
     contactsFor(impl_->dispatcher, p.b, p.a, cb, settings_.contactSlop);
@@ -815,24 +832,30 @@ void PhysicsWorld::sendEnter(const Pair& p) {
     Vector3 va = before(p.a->attachedRigidbody()), vb = before(p.b->attachedRigidbody());
     ca.relativeVelocity = vb - va;
     cb.relativeVelocity = va - vb;
-    tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onCollisionEnter(ca); }, [&](Behaviour& x) { x.onCollisionEnter(cb); });
+    tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionEnter(ca); }, [&](Behaviour& x) { x.onCollisionEnter(cb); });
 }
 
 void PhysicsWorld::sendExit(const Pair& p) {
     if (p.trigger) {
-        tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onTriggerExit(*p.b); }, [&](Behaviour& x) { x.onTriggerExit(*p.a); });
+        tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onTriggerExit(*p.b); }, [&](Behaviour& x) { x.onTriggerExit(*p.a); });
         return;
     }
-    Collision ca, cb;
+    Collision &ca = metA_, &cb = metB_;
     collisionsOf(p.a, p.b, ca, cb);
-    tellBoth(*p.a, *p.b, [&](Behaviour& x) { x.onCollisionExit(ca); }, [&](Behaviour& x) { x.onCollisionExit(cb); });
+    ca.contacts.clear();
+    cb.contacts.clear();
+    ca.impulse = cb.impulse = ca.relativeVelocity = cb.relativeVelocity = {};
+    tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionExit(ca); }, [&](Behaviour& x) { x.onCollisionExit(cb); });
 }
 
 void PhysicsWorld::dispatch() {
     // Work on copies of the keys: a callback may disable or destroy colliders.
     if (pairs_ == previousPairs_) return;
     size_t i = 0, j = 0;
-    std::vector<Pair> begins, ends;
+    std::vector<Pair>& begins = begins_;
+    std::vector<Pair>& ends = ends_;
+    begins.clear();
+    ends.clear();
     while (i < pairs_.size() || j < previousPairs_.size()) {
         if (j == previousPairs_.size() || (i < pairs_.size() && pairs_[i].key < previousPairs_[j].key)) begins.push_back(pairs_[i++]);
         else if (i == pairs_.size() || previousPairs_[j].key < pairs_[i].key) ends.push_back(previousPairs_[j++]);
@@ -964,19 +987,28 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 };
-struct ExactShapes : btBroadphaseRayCallback {
+// One walk of the broadphase for both answers: Bullet's own test of each shape the ray's bounds
+// meet, then the exact one for boxes and spheres.
+struct RayWalk : btBroadphaseRayCallback {
     RayCallback& cb;
-    ExactShapes(RayCallback& c, btVector3 from, btVector3 to) : cb(c) {
+    btTransform fromT, toT;
+    RayWalk(RayCallback& c, btVector3 from, btVector3 to) : cb(c) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
         m_lambda_max = dir.dot(to - from);
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) cb.addExact(o);
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+        btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        cb.addExact(o);
         return true;
     }
 };
@@ -998,12 +1030,103 @@ bool PhysicsWorld::castRay(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     btVector3 from = bt(origin), to = bt(origin + dir * maxDistance);
     RaycastHit found;
     RayCallback cb(query, from, to, &found);
-    impl_->world.rayTest(from, to, cb);
-    ExactShapes exact(cb, from, to);
-    impl_->world.getBroadphase()->rayTest(from, to, exact);
+    RayWalk walk(cb, from, to);
+    impl_->world.getBroadphase()->rayTest(from, to, walk);
     if (!cb.hasHit()) return false;
     hit = found;
     return true;
+}
+
+// -- joints ----------------------------------------------------------------------------------------
+
+struct JointData {
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+void PhysicsWorld::add(Joint& j) {
+    if (j.world_) return;
+    j.world_ = this;
+    j.data_ = new JointData;
+    joints_.push_back(&j);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::remove(Joint& j) {
+    if (j.world_ != this) return;
+    detachJoints();
+    std::erase(joints_, &j);
+    forgetJoint(j);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::forgetJoint(Joint& j) {
+    delete j.data_;
+    j.data_ = nullptr;
+    j.world_ = nullptr;
+}
+
+void PhysicsWorld::detachJoints() {
+    for (auto* j : joints_)
+        if (j->data_ && j->data_->constraint) {
+            impl_->world.removeConstraint(j->data_->constraint.get());
+            j->data_->constraint.reset();
+        }
+}
+
+void PhysicsWorld::attachJoints() {
+    auto bodyOf = [](const Rigidbody* b) -> btRigidBody* {
+        if (!b || !b->registered_ || !b->data_ || !b->data_->body || !b->data_->inWorld) return nullptr;
+        return b->data_->body.get();
+    };
+    for (auto* j : joints_) {
+        if (!j->data_ || j->data_->constraint) continue;
+        const Rigidbody* a = j->object().getComponent<Rigidbody>();
+        const Rigidbody* b = j->connectedBody.get();
+        btRigidBody* ba = bodyOf(a);
+        btRigidBody* bb = bodyOf(b);
+        if (!ba || (b && !bb) || a == b) continue;
+        if (!a->isDynamic() && !(b && b->isDynamic())) continue;
+        const Transform& t = j->transform();
+        auto* hinge = dynamic_cast<HingeJoint*>(j);
+        auto* cone = dynamic_cast<ConeTwistJoint*>(j);
+        if (!hinge && !cone) continue;
+        Vector3 axis = j->axis.normalized();
+        if (axis == Vector3{}) axis = Vector3::right();
+        // Bullet's hinge turns about its frame's Z, its cone-twist twists about its frame's X.
+        Vector3 frameAxis = hinge ? Vector3::forward() : Vector3::right();
+        Quaternion q = (t.rotation() * Quaternion::fromToRotation(frameAxis, axis)).normalized();
+        btTransform frame(bt(q), bt(t.transformPoint(j->anchor)));
+        // From the transforms, not the bodies' last simulated poses: a body that has just turned
+        // dynamic takes its transform's pose (where the animation left it) in this very step.
+        auto centre = [](const Rigidbody* r) {
+            const Transform& rt = r->transform();
+            return btTransform(bt(rt.rotation()), bt(rt.transformPoint(r->centerOfMass_)));
+        };
+        btTransform inA = centre(a).inverse() * frame;
+        btTransform inB = bb ? centre(b).inverse() * frame : frame;
+        std::unique_ptr<btTypedConstraint> c;
+        if (hinge) {
+            // Held to the world: Bullet's fixed body, with the frame in world space.
+            auto h = std::make_unique<btHingeConstraint>(*ba, bb ? *bb : btTypedConstraint::getFixedBody(), inA, inB, false);
+            if (hinge->useLimits) {
+                float lo = math::clamp(std::min(hinge->minAngle, hinge->maxAngle), -179.0f, 179.0f) * math::Deg2Rad;
+                float hi = math::clamp(std::max(hinge->minAngle, hinge->maxAngle), -179.0f, 179.0f) * math::Deg2Rad;
+                h->setLimit(lo, hi);
+            }
+            c = std::move(h);
+        } else {
+            auto k = std::make_unique<btConeTwistConstraint>(*ba, bb ? *bb : btTypedConstraint::getFixedBody(), inA, inB);
+            float swing = math::clamp(cone->swingLimit, 0.0f, 170.0f) * math::Deg2Rad;
+            float twist = math::clamp(cone->twistLimit, 0.0f, 170.0f) * math::Deg2Rad;
+            k->setLimit(swing, swing, twist);
+            c = std::move(k);
+        }
+        // A chain of light limbs on a heavy body, kicked hard, stretches at the world's own
+        // iteration count; joints are few, so they get more.
+        c->setOverrideNumSolverIterations(std::max(settings_.solverIterations, 40));
+        impl_->world.addConstraint(c.get(), true);
+        j->data_->constraint = std::move(c);
+    }
 }
 
 } // namespace engine

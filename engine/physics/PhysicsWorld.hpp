@@ -11,6 +11,7 @@
 namespace engine {
 
 class Log;
+class Behaviour;
 class Rigidbody;
 class Collider;
 class WheelCollider;
@@ -18,6 +19,7 @@ class NavMeshAgent;
 class Rigidbody2D;
 class Collider2D;
 class Joint2D;
+class Joint;
 struct World2D;
 struct World2DDeleter {
     void operator()(World2D* w) const;
@@ -57,6 +59,9 @@ public:
 
     Log& log() const { return log_; }
     std::int64_t stepCount() const { return steps_; }
+    // A hash of the simulated state: position, rotation, velocity and spin of every body, in the
+    // order they joined, and each wheel's spin. Equal runs give equal hashes, bit for bit.
+    std::uint64_t stateHash() const;
     // Counts of what the world holds, for tests and diagnostics.
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
@@ -70,6 +75,8 @@ public:
     void removeWheel(WheelCollider& w);
     void add(NavMeshAgent& a);
     void remove(NavMeshAgent& a);
+    void add(Joint& j);
+    void remove(Joint& j);
     void markDirty() { structureDirty_ = true; }
     // A body's mass, inertia or centre changed: updated in place when its shape still fits.
     void refreshBody(Rigidbody& b);
@@ -104,6 +111,11 @@ private:
     void dispatch();
     void sendEnter(const Pair& p);
     void sendExit(const Pair& p);
+    // Joints live in Bullet only while their bodies do: taken out before bodies are rebuilt or
+    // removed, put back once they stand again.
+    void attachJoints();
+    void detachJoints();
+    void forgetJoint(Joint& j);
 
     Log& log_;
     PhysicsSettings settings_;
@@ -113,8 +125,14 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<Joint*> joints_;
     std::vector<Pair> pairs_, previousPairs_;
     std::vector<Collision> scratch_;
+    // Reused by the contact callbacks so that a warm ride allocates nothing when things touch.
+    std::vector<Pair> begins_, ends_;
+    std::vector<Behaviour*> told_;
+    Collision metA_, metB_;
+    std::vector<Collider*> solidsScratch_, triggersScratch_;
     std::uint64_t nextId_ = 1;
     std::int64_t steps_ = 0;
     bool structureDirty_ = true;

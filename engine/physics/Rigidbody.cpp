@@ -123,6 +123,7 @@ void Rigidbody::resetCenterOfMass() {
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     settle();
+    followMovedTransform();
     return position_ + rotation_ * centerOfMass_; }
 
 void Rigidbody::setInertiaTensor(Vector3 moments) {
@@ -145,23 +146,59 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
     if (accept(w, "angular velocity")) angularVelocity_ = Vector3::scale(w, angularFactor());
 }
 
+void Rigidbody::followMovedTransform() const {
+    if (!isDynamic() || poseRequested_) return;
+    const Transform& t = transform();
+    Vector3 tp = t.position();
+    Quaternion tq = t.rotation();
+    if (tp == writtenPosition_ && tq == writtenRotation_) return;
+    // Reads stay const to callers; the pose they see is the one the next step would adopt anyway.
+    auto& self = const_cast<Rigidbody&>(*this);
+    self.position_ = self.requestedPosition_ = self.writtenPosition_ = tp;
+    self.rotation_ = self.requestedRotation_ = self.writtenRotation_ = tq;
+    self.poseRequested_ = true;
+    self.changed();
+}
+
 void Rigidbody::setPosition(Vector3 p) {
     if (!accept(p, "position")) return;
+    followMovedTransform();
     requestedPosition_ = p;
-    if (!poseRequested_) requestedRotation_ = rotation_;
+    // The other half of the pose is the transform's where the game turned it since the last step.
+    if (!poseRequested_) requestedRotation_ = transformMoved() ? transform().rotation() : rotation_;
     poseRequested_ = true;
     position_ = p;
+    showRequestedPose();
 }
 void Rigidbody::setRotation(Quaternion q) {
     if (!accept(q, "rotation")) return;
+    followMovedTransform();
     requestedRotation_ = q.normalized();
-    if (!poseRequested_) requestedPosition_ = position_;
+    if (!poseRequested_) requestedPosition_ = transformMoved() ? transform().position() : position_;
     poseRequested_ = true;
     rotation_ = requestedRotation_;
     changed();
+    showRequestedPose();
+}
+
+// A teleported dynamic body is there at once: its object moves now, so that what reads the
+// transform before the next step (another frame's update, the camera, the children) agrees with
+// the body. Without this, two frames between steps would each correct the same stale pose.
+void Rigidbody::showRequestedPose() {
+    if (!isDynamic()) return;
+    Transform& t = transform();
+    t.setPositionAndRotation(requestedPosition_, requestedRotation_);
+    writtenPosition_ = t.position();
+    writtenRotation_ = t.rotation();
 }
 void Rigidbody::movePosition(Vector3 p) { setPosition(p); }
 void Rigidbody::moveRotation(Quaternion q) { setRotation(q); }
+
+bool Rigidbody::transformMoved() const {
+    if (!registered_) return false;
+    const Transform& t = transform();
+    return !(t.position() == writtenPosition_) || !(t.rotation() == writtenRotation_);
+}
 
 Vector3 Rigidbody::pointVelocity(Vector3 worldPoint) const {
     return velocity_ + Vector3::cross(angularVelocity_, worldPoint - worldCenterOfMass());
@@ -181,7 +218,7 @@ void Rigidbody::addForce(Vector3 f, ForceMode mode) {
 }
 
 void Rigidbody::addRelativeForce(Vector3 f, ForceMode mode) {
-    if (accept(f, "force")) addForce(rotation_ * f, mode);
+    if (accept(f, "force")) addForce(rotation() * f, mode);
 }
 
 void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
@@ -196,7 +233,7 @@ void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
 }
 
 void Rigidbody::addRelativeTorque(Vector3 t, ForceMode mode) {
-    if (accept(t, "torque")) addTorque(rotation_ * t, mode);
+    if (accept(t, "torque")) addTorque(rotation() * t, mode);
 }
 
 void Rigidbody::addForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode) {

@@ -56,9 +56,16 @@ public:
     void setVelocity(Vector3 v);
     Vector3 angularVelocity() const { return angularVelocity_; }  // rad/s, world axes
     void setAngularVelocity(Vector3 w);
-    // The simulated pose of the object (not interpolated).
-    Vector3 position() const { return position_; }
-    Quaternion rotation() const { return rotation_; }
+    // The simulated pose of the object (not interpolated). When the game has moved the object
+    // since the last step, that pose is the body's from then on, even before a step has run.
+    Vector3 position() const {
+        followMovedTransform();
+        return position_;
+    }
+    Quaternion rotation() const {
+        followMovedTransform();
+        return rotation_;
+    }
     void setPosition(Vector3 p);   // a teleport
     void setRotation(Quaternion q);
     // Kinematic: reach this pose by the end of the next step, pushing others. Dynamic: a teleport.
@@ -91,6 +98,12 @@ private:
     friend class PhysicsWorld;
     // Builds what the world still owes this body, so that reads see its colliders.
     void settle() const;
+    // A dynamic body whose transform the game moved takes that pose as a teleport, so that reads
+    // and pose requests made before the next step start from where the object now is.
+    void followMovedTransform() const;
+    void showRequestedPose();
+    // The game moved or turned the object since the world last wrote its pose.
+    bool transformMoved() const;
     bool accept(Vector3 v, const char* what);
     bool accept(Quaternion q, const char* what);
     void changed();

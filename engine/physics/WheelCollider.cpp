@@ -15,8 +15,12 @@
 //    which stays stable for any stiffness at the fixed step: a spring of 350 000 N/m with a damper
 //    of 45 000 N·s/m would blow up in an explicit step on a light body. At rest the spring force
 //    equals the load exactly, so a body of mass m on n equal wheels settles at
-//    s = target * distance + m g / (n * spring). The suspension only pushes. Past full
-//    compression a hard row stops the body from sinking further.
+//    s = target * distance + m g / (n * spring). The damper works on the compression rate:
+//    the relative velocity along the contact normal, as the hub's speed along its ray. A
+//    wheel rolling up or down a steady grade keeps its compression and is not damped, however
+//    fast the body rises with it. The suspension only pushes. A hard row keeps the hub from
+//    passing full compression, speculatively: it lets the hub close in by what travel is left
+//    this step, so a landing from any height stops on it.
 //  - Forward grip couples the body and the wheel's spin: the slip velocity is the ground speed
 //    along the wheel's forward minus spin * radius, and the row removes it, trading momentum
 //    between body and wheel. Motor torque spins the wheel before the rows, so at steady grip a
@@ -123,7 +127,11 @@ void PhysicsWorld::solveWheels(float dt) {
         RaycastHit hit;
         RaycastQuery q;
         q.ignoreHierarchy = &b->transform();
-        bool grounded = castRay(centre, -r.up, hit, travel + radius, q);
+        // The ray starts a wheel's radius above the hub, so that a body that came down faster
+        // than its travel in one step still finds the road it sank into and climbs out.
+        const float lift = radius;
+        bool grounded = castRay(centre + r.up * lift, -r.up, hit, travel + radius + lift, q);
+        if (grounded) hit.distance -= lift;
         w->grounded_ = grounded;
         if (!grounded) {
             w->hubOffset_ = travel;
@@ -140,15 +148,35 @@ void PhysicsWorld::solveWheels(float dt) {
         r.at = hit.point + r.up * w->forceAppPointDistance;
         r.ground = hit.rigidbody && hit.rigidbody->isDynamic() ? hit.rigidbody : nullptr;
 
+        // The hub leaves a plane at (v . n) / (up . n); the share is kept off zero so that a
+        // wheel meeting a wall edge-on does not ask for an endless impulse.
+        float share = std::max(Vector3::dot(r.up, n), 0.2f);
+        r.extension = n * (1.0f / share);
+        // The bodies' centres and responses do not change within the rows: they are taken once
+        // here, and the rows below read velocities straight off the bodies.
+        r.armBody = r.at - b->worldCenterOfMass();
+        if (r.ground) r.armGround = r.at - r.ground->worldCenterOfMass();
+        const Vector3 dirs[3] = {r.up, r.forward, r.side};
+        auto respond = [&](const Rigidbody* body, Vector3 arm, Vector3* lin, Vector3* ang) {
+            Vector3 lf = body->linearFactor(), af = body->angularFactor();
+            for (int i = 0; i < 3; ++i) {
+                Vector3 j = Vector3::scale(dirs[i], lf);
+                lin[i] = j * body->invMass_;
+                ang[i] = Vector3::scale(body->mulInvInertia(Vector3::cross(arm, j)), af);
+            }
+        };
         if (b->isDynamic()) {
-            auto k = [&](Vector3 dir) {
-                float v = b->inverseMassAlong(r.at, dir);
-                if (r.ground) v += r.ground->inverseMassAlong(r.at, dir);
+            respond(b, r.armBody, r.linBody, r.angBody);
+            if (r.ground) respond(r.ground, r.armGround, r.linGround, r.angGround);
+            // Velocity change along `along` at the contact per unit impulse along dirs[i].
+            auto k = [&](int i, Vector3 along) {
+                float v = Vector3::dot(along, r.linBody[i] + Vector3::cross(r.angBody[i], r.armBody));
+                if (r.ground) v += Vector3::dot(along, r.linGround[i] + Vector3::cross(r.angGround[i], r.armGround));
                 return v;
             };
-            r.kUp = k(r.up);
-            r.kForward = k(r.forward) + radius * radius / r.inertia;
-            r.kSide = k(r.side);
+            r.kUp = std::max(k(0, r.extension), 0.0f);
+            r.kForward = k(1, r.forward) + radius * radius / r.inertia;
+            r.kSide = k(2, r.side);
             float spring = std::max(w->suspensionSpring.spring, 0.0f);
             float damper = std::max(w->suspensionSpring.damper, 0.0f);
             float denom = spring * dt + damper;
@@ -156,7 +184,10 @@ void PhysicsWorld::solveWheels(float dt) {
                 r.gamma = 1.0f / (dt * denom);
                 r.bias = -spring * (r.compression - math::clamp01(w->suspensionSpring.targetPosition) * travel) / denom;
             }
-            if (r.compression > travel) r.bottomBias = -(r.compression - travel) / dt * 0.2f;
+            // The stop is a speculative contact: the hub may close in on its stop by what is
+            // left of the travel this step, no faster, so a hard landing ends on the stop and
+            // not through the road; past it, it is pushed back out over a few steps.
+            r.bottomBias = r.compression > travel ? -(r.compression - travel) / dt * 0.2f : (travel - r.compression) / dt;
         }
         Vector3 v = b->pointVelocity(r.at) - (r.ground ? r.ground->pointVelocity(r.at) : Vector3{});
         float along = Vector3::dot(v, r.forward), across = Vector3::dot(v, r.side);
@@ -172,12 +203,18 @@ void PhysicsWorld::solveWheels(float dt) {
         w->hit_.collider = hit.collider;
     }
 
-    auto push = [](WheelCollider::Rows& r, Rigidbody* b, Vector3 j) {
-        b->applyImpulseNow(j, r.at);
-        if (r.ground) r.ground->applyImpulseNow(-j, r.at);
+    auto push = [](WheelCollider::Rows& r, Rigidbody* b, int i, float impulse) {
+        b->velocity_ += r.linBody[i] * impulse;
+        b->angularVelocity_ += r.angBody[i] * impulse;
+        if (r.ground) {
+            r.ground->velocity_ -= r.linGround[i] * impulse;
+            r.ground->angularVelocity_ -= r.angGround[i] * impulse;
+        }
     };
     auto relVel = [](const WheelCollider::Rows& r, const Rigidbody* b) {
-        return b->pointVelocity(r.at) - (r.ground ? r.ground->pointVelocity(r.at) : Vector3{});
+        Vector3 v = b->velocity_ + Vector3::cross(b->angularVelocity_, r.armBody);
+        if (r.ground) v -= r.ground->velocity_ + Vector3::cross(r.ground->angularVelocity_, r.armGround);
+        return v;
     };
 
     for (int it = 0; it < settings_.wheelIterations; ++it) {
@@ -194,17 +231,19 @@ void PhysicsWorld::solveWheels(float dt) {
                 r.brake = next;
             }
             if (!w->grounded_ || !b->isDynamic()) continue;
-            if (r.gamma > 0) {
-                float u = Vector3::dot(relVel(r, b), r.up);
+            // The damper works on how fast the hub leaves the ground, not on how fast the body
+            // rises: a wheel rolling up a steady grade holds its compression and feels none.
+            if (r.gamma > 0 && r.kUp > 0) {
+                float u = Vector3::dot(relVel(r, b), r.extension);
                 float d = -(u + r.bias + r.gamma * r.normal) / (r.kUp + r.gamma);
                 float next = std::max(0.0f, r.normal + d);
-                push(r, b, r.up * (next - r.normal));
+                push(r, b, 0, next - r.normal);
                 r.normal = next;
             }
-            if (r.compression > std::max(w->suspensionDistance, 0.0f) && r.kUp > 0) {
-                float u = Vector3::dot(relVel(r, b), r.up);
+            if (r.kUp > 0) {
+                float u = Vector3::dot(relVel(r, b), r.extension);
                 float next = std::max(0.0f, r.bottom - (u + r.bottomBias) / r.kUp);
-                push(r, b, r.up * (next - r.bottom));
+                push(r, b, 0, next - r.bottom);
                 r.bottom = next;
             }
             float load = r.normal + r.bottom;
@@ -213,7 +252,7 @@ void PhysicsWorld::solveWheels(float dt) {
                 float limit = r.muForward * load;
                 float next = math::clamp(r.along - slip / r.kForward, -limit, limit);
                 float d = next - r.along;
-                push(r, b, r.forward * d);
+                push(r, b, 1, d);
                 w->omega_ -= d * radius / r.inertia;
                 r.along = next;
             }
@@ -221,7 +260,7 @@ void PhysicsWorld::solveWheels(float dt) {
                 float slip = Vector3::dot(relVel(r, b), r.side);
                 float limit = r.muSide * load;
                 float next = math::clamp(r.across - slip / r.kSide, -limit, limit);
-                push(r, b, r.side * (next - r.across));
+                push(r, b, 2, next - r.across);
                 r.across = next;
             }
         }

@@ -69,6 +69,13 @@ private:
     // One step's rows, kept between the solver's iterations.
     struct Rows {
         Vector3 up, forward, side, at;
+        // What the suspension row measures: the speed at which the hub leaves the ground, the
+        // relative velocity along the contact normal over the normal's share of the wheel's up.
+        Vector3 extension;
+        // Lever arms from the bodies' centres of mass, and the velocity change per unit impulse
+        // along up, forward and side (linear and angular), taken once per step.
+        Vector3 armBody, armGround;
+        Vector3 linBody[3], angBody[3], linGround[3], angGround[3];
         float compression = 0;
         float inertia = 1;
         float kUp = 0, kForward = 0, kSide = 0;

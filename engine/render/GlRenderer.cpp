@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Frustum.hpp"
 #include "engine/render/GlShaders.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -170,6 +171,14 @@ class GlRenderer final : public Renderer {
     Image dot_;
     std::vector<BatchVertex> verts_;
     std::vector<Batch> batches_;
+    // One mesh section to draw in the lit pass, in drawing order.
+    struct Drawn {
+        int item, section;
+        bool blended;
+        float key;
+    };
+    std::vector<Drawn> order_;
+    Vector3 camForward_{0, 0, 1};
     std::uint64_t frameNo_ = 0;
     int drawW_ = 0, drawH_ = 0;
 };
@@ -395,8 +404,11 @@ void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_.id);
+    const Frustum sunBox = Frustum::of(lightViewProj);
+    FrameStats& st = stats();
     for (auto& item : f.meshes) {
-        if (!item.renderer->castShadows) continue;
+        if (!item.renderer->castShadows || !sunBox.touches(item.bounds)) continue;
+        ++st.shadowMeshes;
         const Mesh& mesh = *item.renderer->mesh;
         const auto& mats = item.renderer->drawnMaterials();
         GpuMesh& g = meshFor(mesh);
@@ -404,9 +416,11 @@ void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) 
         glUniformMatrix4fv(depth_.loc("uMvp"), 1, GL_FALSE, mvp.m);
         glBindVertexArray(g.vao);
         for (std::size_t s = 0; s < g.sections.size(); ++s)
-            if (s < mats.size() && mats[s] && g.sections[s].second > 0)
+            if (s < mats.size() && mats[s] && g.sections[s].second > 0) {
                 glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(g.sections[s].first));
+                ++st.drawCalls;
+            }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -415,6 +429,7 @@ void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) 
 void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode,
                           float normalOffset) {
     Matrix4 viewProj = f.projection * f.view;
+    camForward_ = f.camera ? f.camera->transform().forward() : Vector3::forward();
     glUseProgram(lit_.id);
     glUniformMatrix4fv(lit_.loc("uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniformMatrix4fv(lit_.loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
@@ -433,36 +448,74 @@ void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, in
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, samplerRepeat_);
 
-    float nm[9];
-    for (auto& item : f.meshes) {
-        const Mesh& mesh = *item.renderer->mesh;
+    // Opaque sections nearest first, so the depth test throws away hidden pixels before they are
+    // shaded (a software rasteriser pays for every shaded pixel); see-through ones after them,
+    // farthest first, so they blend over what is behind.
+    order_.clear();
+    for (std::size_t i = 0; i < f.meshes.size(); ++i) {
+        const auto& item = f.meshes[i];
+        if (!item.inView) continue;
         const auto& mats = item.renderer->drawnMaterials();
-        GpuMesh& g = meshFor(mesh);
-        glUniformMatrix4fv(lit_.loc("uModel"), 1, GL_FALSE, item.model.m);
-        normalMatrix(item.model, nm);
-        glUniformMatrix3fv(lit_.loc("uNormalMat"), 1, GL_FALSE, nm);
-        glUniform1i(lit_.loc("uShadowMode"), item.renderer->receiveShadows ? shadowMode : 0);
-        glBindVertexArray(g.vao);
-        for (std::size_t s = 0; s < g.sections.size(); ++s) {
-            if (s >= mats.size() || !mats[s] || g.sections[s].second == 0) continue;
-            const Material& m = *mats[s];
-            glUniform4f(lit_.loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform1i(lit_.loc("uUnlit"), m.unlit ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, textureFor(m.texture.get()));
-            if (m.doubleSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            bool blended = m.color.a < 0.999f;
-            if (blended) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            }
-            glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(g.sections[s].first));
-            if (blended) glDisable(GL_BLEND);
+        float depth = Vector3::dot(item.bounds.center() - f.cameraPosition, camForward_);
+        int sections = item.renderer->mesh->submeshCount();
+        for (int k = 0; k < sections && k < static_cast<int>(mats.size()); ++k) {
+            if (!mats[static_cast<std::size_t>(k)]) continue;
+            bool blended = mats[static_cast<std::size_t>(k)]->color.a < 0.999f;
+            order_.push_back({static_cast<int>(i), k, blended, blended ? -depth : depth});
         }
     }
+    std::sort(order_.begin(), order_.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.blended != b.blended) return !a.blended;
+        if (a.key != b.key) return a.key < b.key;
+        if (a.item != b.item) return a.item < b.item;
+        return a.section < b.section;
+    });
+
+    float nm[9];
+    FrameStats& st = stats();
+    int current = -1;
+    GpuMesh* g = nullptr;
+    int cull = -1, blend = 0;
+    for (const Drawn& d : order_) {
+        const auto& item = f.meshes[static_cast<std::size_t>(d.item)];
+        if (d.item != current) {
+            current = d.item;
+            g = &meshFor(*item.renderer->mesh);
+            glUniformMatrix4fv(lit_.loc("uModel"), 1, GL_FALSE, item.model.m);
+            normalMatrix(item.model, nm);
+            glUniformMatrix3fv(lit_.loc("uNormalMat"), 1, GL_FALSE, nm);
+            glUniform1i(lit_.loc("uShadowMode"), item.renderer->receiveShadows ? shadowMode : 0);
+            glBindVertexArray(g->vao);
+        }
+        auto s = static_cast<std::size_t>(d.section);
+        if (s >= g->sections.size() || g->sections[s].second == 0) continue;
+        const Material& m = *item.renderer->drawnMaterials()[s];
+        glUniform4f(lit_.loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform1i(lit_.loc("uUnlit"), m.unlit ? 1 : 0);
+        // An untextured section skips the texture fetch in the shader altogether.
+        glUniform1i(lit_.loc("uTextured"), m.texture ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, textureFor(m.texture.get()));
+        int wantCull = m.doubleSided ? 0 : 1;
+        if (wantCull != cull) {
+            cull = wantCull;
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+        }
+        int wantBlend = d.blended ? 1 : 0;
+        if (wantBlend != blend) {
+            blend = wantBlend;
+            if (blend) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
+        glDrawElements(GL_TRIANGLES, g->sections[s].second, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(g->sections[s].first));
+        ++st.drawCalls;
+    }
+    if (blend) glDisable(GL_BLEND);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
 }

@@ -34,6 +34,7 @@ uniform vec3 uLightDir, uLightColor, uAmbient;
 uniform int uShadowMode;   // 0 none, 1 hard, 2 soft
 uniform float uShadowStrength, uShadowTexel;
 uniform int uUnlit;
+uniform int uTextured;
 out vec4 fragColor;
 
 float sunlight() {
@@ -42,14 +43,15 @@ float sunlight() {
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     p.z -= 0.0004;
     if (uShadowMode == 1) return texture(uShadow, p);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) sum += texture(uShadow, p + vec3(x, y, 0) * uShadowTexel);
-    return sum / 9.0;
+    // Four filtered taps half a texel apart: each compares a 2x2 block, so together they soften
+    // over 3x3 texels as nine plain taps would, at under half the price.
+    float h = 0.5 * uShadowTexel;
+    return 0.25 * (texture(uShadow, p + vec3(-h, -h, 0)) + texture(uShadow, p + vec3(h, -h, 0)) +
+                   texture(uShadow, p + vec3(-h, h, 0)) + texture(uShadow, p + vec3(h, h, 0)));
 }
 
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = uTextured == 1 ? uColor * texture(uTex, vUv) : uColor;
     if (uUnlit == 1) {
         fragColor = base;
         return;

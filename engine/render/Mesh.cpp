@@ -25,6 +25,16 @@ Bounds Mesh::bounds() const {
     return b;
 }
 
+const Bounds& Mesh::cachedBounds() const {
+    if (!boundsKnown_ || boundsVersion_ != version || boundsVertices_ != vertices.size()) {
+        boundsCache_ = bounds();
+        boundsVersion_ = version;
+        boundsVertices_ = vertices.size();
+        boundsKnown_ = true;
+    }
+    return boundsCache_;
+}
+
 namespace meshes {
 namespace {
 

@@ -25,6 +25,7 @@ struct Bounds {
 
 // Triangles wind so that cross(b - a, c - a) points out of the front face.
 struct Mesh {
+  public:
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::vector<std::uint32_t>> submeshes;
@@ -34,7 +35,16 @@ struct Mesh {
     int submeshCount() const { return static_cast<int>(submeshes.size()); }
     std::size_t triangleCount() const;
     Bounds bounds() const;
+    // bounds(), worked out again only after touch() (or a change in the vertex count): what the
+    // renderer culls by every frame.
+    const Bounds& cachedBounds() const;
     void touch() { ++version; }
+
+  private:
+    mutable Bounds boundsCache_;
+    mutable std::uint32_t boundsVersion_ = 0;
+    mutable std::size_t boundsVertices_ = 0;
+    mutable bool boundsKnown_ = false;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

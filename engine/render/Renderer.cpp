@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Frustum.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -68,10 +69,16 @@ void Renderer::gather() {
     Vector3 camForward = ct.forward();
 
     auto shown = [](const Component* c) { return !c->destroyed() && c->object().activeInHierarchy(); };
+    // Every mesh is gathered with its world box: the camera's pass draws those in view, the
+    // shadow pass those in the sun's box, which reaches past the view.
+    const Frustum view = Frustum::of(f.projection * f.view);
     for (MeshRenderer* mr : scene->componentsOfType<MeshRenderer>()) {
         if (!shown(mr) || !mr->enabled || !mr->mesh || mr->mesh->vertices.empty()) continue;
         const Transform& t = mr->transform();
-        f.meshes.push_back({mr, Matrix4::trs(t.position(), t.rotation(), t.lossyScale())});
+        RenderFrame::MeshItem item{mr, Matrix4::trs(t.position(), t.rotation(), t.lossyScale()), {}, true};
+        item.bounds = transformBounds(mr->mesh->cachedBounds(), item.model);
+        item.inView = view.touches(item.bounds);
+        f.meshes.push_back(item);
     }
     for (SpriteRenderer* sr : scene->componentsOfType<SpriteRenderer>()) {
         if (!shown(sr) || !sr->enabled) continue;
@@ -104,6 +111,7 @@ void Renderer::gather() {
                 stats_.triangles += static_cast<int>(m.renderer->mesh->submeshes[s].size() / 3);
             }
         if (m.renderer->castShadows) ++stats_.shadowCasters;
+        if (m.inView) ++stats_.visibleMeshes;
     }
     stats_.sprites = static_cast<int>(f.sprites.size());
     for (auto* p : f.particles)

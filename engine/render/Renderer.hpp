@@ -11,6 +11,7 @@
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Image.hpp"
 #include "engine/render/Matrix4.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/scene/Context.hpp"
 #include "engine/scene/System.hpp"
 
@@ -25,7 +26,7 @@ class ParticleSystem;
 struct RenderSettings {
     Color ambient = Color(0.36f, 0.38f, 0.44f);
     bool shadows = true; // off: no light casts shadows, whatever it asks for
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
     float shadowDistance = 60.0f; // metres from the camera that shadows reach
     // A headless world still walks the scene each frame to fill lastFrame() for tests; runs
     // that only want speed (long headless rides) can skip that walk.
@@ -42,6 +43,12 @@ struct FrameStats {
     int sprites = 0;
     int particles = 0;
     int overlayQuads = 0;
+    // Of `meshes`: how many lie in the camera's view and are drawn, and how many cast into the
+    // shadow map (GPU backends only).
+    int visibleMeshes = 0;
+    int shadowMeshes = 0;
+    // Mesh draw calls of both passes (GPU backends only).
+    int drawCalls = 0;
 };
 
 // One frame's worth of things to draw, gathered from the scene.
@@ -49,6 +56,8 @@ struct RenderFrame {
     struct MeshItem {
         const MeshRenderer* renderer;
         Matrix4 model;
+        Bounds bounds;       // in the world
+        bool inView = true;  // touches the camera's frustum
     };
     struct SpriteItem {
         const SpriteRenderer* renderer;
@@ -99,6 +108,7 @@ class Renderer : public System {
 
   protected:
     Context& ctx_;
+    FrameStats& stats() { return stats_; }
     // Draws the gathered frame and shows it.
     virtual void draw(const RenderFrame& frame) = 0;
     // The frame just drawn, top row first; false when there are no pixels to read.

@@ -136,7 +136,7 @@ void Scene::destroy(SceneObject* object, float delay) {
 void Scene::destroy(Component* component) {
     if (!component || component->pendingDestroy_) return;
     component->pendingDestroy_ = true;
-    componentDestroyQueue_.push_back(component);
+    componentDestroyQueue_.push_back({component, component->aliveToken()});
 }
 
 void Scene::destroyNow(SceneObject* o) {
@@ -180,8 +180,9 @@ void Scene::endOfFrame() {
             }
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        for (auto* c : comps) {
-            if (!*c->alive_) continue;
+        for (auto& pending : comps) {
+            if (!*pending.alive) continue;
+            Component* c = pending.component;
             SceneObject* o = c->object_;
             if (c->created_) c->onComponentDestroy();
             if (auto* b = dynamic_cast<Behaviour*>(c)) {

@@ -144,7 +144,12 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> pendingCreated_;
     std::vector<SceneObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    // Each with its life token: its object may be destroyed first, taking the component with it.
+    struct PendingComponentDestroy {
+        Component* component;
+        std::shared_ptr<bool> alive;
+    };
+    std::vector<PendingComponentDestroy> componentDestroyQueue_;
     struct Delayed {
         Ref<SceneObject> object;
         double due;

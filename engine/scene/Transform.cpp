@@ -11,6 +11,8 @@ namespace engine {
 void Transform::markDirty() const {
     if (dirty_) return;
     dirty_ = true;
+    // A clean transform has been read since its last change; only it needs a new number.
+    ++version_;
     for (auto* c : children_) c->markDirty();
 }
 

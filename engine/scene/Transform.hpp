@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 // World values are cached and recomputed only after something above them moved.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     Transform* findInDescendants(std::string_view name) const;
     bool isChildOf(const Transform& other) const;
 
+    // Changes whenever the world pose may have changed since it was last read: a reader that
+    // keeps the number beside what it read knows, by comparing, whether to read again.
+    std::uint32_t version() const { return version_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -92,6 +97,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_{1, 1, 1};
     mutable bool dirty_ = true;
+    mutable std::uint32_t version_ = 0;
 };
 
 } // namespace engine

@@ -47,18 +47,44 @@ public:
 // A store that lives only as long as the object: what tests and headless rides use.
 std::unique_ptr<Store> makeMemoryStore();
 
+// Who may change a store file while this store lives.
+enum class StoreAccess {
+    // The one process that plays on a profile, and the tools that change it: holds the lock
+    // file beside the store ("<file>.lock", an OS lock, so a crashed process never blocks)
+    // for as long as the store lives, and is refused while another process holds it.
+    Owner,
+    // A look at the store as it is, beside a game that may be running: one consistent read,
+    // no lock, nothing created, nothing moved. Writes stay in memory.
+    Snapshot,
+};
+
 // What opening a store file ran into; all empty when the file was good or new.
 struct StoreOpening {
     std::string problem;       // why the file could not be used as it was
-    std::string keptAs;        // where the unusable file was moved, so nothing is lost
+    std::string keptAs;        // where a damaged file was moved, so nothing is lost
+    int recovered = 0;         // keys read out of the damaged file into the fresh store
+    bool readOnly = false;     // the progress reads as it is, but writes of this run are not kept
     bool inMemory = false;     // no file could be used at all: this run's progress is not kept
+    bool held = false;         // another process holds the store: no store was opened
+    int heldBy = 0;            // that process's id, when it could be read (0 otherwise)
+    bool kept() const { return !readOnly && !inMemory && !held; }
 };
 
 // The store kept in `file` (SQLite), created with its folder when missing. Each write is on
-// disk when the call returns. A file that cannot be opened or is not a store is moved aside to
-// "<file>.bad-<date>-<time>" and a fresh store is started in its place; if even that fails the
-// store lives in memory for this run. Either way one error on `log` names the file.
-// `log` must outlive the store: failed writes are reported there too.
-std::unique_ptr<Store> openSqliteStore(const std::string& file, Log& log, StoreOpening* opening = nullptr);
+// disk when the call returns.
+//  - Another owner holding the file: null, with `held` (owners only).
+//  - A file SQLite reports as corrupt or not a database: every row that can still be read is
+//    copied into a fresh store in its place, and the damaged file is moved aside to
+//    "<file>.bad-<date>-<time>" unchanged.
+//  - A file or folder that cannot be written, or a database that stays locked past the busy
+//    wait: read as it is; writes of this run hold until the store closes but are not kept.
+//  - Anything else that is not a store (a folder, another program's database, a newer
+//    layout): left untouched; the store lives in memory for this run.
+// Each case is one error on `log` naming the file. `log` must outlive the store.
+std::unique_ptr<Store> openSqliteStore(const std::string& file, Log& log, StoreOpening* opening = nullptr,
+                                       StoreAccess access = StoreAccess::Owner);
+
+// The lock file that marks the store's owner.
+std::string storeLockFile(const std::string& file);
 
 } // namespace engine

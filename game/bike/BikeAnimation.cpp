@@ -136,7 +136,18 @@ void BikeAnimation::kaatuunytt() {
             if (auto* rb = part->object().getComponent<Rigidbody>()) {
                 SceneObject* cam = scene().find("Main Camera");
                 Vector3 forward = cam ? cam->transform().forward() : Vector3::forward();
-                rb->addForce(forward * (bike ? bike->speed : 0.0f) * 500.0f);
+                Vector3 push = forward * (bike ? bike->speed : 0.0f) * 500.0f;
+                // The push is the whole rider's: on a jointed body it is shared by mass among the
+                // parts, so the body flies as one instead of the pelvis tearing at its joints.
+                float total = 0;
+                for (auto* b : ragdollBodies_)
+                    if (b && !b->destroyed()) total += b->mass();
+                if (total > 0 && ragdollBodies_.size() > 1) {
+                    for (auto* b : ragdollBodies_)
+                        if (b && !b->destroyed()) b->addForce(push * (b->mass() / total));
+                } else {
+                    rb->addForce(push);
+                }
             }
     if (time != 0) return;
     time = 1;

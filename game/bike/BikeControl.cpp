@@ -190,6 +190,7 @@ void BikeControl::start() {
     totalwheelies = store.getFloat("totalwheelies");
 
     currentwheelie.reset(componentOf<engine::Text>(sc.find("current wheelie")));
+    wheelieHint_.reset(componentOf<engine::Text>(sc.find("wheeliehint")));
     bikespawn.reset(sc.find("bikespawn"));
     mytime = mytime2 = 0;
 
@@ -339,7 +340,7 @@ void BikeControl::fixedUpdate() {
         suttauslaskuri += driftauskerroin * 0.1f;
     }
 
-    if (gyro* g = tilt_.get()) kallistusarvo = g->gyropower;
+    if (gyro* g = tilt_.get()) kallistusarvo = g->leanFor(*this);
     if (mopo == 12 && accelFwd == 1) kallistusarvo += 0.2f;
 
     // The rear wheel follows the endo pitch while the rear is up or sliding.
@@ -433,8 +434,12 @@ void BikeControl::fixedUpdate() {
 void BikeControl::tiltIntent() {
     BikeSetting& s = bikeSetting;
     const float k = kallistusarvo;
+    const bool tooFast = k > 0.05f && Wheelie < 120 && speed > s.LimitForwardSpeed - 5;
+    // Under the rule's own words, a line that says what to do about it.
+    if (engine::Text* hint = wheelieHint_.get(); hint && hint->text.empty() == tooFast)
+        hint->text = tooFast ? "Ease off the throttle to lift the front" : "";
     if (k > 0.05f && Wheelie < 120) {
-        if (speed > s.LimitForwardSpeed - 5) setTooMuchSpeedText();
+        if (tooFast) setTooMuchSpeedText();
         if (Endo < -1) {
             float f = Endo < -40 ? (accelBack == -1 ? 4.3f : 2.3f) : (accelBack == -1 ? 6.3f : 4.3f);
             Endo = math::moveTowards(Endo, 0, k * s.speedWheelie2 * 2 * kStep * f);

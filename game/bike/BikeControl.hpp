@@ -110,6 +110,9 @@ class BikeControl : public engine::Behaviour {
     int olipaussil = 0;
     float paussitimer = 0, wheelieoli = 0;
     int ready = 0;
+    // Ours, for whoever watches the ride: set when the level's target was met, and kept even if
+    // the rider falls later on (the clock runs on after a win).
+    bool levelComplete = false;
     int keulii = 0;
     engine::SceneObject* lightoff = nullptr;
 
@@ -162,6 +165,7 @@ class BikeControl : public engine::Behaviour {
     void spawnDust(int index);
     void pitchUpdate(float t);
     void setTooMuchSpeedText();
+    engine::Ref<engine::Text> wheelieHint_;
     engine::SceneObject* findOwnOrScene(std::string_view name) const;
 
     // Stunt scoring and HUD (BikeScoring.cpp).

@@ -1,11 +1,13 @@
 // The level's end: the time limit, the target line and its check each frame, and the win, which
 // awards experience, unlocks the next level and brings up the level-complete menu.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
@@ -82,7 +84,8 @@ void BikeControl::levelTargets() {
     const long long seconds = std::llround(haastetimer);
     if (engine::Text* t = tracktargettext2.get(); timeLine_.stale(t, seconds)) {
         timeLine_.line.assign("Time left: ");
-        timeLine_.line.append(engine::formatNumber(haastetimer, "#"));
+        // The clock runs on after a win; the line never shows less than nothing.
+        timeLine_.line.append(engine::formatNumber(std::max(haastetimer, 0.0f), "#"));
         timeLine_.put(t, seconds);
     }
 
@@ -113,6 +116,7 @@ void BikeControl::levelTargets() {
 void BikeControl::voittiradan() {
     if (ready != 1) return;
     ready = 0;
+    levelComplete = true;
 
     engine::Scene& sc = scene();
     engine::SceneObject* menu = sc.find("gamemenu");
@@ -126,8 +130,8 @@ void BikeControl::voittiradan() {
     }
 
     engine::Store& store = prefs();
-    const int gained = maa * expkerroin * 3;
-    store.setInt("exp", store.getInt("exp") + gained);
+    const int gained = engine::mulSaturating(engine::mulSaturating(maa, expkerroin), 3);
+    store.setInt("exp", engine::addSaturating(store.getInt("exp"), gained));
 
     // The coins were paid during the ride; the menu only reports them.
     setText(sc.find("menuinfoa"), "Level complete!\n\n+" + std::to_string(gained) + " exp\n+ " +

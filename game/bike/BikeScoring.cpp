@@ -9,6 +9,7 @@
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -124,8 +125,8 @@ void BikeControl::playSound(std::string_view clip) {
 // `paid` goes into the balance and the ride's points; `shown` is what the floating text says.
 void BikeControl::pay(int paid, float shown) {
     engine::Store& store = prefs();
-    coins = store.getInt("coins") + paid;
-    roundcoins += paid;
+    coins = engine::addSaturating(store.getInt("coins"), paid);
+    roundcoins = engine::addSaturating(roundcoins, paid);
     store.setInt("coins", coins);
     showFloatingCoins(shown);
     showCoins();
@@ -185,7 +186,7 @@ void BikeControl::measureWheelie() {
         roundwheelie += mytime;
         totalwheelies += mytime * 0.001f;
         prefs().setFloat("totalwheelies", totalwheelies);
-        pay(c * coinskerroin, mytime * 3.9f * static_cast<float>(coinskerroin));
+        pay(engine::mulSaturating(c, coinskerroin), mytime * 3.9f * static_cast<float>(coinskerroin));
         if (mytime > myrecord) {
             myrecord = mytime;
             prefs().setFloat("myrecord", myrecord);
@@ -223,7 +224,7 @@ void BikeControl::measureEndo() {
 
     const int c = math::roundToInt(mytime2 * 4.9f);
     roundendo += mytime2;
-    pay(c * coinskerroin, static_cast<float>(c * coinskerroin));
+    pay(engine::mulSaturating(c, coinskerroin), static_cast<float>(engine::mulSaturating(c, coinskerroin)));
     if (mytime2 > myrecord2) {
         myrecord2 = mytime2;
         prefs().setFloat("myrecord2", myrecord2);
@@ -239,7 +240,7 @@ void BikeControl::showDriftMeters() {
 // The floating text shows what was paid: the drift's points rounded, times the multiplier.
 void BikeControl::payDrift() {
     clearCurrentWheelie();
-    const int paid = math::roundToInt(suttauslaskuri) * coinskerroin;
+    const int paid = engine::mulSaturating(math::roundToInt(suttauslaskuri), coinskerroin);
     rounddrifting += suttauslaskuri2;
     pay(paid, static_cast<float>(paid));
     if (suttauslaskuri2 > static_cast<float>(driftausmeterrecord)) {

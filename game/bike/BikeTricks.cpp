@@ -8,6 +8,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
@@ -281,7 +282,7 @@ void BikeControl::tekiuuenstuntin() {
 
     const int base = randomstunt >= 0 && randomstunt < kTrickCount ? kTricks[randomstunt].coins : 0;
     // Each trick already in the combo adds five (times the multiplier) to the next one.
-    const int amount = howmanytrick * coinskerroin * 5 + base;
+    const int amount = engine::addSaturating(engine::mulSaturating(engine::mulSaturating(howmanytrick, coinskerroin), 5), base);
     pay(amount, static_cast<float>(amount));
 
     roundtrick += 1;

@@ -87,6 +87,19 @@ void bikespawn::vaiharata() {
     // The random pick is drawn for every level so that a seed gives the same ride whatever level.
     int pick = random().range(0, 6);
     const char* path = trackPath(maa, pick);
+    if (!path && maa == 1000) {
+        // Level 1000 has no section of its own, and with no ground its bike falls for ever: it
+        // rides the first road, turned to run along world Z through the spawn place.
+        SceneObject* spawn = scene().find("spawnplace");
+        SceneObject* track = scene().instantiate("endless");
+        if (!track) return;
+        Vector3 at = spawn ? spawn->transform().position() : Vector3{391.18f + 8.0f, 0, 41.8f};
+        float along = at.x - 391.18f;   // how far into the section the spawn place stands
+        track->transform().setPosition({at.x, -26.1f, 41.8f - along});
+        track->transform().setLocalRotation(Quaternion::euler(0, 180, 0));
+        track->name = "endless";
+        return;
+    }
     if (!path) return;
     SceneObject* track = scene().instantiate(path);
     if (!track) return;

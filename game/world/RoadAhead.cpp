@@ -12,6 +12,8 @@ using namespace engine;
 namespace {
 // Looking the bike up walks the whole scene; while there is none, look only now and then.
 constexpr int kBikeSearchSteps = 25;
+// Where parked pieces wait: far behind the start wall and under the world, where no ride goes.
+constexpr Vector3 kParking{-100000.0f, -10000.0f, 0.0f};
 } // namespace
 
 void RoadAhead::start() {
@@ -29,9 +31,12 @@ void RoadAhead::start() {
     pieces_.reserve(static_cast<std::size_t>(pieceCount) +
                     static_cast<std::size_t>(std::ceil((ahead + behind) / pieceLength)) + 4);
     for (int i = 0; i < pieceCount; ++i)
-        if (Transform* p = f->find(ownPiece + std::to_string(i))) pieces_.push_back({Ref<SceneObject>(&p->object()), pieceEnd(i)});
+        if (Transform* p = f->find(ownPiece + std::to_string(i)))
+            pieces_.push_back({Ref<SceneObject>(&p->object()), pieceEnd(i), i});
     next_ = pieceCount;
     roadEnd_ = sectionLength;
+    parked_.assign(static_cast<std::size_t>(pieceCount), {});
+    for (auto& p : parked_) p.reserve(4);
 }
 
 float RoadAhead::pieceEnd(long index) const {
@@ -62,7 +67,13 @@ bool RoadAhead::addNext() {
     SceneObject* f = frame_.get();
     long lap = next_ / pieceCount;
     int i = static_cast<int>(next_ % pieceCount);
-    SceneObject* piece = scene().instantiate(piecePath + std::to_string(i), {}, {}, &f->transform());
+    SceneObject* piece = nullptr;
+    auto& waiting = parked_[static_cast<std::size_t>(i)];
+    while (!piece && !waiting.empty()) {
+        piece = waiting.back().get();
+        waiting.pop_back();
+    }
+    if (!piece) piece = scene().instantiate(piecePath + std::to_string(i), {}, {}, &f->transform());
     if (!piece) {
         // The end wall stays, so the bike stops there instead of riding off the world.
         failed_ = true;
@@ -70,7 +81,7 @@ bool RoadAhead::addNext() {
     }
     piece->transform().setLocalPosition({static_cast<float>(lap) * sectionLength, 0, 0});
     piece->transform().setLocalRotation(Quaternion::identity());
-    pieces_.push_back({Ref<SceneObject>(piece), pieceEnd(next_)});
+    pieces_.push_back({Ref<SceneObject>(piece), pieceEnd(next_), i});
     roadEnd_ = pieces_.back().to;
     if (next_ == pieceCount)
         if (Transform* wall = f->transform().find(endWall)) scene().destroy(&wall->object());
@@ -81,7 +92,10 @@ bool RoadAhead::addNext() {
 void RoadAhead::trimBehind(float x) {
     std::size_t gone = 0;
     while (gone + 1 < pieces_.size() && pieces_[gone].to < x - behind) {
-        if (SceneObject* o = pieces_[gone].object.get()) scene().destroy(o);
+        if (SceneObject* o = pieces_[gone].object.get()) {
+            o->transform().setLocalPosition(kParking);
+            parked_[static_cast<std::size_t>(pieces_[gone].index)].push_back(pieces_[gone].object);
+        }
         ++gone;
     }
     if (gone > 0) pieces_.erase(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(gone));

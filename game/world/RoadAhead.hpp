@@ -2,7 +2,8 @@
 // Keeps road under "mopo" however far it rides. Sits on a track section's root: the section is
 // cut into pieces along the local X of its child `frame`, and once the bike nears the end of the
 // road the next piece (after the last one, the section's first again, one section length on) is
-// made from its template and joined on; pieces far behind the bike are removed.
+// made from its template and joined on; pieces far behind the bike are taken away (parked out of
+// reach, and moved into place the next time the road needs the same piece).
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ private:
     struct Piece {
         engine::Ref<engine::SceneObject> object;
         float to = 0;
+        int index = 0; // which of the section's pieces
     };
     float pieceEnd(long index) const;
     bool addNext();
@@ -49,6 +51,9 @@ private:
     engine::Ref<engine::SceneObject> frame_;
     engine::Ref<engine::SceneObject> bike_;
     std::vector<Piece> pieces_; // in order along the road
+    // Pieces taken away behind, parked out of reach by their index until the road needs that
+    // piece again: moving one costs nothing, while a new one builds its meshes and colliders.
+    std::vector<std::vector<engine::Ref<engine::SceneObject>>> parked_;
     long next_ = 0;             // counts pieces over all laps of the section
     float roadEnd_ = 0;
     int bikeSearch_ = 0;

@@ -13,11 +13,11 @@ TEST(Cli, GoodCommandLines) {
     EXPECT_EQ(r.options.frames, 30);
     EXPECT_EQ(*r.options.seed, 7u);
 
-    auto p = parseCli({"progress", "import", "save.json", "--profile", "/tmp/q"});
+    auto p = parseCli({"progress", "import", "save.json", "--profile", "/nonexistent/wheelie-profile"});
     ASSERT_TRUE(p.ok()) << p.error;
     EXPECT_EQ(p.options.progressAction, "import");
     EXPECT_EQ(p.options.progressFile, "save.json");
-    EXPECT_EQ(p.options.profile, "/tmp/q");
+    EXPECT_EQ(p.options.profile, "/nonexistent/wheelie-profile");
     EXPECT_TRUE(parseCli({"progress", "reset", "--yes"}).options.yes);
     EXPECT_TRUE(parseCli({"--help"}).options.help);
 

@@ -1,10 +1,22 @@
 // `wheelie progress ...` and the game's --profile, run as the real program on temp profiles.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <thread>
+
+#include "apps/wheelie/ProgressFile.hpp"
+
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/store/Store.hpp"
@@ -27,6 +39,10 @@ std::string storeFile(const std::string& profile) { return profile + "/progress.
 struct Profile {
     explicit Profile(std::string dir) : dir(std::move(dir)) { log.setEcho(false); }
     std::unique_ptr<engine::Store> open() { return engine::openSqliteStore(storeFile(dir), log); }
+    // A look beside a game that may be running.
+    std::unique_ptr<engine::Store> look() {
+        return engine::openSqliteStore(storeFile(dir), log, nullptr, engine::StoreAccess::Snapshot);
+    }
     std::vector<engine::StoreEntry> entries() { return open()->entries(); }
     std::string dir;
     engine::Log log;
@@ -267,6 +283,29 @@ TEST_F(ProgressCli, CommandLineErrorsAreOneLineAndExitTwo) {
     EXPECT_TRUE(fs::is_empty(home.path()));
 }
 
+TEST_F(ProgressCli, AProfilePathThatCannotBeAFolderIsACommandLineError) {
+    writeAll(home.file("afile"), "not a folder");
+    const std::vector<std::string> cases[] = {
+        {"--headless", "--frames", "2", "--profile", home.file("afile")},
+        {"--headless", "--frames", "2", "--profile", home.file("afile") + "/below"},
+        {"progress", "dump", "--profile", home.file("afile")},
+        {"progress", "reset", "--yes", "--profile", home.file("afile") + "/below/deeper"},
+    };
+    for (const auto& args : cases) {
+        auto r = runWheelie(args, home.path());
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        auto lines = linesOf(r.err);
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_EQ(lines[0].rfind("wheelie: --profile: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("afile"), std::string::npos) << lines[0];
+    }
+    // The same from the environment.
+    auto r = runWheelie({"--headless", "--frames", "2"}, home.path(), {"WHEELIE_PROFILE=" + home.file("afile")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(readAll(home.file("afile")), "not a folder");
+}
+
 TEST_F(ProgressCli, TheGameKeepsProgressInItsProfile) {
     auto r = runWheelie(withProfile({"--headless", "--frames", "2"}), home.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -288,12 +327,256 @@ TEST_F(ProgressCli, TheGameStartsFreshBesideABadStoreFile) {
             EXPECT_EQ(readAll(e.path().string()), "not a store at all");
         }
     EXPECT_EQ(kept, 1);
-    // The fresh store works: the first start rode level 1 and kept that choice.
+    // The fresh store works: the first start opened the garage, which wrote the first-run
+    // defaults and the base values of the bike on show.
     Profile p(profile);
     auto store = p.open();
-    EXPECT_EQ(store->getInt("maa"), 1);
+    EXPECT_TRUE(store->hasKey("varit"));
     EXPECT_TRUE(store->hasKey("arvospeed"));
     EXPECT_EQ(p.log.count(engine::LogLevel::Error), 0);
+}
+
+// -- one game per profile -------------------------------------------------------------------------
+
+// A game started in the background, its output in files, stopped at the end of the test.
+class Background {
+public:
+    Background(const std::vector<std::string>& args, const std::string& home) : out_(home + "/bg.out"), err_(home + "/bg.err") {
+        std::vector<std::string> argv = {WHEELIE_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> envp = {"PATH=/usr/bin:/bin", "HOME=" + home};
+        pid_ = fork();
+        if (pid_ == 0) {
+            FILE* o = std::freopen(out_.c_str(), "w", stdout);
+            FILE* e = std::freopen(err_.c_str(), "w", stderr);
+            if (!o || !e) _exit(126);
+            std::vector<char*> a, v;
+            for (auto& s : argv) a.push_back(s.data());
+            for (auto& s : envp) v.push_back(s.data());
+            a.push_back(nullptr);
+            v.push_back(nullptr);
+            execve(a[0], a.data(), v.data());
+            _exit(127);
+        }
+    }
+    ~Background() {
+        if (pid_ > 0) stop(SIGKILL);
+    }
+    pid_t pid() const { return pid_; }
+    // Waits until the game owns the profile: its id is in the lock file.
+    bool owns(const std::string& storeFile) const {
+        for (int i = 0; i < 1000; ++i) {
+            if (std::atoi(readAll(engine::storeLockFile(storeFile)).c_str()) == pid_) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    int stop(int signal) {
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string err() const { return readAll(err_); }
+
+private:
+    std::string out_, err_;
+    pid_t pid_ = -1;
+};
+
+bool anythingMovedAside(const std::string& dir) {
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".bad-") != std::string::npos) return true;
+    return false;
+}
+
+// A ride in real time holds the profile: a second game refuses in one line, the tools that
+// change the store refuse, dump and export read whole consistent states while coins are paid,
+// and when the ride ends nothing was lost or moved aside.
+TEST_F(ProgressCli, OneGameAtATimeOnAProfile) {
+    Background ride(withProfile({"--headless", "--level", "1", "--bike", "3", "--autopilot", "auto"}), home.path());
+    ASSERT_TRUE(ride.owns(storeFile(profile))) << ride.err();
+    const std::string held = "this profile is in use by another wheelie (pid " + std::to_string(ride.pid()) + ")";
+
+    auto second = runWheelie(withProfile({"--headless", "--frames", "2"}), home.path());
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_EQ(second.err, "wheelie: " + held + "\n");
+
+    for (const std::vector<std::string>& change : {std::vector<std::string>{"progress", "reset", "--yes"},
+                                                   std::vector<std::string>{"progress", "import", home.file("x.json")}}) {
+        writeAll(home.file("x.json"), R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"int":1}}})");
+        auto r = runWheelie(withProfile(change), home.path());
+        EXPECT_EQ(r.exitCode, 1) << change[1];
+        ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(held), std::string::npos) << r.err;
+    }
+
+    // Each dump is a whole store, and the balance only grows while the ride pays. The first
+    // payout comes some seconds into the ride; a few dumps follow it.
+    int lastCoins = -1, dumps = 0, paidDumps = 0;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < until && paidDumps < 5; ++dumps) {
+        auto d = runWheelie(withProfile({"progress", "dump"}), home.path());
+        ASSERT_EQ(d.exitCode, 0) << d.err;
+        EXPECT_EQ(d.err, "");
+        std::vector<engine::StoreEntry> entries;
+        std::string error;
+        ASSERT_TRUE(progressFromJson(d.out, entries, error)) << error;
+        int coins = 0;
+        bool hasMaa = false;
+        for (auto& e : entries) {
+            if (e.key == "coins") coins = e.i;
+            hasMaa |= e.key == "maa";
+        }
+        EXPECT_TRUE(hasMaa);
+        EXPECT_GE(coins, lastCoins);
+        lastCoins = coins;
+        paidDumps += coins > 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(lastCoins, 0) << "the ride paid while it was dumped " << dumps << " times";
+    auto exported = runWheelie(withProfile({"progress", "export", home.file("during.json")}), home.path());
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+
+    EXPECT_EQ(ride.stop(SIGTERM), 0) << ride.err();
+    EXPECT_EQ(ride.err(), "");
+    Profile p(profile);
+    auto s = p.open();
+    EXPECT_GE(s->getInt("coins"), lastCoins);
+    EXPECT_EQ(p.log.count(engine::LogLevel::Error), 0);
+    EXPECT_FALSE(anythingMovedAside(profile));
+}
+
+TEST_F(ProgressCli, AKilledGameDoesNotBlockItsProfile) {
+    Background game(withProfile({"--headless"}), home.path());
+    ASSERT_TRUE(game.owns(storeFile(profile))) << game.err();
+    game.stop(SIGKILL);
+    auto r = runWheelie(withProfile({"--headless", "--frames", "2"}), home.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(anythingMovedAside(profile));
+}
+
+// -- a store that cannot be written ----------------------------------------------------------
+
+// Runs the real program through setpriv as nobody.
+testing::Run runAsNobody(const std::vector<std::string>& args, const std::string& home) {
+    std::vector<std::string> argv = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                     WHEELIE_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string out = home + "/nobody.out", err = home + "/nobody.err";
+    testing::Run r;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) _exit(126);
+        std::vector<char*> a;
+        for (auto& s : argv) a.push_back(s.data());
+        a.push_back(nullptr);
+        std::string homeVar = "HOME=" + home;
+        char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), homeVar.data(), nullptr};
+        execve(a[0], a.data(), envp);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = readAll(out);
+    r.err = readAll(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+}
+
+TEST_F(ProgressCli, AReadOnlyStoreIsPlayedAsItIsAndDumped) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to start the game as the user nobody through setpriv";
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed: cannot run as nobody";
+    {
+        Profile p(profile);
+        auto s = p.open();
+        s->setInt("coins", 4321);
+        s->setInt("maa", 1);
+    }
+    // The output files of the runs go beside the profile, where nobody may write.
+    ASSERT_EQ(chown(home.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(profile.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(storeFile(profile).c_str(), 0444), 0);
+    const std::string before = readAll(storeFile(profile));
+
+    auto game = runAsNobody(withProfile({"--headless", "--level", "1", "--bike", "3", "--autopilot", "auto",
+                                         "--seconds", "40", "--report"}),
+                            home.path());
+    ASSERT_NE(game.exitCode, 127) << "setpriv could not start the game";
+    EXPECT_EQ(game.exitCode, 0) << game.err;
+    auto lines = linesOf(game.err);
+    ASSERT_EQ(lines.size(), 1u) << game.err;
+    EXPECT_NE(lines[0].find(storeFile(profile)), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("read-only"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("progress of this run will not be kept"), std::string::npos) << lines[0];
+    // The ride started from the stored balance and paid on top of it, for this run only.
+    auto report = nlohmann::json::parse(linesOf(game.out).back());
+    EXPECT_GT(report["coins"].get<int>(), 4321);
+
+    auto dump = runAsNobody(withProfile({"progress", "dump"}), home.path());
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("\"coins\": {\"int\":4321}"), std::string::npos) << dump.out;
+    EXPECT_EQ(readAll(storeFile(profile)), before);
+    EXPECT_FALSE(anythingMovedAside(profile));
+}
+
+// -- counters and large imports --------------------------------------------------------------
+
+TEST_F(ProgressCli, CoinsAndExperienceStopAtTheLargestValue) {
+    {
+        Profile p(profile);
+        auto s = p.open();
+        s->setInt("coins", INT_MAX - 5);
+        s->setInt("exp", INT_MAX - 1);
+    }
+    auto r = runWheelie(withProfile({"--headless", "--level", "1", "--bike", "3", "--autopilot", "auto", "--seconds",
+                                     "40", "--report"}),
+                        home.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto report = nlohmann::json::parse(linesOf(r.out).back());
+    EXPECT_EQ(report["coins"].get<long long>(), INT_MAX);
+    Profile p(profile);
+    auto s = p.open();
+    EXPECT_EQ(s->getInt("coins"), INT_MAX);
+    EXPECT_EQ(s->getInt("exp"), INT_MAX) << "the level was won and paid its experience";
+}
+
+TEST_F(ProgressCli, AMillionKeysImportInOneGo) {
+    constexpr int keys = 1000000;
+    std::string text = R"({"format": "wheelie-progress", "version": 1, "keys": {)";
+    text.reserve(static_cast<size_t>(keys) * 40);
+    for (int i = 0; i < keys; ++i) {
+        // Not in key order, and all three kinds.
+        const int n = static_cast<int>((static_cast<long long>(i) * 7919) % keys);
+        text += i ? "," : "";
+        text += "\"6969positionx" + std::to_string(n) + "\": ";
+        text += n % 3 == 0 ? "{\"int\":" + std::to_string(n) + "}"
+                : n % 3 == 1 ? "{\"float\":" + std::to_string(n) + ".5}"
+                             : "{\"string\":\"v" + std::to_string(n) + "\"}";
+    }
+    text += "}}";
+    const std::string file = home.file("big.json");
+    writeAll(file, text);
+    {
+        Profile p(profile);
+        p.open()->setInt("stale", 1);
+    }
+
+    auto r = runWheelie(withProfile({"progress", "import", file}), home.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("imported 1000000 keys"), std::string::npos) << r.out;
+    Profile p(profile);
+    auto s = p.look();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->entries().size(), static_cast<size_t>(keys));
+    EXPECT_FALSE(s->hasKey("stale"));
+    EXPECT_EQ(s->getInt("6969positionx999999"), 999999);
+    EXPECT_EQ(s->getFloat("6969positionx1"), 1.5f);
+    EXPECT_EQ(s->getString("6969positionx500000"), "v500000");
 }
 
 } // namespace

@@ -36,6 +36,12 @@ TEST(RideReport, FullThrottleRidesTheRealScene) {
     EXPECT_NEAR(j["physics_steps"].get<int>(), 600, 2);
     EXPECT_GT(j["max_speed"].get<double>(), 40.0) << "the bike rode off";
     EXPECT_FALSE(j["crashed"].get<bool>());
+    // The physics state at the end, last on the line; the same ride again ends in the same state.
+    ASSERT_TRUE(j.contains("state_hash"));
+    EXPECT_EQ(j["state_hash"].get<std::string>().size(), 16u);
+    TempDir again;
+    auto k = ride(again, {"--level", "1", "--bike", "0", "--autopilot", "throttle", "--seconds", "12"});
+    EXPECT_EQ(k["state_hash"], j["state_hash"]);
 }
 
 TEST(RideReport, WheeliePlanLiftsTheFrontAndTheBikeIsStored) {
@@ -45,6 +51,36 @@ TEST(RideReport, WheeliePlanLiftsTheFrontAndTheBikeIsStored) {
     EXPECT_EQ(j["bike"], 3);
     EXPECT_GT(j["max_wheelie"].get<double>(), 30.0);
     EXPECT_LT(j["max_wheelie"].get<double>(), 90.0) << "the plan holds it below 60 or so";
+}
+
+// The figures a reviewer reads at a player's frame rate, with and without a plan.
+TEST(RideReport, AtAPlayersFrameRateTheBikeStaysOnTheRoad) {
+    TempDir home;
+    for (std::vector<std::string> plan : {std::vector<std::string>{"--autopilot", "throttle"}, std::vector<std::string>{}}) {
+        std::vector<std::string> args{"--level", "1", "--bike", "0", "--seconds", "5", "--frame-hz", "144", "--frame-jitter", "0.3"};
+        args.insert(args.end(), plan.begin(), plan.end());
+        auto j = ride(home, args);
+        ASSERT_TRUE(j.is_object());
+        EXPECT_NEAR(j["physics_steps"].get<int>(), 250, 2);
+        EXPECT_LT(j["max_speed"].get<double>(), 80.0) << "no fall through the road";
+        EXPECT_FALSE(j["crashed"].get<bool>());
+        if (!plan.empty()) {
+            EXPECT_GT(j["distance"].get<double>(), 20.0);
+        }
+    }
+}
+
+// With no --seconds the report comes when the ride ends, and tells this ride's coins from the balance.
+TEST(RideReport, ARideWithoutALengthEndsWithTheWin) {
+    TempDir home;
+    auto first = ride(home, {"--level", "1", "--bike", "0", "--autopilot", "auto"});
+    ASSERT_TRUE(first.is_object());
+    EXPECT_TRUE(first["won"].get<bool>());
+    EXPECT_LT(first["game_seconds"].get<double>(), 60.0);
+    EXPECT_GT(first["coins_earned"].get<int>(), 0);
+    EXPECT_EQ(first["coins_earned"], first["coins"]) << "a fresh profile";
+    auto second = ride(home, {"--level", "1", "--bike", "0", "--autopilot", "auto"});
+    EXPECT_EQ(second["coins"].get<int>(), first["coins"].get<int>() + second["coins_earned"].get<int>());
 }
 
 TEST(RideReport, BadPlansAndRangesAreRefused) {
@@ -57,6 +93,8 @@ TEST(RideReport, BadPlansAndRangesAreRefused) {
         {{"--headless", "--level", "1001"}, "0 to 1000"},
         {{"--headless", "--bike", "14"}, "0 to 13"},
         {{"--headless", "--bike", "2", "--scene", "1"}, "cannot be combined"},
+        {{"--headless", "--frame-hz", "5"}, "10 to 1000"},
+        {{"--headless", "--frame-jitter", "1.5"}, "0 to 0.9"},
     };
     for (auto& c : cases) {
         auto r = runWheelie(c.args, home.path().string());

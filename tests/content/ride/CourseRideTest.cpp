@@ -3,7 +3,9 @@
 // course's pattern without stopping for good, dropping under the road or throwing its rider.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
 #include "game/bike/BikeControl.hpp"
@@ -132,6 +135,8 @@ TEST_P(CourseRide, GetsAlongTheWholePatternWithoutStickingOrFalling) {
     float best = r.along();
     float bestAt = 0;
     const float dt = 0.02f;
+    std::vector<std::string> trail(25);
+    size_t trailAt = 0;
     for (float t = 0; r.along() < c.distance; t += dt) {
         if (c.plan == Plan::Throttle) {
             // A rider at full throttle keeps the front down when it lifts by itself.
@@ -153,9 +158,22 @@ TEST_P(CourseRide, GetsAlongTheWholePatternWithoutStickingOrFalling) {
 
         float s = r.along();
         Vector3 p = r.body().position();
+        // The last second of the ride, for the message of a failure.
+        {
+            std::ostringstream o;
+            o << "  " << s << " m: " << p.y - r.roadAt(s) << " above, v (" << r.body().velocity().x << ", "
+              << r.body().velocity().y << ")";
+            trail[trailAt++ % trail.size()] = o.str();
+        }
+        auto history = [&] {
+            std::string out = "\n";
+            for (size_t i = 0; i < trail.size(); ++i) out += trail[(trailAt + i) % trail.size()] + "\n";
+            return out;
+        };
         ASSERT_FALSE(r.bike().crash || r.bike().ready != 1)
-            << "the rider fell at " << s << " m, " << p.y - r.roadAt(s) << " m above the road, speed " << r.bike().speed;
-        ASSERT_GT(p.y, r.roadAt(s) - 0.5f) << "under the road at " << s << " m";
+            << "the rider fell at " << s << " m, " << p.y - r.roadAt(s) << " m above the road, speed " << r.bike().speed
+            << history();
+        ASSERT_GT(p.y, r.roadAt(s) - 0.5f) << "under the road at " << s << " m" << history();
         if (s > best + 0.5f) {
             best = s;
             bestAt = t;
@@ -167,3 +185,44 @@ TEST_P(CourseRide, GetsAlongTheWholePatternWithoutStickingOrFalling) {
 
 INSTANTIATE_TEST_SUITE_P(Sections, CourseRide, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return name(info.param); });
+
+// Flights off the kicker park's pattern at full throttle: each kicker and the table throw the
+// bike clear of the road. Printed as a table of take-off points and times in the air.
+TEST(CourseRide, TheKickerParkThrowsEveryBikeIntoTheAir) {
+    for (int bike : {0, 4, 8, 12, 13}) {
+        SectionRide r("endless4", bike);
+        r.rt.input().setKey(Key::D, true);
+        auto* front = r.mopo()->transform().findInDescendants("WheelFrontWheelCollider")->object().getComponent<WheelCollider>();
+        auto* rear = r.mopo()->transform().findInDescendants("WheelBackWheelCollider")->object().getComponent<WheelCollider>();
+        ASSERT_TRUE(front && rear);
+        std::vector<std::pair<float, float>> flights; // take-off point, seconds in the air
+        float airborne = 0, from = 0, highest = 0;
+        std::string line;
+        while (r.along() < 1000) {
+            r.rt.input().setKey(Key::S, r.bike().Wheelie > 20);
+            r.rt.runFrames(1, 0.02);
+            r.bike().haastetimer = 600;
+            ASSERT_FALSE(r.bike().crash) << "bike " << bike << " fell at " << r.along();
+            bool air = !front->isGrounded() && !rear->isGrounded();
+            if (air) {
+                if (airborne == 0) from = r.along();
+                airborne += 0.02f;
+                highest = std::max(highest, r.body().position().y - r.roadAt(r.along()));
+            } else if (airborne > 0) {
+                if (airborne >= 0.1f) flights.push_back({from, airborne});
+                airborne = 0;
+            }
+        }
+        std::ostringstream o;
+        o << "bike " << bike << " (" << content::bikeStats(bike).speed << " km/h):";
+        int clear = 0;
+        for (auto [at, t] : flights) {
+            o << " " << static_cast<int>(at) << " m " << t << " s;";
+            if (t >= 0.2f) ++clear;
+        }
+        o << " highest " << highest << " m";
+        std::printf("%s\n", o.str().c_str());
+        // The pattern has four kickers and a table between 150 and 1000 m.
+        EXPECT_GE(clear, 4) << o.str();
+    }
+}

@@ -189,12 +189,12 @@ TEST_F(RideScene, LayoutKeySwapsThrottleAndBrake) {
     EXPECT_EQ(world->prefs().getInt("layout"), 1);
 }
 
-TEST(RideStart, CreatesTheTrackForLevelsAndNoneForTheOpenRoad) {
+TEST(RideStart, CreatesTheTrackForEveryLevelAndTheOpenRoadAlongZ) {
     struct Case {
         int maa;
         bool track;
     };
-    for (Case c : {Case{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}, {57, true}, {1000, false}}) {
+    for (Case c : {Case{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}, {57, true}, {1000, true}}) {
         auto world = ridefixture::rideWorld(c.maa);
         ASSERT_TRUE(world->scenes().loadNow(1));
         world->runFrames(1);
@@ -202,6 +202,9 @@ TEST(RideStart, CreatesTheTrackForLevelsAndNoneForTheOpenRoad) {
         EXPECT_EQ(track != nullptr, c.track) << "level " << c.maa;
         if (track) {
             EXPECT_NE(track->transform().find("Course"), nullptr) << "level " << c.maa;
+            // The open road runs along world Z, the levels along X.
+            Vector3 along = track->transform().find("Course")->transformDirection({1, 0, 0});
+            EXPECT_NEAR(c.maa == 1000 ? along.z : along.x, 1, 1e-4f) << "level " << c.maa;
         }
         EXPECT_NE(world->scene().find("mopo"), nullptr) << "level " << c.maa;
     }

@@ -34,7 +34,15 @@ std::unique_ptr<Runtime> worldWith(const std::string& section) {
         track->name = "endless";
     });
     world->scenes().loadNow(20);
-    world->runFixedSteps(1); // the ride start creates the bike
+    world->runFixedSteps(1); // the ride start creates the bike, and the open road along Z
+    // Only the section under test stays: the open road's own goes.
+    std::vector<SceneObject*> open;
+    for (const auto& o : world->scene().objects())
+        if (o->name == "endless" && !o->transform().parent() &&
+            std::fabs(o->transform().localEulerAngles().y - 270.0f) > 1.0f)
+            open.push_back(o.get());
+    for (SceneObject* o : open) world->scene().destroy(o);
+    world->runFixedSteps(1);
     return world;
 }
 

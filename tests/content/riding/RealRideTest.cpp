@@ -5,6 +5,7 @@
 
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
+#include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
@@ -52,7 +53,8 @@ TEST(RealRide, AHeldTailScrapeThrowsTheRiderOff) {
     RealRide r(1, 5);
     r.hold(Key::D);
     ASSERT_GE(r.until([&] { return r.bike().speed > 25; }, 15), 0);
-    r.hold(Key::W);
+    // The stick is analogue, with no balance help: held right back it climbs onto the tail.
+    r.rt.input().setGamepadAxis(GamepadAxis::LeftY, -1);
     ASSERT_GE(r.until([&] { return r.bike().Wheelie > 105; }, 10), 0) << "the wheelie climbs onto the tail";
     float t = r.until([&] { return r.bike().crash; }, 5);
     ASSERT_GE(t, 0.6f - 0.001f) << "a scrape of 30 steps is survived";
@@ -66,8 +68,8 @@ TEST(RealRide, AnEndoPastNinetyDegreesThrowsTheRiderOff) {
     ASSERT_GE(r.until([&] { return r.bike().speed > 60; }, 20), 0);
     r.hold(Key::D, false);
     r.hold(Key::A);
-    r.hold(Key::S);
-    EXPECT_GE(r.until([&] { return r.bike().Endo < -30; }, 5), 0) << "brake and lean forward";
+    r.rt.input().setGamepadAxis(GamepadAxis::LeftY, 1);
+    EXPECT_GE(r.until([&] { return r.bike().Endo < -30; }, 5), 0) << "brake and the stick forward";
     float deepest = 0;
     EXPECT_GE(r.until([&] {
                   deepest = std::min(deepest, r.bike().Endo);
@@ -107,12 +109,19 @@ TEST(RealRide, LowGripDriftsFromStandstillHighGripDoesNot) {
     }
 }
 
-TEST(RealRide, LevelThousandRunsAlongZ) {
+TEST(RealRide, LevelThousandRunsAlongZOnItsRoad) {
     RealRide r(1000, 0);
-    EXPECT_EQ(r.rt.scene().find("endless"), nullptr) << "no track section";
+    ASSERT_NE(r.rt.scene().find("endless"), nullptr) << "a road to ride on";
     Vector3 start = r.body().position();
-    r.seconds(1);
-    EXPECT_NEAR(r.body().position().x, start.x, 1e-3f) << "frozen along world X";
     Vector3 e = r.rt.scene().find("mopo")->transform().eulerAngles();
     EXPECT_NEAR(e.y, 0, 1e-2f) << "turned to run along Z";
+    // It stands on the road, and rides along it at full throttle.
+    r.seconds(1);
+    EXPECT_NEAR(r.body().position().y, start.y, 0.3f) << "on the road, not falling";
+    r.hold(Key::D);
+    r.seconds(15);
+    EXPECT_NEAR(r.body().position().x, start.x, 1e-3f) << "frozen along world X";
+    EXPECT_GT(r.body().position().z - start.z, 150.0f);
+    EXPECT_GT(r.body().position().y, content::ride::kTrackOrigin.y - 1.0f) << "still above the road";
+    EXPECT_FALSE(r.fell());
 }

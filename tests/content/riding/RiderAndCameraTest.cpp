@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeCamera.hpp"
@@ -53,6 +54,59 @@ TEST(Rider, AFallShowsTheMenuOnceAndTheRagdollEachTime) {
     r.seconds(a.RestTime + 0.2f);
     EXPECT_FALSE(r.bike().crash);
     EXPECT_FALSE(ragdollOn(a));
+}
+
+// Thrown at speed, the rider falls as a jointed body: every part is its own body, the joints
+// keep the parts together, the limbs swing against each other, and it comes to lie on the road.
+TEST(Rider, AThrownRiderFallsLimpOnJointsAndLiesStillAfterTheRest) {
+    RealRide r(1, 0);
+    r.hold(Key::D);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 50; }, 20), 0);
+    game::BikeAnimation& a = rider(r);
+    auto bodies = a.player->getComponentsInChildren<Rigidbody>(true);
+    ASSERT_EQ(bodies.size(), 11u) << "pelvis, spine, head, two upper and lower arms and legs";
+    struct Link {
+        Transform* child;
+        Transform* parent;
+        Vector3 at;   // the child's origin in its parent's space, seated
+    };
+    std::vector<Link> links;
+    for (auto* b : bodies)
+        if (Transform* up = b->transform().parent(); up && up->object().getComponent<Rigidbody>())
+            links.push_back({&b->transform(), up, b->transform().localPosition()});
+    ASSERT_EQ(links.size(), 10u);
+    Transform* fore = &r.rt.scene().findAny(" L ForeArm")->transform();
+    Transform* thigh = &r.rt.scene().findAny(" R Thigh")->transform();
+    const Quaternion elbowSeated = fore->localRotation(), hipSeated = thigh->localRotation();
+
+    a.kaatuunytt();
+    ASSERT_TRUE(ragdollOn(a));
+    float elbowMost = 0, hipMost = 0, worstGap = 0;
+    for (int i = 0; i < 150; ++i) {
+        r.seconds(0.02f);
+        for (const Link& l : links)
+            worstGap = std::max(worstGap, (l.child->position() - l.parent->transformPoint(l.at)).magnitude());
+        elbowMost = std::max(elbowMost, Quaternion::angle(fore->localRotation(), elbowSeated));
+        hipMost = std::max(hipMost, Quaternion::angle(thigh->localRotation(), hipSeated));
+    }
+    // Joints give a little under the blow of landing; loose parts would be metres apart.
+    EXPECT_LT(worstGap, 0.15f) << "the joints hold the parts together";
+    EXPECT_GT(elbowMost, 5.0f) << "the arm swings at the elbow";
+    EXPECT_GT(hipMost, 5.0f) << "the leg swings at the hip";
+    EXPECT_LE(elbowMost, 95.0f) << "within the elbow's 70 degrees, give or take the limit's give";
+    // On the road, not through it: the pelvis lies within a metre above it.
+    Vector3 pelvis = r.rt.scene().findAny(" Pelvis")->transform().position();
+    RaycastHit hit;
+    ASSERT_TRUE(r.rt.physics().raycast(pelvis + Vector3{0, 3, 0}, Vector3::down(), hit, 10.0f,
+                                       {&r.rt.scene().findAny("Player")->transform()}));
+    EXPECT_LT(pelvis.y - hit.point.y, 1.0f);
+    EXPECT_GT(pelvis.y - hit.point.y, -0.05f);
+    // After the rest the parts are kinematic again, where they lie.
+    r.seconds(a.RestTime);
+    EXPECT_FALSE(ragdollOn(a));
+    Vector3 lying = r.rt.scene().findAny(" Pelvis")->transform().position();
+    r.seconds(1);
+    EXPECT_LT((r.rt.scene().findAny(" Pelvis")->transform().position() - lying).magnitude(), 1e-3f);
 }
 
 TEST(Rider, AFinishPlaysTheFanfareAndKeepsTheSoundPlayerOn) {

@@ -7,9 +7,15 @@ using namespace engine;
 
 namespace {
 
-// Advances in steps of 0.05 s for `seconds`.
+// One frame as the runtime runs it: the eased values move on, then the frame's edges are gone.
+void frame(Input& in, float dt) {
+    in.advance(dt);
+    in.beginFrame();
+}
+
+// Frames of 0.05 s for `seconds`.
 void run(Input& in, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) in.advance(0.05f);
+    for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) frame(in, 0.05f);
 }
 
 } // namespace
@@ -25,7 +31,7 @@ class TiltKeys : public ::testing::TestWithParam<TiltCase> {};
 TEST_P(TiltKeys, EaseTowardTheTiltAndBack) {
     Input in;
     in.setKey(GetParam().key, true);
-    in.advance(0.05f);
+    frame(in, 0.05f);
     // Eased, not jumped: 2.4 per second for 0.05 s.
     EXPECT_NEAR(in.acceleration().x, GetParam().target * 0.2f, 1e-5f) << GetParam().name;
     run(in, 0.2f);
@@ -33,7 +39,7 @@ TEST_P(TiltKeys, EaseTowardTheTiltAndBack) {
     run(in, 1.0f);
     EXPECT_NEAR(in.acceleration().x, GetParam().target, 1e-5f); // and holds there
     in.setKey(GetParam().key, false);
-    in.advance(0.1f);
+    frame(in, 0.1f);
     EXPECT_NEAR(std::fabs(in.acceleration().x), 0.3f, 1e-5f); // back at 3 per second
     run(in, 0.1f);
     EXPECT_EQ(in.acceleration().x, 0.0f);
@@ -76,7 +82,7 @@ TEST(Tilt, TheRuntimeEasesItEachFrame) {
 TEST(Axes, KeysEaseAndSticksReadDirectly) {
     Input in;
     in.setKey(Key::D, true);
-    in.advance(0.1f);
+    frame(in, 0.1f);
     EXPECT_NEAR(in.getAxis("Horizontal"), 0.3f, 1e-5f);
     EXPECT_EQ(in.getAxisRaw("Horizontal"), 1.0f);
     run(in, 0.5f);
@@ -84,7 +90,7 @@ TEST(Axes, KeysEaseAndSticksReadDirectly) {
     // Turning the other way snaps through zero.
     in.setKey(Key::D, false);
     in.setKey(Key::Left, true);
-    in.advance(0.1f);
+    frame(in, 0.1f);
     EXPECT_NEAR(in.getAxis("Horizontal"), -0.3f, 1e-5f);
     in.setKey(Key::Left, false);
     run(in, 1.0f);
@@ -95,7 +101,7 @@ TEST(Axes, KeysEaseAndSticksReadDirectly) {
     EXPECT_EQ(in.getAxis("Vertical"), 1.0f);
     in.setKey(Key::Up, false);
     in.setGamepadAxis(GamepadAxis::LeftY, 1.0f); // stick down
-    in.advance(0.02f);
+    frame(in, 0.02f);
     EXPECT_EQ(in.getAxis("Vertical"), -1.0f);
     EXPECT_EQ(in.getAxisRaw("Vertical"), -1.0f);
     EXPECT_EQ(in.getAxis("Jump"), 0.0f);
@@ -135,4 +141,18 @@ TEST(Input, QuietUntilSomethingIsHeldTouchedOrLetGo) {
     EXPECT_FALSE(in.quiet());
     in.beginFrame();
     EXPECT_TRUE(in.quiet());
+}
+
+TEST(Keys, ATapBetweenTwoFramesCountsForOneFrame) {
+    Input in;
+    in.setKey(Key::P, true);
+    in.setKey(Key::P, false);
+    EXPECT_TRUE(in.getKeyDown(Key::P));
+    EXPECT_TRUE(in.getKey(Key::P)) << "held for the frame it was pressed in";
+    in.setGamepadButton(GamepadButton::Start, true);
+    in.setGamepadButton(GamepadButton::Start, false);
+    EXPECT_TRUE(in.getButton(GamepadButton::Start));
+    in.beginFrame();
+    EXPECT_FALSE(in.getKey(Key::P));
+    EXPECT_FALSE(in.getButton(GamepadButton::Start));
 }

@@ -71,5 +71,18 @@ TEST(Determinism, TwoIdenticalRunsGiveIdenticalTrajectories) {
     EXPECT_NE(a[10], a[299]);
 }
 
+// The state after 300 steps of the fixed scene, pinned: a change in the physics between builds
+// (compiler flags, library version, solver order) shows here, not only a change within a run.
+// A deliberate change to the simulation updates the value.
+TEST(Determinism, TheStateHashOfAFixedSceneIsPinned) {
+    Harness h(scene);
+    h.component<WheelCollider>("WheelBackWheelCollider")->motorTorque = 1200;
+    std::uint64_t start = h.runtime.physics().stateHash();
+    h.fixedSteps(300);
+    std::uint64_t hash = h.runtime.physics().stateHash();
+    EXPECT_NE(hash, start);
+    EXPECT_EQ(hash, 0xca76c92034736dc4ull) << std::hex << "state hash 0x" << hash;
+}
+
 } // namespace
 } // namespace engine

@@ -25,6 +25,29 @@ TEST(Rigidbody, FallsFreelyForOneSecond) {
     EXPECT_FLOAT_EQ(h.find("ball")->transform().position().y, rb->position().y);
 }
 
+// A spawner moves a new object, and its own start then turns the body: the body ends where the
+// object was moved to, turned, instead of back where it was made.
+TEST(Rigidbody, TurningTheBodyAfterMovingTheObjectKeepsTheMove) {
+    Harness h([](Scene& s) {
+        Rigidbody* rb = box(s, "crate", {0, 0, 0});
+        rb->setUseGravity(false);
+    });
+    h.fixedSteps(1);
+    auto* rb = h.component<Rigidbody>("crate");
+    Transform& t = h.find("crate")->transform();
+    t.setPosition({5, 6, 7});
+    rb->setRotation(Quaternion::euler(0, 30, 0));
+    h.fixedSteps(1);
+    EXPECT_NEAR((t.position() - Vector3{5, 6, 7}).magnitude(), 0, 1e-4f);
+    EXPECT_LT(Quaternion::angle(t.rotation(), Quaternion::euler(0, 30, 0)), 0.01f);
+    // And the other way round: turned by the game, then moved by the body.
+    t.setRotation(Quaternion::euler(0, 60, 0));
+    rb->setPosition({1, 2, 3});
+    h.fixedSteps(1);
+    EXPECT_NEAR((t.position() - Vector3{1, 2, 3}).magnitude(), 0, 1e-4f);
+    EXPECT_LT(Quaternion::angle(t.rotation(), Quaternion::euler(0, 60, 0)), 0.01f);
+}
+
 TEST(Rigidbody, GravityOffKeepsItStill) {
     Harness h([](Scene& s) { box(s, "b", {0, 5, 0})->setUseGravity(false); });
     h.fixedSteps(20);

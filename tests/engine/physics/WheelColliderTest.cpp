@@ -157,6 +157,122 @@ TEST(WheelCollider, TheMotorbikeValuesRideSteadily) {
     EXPECT_GT(h.component<Rigidbody>("mopo")->velocity().z, 1.0f);
 }
 
+// A static plane through the origin that rises by `grade` per metre towards +Z.
+SceneObject* slope(Scene& s, float grade) {
+    SceneObject* g = s.createObject("ground");
+    g->tag = "street";
+    float a = std::atan(grade) * math::Rad2Deg;
+    Quaternion q = Quaternion::euler(-a, 0, 0);
+    g->transform().setPositionAndRotation(q * Vector3{0, -0.5f, 0}, q);
+    auto* c = g->addComponent<BoxCollider>();
+    c->setSize({20, 1, 400});
+    return g;
+}
+
+TEST(WheelCollider, ASteadyGradeIsNotDamped) {
+    // A level body carried up a 1 in 8 plane at a steady 10 m/s: its wheels keep their
+    // compression while it rises at 1.25 m/s. A damper on the body's vertical speed would take
+    // 5.6 kN off each wheel, more than the rear carries, and sink the body onto its stops.
+    BikeRig rig;
+    rig.spring = 35000;
+    rig.damper = 4500;
+    rig.target = 0.5f;   // mid travel: room for the front to sit higher than the rear
+    rig.wheelMass = 20;
+    rig.height = 0.75f;
+    Harness h([&](Scene& s) {
+        slope(s, 0.125f);
+        Rigidbody* rb = bike(s, rig);
+        rb->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    });
+    h.fixedSteps(150);
+    auto* rb = h.component<Rigidbody>("mopo");
+    rb->setVelocity(Vector3{0, 0.125f, 1}.normalized() * 10);
+    h.fixedSteps(10);
+    WheelCollider* front = wheel(h, "WheelFrontWheelCollider");
+    WheelCollider* rear = wheel(h, "WheelBackWheelCollider");
+    float front0 = compression(*front), rear0 = compression(*rear);
+    float speed0 = rb->velocity().magnitude();
+    for (int i = 0; i < 100; ++i) {
+        h.fixedSteps(1);
+        ASSERT_NEAR(compression(*front), front0, 2e-3f) << "step " << i;
+        ASSERT_NEAR(compression(*rear), rear0, 2e-3f) << "step " << i;
+        WheelHit f, r;
+        ASSERT_TRUE(front->getGroundHit(f) && rear->getGroundHit(r)) << "step " << i;
+        // Only the springs hold it: the pair carries the weight, each wheel its spring's share.
+        float s0 = rig.target * rig.distance;
+        ASSERT_NEAR(f.force, rig.spring * (compression(*front) - s0), 300) << "step " << i;
+        ASSERT_NEAR(r.force, rig.spring * (compression(*rear) - s0), 300) << "step " << i;
+        ASSERT_NEAR(f.force + r.force, rig.mass * 9.81f, 300) << "step " << i;
+    }
+    EXPECT_NEAR(front0 - rear0, rig.wheelBase * 0.125f, 5e-3f);
+    EXPECT_GT(speed0, 9.5f);
+    EXPECT_NEAR(rb->velocity().magnitude(), speed0, 0.15f);   // the bearings take a little
+}
+
+TEST(WheelCollider, APitchingBodyDrivenUpASteepPlaneKeepsBothWheelsLoaded) {
+    BikeRig rig;
+    rig.mass = 300;
+    rig.target = 0.5f;
+    rig.wheelMass = 20;
+    rig.height = 0.75f;
+    Harness h([&](Scene& s) {
+        slope(s, 0.125f);
+        Rigidbody* rb = bike(s, rig);
+        rb->setInertiaTensor({60, 60, 20});
+    });
+    h.fixedSteps(100);
+    WheelCollider* front = wheel(h, "WheelFrontWheelCollider");
+    WheelCollider* rear = wheel(h, "WheelBackWheelCollider");
+    rear->motorTorque = 400;
+    auto* rb = h.component<Rigidbody>("mopo");
+    float least[2] = {1e9f, 1e9f};
+    for (int i = 0; i < 250; ++i) {
+        h.fixedSteps(1);
+        WheelHit f, r;
+        ASSERT_TRUE(front->getGroundHit(f)) << "front off the plane at step " << i;
+        ASSERT_TRUE(rear->getGroundHit(r)) << "rear off the plane at step " << i;
+        if (i > 50) {
+            least[0] = std::min(least[0], f.force);
+            least[1] = std::min(least[1], r.force);
+        }
+    }
+    // Driven up at a steady pull, the body lies along the plane and both wheels share the load.
+    EXPECT_GT(least[0], rig.mass * 9.81f * 0.2f);
+    EXPECT_GT(least[1], rig.mass * 9.81f * 0.2f);
+    EXPECT_GT(rb->velocity().z, 3.0f);
+    EXPECT_GT(rb->velocity().y, 0.3f);
+    Vector3 fwd = h.find("mopo")->transform().forward();
+    EXPECT_NEAR(fwd.y / fwd.z, 0.125f, 0.03f);
+}
+
+TEST(WheelCollider, ADroppedBodySettlesAtItsRestPointAndStaysThere) {
+    const float targets[] = {0.9f, 0.5f};
+    for (float target : targets) {
+        BikeRig rig;
+        rig.target = target;
+        rig.height = 2.5f;   // dropped from 1.7 m above where the wheels touch
+        Harness h([&](Scene& s) {
+            ground(s);
+            bike(s, rig);
+        });
+        h.fixedSteps(300);
+        auto* rb = h.component<Rigidbody>("mopo");
+        Transform& t = h.find("mopo")->transform();
+        float expected = rig.target * rig.distance + rig.mass * 9.81f / (2 * rig.spring);
+        for (const char* n : {"WheelFrontWheelCollider", "WheelBackWheelCollider"})
+            EXPECT_NEAR(compression(*wheel(h, n)), expected, 1e-3f) << target << " " << n;
+        // At rest it neither creeps nor trembles.
+        Vector3 rest = t.position();
+        Quaternion restQ = t.rotation();
+        for (int i = 0; i < 500; ++i) {
+            h.fixedSteps(1);
+            ASSERT_LT((t.position() - rest).magnitude(), 1e-4f) << target << " step " << i;
+            ASSERT_LT(Quaternion::angle(t.rotation(), restQ), 0.01f) << target << " step " << i;
+            ASSERT_LT(rb->velocity().magnitude(), 1e-3f) << target << " step " << i;
+        }
+    }
+}
+
 TEST(FrictionCurve, HasTheTwoSegmentShape) {
     WheelFrictionCurve c;   // 0.4 → 1, 0.8 → 0.5
     EXPECT_FLOAT_EQ(c.evaluate(0), 0);

@@ -132,3 +132,34 @@ TEST_F(Showcase, ScreenshotWritesAPngOfTheFrame) {
     EXPECT_GT(std::ftell(f), 1000);
     std::fclose(f);
 }
+
+TEST_F(Showcase, APillarOutOfViewStillShadowsTheGroundInView) {
+    // Straight down onto the pillar's shadow from 1.5 m with a narrow view: the pillar itself is
+    // culled from the camera's pass but not from the sun's.
+    Vector3 spot = pillarShadow(2.0f);
+    Camera* cam = h.runtime.renderer().currentCamera();
+    ASSERT_NE(cam, nullptr);
+    cam->fieldOfView = 20;
+    cam->transform().setPositionAndRotation(spot + Vector3{0, 1.5f, 0}, Quaternion::euler(90, 0, 0));
+    h.frames(2);
+    Vector3 centre{640, 360, 0};
+    const Image& img = frame();
+    float shadowed = brightness(img, centre, 4);
+    const FrameStats& st = h.runtime.renderer().lastFrame();
+    EXPECT_LT(st.visibleMeshes, st.meshes) << "something is out of this narrow view";
+    EXPECT_GE(st.shadowMeshes, 1);
+
+    h.component<MeshRenderer>("Pillar")->enabled = false;
+    float open = brightness(frame(), centre, 4);
+    EXPECT_LT(shadowed, open - 0.08f) << "shadow " << shadowed << ", without the pillar " << open;
+}
+
+TEST_F(Showcase, WithShadowsSwitchedOffTheGroundIsLitAlike) {
+    h.runtime.renderer().settings.shadows = false;
+    h.frames(2);
+    Vector3 shadowed = onScreen(pillarShadow(2.0f));
+    Vector3 open = onScreen({pillarShadow(2.0f).x, 0, -4.0f});
+    const Image& img = frame();
+    EXPECT_NEAR(brightness(img, shadowed), brightness(img, open), 0.02f);
+    EXPECT_EQ(h.runtime.renderer().lastFrame().shadowMeshes, 0);
+}

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "engine/core/Log.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "tests/engine/store/AllocationCount.hpp"
 #include "tests/engine/store/TempDir.hpp"
@@ -238,8 +239,27 @@ TEST(SqliteStore, ReplaceAllAndDeleteAllReachTheFile) {
         EXPECT_EQ(s->getFloat("b"), 2.5f);
         s->deleteAll();
     }
+    {
+        auto s = openSqliteStore(file, log);
+        EXPECT_TRUE(s->entries().empty());
+    }
+    // Enough keys to be written in batches and a remainder, out of order, one of them twice
+    // (the later one wins).
+    std::vector<StoreEntry> many;
+    for (int i = 0; i < 203; ++i) many.push_back({numbered("k", (i * 37) % 203), ValueKind::Int, i, 0, {}});
+    many.push_back({"k5", ValueKind::String, 0, 0, "last"});
+    {
+        auto s = openSqliteStore(file, log);
+        ASSERT_TRUE(s->replaceAll(many));
+        EXPECT_EQ(s->entries().size(), 203u);
+    }
     auto s = openSqliteStore(file, log);
-    EXPECT_TRUE(s->entries().empty());
+    ASSERT_EQ(s->entries().size(), 203u);
+    for (int i = 0; i < 203; ++i) {
+        const std::string k = numbered("k", (i * 37) % 203);
+        if (k == "k5") EXPECT_EQ(s->getString(k), "last");
+        else EXPECT_EQ(s->getInt(k), i) << k;
+    }
 }
 
 // A child process writes and acknowledges each write that returned; it is killed with
@@ -299,6 +319,31 @@ TEST(SqliteStore, EveryReturnedWriteSurvivesSigkill) {
         EXPECT_GE(s->getInt("coins"), last);
         EXPECT_LE(s->getInt("coins"), last + 1);
     }
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Saturating, CountersStopAtTheEndsOfTheIntRange) {
+    constexpr int hi = std::numeric_limits<int>::max(), lo = std::numeric_limits<int>::min();
+    struct Row {
+        int a;
+        long long b;
+        int sum;
+    } rows[] = {
+        {5, 7, 12},          {hi - 5, 5, hi},   {hi - 5, 6, hi},      {hi, hi, hi},
+        {lo + 1, -2, lo},    {lo, -1, lo},      {hi, lo, -1},         {0, 1LL << 40, hi},
+        {-1, -(1LL << 62), lo}, {lo, 1LL << 62, hi}, {hi, -(1LL << 62), lo},
+    };
+    for (const Row& r : rows) EXPECT_EQ(addSaturating(r.a, r.b), r.sum) << r.a << " + " << r.b;
+    EXPECT_EQ(mulSaturating(1000, 3), 3000);
+    EXPECT_EQ(mulSaturating(hi, 3), hi);
+    EXPECT_EQ(mulSaturating(lo, 2), lo);
+    EXPECT_EQ(mulSaturating(lo, -1), hi);
+    EXPECT_EQ(mulSaturating(-70000, 70000), lo);
 }
 
 } // namespace

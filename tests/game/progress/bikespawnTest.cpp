@@ -82,7 +82,9 @@ TEST(bikespawn, TrackSectionsTutorialsAndBikeByLevel) {
         Ride r(c.maa, 3);
         SceneObject* track = r.find("endless");
         if (c.maa == 1000) {
-            EXPECT_EQ(track, nullptr) << "level 1000 has no track section";
+            // No section of its own: the first road, turned to run along Z.
+            ASSERT_NE(track, nullptr) << "level 1000 rides on a road";
+            EXPECT_NEAR(track->transform().localEulerAngles().y, 180.0f, 1e-2f);
         } else {
             ASSERT_NE(track, nullptr);
             EXPECT_NEAR(track->transform().position().x, 391.18f, 1e-3f);

@@ -115,3 +115,23 @@ TEST(RoadAhead, WithoutItsPieceTemplatesOrABikeTheSectionStaysAsItIs) {
         EXPECT_FLOAT_EQ(s.roadAt(305), -100);
     }
 }
+
+TEST(RoadAhead, PiecesLeftBehindComeBackInsteadOfNewOnes) {
+    Section s("count/piece");
+    int made = 0;
+    for (int i = 0; i < 3; ++i)
+        s.h.runtime.templates().add("count/piece" + std::to_string(i), [i, &made](Scene& sc) {
+            ++made;
+            return piece(sc, i, nullptr);
+        });
+    int madeByLapFive = 0;
+    for (float x = 0; x < 3000; x += 10) {
+        s.bikeAt(x);
+        int i = static_cast<int>(x / kPiece) % 3;
+        ASSERT_FLOAT_EQ(s.roadAt(x + 5), static_cast<float>(i)) << x;
+        if (x == 1500) madeByLapFive = made;
+    }
+    EXPECT_GT(madeByLapFive, 0) << "the road went on with new pieces at first";
+    EXPECT_EQ(made, madeByLapFive) << "once enough pieces stand, the ones behind are moved ahead";
+    EXPECT_FLOAT_EQ(s.roadAt(2990 - 200), -100) << "a piece taken away behind is out of reach";
+}

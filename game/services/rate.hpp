@@ -1,13 +1,15 @@
 #pragma once
-// The garage's ride button: loads the ride scene of the stored level with the stored bike.
 #include "engine/scene/Component.hpp"
 
 namespace game {
 
-class startride : public engine::Behaviour {
+// The rating prompt: shown once, to a player with more than 50 000 km of wheelies.
+class rate : public engine::Behaviour {
 public:
+    int israted = 0;
     void start() override;
-    void ridenow();
+    void openmylink();
+    void killme();
     const engine::MessageTable* messages() const override;
 };
 

@@ -1,0 +1,108 @@
+// wheelie-server: the game's online leaderboards. See `wheelie-server --help`.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/Server.hpp"
+
+namespace {
+
+std::atomic<bool> stopping{false};
+void onSignal(int) { stopping = true; }
+
+const char* usage =
+    "usage: wheelie-server [--port P] [--host ADDRESS] [--db FILE|postgresql://...] [--title ID] [--demo]\n"
+    "\n"
+    "Serves wheelie's online leaderboards over HTTP/JSON.\n"
+    "\n"
+    "  --port P         listen on port P (default 8787)\n"
+    "  --host ADDRESS   listen on this address (default 127.0.0.1: this machine only)\n"
+    "  --db FILE        keep everything in this SQLite file (default wheelie-server.db)\n"
+    "  --db postgresql://USER@HOST:PORT/DB\n"
+    "                   keep everything in a PostgreSQL database\n"
+    "  --title ID       the title identifier the game signs in with (default wheelie)\n"
+    "  --demo           give an empty store a few dozen rival players\n"
+    "  --help           show this text\n";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "wheelie-server: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    server::ServerConfig config;
+    std::string db = "wheelie-server.db";
+    bool demo = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (a == "--demo") demo = true;
+        else if (a == "--port") {
+            if (!value(v)) return fail("--port needs a number");
+            std::size_t used = 0;
+            int port = 0;
+            try {
+                port = std::stoi(v, &used);
+            } catch (...) {
+                used = 0;
+            }
+            if (used != v.size() || port < 1 || port > 65535) return fail("--port: '" + v + "' is not a port from 1 to 65535");
+            config.port = port;
+        } else if (a == "--host") {
+            if (!value(config.host)) return fail("--host needs an address");
+        } else if (a == "--db") {
+            if (!value(db) || db.empty()) return fail("--db needs a file or a postgresql:// URL");
+        } else if (a == "--title") {
+            if (!value(config.title) || config.title.empty()) return fail("--title needs an identifier");
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    config.log = [](const std::string& line) { std::fprintf(stderr, "wheelie-server: %s\n", line.c_str()); };
+
+    std::unique_ptr<server::Database> store;
+    try {
+        store = server::openDatabase(db);
+        if (demo) {
+            int made = server::seedDemo(*store);
+            std::printf(made > 0 ? "wheelie-server: added %d demo players\n" : "wheelie-server: the store has players already; no demo players added\n", made);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wheelie-server: %s\n", e.what());
+        return 1;
+    }
+    // The address a connection URL names may hold a password: show only where a file lives.
+    std::string where = server::isPostgresUrl(db) ? "PostgreSQL" : db;
+
+    server::LeaderboardServer srv(config, std::move(store));
+    std::string error;
+    if (!srv.start(error)) {
+        std::fprintf(stderr, "wheelie-server: %s\n", error.c_str());
+        return 1;
+    }
+    // A client that hangs up mid-answer must not take the server down with it.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("wheelie-server: serving http://%s:%d (store: %s)\n", config.host.c_str(), srv.port(), where.c_str());
+    std::fflush(stdout);
+    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    srv.stop();
+    std::printf("wheelie-server: stopped\n");
+    return 0;
+}

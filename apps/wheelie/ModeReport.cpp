@@ -1,0 +1,48 @@
+#include "apps/wheelie/ModeReport.hpp"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/wheelie/BicyclePilot.hpp"
+#include "apps/wheelie/Modes.hpp"
+#include "engine/app/Runtime.hpp"
+#include "engine/store/Store.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/bicycle/dailyevent.hpp"
+#include "game/bicycle/trainingmode.hpp"
+
+namespace wheelie {
+
+// Each mode's own figures, appended to the report line.
+std::string modeReport(engine::Runtime& rt, const ModeDef& mode, const BicyclePilot* bp, int coinsBefore, int hiddenBefore) {
+    engine::Store& p = rt.prefs();
+    nlohmann::json j = nlohmann::json::object();
+    if (mode.bicycle) {
+        j["distance_m"] = std::round((bp ? bp->distance : 0.0f) * 10) / 10;
+        j["wheelie_record_m"] = std::round(p.getFloat("myrecord") * 10) / 10;
+        j["hidden_found"] = p.getInt("howmanyhiddenfound") - hiddenBefore;
+        j["hidden_total"] = p.getInt("howmanyhiddenfound");
+        j["stunt_pushes"] = bp ? bp->stunts : 0;
+        j["game_over"] = rt.time().timeScale == 0;
+    } else if (std::string(mode.name) == "daily") {
+        engine::SceneObject* event = rt.scene().find("dailyevent");
+        auto* d = event ? event->getComponent<game::dailyevent>() : nullptr;
+        engine::SceneObject* taskText = rt.scene().find("dailytasktext");
+        auto* t = taskText ? taskText->getComponent<engine::Text>() : nullptr;
+        j["daily_running"] = d != nullptr;
+        j["daily_variant"] = d ? d->random : -1;
+        j["daily_time_left"] = d ? std::round(d->mytime * 10) / 10 : 0.0;
+        j["daily_result"] = t ? t->text : std::string();
+    } else {
+        engine::SceneObject* o = rt.scene().find("trainingmode");
+        auto* tm = o ? o->getComponent<game::trainingmode>() : nullptr;
+        j["training_target"] = tm ? game::trainingmode::targetText(tm->targettricknumber) : "";
+        j["training_streak"] = tm ? tm->howmanytrick : 0;
+    }
+    std::string s;
+    for (auto& [k, v] : j.items()) s += ", " + nlohmann::json(k).dump() + ": " + v.dump();
+    return s;
+}
+
+} // namespace wheelie

@@ -1,0 +1,33 @@
+#pragma once
+// Watches a ride for the report, whoever rides it (a player or a plan): top speed, the wheelie
+// and endo extremes, the ground covered, the coins it paid, and how it ended.
+#include "engine/core/Vector.hpp"
+#include "engine/scene/Component.hpp"
+
+namespace game {
+class BikeControl;
+}
+
+namespace wheelie {
+
+class RideWatch : public engine::Behaviour {
+public:
+    float maxSpeed = 0;
+    float maxWheelie = 0;
+    float minEndo = 0;
+    float distance = 0;     // metres along the road from where the bike stood at the start
+    int coinsAtStart = 0;   // the balance before the ride
+    bool crashed = false;   // the rider fell before the ride was won
+    bool won = false;       // the level-end event came
+
+    // A fall or a win: what a run that stops with the ride waits for.
+    bool over() const { return crashed || won; }
+    void fixedUpdate() override;
+
+private:
+    engine::Ref<game::BikeControl> bike_;
+    engine::Vector3 start_;
+    bool started_ = false;
+};
+
+} // namespace wheelie

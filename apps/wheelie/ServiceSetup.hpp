@@ -1,0 +1,46 @@
+#pragma once
+// The game's outside services for one profile: where the leaderboard server is, the account
+// file, the usage-event log and whether the player shares usage data.
+#include <memory>
+#include <string>
+
+#include "engine/services/Services.hpp"
+
+namespace engine {
+class Store;
+class Log;
+class Analytics;
+class LinkOpener;
+class AdService;
+} // namespace engine
+
+namespace net {
+class AccountKeeper;
+class AsyncLeaderboard;
+} // namespace net
+
+namespace wheelie {
+
+// The settings a profile's store and the environment give: "leaderboardserver" (text) or
+// $WHEELIE_SERVER for the server address, "shareusagedata" (1 on) for sharing usage events.
+engine::ServiceSettings serviceSettings(const engine::Store& store);
+
+// The account file inside a profile folder; empty when there is no folder (nothing is kept).
+std::string accountFile(const std::string& profileDir);
+
+// Everything a game world's Services point at, owned together.
+struct GameServices {
+    engine::Services services;
+    std::shared_ptr<net::AccountKeeper> accounts;
+    std::unique_ptr<net::AsyncLeaderboard> leaderboard;
+    std::unique_ptr<engine::LinkOpener> links;
+    std::unique_ptr<engine::AdService> ads;
+    std::unique_ptr<engine::Analytics> analytics; // last: it is answered by the leaderboard
+    ~GameServices();
+};
+
+// A bad server address is reported once on `log` and leaves the world without a leaderboard
+// (the board then says it is unavailable). `log` must outlive the services.
+std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const std::string& profileDir, engine::Log& log);
+
+} // namespace wheelie

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The step of a warm headless ride under callgrind, grouped the way the ride's cost is discussed.
+
+    bench/profile_step.py [BUILD_DIR] [LEVEL BIKE PLAN SECONDS]
+
+Runs build/bench/ride_profile under valgrind --tool=callgrind, collecting only inside rideFrames
+(the measured part, after two seconds of warm-up), and prints instructions per frame (one physics
+step a frame) by group. Groups are built from inclusive costs of the functions named below, the
+inner ones taken out of the outer ones, so every instruction is counted once.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+ride = sys.argv[2:6] if len(sys.argv) > 5 else ["1", "0", "throttle", "20"]
+frames = round(float(ride[3]) / 0.02)
+
+# PROFILE_OUT names a callgrind file to read again (an earlier build's) instead of running the ride.
+out = os.environ.get("PROFILE_OUT") or os.path.join(tempfile.mkdtemp(), "callgrind.out")
+if not os.environ.get("PROFILE_OUT"):
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, "--collect-atstart=no",
+                "--toggle-collect=rideFrames", os.path.join(build, "bench", "ride_profile"), *ride],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out],
+                      check=True, capture_output=True, text=True).stdout
+
+inclusive = {}
+for line in text.splitlines():
+    m = re.match(r"\s*([\d,]+) \([ \d.]+%\)\s+\S*?:(.*?) \[", line)
+    if not m:
+        continue
+    name = m.group(2)
+    if name.endswith("'2"):
+        continue  # a recursive call's own row: its cost is inside the outer one already
+    inclusive[name] = inclusive.get(name, 0) + int(m.group(1).replace(",", ""))
+
+
+def cost(*prefixes):
+    return sum(v for k, v in inclusive.items() if any(k.startswith(p) for p in prefixes))
+
+
+total = cost("rideFrames")
+rays = cost("engine::PhysicsWorld::castRay(")
+collision = cost("btCollisionWorld::performDiscreteCollisionDetection(")
+bullet = cost("btDiscreteDynamicsWorld::stepSimulation(")
+wheels = cost("engine::PhysicsWorld::solveWheels(")
+game_rays = cost("engine::PhysicsWorld::raycast(")
+sync = cost("engine::PhysicsWorld::syncFromTransforms(", "engine::PhysicsWorld::writeBack(",
+            "engine::PhysicsWorld::interpolate(", "engine::PhysicsWorld::flush(",
+            "engine::PhysicsWorld::collectPairs(", "engine::PhysicsWorld::integrateForces(")
+bike = cost("game::BikeControl::fixedUpdate(", "game::BikeControl::update(", "game::BikeControl::lateUpdate(")
+anim = cost("engine::AnimSystem::animate(")
+hud = cost("engine::Gui::render(", "engine::Gui::processInput(", "game::BikeCamera::update(",
+           "game::BikeCamera::lateUpdate(", "game::BikeScoring", "game::LevelTargets")
+rows = [
+    ("Bullet collision (broadphase, contacts, all ray casts)", collision + rays),
+    ("Bullet dynamics (solver, integration, islands)", bullet - collision),
+    ("wheel solver (without its rays)", wheels - (rays - game_rays)),
+    ("bike controller (BikeControl, its rays excluded)", bike - game_rays),
+    ("animation and IK", anim),
+    ("scene and transform sync (physics <-> transforms, pairs)", sync),
+    ("HUD (canvas, camera texts, scoring)", hud),
+]
+rows.append(("other (autopilot, audio, routines, frame loop)", total - sum(v for _, v in rows)))
+print(f"level {ride[0]}, bike {ride[1]}, plan {ride[2]}: {total / frames:,.0f} instructions per step")
+for name, v in rows:
+    print(f"| {name:58s} | {v / frames:9,.0f} | {100.0 * v / total:5.1f} % |")

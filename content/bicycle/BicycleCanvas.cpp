@@ -1,0 +1,185 @@
+#include "content/bicycle/BicycleCanvas.hpp"
+
+#include <string>
+
+#include "engine/scene/Time.hpp"
+#include "engine/ui/Build.hpp"
+#include "game/bicycle/bicyclerestart.hpp"
+#include "game/bicycle/controlHub.hpp"
+#include "game/bicycle/pedalgas.hpp"
+#include "game/bicycle/pedalstick.hpp"
+
+namespace content::bicycle {
+
+using namespace engine;
+
+namespace {
+
+struct Place {
+    Vector2 pos, size;
+};
+
+// Every position of the canvas, in one place (reference pixels from the centre, y up).
+struct BicycleHudLayout {
+    Place coinsLabel{{-585, 325}, {80, 40}};
+    Place coins{{-440, 325}, {200, 40}};
+    Place record{{-470, 285}, {260, 34}};
+    Place angleslider1{{-450, 245}, {280, 18}};
+    Place angleLabel{{-450, 222}, {280, 22}};
+    Place currentwheelie{{0, 270}, {500, 70}};
+    Place pedalring{{500, -210}, {200, 200}};
+    Place stick{{70, 0}, {56, 56}};
+    Place pedalLabel{{500, -90}, {220, 28}};
+    Place jumpsliderparent{{500, -20}, {220, 18}};
+    Place brake{{-540, -250}, {150, 110}};
+    Place wheelie{{-370, -250}, {150, 110}};
+    Place jump{{-540, -120}, {150, 90}};
+    Place upright{{-370, -120}, {150, 90}};
+    Place garage{{585, 325}, {100, 44}};
+    Place pause{{490, 325}, {70, 44}};
+    Place paused{{0, 120}, {400, 70}};
+    Vector2 stuntStart{-230, -310};
+    Vector2 stuntSize{100, 56};
+    float stuntSpacing = 108;
+    Place keys{{-20, -200}, {520, 60}};
+    Place menu{{0, 20}, {560, 320}};
+};
+const BicycleHudLayout kLayout;
+
+constexpr Vector3 kHidden{9990, 0, 0};
+const Color kControl{0.9f, 0.9f, 0.95f, 0.45f};
+const Color kPanel{0.08f, 0.09f, 0.12f, 0.92f};
+
+Text* label(Scene& s, const char* name, SceneObject* parent, const Place& p, std::string text, float size,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = ui::text(s, name, parent, p.pos, p.size, std::move(text), size, align);
+    t->color = Color::white();
+    t->bold = true;
+    return t;
+}
+
+Button* button(Scene& s, const char* name, SceneObject* parent, const Place& p, const char* text, std::vector<Key> keys,
+               std::vector<GamepadButton> pad) {
+    Button* b = ui::button(s, name, parent, p.pos, p.size, text, kControl);
+    if (Transform* t = b->object().transform().find("Text"))
+        if (auto* label = t->object().getComponent<Text>()) label->fontSize = 20;
+    b->keys = std::move(keys);
+    b->gamepadButtons = std::move(pad);
+    return b;
+}
+
+void hud(Scene& s, SceneObject* canvas) {
+    const BicycleHudLayout& L = kLayout;
+    label(s, "coinslabel", canvas, L.coinsLabel, "Coins", 18, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
+    label(s, "coins", canvas, L.coins, "0", 30, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
+    label(s, "record", canvas, L.record, "Record: 0m", 22, TextAnchor::MiddleLeft);
+    Slider* angle = ui::slider(s, "angleslider1", canvas, L.angleslider1.pos, L.angleslider1.size, 0, 110, 0);
+    angle->interactable = false;
+    if (angle->fillRect) angle->fillRect->object().name = "anglefill";
+    if (angle->handleRect)
+        if (auto* h = angle->handleRect->object().getComponent<UiImage>()) h->setEnabled(false);
+    label(s, "anglelabel", canvas, L.angleLabel, "Wheelie angle", 16);
+    label(s, "currentwheelie", canvas, L.currentwheelie, "", 48);
+}
+
+void pedalRing(Scene& s, SceneObject* canvas) {
+    const BicycleHudLayout& L = kLayout;
+    UiImage* ring = ui::image(s, "pedalring", canvas, L.pedalring.pos, L.pedalring.size, Color(1, 1, 1, 0.22f));
+    UiImage* stick = ui::image(s, "Stick", &ring->object(), L.stick.pos, L.stick.size, Color::rgb8(255, 200, 60));
+    stick->raycastTarget = false;
+    stick->object().addComponent<game::pedalgas>();
+    auto* drive = stick->object().addComponent<game::pedalstick>();
+    drive->ring = ring->object().getComponent<UiRect>();
+    drive->radius = 70;
+    label(s, "pedallabel", canvas, L.pedalLabel, "PEDAL: circle / W / RT", 18);
+    UiRect* jumpParent = ui::element(s, "jumpsliderparent", canvas, L.jumpsliderparent.pos, L.jumpsliderparent.size);
+    Slider* jump = ui::slider(s, "jumpslider", &jumpParent->object(), {0, 0}, L.jumpsliderparent.size, 0, 100, 0);
+    jump->interactable = false;
+}
+
+void controls(Scene& s, SceneObject* canvas) {
+    const BicycleHudLayout& L = kLayout;
+    SceneObject* hub = s.find("gameScenario");
+    Button* brake = button(s, "brakebutton", canvas, L.brake, "BRAKE\nS", {Key::S, Key::Down}, {GamepadButton::B});
+    brake->onPress.addCall(hub, "jarruu");
+    brake->onRelease.addCall(hub, "eikaasua");
+    Button* wheelie = button(s, "wheeliebutton", canvas, L.wheelie, "WHEELIE\nQ", {Key::Q}, {GamepadButton::LeftShoulder});
+    wheelie->onPress.addCall(hub, "nojaataakse");
+    wheelie->onRelease.addCall(hub, "einojaa");
+    Button* jump = button(s, "jumpbutton", canvas, L.jump, "JUMP\nhold J", {Key::J}, {GamepadButton::RightShoulder});
+    jump->onPress.addCall(hub, "valmistautuuhyppyyn");
+    jump->onRelease.addCall(hub, "hyppyvalmis");
+    Button* upright = button(s, "uprightbutton", canvas, L.upright, "UPRIGHT\nR", {Key::R}, {GamepadButton::Back});
+    upright->onClick.addListener([&s] {
+        if (SceneObject* o = s.find("gameScenario"))
+            if (auto* h = o->getComponent<game::controlHub>()) h->restartBike = true;
+    });
+    Button* garage = button(s, "garagebutton", canvas, L.garage, "Garage", {Key::Escape}, {GamepadButton::Start});
+    garage->onClick.addCall(hub, "resettii");
+    // P pauses and resumes; a game over has stopped time for good and is left alone.
+    Text* paused = label(s, "pausedtext", canvas, L.paused, "", 48);
+    Button* pause = button(s, "pausebutton", canvas, L.pause, "II", {Key::P}, {});
+    pause->onClick.addListener([&s, paused] {
+        SceneObject* menu = s.find("menu");
+        if (menu && menu->transform().localPosition().x < 5000) return;
+        Time& t = *s.context().time;
+        t.timeScale = t.timeScale == 0 ? 1.0f : 0.0f;
+        paused->text = t.timeScale == 0 ? "Paused (P)" : "";
+    });
+
+    // The stunts: their keys (Space N M B D C) are read by the pedal controls themselves.
+    struct Stunt {
+        const char* name;
+        const char* text;
+        GamepadButton pad;
+    };
+    static constexpr Stunt kStunts[] = {{"StuntBunnyHope", "HOP\nSpace", GamepadButton::A},
+                                        {"StuntBackFlip360", "FLIP\nN", GamepadButton::X},
+                                        {"StuntTurnLeft180", "180\nM", GamepadButton::Y},
+                                        {"StuntBunnyShiftRight", "HOP >\nB", GamepadButton::DpadRight},
+                                        {"StuntHoldForOneSecond", "HOLD\nD", GamepadButton::DpadDown},
+                                        {"StuntManual", "MANUAL\nC", GamepadButton::DpadUp}};
+    for (int i = 0; i < 6; ++i) {
+        const Stunt& st = kStunts[i];
+        Place p{{L.stuntStart.x + i * L.stuntSpacing, L.stuntStart.y}, L.stuntSize};
+        Button* b = button(s, st.name, canvas, p, st.text, {}, {st.pad});
+        if (Transform* t = b->object().transform().find("Text"))
+            if (auto* text = t->object().getComponent<Text>()) text->fontSize = 15;
+        std::string stunt = st.name;
+        b->onPress.addListener([&s, stunt] {
+            if (SceneObject* pedals = s.find("bicycle_pedals")) pedals->sendMessage("stunt", stunt);
+        });
+    }
+    label(s, "keylist", canvas, L.keys,
+          "W/Up pedal, Shift sprint, Left/Right steer, S brake, Q wheelie, hold J jump, R upright, V side view, P pause, Esc garage", 15);
+}
+
+void gameOverMenu(Scene& s, SceneObject* canvas) {
+    const BicycleHudLayout& L = kLayout;
+    UiImage* menu = ui::image(s, "menu", canvas, L.menu.pos, L.menu.size, kPanel);
+    SceneObject* m = &menu->object();
+    auto* again = m->addComponent<game::bicyclerestart>();
+    (void)again;
+    label(s, "gameovertitle", m, {{0, 90}, {520, 70}}, "Game over", 48)->color = Color::rgb8(255, 90, 70);
+    Button* ride = ui::button(s, "rideagain", m, {-130, -70}, {220, 80}, "Ride again (Enter)", Color::rgb8(90, 200, 110));
+    ride->keys = {Key::Return};
+    ride->gamepadButtons = {GamepadButton::A};
+    ride->onClick.addCall(m, "ajauudestaan");
+    Button* garage = ui::button(s, "menugarage", m, {130, -70}, {220, 80}, "Garage (G)", Color::rgb8(230, 180, 70));
+    garage->keys = {Key::G};
+    garage->onClick.addCall(m, "tallille");
+    m->transform().setLocalPosition(kHidden);
+}
+
+} // namespace
+
+void buildBicycleCanvas(Scene& s) {
+    Canvas* canvas = ui::canvas(s);
+    SceneObject* c = &canvas->object();
+    hud(s, c);
+    pedalRing(s, c);
+    controls(s, c);
+    gameOverMenu(s, c);
+}
+
+} // namespace content::bicycle

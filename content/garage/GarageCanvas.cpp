@@ -1,0 +1,549 @@
+// The garage's canvas: the top bar, the home screen around the turntable, and every panel the
+// menu states open and close. Positions come from GarageLayout.hpp; panels start parked off
+// screen, as the menu states leave them when closed.
+#include <string>
+
+#include "content/bikes/Bikes.hpp"
+#include "content/garage/Garage.hpp"
+#include "content/garage/GarageParts.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/ui/Build.hpp"
+#include "game/garage/GarageRules.hpp"
+#include "game/garage/GarageUi.hpp"
+#include "game/garage/buyupgrade.hpp"
+#include "game/garage/comingsoon.hpp"
+#include "game/garage/garagee.hpp"
+#include "game/garage/menunavigator.hpp"
+#include "game/garage/rendercamera.hpp"
+#include "game/garage/saveparts.hpp"
+#include "game/garage/selectglobalmopo.hpp"
+#include "game/garage/selecttrack.hpp"
+#include "game/garage/showoptions2.hpp"
+#include "game/garage/tuneslider.hpp"
+
+namespace content::garage {
+
+using namespace engine;
+using game::garageui::kH;
+using game::garageui::kH0;
+
+namespace {
+
+const CanvasLayout& L = kCanvas;
+
+Text* label(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text, float font,
+            TextAnchor align = TextAnchor::MiddleCenter, Color color = Color::white()) {
+    Text* t = ui::text(s, std::move(name), parent, pos, size, std::move(text), font, align);
+    t->color = color;
+    return t;
+}
+
+Button* button(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
+               Color color = kCanvas.button, float font = 0) {
+    Button* b = ui::button(s, std::move(name), parent, pos, size, std::move(text), color);
+    if (Transform* t = b->object().transform().find("Text"))
+        if (auto* tx = t->object().getComponent<Text>()) {
+            tx->color = Color::white();
+            tx->bold = true;
+            tx->fontSize = font > 0 ? font : std::min(26.0f, size.y * 0.42f);
+        }
+    return b;
+}
+
+// A button that runs a menu state: its click opens (or closes) state `number`.
+Button* stateButton(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
+                    int number, bool close = false, Color color = kCanvas.button) {
+    Button* b = button(s, std::move(name), parent, pos, size, std::move(text), color);
+    b->object().addComponent<game::showoptions2>()->shownumber = number;
+    b->onClick.addCall(&b->object(), close ? "hideoptions" : "showopti");
+    return b;
+}
+
+// The back button of a panel: Escape presses the one on top.
+Button* backButton(Scene& s, SceneObject* panel, Vector2 pos, int number, bool close = true, std::string text = "Back") {
+    Button* b = stateButton(s, std::string(panel->name) + "back", panel, pos, {150, 50}, std::move(text), number, close,
+                            L.back);
+    b->object().tag = "back";
+    return b;
+}
+
+SceneObject* panel(Scene& s, const char* name, SceneObject* parent, const Place& p, const char* title,
+                   Vector3 parkedAt = kH) {
+    UiImage* img = ui::image(s, name, parent, p.pos, p.size, L.panel);
+    SceneObject* o = &img->object();
+    if (title)
+        label(s, std::string(name) + "title", o, {0, p.size.y / 2 - 34}, {p.size.x - 20, 48}, title, 32,
+              TextAnchor::MiddleCenter)
+            ->bold = true;
+    o->transform().setLocalPosition(parkedAt);
+    return o;
+}
+
+SceneObject* anchor(Scene& s, const char* name, SceneObject* parent, const Place& p) {
+    return &ui::element(s, name, parent, p.pos, p.size)->object();
+}
+
+// -- top bar and home screen -------------------------------------------------------------------
+
+void topBar(Scene& s, SceneObject* c) {
+    ui::image(s, "topbar", c, {0, 330}, {1280, 60}, Color(0, 0, 0, 0.55f));
+    label(s, "coinslabel", c, L.coinsLabel.pos, L.coinsLabel.size, "Coins", 20, TextAnchor::MiddleLeft, L.coin);
+    label(s, "coins", c, L.coins.pos, L.coins.size, "0", 30, TextAnchor::MiddleLeft, L.coin)->bold = true;
+    stateButton(s, "shopbutton", c, L.shopbutton.pos, L.shopbutton.size, "+", 7, false, L.accent);
+    label(s, "nametext", c, L.nametext.pos, L.nametext.size, "", 24, TextAnchor::MiddleRight);
+    stateButton(s, "namebutton", c, L.namebutton.pos, L.namebutton.size, "Name", 8);
+    stateButton(s, "settingsbutton", c, L.settingsbutton.pos, L.settingsbutton.size, "Settings", 10111);
+    // The two back buttons only come up while a menu is open; both go home.
+    for (auto [name, place, text] : {std::tuple{"primarybackbutton", L.primarybackbutton, "Home"},
+                                     std::tuple{"primarybackbutton2", L.primarybackbutton2, "<"}}) {
+        Button* b = stateButton(s, name, c, place.pos, place.size, text, 77, false, L.accent);
+        b->object().setActive(false);
+    }
+}
+
+void homeScreen(Scene& s, SceneObject* c, SceneObject* renderplace) {
+    SceneObject* menu = &ui::image(s, "mainmenu", c, L.mainmenu.pos, L.mainmenu.size, L.panel)->object();
+    struct Entry {
+        const char* name;
+        const char* text;
+        int state;
+        Color color;
+    };
+    const Entry entries[] = {
+        {"playbutton", "PLAY", 1, L.accent},         {"modesbutton", "Modes", 10, L.button},
+        {"freeridebutton", "Free ride", 12, L.button}, {"dailyeventbutton", "Daily event", 13, L.button},
+        {"bikesbutton", "Bikes", 2000, L.button},     {"customisebutton", "Customise", 1122, L.button},
+        {"statsbutton", "Stats and tuning", 1011, L.button}, {"recordsbutton", "Records", 5, L.button},
+    };
+    float y = L.menuTop;
+    for (const Entry& e : entries) {
+        stateButton(s, e.name, menu, {0, y}, L.menuButton, e.text, e.state, false, e.color);
+        y -= L.menuStep;
+    }
+
+    label(s, "globalname", c, L.globalname.pos, L.globalname.size, "", 36)->bold = true;
+    Button* prev = button(s, "previousbike", c, L.previousbike.pos, L.previousbike.size, "<", L.button, 40);
+    prev->onClick.addCall(renderplace, "previousbike");
+    Button* next = button(s, "nextbike", c, L.nextbike.pos, L.nextbike.size, ">", L.button, 40);
+    next->onClick.addCall(renderplace, "nextbike");
+
+    // The unlock panel of a bike the player does not own, opened at its anchor's (0, 0, 0).
+    SceneObject* place = anchor(s, "unlockplace", c, L.unlockplace);
+    UiImage* unlock = ui::image(s, "selectglobalmopo", place, L.selectglobalmopo.pos, L.selectglobalmopo.size, L.go);
+    Button* ub = unlock->object().addComponent<Button>();
+    ub->targetGraphic = unlock;
+    unlock->object().addComponent<game::selectglobalmopo>();
+    ub->onClick.addCall(&unlock->object(), "click");
+    label(s, "selectglobalmopotext", &unlock->object(), {-110, 0}, {180, 60}, "Unlock", 30)->bold = true;
+    label(s, "selectglobalprize", &unlock->object(), {90, 0}, {220, 60}, "", 30, TextAnchor::MiddleCenter, L.coin)->bold =
+        true;
+    unlock->object().transform().setLocalPosition(kH0);
+
+    // The bike information with the stat bars, always open at its anchor.
+    SceneObject* infoPlace = anchor(s, "mopoinfopaikka", c, L.mopoinfopaikka);
+    SceneObject* info = panel(s, "mopoinfomenu", c, L.mopoinfomenu, "Performance");
+    info->transform().setLocalPosition(infoPlace->transform().localPosition());
+    struct Bar {
+        const char* name;
+        const char* text;
+    };
+    const Bar bars[] = {{"scalespeed", "Top speed"}, {"scaleacc", "Acceleration"}, {"scalewheelie", "Wheelie"},
+                        {"scaleendo", "Endo"},       {"scalegrip", "Grip"},        {"scaleturning", "Turning"},
+                        {"scalestability", "Stability"}, {"scalebraking", "Braking"}};
+    float y2 = L.barTop;
+    for (const Bar& b : bars) {
+        label(s, std::string(b.name) + "label", info, {-10, y2 + 12}, {240, 24}, b.text, 19, TextAnchor::MiddleLeft);
+        Slider* sl = ui::slider(s, b.name, info, {-25, y2 - 10}, {200, 14}, 0, 250, 0);
+        sl->interactable = false;
+        if (sl->handleRect)
+            if (auto* h = sl->handleRect->object().getComponent<UiImage>()) h->setEnabled(false);
+        if (sl->fillRect)
+            if (auto* f = sl->fillRect->object().getComponent<UiImage>()) f->color = L.bar;
+        label(s, "value", &sl->object(), {122, 0}, {48, 26}, "0", 19, TextAnchor::MiddleRight)->bold = true;
+        y2 -= L.barStep;
+    }
+
+    Text* daily = label(s, "dailystats", c, L.dailystats.pos, L.dailystats.size, "", 18);
+    label(s, "dailystatstext", &daily->object(), {0, 0}, L.dailystats.size,
+          "Arrows or Tab: move   Enter: press   Escape: back   < >: other bikes", 18)
+        ->color = Color(1, 1, 1, 0.7f);
+}
+
+// -- customise, stats and tuning ---------------------------------------------------------------
+
+void customise(Scene& s, SceneObject* c) {
+    SceneObject* k = panel(s, "kustompohja", c, L.kustompohja, "Customise");
+    struct Entry {
+        const char* name;
+        const char* text;
+        int state;
+    };
+    const Entry entries[] = {{"openpartsmenu", "Parts", 2},       {"openupgradesmenu", "Upgrades", 4},
+                             {"openpaintmenu", "Paint", 3},       {"openhelmetmenu", "Rider", 33},
+                             {"opensellmenu", "Sell bike", 222}};
+    float y = 170;
+    for (const Entry& e : entries) {
+        stateButton(s, e.name, k, {0, y}, L.menuButton, e.text, e.state);
+        y -= 70;
+    }
+    backButton(s, k, {0, -235}, 77, false);
+
+    SceneObject* st = panel(s, "statspohja", c, L.statspohja, "Tuning");
+    label(s, "tuninghelp", st, {0, 180}, {230, 60}, "Moves the bars on the right.\nKept for this bike.", 17);
+    struct Tune {
+        const char* name;
+        const char* text;
+        float y;
+    };
+    for (const Tune& t : {Tune{"wheelslider", "Gearing", 110}, Tune{"airslider", "Tyre pressure", 20}}) {
+        label(s, std::string(t.name) + "label", st, {0, t.y + 22}, {220, 26}, t.text, 20);
+        Slider* sl = ui::slider(s, t.name, st, {0, t.y - 8}, {200, 22}, 0.8f, 1.2f, 1.0f);
+        sl->object().addComponent<game::tuneslider>();
+        sl->onValueChanged.addCall(&sl->object(), "valuechangee");
+        if (sl->fillRect)
+            if (auto* f = sl->fillRect->object().getComponent<UiImage>()) f->color = L.accent;
+    }
+    Button* save = button(s, "savetunesbutton", st, {0, -80}, {200, 52}, "Save", L.go);
+    save->object().addComponent<game::tuneslider>();
+    save->onClick.addCall(&save->object(), "savetunes");
+    Button* reset = button(s, "resettunesbutton", st, {0, -145}, {200, 52}, "Reset", L.button);
+    reset->object().addComponent<game::tuneslider>();
+    reset->onClick.addCall(&reset->object(), "resettunes");
+    backButton(s, st, {0, -235}, 77, false);
+}
+
+// -- parts -------------------------------------------------------------------------------------
+
+void parts(Scene& s, SceneObject* c) {
+    SceneObject* list = panel(s, "partsmenu", c, L.partsmenu, "Parts");
+    for (int k = 0; k < game::garagerules::kCategories; ++k) {
+        const int col = k / 10, row = k % 10;
+        Button* b = button(s, "partcategory" + std::to_string(k + 1), list, {-78.0f + 156 * col, 220.0f - 46 * row},
+                           {148, 40}, game::garagerules::partName(k + 1), L.button, 17);
+        auto* sel = b->object().addComponent<game::showpartsselect>();
+        sel->parttypeis = k;
+        b->onClick.addCall(&b->object(), "selectpartss");
+    }
+    backButton(s, list, {0, -265}, 2);
+
+    SceneObject* row = panel(s, "partsmenu2", c, L.partsmenu2, nullptr);
+    // The five option buttons are the row's first five children, options 1 to 5 in order.
+    static const char* kOptionNames[] = {"Stock", "Street", "Sport", "Race", "Pro"};
+    for (int o = 1; o <= 5; ++o) {
+        Button* b = button(s, "buyparts" + std::to_string(o), row, {-255.0f + 100 * (o - 1), -15}, {94, 60},
+                           kOptionNames[o - 1], Color::rgb8(250, 205, 60), 20);
+        if (Transform* t = b->object().transform().find("Text"))
+            if (auto* tx = t->object().getComponent<Text>()) tx->color = Color::black();
+        auto* sel = b->object().addComponent<game::selectparts>();
+        sel->number = o;
+        b->onClick.addCall(&b->object(), "showparts2");
+        // Options 3 to 5 open as the ones below them are bought.
+        b->interactable = o <= 2;
+    }
+    label(s, "partinfotext", row, {-55, 48}, {500, 36}, "", 26)->bold = true;
+    Button* buy = button(s, "savepartsbutton", row, {250, -5}, {120, 110}, "Buy", L.go, 24);
+    if (Transform* t = buy->object().transform().find("Text")) t->object().getComponent<UiRect>()->size = {0, -40};
+    label(s, "price", &buy->object(), {0, -28}, {120, 36}, "", 21, TextAnchor::MiddleCenter, L.coin)->bold = true;
+    buy->object().addComponent<game::saveparts>();
+    buy->onClick.addCall(&buy->object(), "saveparts2");
+    SceneObject* anchor2 = anchor(s, "menuparent2", c, L.menuparent2);
+    (void)anchor2;
+}
+
+// -- upgrades ----------------------------------------------------------------------------------
+
+void upgrades(Scene& s, SceneObject* c) {
+    SceneObject* f = panel(s, "upgradeskehys", c, L.upgradeskehys, "Upgrades");
+    static const char* kRows[] = {"Motor", "Revs", "Suspension", "Turbo"};
+    for (int i = 0; i < 4; ++i) {
+        const float y = 130.0f - 90 * i;
+        UiImage* r = ui::image(s, std::string("upgrade") + kRows[i], f, {0, y}, {390, 80}, L.card);
+        SceneObject* row = &r->object();
+        // Children 0 to 3 are what the row drives: price, plus, level, minus.
+        label(s, "price", row, {55, -18}, {150, 30}, "", 22, TextAnchor::MiddleCenter, L.coin)->bold = true;
+        Button* plus = button(s, "plus", row, {160, 0}, {60, 60}, "+", L.go, 34);
+        plus->onClick.addCall(row, "click");
+        label(s, "level", row, {55, 16}, {150, 30}, "1 / 10", 22)->bold = true;
+        Button* minus = button(s, "minus", row, {-50, 0}, {54, 54}, "-", L.button, 34);
+        minus->object().addComponent<game::minuslevel>();
+        minus->onClick.addCall(&minus->object(), "click");
+        label(s, "name", row, {-125, 0}, {120, 40}, kRows[i], 22, TextAnchor::MiddleLeft);
+        auto* u = row->addComponent<game::buyupgrade>();
+        u->isrpm = i;
+    }
+    backButton(s, f, {0, -200}, 4);
+}
+
+// -- records, name, shop, settings -------------------------------------------------------------
+
+void records(Scene& s, SceneObject* c) {
+    SceneObject* w = panel(s, "mystatswindow", c, L.window, "My records", game::garageui::kF0);
+    static const char* kLines[] = {"driftingrecord", "wheelie record", "endo record", "max wheeliespeed", "total wheelie",
+                                   "time record4",   "time record5",   "time record3", "time record6"};
+    float y = 180;
+    for (const char* n : kLines) {
+        label(s, n, w, {0, y}, {620, 36}, "", 26, TextAnchor::MiddleLeft);
+        y -= 42;
+    }
+    backButton(s, w, {0, -220}, 5);
+}
+
+void nameMenu(Scene& s, SceneObject* c) {
+    SceneObject* m = panel(s, "namemenu", c, L.dialog, "Your name", kH0);
+    InputField* f = ui::inputField(s, "InputFieldname", m, {0, 30}, {460, 60}, "Type a name");
+    f->characterLimit = 20;
+    if (f->textComponent) f->textComponent->fontSize = 28;
+    stateButton(s, "savenamebutton", m, {-90, -100}, {160, 54}, "Save", 88, false, L.go);
+    backButton(s, m, {90, -100}, 8);
+}
+
+void shop(Scene& s, SceneObject* c) {
+    SceneObject* m = panel(s, "shopmenu", c, L.dialog, "Coin shop", kH0);
+    label(s, "shoptext", m, {0, 20}, {560, 150},
+          "Not enough coins for that yet.\nCoins come from riding: level rewards, wheelies, endos, drifts and tricks.", 24);
+    backButton(s, m, {0, -110}, 7, true, "OK");
+}
+
+void settings(Scene& s, SceneObject* c, SceneObject* garage) {
+    SceneObject* m = panel(s, "settingsmenu", c, L.dialog, "Settings", game::garageui::kF0);
+    Button* del = button(s, "deletebutton", m, {0, 20}, {340, 60}, "Delete all progress", L.danger);
+    del->onClick.addCall(garage, "deletee");
+    backButton(s, m, {0, -100}, 10111);
+
+    SceneObject* d = panel(s, "deletedialog", c, L.dialog, nullptr, kH0);
+    label(s, "deletequestion", d, {0, 60}, {560, 80}, "Delete all progress?", 34)->bold = true;
+    label(s, "deletewarning", d, {0, 5}, {560, 40}, "Coins, bikes, parts and records are all lost.", 20);
+    Button* yes = button(s, "deleteyes", d, {-110, -90}, {180, 60}, "Delete", L.danger);
+    yes->onClick.addCall(garage, "deleteconfirmed");
+    Button* no = button(s, "deleteno", d, {110, -90}, {180, 60}, "Keep", L.back);
+    no->onClick.addCall(garage, "deletecancelled");
+    no->object().tag = "back";
+}
+
+void sell(Scene& s, SceneObject* c) {
+    SceneObject* m = panel(s, "sellmenu", c, L.sellmenu, "Sell", kH0);
+    m->addComponent<game::sellmenu>();
+    label(s, "sellprizeinfo", m, {0, 30}, {500, 130}, "", 28);
+    Button* now = button(s, "sellnowbutton", m, {-90, -110}, {160, 56}, "Sell", L.danger);
+    now->onClick.addCall(m, "sellbike");
+    backButton(s, m, {90, -110}, 222);
+}
+
+// Panels whose content comes with their own features: they open and close like the others.
+void comingPanels(Scene& s, SceneObject* c) {
+    struct P {
+        const char* name;
+        const char* title;
+        int state;
+        bool close;
+    };
+    for (const P& p : {P{"paintmenu", "Paint", 3, true}, P{"drivermenu", "Rider", 33, true},
+                       P{"rankingwindow", "Leaderboards", 6, true}, P{"dailyrankingmenu", "Daily ranking", 77, false},
+                       P{"myachwindow", "Achievements", 77, false}}) {
+        SceneObject* m = panel(s, p.name, c, p.name == std::string("paintmenu") || p.name == std::string("drivermenu")
+                                                 ? L.partsmenu
+                                                 : L.window,
+                               p.title, kH0);
+        label(s, std::string(p.name) + "text", m, {0, 20}, {300, 60}, "Coming soon", 26);
+        if (p.name == std::string("dailyrankingmenu")) ui::element(s, "dailyrankinglist", m, {0, 0}, {10, 10});
+        backButton(s, m, {0, -200}, p.state, p.close);
+    }
+    SceneObject* view = &ui::element(s, "Viewportachi", c, {9990, 0}, {10, 10})->object();
+    ui::element(s, "achilist", view, {0, 0}, {10, 10})->object().setActive(false);
+    ui::element(s, "iapcamera", c, {9990, 0}, {10, 10});
+    ui::element(s, "iapview", s.findAny("iapcamera"), {0, 0}, {10, 10})->object().setActive(false);
+}
+
+// -- levels and modes --------------------------------------------------------------------------
+
+SceneObject* levelWindow(Scene& s, SceneObject* c) {
+    SceneObject* w = panel(s, "levelwindow", c, L.full, "Choose a ride", kH0);
+    struct Series {
+        const char* name;
+        const char* text;
+        int state;
+        Color color;
+    };
+    const Series series[] = {{"seriesbutton1", "Levels", 11234, L.accent}, {"seriesbutton2", "Modes", 10, L.button},
+                             {"seriesbutton3", "Free ride", 12, L.button},  {"seriesbutton4", "Daily event", 13, L.button},
+                             {"seriesbutton5", "Bikes", 2000, L.button}};
+    float x = -440;
+    for (const Series& e : series) {
+        stateButton(s, e.name, w, {x, 150}, {200, 110}, e.text, e.state, false, e.color);
+        x += 220;
+    }
+    label(s, "levelwindowhelp", w, {0, 30}, {1000, 40}, "Ride the levels in order: each one you finish opens the next.",
+          22);
+    SceneObject* levels = &ui::element(s, "levelsummary", w, {0, -60}, {600, 60})->object();
+    (void)levels;
+    backButton(s, w, {0, -250}, 77, true);
+
+    // The level series: 100 buttons, numbered by the window each time it opens.
+    SceneObject* w2 = panel(s, "levelwindow2", c, L.full, "Levels", kH0);
+    SceneObject* grid = &ui::element(s, "contentlevels", w2, {0, 10}, {1040, 520})->object();
+    for (int k = 0; k < 100; ++k) {
+        const int col = k % 10, row = k / 10;
+        Button* b = button(s, "level" + std::to_string(k + 1), grid, {-468.0f + 104 * col, 225.0f - 50 * row}, {96, 44},
+                           "", L.button);
+        label(s, "number", &b->object(), {0, 0}, {96, 44}, plainDecimal(k + 1), 22)->bold = true;
+        auto* t = b->object().addComponent<game::selecttrack>();
+        t->maanumero = k + 1;
+        b->onClick.addCall(&b->object(), "click");
+        // Level 1 is always open; the others open as "maxlevel" reaches them.
+        b->interactable = k == 0;
+    }
+    backButton(s, w2, {0, -275}, 777);
+    return grid;
+}
+
+void chooser(Scene& s, SceneObject* parent, const char* name, const char* caption, const char* title, Vector2 at,
+             bool lava) {
+    UiImage* box = ui::image(s, name, parent, at, {340, 150}, L.card);
+    SceneObject* o = &box->object();
+    // Child 0 the minus arrow, child 1 the plus arrow.
+    Button* minus = button(s, std::string(name) + "minus", o, {-130, -10}, {56, 56}, "<", L.button, 30);
+    minus->onClick.addCall(o, "minuslevel");
+    Button* plus = button(s, std::string(name) + "plus", o, {130, -10}, {56, 56}, ">", L.button, 30);
+    plus->onClick.addCall(o, "pluslevel");
+    label(s, std::string(name) + "title", o, {0, 50}, {320, 34}, title, 24)->bold = true;
+    label(s, caption, o, {0, -10}, {190, 40}, "", 24);
+    Button* go = button(s, std::string(name) + "ride", o, {0, -55}, {150, 40}, "Ride", L.go, 22);
+    go->onClick.addCall(o, "click");
+    if (lava) o->addComponent<game::selectlavalevel>()->ridescene = kComingSoonScene;
+    else o->addComponent<game::selectdriftlevel>();
+}
+
+void levelMenu(Scene& s, SceneObject* c) {
+    SceneObject* m = panel(s, "levelmenu", c, L.full, "Modes", kH0);
+    chooser(s, m, "driftchooser", "trackdriftleveltext", "Drift levels", {-370, 150}, false);
+    chooser(s, m, "lavachooser", "tracklavaleveltext", "Lava levels", {0, 150}, true);
+
+    // Challenges: they start their ride directly, with the bike on show.
+    UiImage* ch = ui::image(s, "challenges", m, {370, 150}, {340, 150}, L.card);
+    label(s, "challengestitle", &ch->object(), {0, 50}, {320, 34}, "Challenges", 24)->bold = true;
+    struct Challenge {
+        const char* name;
+        const char* text;
+        int number;
+        int locked;
+    };
+    float x = -105;
+    for (const Challenge& e : {Challenge{"challenge0", "City", 0, 0}, Challenge{"challenge1", "Wheelie", 1, 0},
+                               Challenge{"challenge2", "Locked", 2, 1}}) {
+        Button* b = button(s, e.name, &ch->object(), {x, -20}, {100, 64}, e.text, e.locked ? L.back : L.button, 20);
+        auto* sc = b->object().addComponent<game::startchallenge>();
+        sc->challengenumber = e.number;
+        sc->islocked = e.locked;
+        b->interactable = e.locked == 0;
+        sc->ridescene = kComingSoonScene;
+        b->onClick.addCall(&b->object(), "click");
+        x += 105;
+    }
+
+    // The other modes; their rides come later, their buttons lead to the Coming soon scene.
+    struct Mode {
+        const char* name;
+        const char* text;
+    };
+    float mx = -440;
+    for (const Mode& e : {Mode{"dragracebutton", "Drag race"}, Mode{"survivalbutton", "Survival"},
+                          Mode{"endlessbutton", "Endless run"}, Mode{"bicyclebutton", "Bicycle"},
+                          Mode{"trainingbutton", "Training"}}) {
+        Button* b = button(s, e.name, m, {mx, -30}, {200, 80}, e.text, L.button);
+        b->object().addComponent<game::comingsoon>();
+        b->onClick.addCall(&b->object(), "go");
+        mx += 220;
+    }
+
+    // The online race: its track toggles write "levua"; the button is locked on a first visit.
+    UiImage* online = ui::image(s, "online", m, {0, -150}, {760, 90}, L.card);
+    Button* ob = button(s, "seriesbuttononline", &online->object(), {-270, 0}, {180, 70}, "", L.button);
+    label(s, "onlinetext", &ob->object(), {0, 0}, {180, 70}, "Online", 22)->bold = true;
+    ob->object().addComponent<game::comingsoon>();
+    ob->onClick.addCall(&ob->object(), "go");
+    SceneObject* tracks = &ui::element(s, "leveltoggles", &online->object(), {110, 0}, {480, 70})->object();
+    auto* lt = tracks->addComponent<game::leveltoggle>();
+    auto* group = tracks->addComponent<ToggleGroup>();
+    for (int k = 0; k < 3; ++k) {
+        Toggle* t = ui::toggle(s, "levuatoggle" + std::to_string(k), tracks, {-160.0f + 160 * k, 0}, {150, 40},
+                               "Track " + std::to_string(k + 1), k == 0);
+        t->group = group;
+        group->add(t);
+        if (Transform* l = t->object().transform().getChild(1))
+            if (auto* tx = l->object().getComponent<Text>()) {
+                tx->color = Color::white();
+                tx->fontSize = 20;
+            }
+        t->onValueChanged.addListener([lt, k](bool on) {
+            if (on) lt->setlevel(k);
+        });
+    }
+    backButton(s, m, {0, -255}, 16);
+}
+
+// -- the bike list -----------------------------------------------------------------------------
+
+void bikeList(Scene& s, SceneObject* c) {
+    SceneObject* w = panel(s, "bikeselection", c, L.full, "Choose your bike", kH0);
+    for (int n = 0; n < kBikeCount; ++n) {
+        const int col = n % 7, row = n / 7;
+        const BikeStats& st = bikeStats(n);
+        SceneObject* entry =
+            &ui::image(s, "bikeentry" + std::to_string(n), w, {-516.0f + 172 * col, 140.0f - 150 * row}, {166, 140}, L.card)
+                 ->object();
+        // Child 0 the button, child 1 the values, child 2 the price label.
+        Button* b = button(s, "bike" + std::to_string(n), entry, {0, 30}, {156, 70}, st.name, L.button, 19);
+        auto* sb = b->object().addComponent<game::selectbikee>();
+        sb->bikenumber = n;
+        sb->pricee = st.prize;
+        sb->speed = st.speed;
+        sb->wheelie = st.wheelie;
+        b->onClick.addCall(&b->object(), "ostaa");
+        label(s, "values", entry, {0, -22}, {162, 26},
+              "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 14);
+        label(s, "price", entry, {0, -50}, {162, 28}, n == 0 ? "" : coinText(st.prize), 20, TextAnchor::MiddleCenter, L.coin)
+            ->bold = true;
+    }
+    UiImage* chosen = ui::image(s, "upgradewindow", w, {0, -130}, {520, 40}, Color(0, 0, 0, 0));
+    label(s, "upgradewindowtext", &chosen->object(), {0, 0}, {520, 40}, "Bike chosen: it is on the turntable.", 20)->color =
+        L.coin;
+    chosen->raycastTarget = false;
+    chosen->object().transform().setLocalPosition(kH0);
+    stateButton(s, "ridebutton", w, {120, -240}, {220, 64}, "RIDE", 1123, false, L.accent);
+    backButton(s, w, {-120, -240}, 2000);
+}
+
+} // namespace
+
+SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* garage) {
+    Canvas* canvas = ui::canvas(s);
+    SceneObject* c = &canvas->object();
+    for (auto [name, place] : {std::pair{"menuparent", L.menuparent}, std::pair{"menuparent3", L.menuparent3},
+                               std::pair{"menuparent5", L.menuparent5}, std::pair{"menuparent5b", L.menuparent5b}})
+        anchor(s, name, c, place);
+    ui::element(s, "restoremenuopen", c, {0, 0}, {10, 10});
+    homeScreen(s, c, renderplace);
+    customise(s, c);
+    parts(s, c);
+    upgrades(s, c);
+    records(s, c);
+    comingPanels(s, c);
+    sell(s, c);
+    SceneObject* levels = levelWindow(s, c);
+    levelMenu(s, c);
+    bikeList(s, c);
+    shop(s, c);
+    nameMenu(s, c);
+    settings(s, c, garage);
+    topBar(s, c);
+    c->addComponent<game::menunavigator>();
+
+    // Every menu button knows the level series and the hint for the first opening.
+    for (auto* m : c->getComponentsInChildren<game::showoptions2>(true)) {
+        m->contentlevels.reset(levels);
+        m->playerhelper1a = garagepaths::playerhelper1a;
+    }
+    return c;
+}
+
+} // namespace content::garage

@@ -1,0 +1,84 @@
+#pragma once
+// Where everything of the garage is: the room and the turntable in world metres, and every
+// panel, anchor and button of its canvas in reference pixels (1280x720, from the centre, y up).
+#include "engine/core/Color.hpp"
+#include "engine/core/Vector.hpp"
+
+namespace content::garage {
+
+struct Place {
+    engine::Vector2 pos, size;
+};
+
+struct RoomLayout {
+    engine::Vector3 pivot{0.13f, -4.429f, 40.31f};     // "camerapivot": the camera looks at it
+    engine::Vector3 cameraOffset{0.0f, 0.5f, -4.4f};  // the camera, from the pivot
+    float cameraPitch = 6;
+    float fieldOfView = 38;
+    engine::Vector3 renderplace{0.13f, -5.03f, 40.31f}; // top of the turntable's plate
+    float floorY = -5.15f;
+    float turntableRadius = 1.45f;
+    float backWallZ = 45.0f;
+    float sideWallX = 6.5f;
+    float ceilingY = 0.2f;
+};
+
+struct CanvasLayout {
+    // Top bar.
+    Place coinsLabel{{-585, 330}, {90, 40}};
+    Place coins{{-445, 330}, {200, 40}};
+    Place shopbutton{{-320, 330}, {44, 40}};
+    Place nametext{{-70, 330}, {300, 40}};
+    Place namebutton{{190, 330}, {120, 40}};
+    Place settingsbutton{{340, 330}, {130, 40}};
+    Place primarybackbutton{{560, 330}, {130, 44}};
+    Place primarybackbutton2{{460, 330}, {56, 44}};
+
+    // Home screen.
+    Place mainmenu{{-495, 0}, {250, 560}};
+    float menuTop = 225, menuStep = 64;
+    engine::Vector2 menuButton{220, 54};
+    Place globalname{{0, -170}, {560, 50}};
+    Place previousbike{{-285, -20}, {70, 90}};
+    Place nextbike{{285, -20}, {70, 90}};
+    Place unlockplace{{0, -255}, {10, 10}};
+    Place selectglobalmopo{{0, 0}, {430, 84}};
+    Place mopoinfopaikka{{480, 30}, {10, 10}};
+    Place mopoinfomenu{{0, 0}, {280, 440}};
+    float barTop = 128, barStep = 46;
+    Place dailystats{{0, -330}, {700, 30}};
+
+    // Anchors the panels open at.
+    Place menuparent{{-455, 0}, {10, 10}};
+    Place menuparent2{{30, -283}, {10, 10}};
+    Place menuparent3{{-420, 0}, {10, 10}};
+    Place menuparent5{{-495, 0}, {10, 10}};
+    Place menuparent5b{{-495, 0}, {10, 10}};
+
+    // Panels.
+    Place kustompohja{{0, 0}, {250, 560}};
+    Place statspohja{{0, 0}, {250, 560}};
+    Place partsmenu{{0, 0}, {330, 610}};
+    Place partsmenu2{{0, 0}, {640, 150}};
+    Place upgradeskehys{{0, 0}, {420, 470}};
+    Place full{{0, -30}, {1280, 660}};
+    Place window{{0, 0}, {720, 520}};
+    Place dialog{{0, 0}, {620, 320}};
+    Place sellmenu{{0, 0}, {560, 320}};
+
+    // Colours.
+    engine::Color panel{0.07f, 0.08f, 0.11f, 0.96f};
+    engine::Color card{0.13f, 0.15f, 0.2f, 1.0f};
+    engine::Color button{0.24f, 0.28f, 0.36f, 1.0f};
+    engine::Color accent = engine::Color::rgb8(245, 150, 30);
+    engine::Color go = engine::Color::rgb8(70, 185, 95);
+    engine::Color back = engine::Color::rgb8(120, 128, 145);
+    engine::Color danger = engine::Color::rgb8(210, 70, 60);
+    engine::Color coin = engine::Color::rgb8(255, 214, 64);
+    engine::Color bar = engine::Color::rgb8(80, 170, 240);
+};
+
+inline const RoomLayout kRoom;
+inline const CanvasLayout kCanvas;
+
+} // namespace content::garage

@@ -1,0 +1,81 @@
+#include <string>
+
+#include "content/bikes/Bikes.hpp"
+#include "content/garage/Garage.hpp"
+#include "content/garage/GarageParts.hpp"
+#include "content/ride/Ride.hpp"
+#include "content/sounds/SoundPlayers.hpp"
+#include "engine/app/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Build.hpp"
+#include "game/garage/comingsoon.hpp"
+#include "game/garage/garagee.hpp"
+#include "game/garage/rendercamera.hpp"
+#include "game/garage/showoptions2.hpp"
+#include "game/progress/restart.hpp"
+
+namespace content {
+
+using namespace engine;
+
+void buildGarageScene(Scene& s) {
+    Scene::BuildScope scope(s);
+    // The garage's own start-up first: the first-run defaults are in before anything reads them.
+    SceneObject* garage = s.createObject("garage");
+    garage->addComponent<game::garagee>();
+    buildSoundPlayer(s);
+    SceneObject* loading = s.createObject("bikespawn");
+    loading->addComponent<game::garageloading>()->loadingicon = ridepaths::loadingicon;
+    // The drift chooser restarts into the ride of the level it stored.
+    s.createObject("restart")->addComponent<game::restart>();
+
+    garage::buildRoom(s);
+    SceneObject* place = s.createObject("renderplace");
+    place->transform().setPosition(garage::kRoom.renderplace);
+    auto* display = place->addComponent<game::rendercamera>();
+    for (int n = 0; n < kBikeCount; ++n) display->mopos.emplace_back(bikeAssetPath(n));
+    garage::buildGarageCanvas(s, place, garage);
+}
+
+namespace {
+
+// The hint over the garage the first time the level window opens; its button removes it.
+SceneObject* buildHint(Scene& s) {
+    UiImage* box = ui::image(s, "playerhelper1a", nullptr, {0, 0}, {620, 150}, Color(0.95f, 0.55f, 0.1f, 0.97f));
+    SceneObject* o = &box->object();
+    Text* t = ui::text(s, "hinttext", o, {0, 25}, {580, 80}, "Start with level 1: press Levels, then 1.", 26);
+    t->color = Color::black();
+    t->bold = true;
+    Button* ok = ui::button(s, "hintok", o, {0, -45}, {140, 44}, "OK", Color::white());
+    ok->object().addComponent<game::showoptions2>()->shownumber = 12;
+    ok->onClick.addCall(&ok->object(), "hideoptions");
+    ok->object().tag = "back";
+    // Shown over the top of the level window.
+    o->transform().setLocalPosition({0, 200, 0});
+    return o;
+}
+
+} // namespace
+
+void buildComingSoonScene(Scene& s) {
+    SceneObject* cam = s.createObject("Main Camera");
+    auto* camera = cam->addComponent<Camera>();
+    camera->backgroundColor = Color::rgb8(20, 22, 28);
+    Canvas* canvas = ui::canvas(s);
+    SceneObject* c = &canvas->object();
+    Text* title = ui::text(s, "comingsoontitle", c, {0, 80}, {900, 100}, "Coming soon", 72);
+    title->color = Color::rgb8(245, 150, 30);
+    title->bold = true;
+    ui::text(s, "comingsoontext", c, {0, -10}, {900, 60}, "This ride is still being built.", 30)->color = Color::white();
+    Button* back = ui::button(s, "backtogarage", c, {0, -120}, {320, 80}, "Back to the garage", Color::rgb8(70, 185, 95));
+    back->object().addComponent<game::comingsoon>();
+    back->onClick.addCall(&back->object(), "back");
+}
+
+void registerGarage(Runtime& runtime) {
+    runtime.scenes().add(0, "garage", buildGarageScene);
+    runtime.scenes().add(kComingSoonScene, "comingsoon", buildComingSoonScene);
+    runtime.templates().add(garagepaths::playerhelper1a, buildHint);
+}
+
+} // namespace content

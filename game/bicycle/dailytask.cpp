@@ -1,0 +1,62 @@
+#include "game/bicycle/dailytask.hpp"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/bicycle/dailyevent.hpp"
+#include "game/bike/BikeControl.hpp"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+void showTask(Scene& s, const std::string& text) {
+    if (SceneObject* o = s.find("dailytasktext"))
+        if (auto* t = o->getComponent<Text>()) t->text = text;
+}
+} // namespace
+
+void dailytask::start() { showTask(scene(), text); }
+
+void dailytask::fixedUpdate() {
+    BikeControl* b = bike_.get();
+    if (!b) {
+        if (SceneObject* o = scene().find("mopo")) bike_.reset(o->getComponent<BikeControl>());
+        b = bike_.get();
+        if (!b) return;
+    }
+    const Vector3 at = b->transform().position();
+    if (!started_) {
+        started_ = true;
+        startX_ = at.x;
+    }
+    bool done = false;
+    switch (kind) {
+    case Kind::Distance:
+        progress = at.x - startX_;
+        done = progress >= target;
+        break;
+    case Kind::Wheelie:
+        progress = std::max(progress, b->mytime);
+        done = progress >= target;
+        break;
+    case Kind::Speed:
+        progress = std::max(progress, b->speed);
+        done = progress >= target;
+        break;
+    case Kind::Flag:
+        progress = flag ? Vector3::distance(flag->position(), at) : 1e9f;
+        done = progress <= target;
+        break;
+    }
+    if (!done || b->crash) return;
+    if (Transform* parent = transform().parent())
+        if (auto* event = parent->object().getComponent<dailyevent>(); event && !event->done) {
+            event->kill();
+            showTask(scene(), "Daily event done!");
+        }
+}
+
+} // namespace game

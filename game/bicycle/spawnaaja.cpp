@@ -1,0 +1,50 @@
+#include "game/bicycle/spawnaaja.hpp"
+
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Templates.hpp"
+#include "engine/store/Store.hpp"
+#include "game/bicycle/floatingtext.hpp"
+
+namespace game {
+
+using namespace engine;
+
+void spawnaaja::start() {
+    Store& p = prefs();
+    maa = p.getInt("maa");
+    mopo = p.getInt("mopo");
+    if (welcome && !p.hasKey("tuto1")) {
+        p.setInt("tuto1", 1);
+        floatingText(scene(), coinprefab, {0, 0, 0}, "Hello new player!\nWheelie as far as you can!", -200);
+        startRoutine(secondHint());
+    }
+    spawnaamopo();
+}
+
+Routine spawnaaja::secondHint() {
+    co_await WaitSeconds{5.0f};
+    floatingText(scene(), coinprefab, {0, 0, 0}, "Roll pedal on right to accelerate\nTilt phone to steer", -200);
+}
+
+void spawnaaja::spawnaamopo() {
+    if (only >= 0 && mopo != only) return;
+    std::string path = prefix + std::to_string(mopo);
+    if (!templates().has(path)) {
+        if (fallback < 0) return;
+        path = prefix + std::to_string(fallback);
+    }
+    SceneObject* place = scene().find("spawnplace");
+    const Vector3 at = place ? place->transform().position() : Vector3{};
+    if (SceneObject* o = scene().instantiate(path, at, Quaternion::euler(0, yaw, 0))) o->name = "mopo";
+}
+
+const MessageTable* spawnaaja::messages() const {
+    static const MessageTable t = Messages<spawnaaja>()
+                                      .on("spawnaamopo", &spawnaaja::spawnaamopo)
+                                      .on("maalaapyora", &spawnaaja::maalaapyora)
+                                      .on("restartrata", &spawnaaja::restartrata)
+                                      .table;
+    return &t;
+}
+
+} // namespace game

@@ -1,0 +1,69 @@
+#include "game/garage/garagee.hpp"
+
+#include "engine/core/Random.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Time.hpp"
+#include "engine/store/Store.hpp"
+#include "game/garage/GarageUi.hpp"
+#include "game/progress/FirstRunSetup.hpp"
+
+namespace game {
+
+using namespace engine;
+using namespace garageui;
+
+void garagee::start() {
+    std::string name;
+    if (runFirstRunSetup(prefs(), random(), &name)) setText(scene(), "nametext", name);
+    if (!prefs().hasKey("garraa")) {
+        prefs().setInt("garraa", 1);
+        setClickable(scene(), "seriesbuttononline", false);
+        setText(scene(), "onlinetext", "Online\nLocked");
+    }
+}
+
+void garagee::deletee() {
+    // One click must not wipe a player's progress: the dialog asks first.
+    setText(scene(), "deletequestion", "Delete all progress?");
+    moveLocal(scene(), "deletedialog", {0, 0, 0});
+    sound(scene(), "soitabuttonpush");
+}
+
+void garagee::deleteconfirmed() {
+    prefs().deleteAll();
+    moveLocal(scene(), "deletedialog", kH0);
+    // A fresh garage: the first-run set-up runs again as it loads.
+    time().timeScale = 1;
+    scenes().loadScene(0);
+}
+
+void garagee::deletecancelled() {
+    moveLocal(scene(), "deletedialog", kH0);
+    sound(scene(), "soitabuttonpush");
+}
+
+const MessageTable* garagee::messages() const {
+    static const MessageTable t = Messages<garagee>()
+                                      .on("deletee", &garagee::deletee)
+                                      .on("deleteconfirmed", &garagee::deleteconfirmed)
+                                      .on("deletecancelled", &garagee::deletecancelled)
+                                      .table;
+    return &t;
+}
+
+void garageloading::makeloading() {
+    SceneObject* canvas = scene().find("Canvas");
+    if (!canvas || loadingicon.empty()) return;
+    if (SceneObject* o = scene().instantiate(loadingicon, canvas->transform().position(), canvas->transform().rotation())) {
+        o->transform().setParent(&canvas->transform(), false);
+        o->transform().setLocalPosition({0, 0, 0});
+    }
+}
+
+const MessageTable* garageloading::messages() const {
+    static const MessageTable t = Messages<garageloading>().on("makeloading", &garageloading::makeloading).table;
+    return &t;
+}
+
+} // namespace game

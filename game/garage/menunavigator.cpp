@@ -1,0 +1,140 @@
+#include "game/garage/menunavigator.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Gui.hpp"
+#include "engine/ui/Selectables.hpp"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+Vector2 centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+const UiRect* rectOf(Selectable* s) { return s ? s->object().getComponent<UiRect>() : nullptr; }
+
+} // namespace
+
+std::vector<Selectable*> menunavigator::reachable() {
+    std::vector<Selectable*> out;
+    const float w = static_cast<float>(input().screenWidth()), h = static_cast<float>(input().screenHeight());
+    for (Selectable* s : scene().componentsOfType<Selectable>()) {
+        if (s->destroyed() || !s->isInteractable() || !s->object().activeInHierarchy()) continue;
+        const UiRect* r = rectOf(s);
+        if (!r || !r->laidOut()) continue;
+        Vector2 c = centre(r->screenRect());
+        if (c.x < 0 || c.y < 0 || c.x > w || c.y > h) continue;
+        // Under another panel: what a click there would reach is something else.
+        if (gui().widgetAt(c) != s) continue;
+        out.push_back(s);
+    }
+    return out;
+}
+
+void menunavigator::tab(bool forward) {
+    auto all = reachable();
+    if (all.empty()) return;
+    // Reading order: rows from the top, left to right within a row.
+    std::stable_sort(all.begin(), all.end(), [](Selectable* a, Selectable* b) {
+        Vector2 ca = centre(rectOf(a)->screenRect()), cb = centre(rectOf(b)->screenRect());
+        if (std::fabs(ca.y - cb.y) > 12) return ca.y < cb.y;
+        return ca.x < cb.x;
+    });
+    auto it = std::find(all.begin(), all.end(), focused_.get());
+    if (it == all.end()) {
+        focus(forward ? all.front() : all.back());
+        return;
+    }
+    const long n = static_cast<long>(all.size());
+    long i = (it - all.begin() + (forward ? 1 : n - 1)) % n;
+    focus(all[static_cast<size_t>(i)]);
+}
+
+void menunavigator::move(Vector2 dir) {
+    auto all = reachable();
+    Selectable* from = focused_.get();
+    if (!from || std::find(all.begin(), all.end(), from) == all.end()) {
+        tab(true);
+        return;
+    }
+    Vector2 c0 = centre(rectOf(from)->screenRect());
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : all) {
+        if (s == from) continue;
+        Vector2 d = centre(rectOf(s)->screenRect()) - c0;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        float score = along + 2.5f * across;
+        if (!best || score < bestScore) {
+            best = s;
+            bestScore = score;
+        }
+    }
+    if (best) focus(best);
+}
+
+void menunavigator::press() {
+    Selectable* s = focused_.get();
+    if (!s || !s->isInteractable()) return;
+    if (auto* b = dynamic_cast<Button*>(s)) b->click();
+    else if (auto* t = dynamic_cast<Toggle*>(s)) t->setIsOn(!t->isOn());
+    else if (auto* f = dynamic_cast<InputField*>(s)) f->activate();
+}
+
+bool menunavigator::back() {
+    Button* last = nullptr;
+    for (Selectable* s : reachable())
+        if (auto* b = dynamic_cast<Button*>(s); b && b->object().compareTag(backtag)) last = b;
+    if (!last) return false;
+    last->click();
+    return true;
+}
+
+void menunavigator::update() {
+    const Input& in = input();
+    if (in.mouseButton()) shown_ = false;
+    // A text field being typed in keeps the keys for itself.
+    if (InputField* f = gui().focusedField(); f && f->isFocused()) return;
+    const bool shift = in.getKey(Key::LeftShift) || in.getKey(Key::RightShift);
+    auto down = [&](Key k, GamepadButton g) { return in.getKeyDown(k) || in.getButtonDown(g); };
+    if (in.getKeyDown(Key::Tab)) tab(!shift);
+    Slider* slider = dynamic_cast<Slider*>(focused_.get());
+    const bool left = down(Key::Left, GamepadButton::DpadLeft), right = down(Key::Right, GamepadButton::DpadRight);
+    if (slider && shown_ && (left || right)) {
+        float step = (slider->maxValue - slider->minValue) * 0.05f;
+        slider->setValue(slider->value() + (right ? step : -step));
+    } else {
+        if (left) move({-1, 0});
+        if (right) move({1, 0});
+    }
+    if (down(Key::Up, GamepadButton::DpadUp)) move({0, -1});
+    if (down(Key::Down, GamepadButton::DpadDown)) move({0, 1});
+    if (in.getKeyDown(Key::Return) || in.getButtonDown(GamepadButton::A)) {
+        if (!focused_.get() || !shown_) tab(true);
+        else press();
+    }
+    if (in.getKeyDown(Key::Escape) || in.getButtonDown(GamepadButton::B)) back();
+}
+
+void menunavigator::onGUI() {
+    Selectable* s = focused_.get();
+    if (!s || !shown_ || !s->isInteractable() || !s->object().activeInHierarchy()) return;
+    const UiRect* r = rectOf(s);
+    if (!r || !r->laidOut()) return;
+    Rect b = r->screenRect();
+    const float t = std::max(3.0f, 4.0f * gui().canvasScale());
+    const Color c = Color::rgb8(255, 230, 40);
+    gui().box({b.x - t, b.y - t, b.width + 2 * t, t}, c);
+    gui().box({b.x - t, b.y + b.height, b.width + 2 * t, t}, c);
+    gui().box({b.x - t, b.y, t, b.height}, c);
+    gui().box({b.x + b.width, b.y, t, b.height}, c);
+}
+
+} // namespace game

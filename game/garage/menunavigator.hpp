@@ -1,0 +1,42 @@
+#pragma once
+// Keyboard and gamepad use of a canvas: arrows (or the d-pad) move a highlight between the
+// widgets one can see and press, Tab and Shift+Tab go through them in reading order, Enter
+// (or A) presses the highlighted one, Left and Right move a highlighted slider, and Escape
+// (or B) presses the back button of the panel on top. A mouse press hides the highlight.
+#include <string>
+#include <vector>
+
+#include "engine/core/Draw2D.hpp"
+#include "engine/core/Vector.hpp"
+#include "engine/scene/Component.hpp"
+
+namespace engine {
+class Selectable;
+}
+
+namespace game {
+
+class menunavigator : public engine::Behaviour {
+public:
+    // Buttons with this tag are the back buttons Escape presses.
+    std::string backtag = "back";
+
+    void update() override;
+    void onGUI() override;
+
+    engine::Selectable* focused() const { return focused_.get(); }
+    void focus(engine::Selectable* s) { focused_.reset(s); shown_ = s != nullptr; }
+    // What can be reached now: on screen, pressable and not covered by another panel.
+    std::vector<engine::Selectable*> reachable();
+    // Presses the back button of the panel on top; false when there is none.
+    bool back();
+    void move(engine::Vector2 direction);
+    void tab(bool forward);
+    void press();
+
+private:
+    engine::Ref<engine::Selectable> focused_;
+    bool shown_ = false;
+};
+
+} // namespace game

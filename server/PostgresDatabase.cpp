@@ -1,0 +1,210 @@
+// The store for a deployment with a database server. A small pool of connections, one per
+// request at a time; every statement sends its values as parameters, never inside the SQL.
+#include <libpq-fe.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "server/Database.hpp"
+
+namespace server {
+
+namespace {
+
+class Result {
+public:
+    explicit Result(PGresult* r) : r_(r) {}
+    ~Result() { PQclear(r_); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    int rows() const { return PQntuples(r_); }
+    std::string text(int row, int col) const { return PQgetvalue(r_, row, col); }
+    std::int64_t integer(int row, int col) const { return std::stoll(PQgetvalue(r_, row, col)); }
+
+private:
+    PGresult* r_;
+};
+
+class Connection {
+public:
+    explicit Connection(const std::string& url) : c_(PQconnectdb(url.c_str())) {
+        if (PQstatus(c_) != CONNECTION_OK) {
+            std::string why = PQerrorMessage(c_);
+            PQfinish(c_);
+            throw DatabaseError("postgresql: cannot connect: " + trim(why));
+        }
+        // Notices (such as "relation already exists, skipping") are not the server's business.
+        PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
+    }
+    ~Connection() { PQfinish(c_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs one statement with text parameters; throws on any failure.
+    Result run(const char* sql, std::initializer_list<std::string> params = {}) {
+        if (PQstatus(c_) != CONNECTION_OK) PQreset(c_);
+        std::vector<const char*> values;
+        for (const std::string& p : params) values.push_back(p.c_str());
+        PGresult* r = PQexecParams(c_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        ExecStatusType st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::string why = PQresultErrorMessage(r);
+            if (why.empty()) why = PQerrorMessage(c_);
+            PQclear(r);
+            throw DatabaseError("postgresql: " + trim(why));
+        }
+        return Result(r);
+    }
+
+private:
+    static std::string trim(std::string s) {
+        while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+        return s;
+    }
+    PGconn* c_;
+};
+
+class PostgresDatabase final : public Database {
+public:
+    PostgresDatabase(const std::string& url, int connections) {
+        for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<Connection>(url));
+        auto c = take();
+        // Two servers starting at once may both try to create the schema; one lock orders them.
+        c.conn->run("BEGIN");
+        c.conn->run("SELECT pg_advisory_xact_lock(87870001)");
+        c.conn->run("CREATE TABLE IF NOT EXISTS accounts (id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL, "
+                    "secret_hash TEXT NOT NULL, updates BIGINT NOT NULL DEFAULT 0)");
+        c.conn->run("CREATE SEQUENCE IF NOT EXISTS statistics_reached");
+        c.conn->run("CREATE TABLE IF NOT EXISTS statistics (account BIGINT NOT NULL REFERENCES accounts(id), "
+                    "statistic TEXT NOT NULL, value BIGINT NOT NULL, "
+                    "reached BIGINT NOT NULL DEFAULT nextval('statistics_reached'), PRIMARY KEY (account, statistic))");
+        c.conn->run("CREATE INDEX IF NOT EXISTS statistics_board ON statistics (statistic, value DESC, reached)");
+        c.conn->run("CREATE TABLE IF NOT EXISTS boards (statistic TEXT PRIMARY KEY, version INTEGER NOT NULL)");
+        c.conn->run("CREATE TABLE IF NOT EXISTS events (id BIGSERIAL PRIMARY KEY, account BIGINT, name TEXT NOT NULL, "
+                    "time TEXT NOT NULL, parameters TEXT NOT NULL)");
+        c.conn->run("COMMIT");
+    }
+
+    std::int64_t createAccount(const std::string& name, const std::string& secretHash) override {
+        auto c = take();
+        Result r = c.conn->run("INSERT INTO accounts (name, secret_hash) VALUES ($1, $2) RETURNING id", {name, secretHash});
+        return r.integer(0, 0);
+    }
+
+    std::optional<AccountRecord> findAccount(std::int64_t id) override {
+        auto c = take();
+        Result r = c.conn->run("SELECT id, name, secret_hash, updates FROM accounts WHERE id = $1", {std::to_string(id)});
+        if (r.rows() == 0) return std::nullopt;
+        return AccountRecord{r.integer(0, 0), r.text(0, 1), r.text(0, 2), r.integer(0, 3)};
+    }
+
+    void setName(std::int64_t id, const std::string& name) override {
+        auto c = take();
+        c.conn->run("UPDATE accounts SET name = $1 WHERE id = $2", {name, std::to_string(id)});
+    }
+
+    void updateStatistics(std::int64_t id, const std::vector<std::pair<std::string, std::int64_t>>& values) override {
+        auto c = take();
+        c.conn->run("BEGIN");
+        try {
+            for (auto& [statistic, value] : values)
+                c.conn->run("INSERT INTO statistics (account, statistic, value) VALUES ($1, $2, $3) "
+                            "ON CONFLICT (account, statistic) DO UPDATE SET "
+                            "reached = CASE WHEN EXCLUDED.value > statistics.value THEN EXCLUDED.reached "
+                            "ELSE statistics.reached END, value = GREATEST(statistics.value, EXCLUDED.value)",
+                            {std::to_string(id), statistic, std::to_string(value)});
+            c.conn->run("UPDATE accounts SET updates = updates + $1 WHERE id = $2",
+                        {std::to_string(values.size()), std::to_string(id)});
+            c.conn->run("COMMIT");
+        } catch (...) {
+            try {
+                c.conn->run("ROLLBACK");
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+
+    std::vector<std::pair<std::string, std::int64_t>> statistics(std::int64_t id) override {
+        auto c = take();
+        Result r = c.conn->run("SELECT statistic, value FROM statistics WHERE account = $1 ORDER BY statistic",
+                               {std::to_string(id)});
+        std::vector<std::pair<std::string, std::int64_t>> out;
+        for (int i = 0; i < r.rows(); ++i) out.emplace_back(r.text(i, 0), r.integer(i, 1));
+        return out;
+    }
+
+    BoardPage readBoard(const std::string& statistic, int start, int max) override {
+        auto c = take();
+        BoardPage page;
+        Result v = c.conn->run("SELECT version FROM boards WHERE statistic = $1", {statistic});
+        if (v.rows() > 0) page.version = static_cast<int>(v.integer(0, 0));
+        Result r = c.conn->run("SELECT s.account, a.name, s.value FROM statistics s JOIN accounts a ON a.id = s.account "
+                               "WHERE s.statistic = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3",
+                               {statistic, std::to_string(max), std::to_string(start)});
+        for (int i = 0; i < r.rows(); ++i) page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2)});
+        return page;
+    }
+
+    void addEvents(std::optional<std::int64_t> account, const std::vector<Event>& events) override {
+        auto c = take();
+        c.conn->run("BEGIN");
+        try {
+            for (const Event& e : events) {
+                if (account)
+                    c.conn->run("INSERT INTO events (account, name, time, parameters) VALUES ($1, $2, $3, $4)",
+                                {std::to_string(*account), e.name, e.time, e.parameters});
+                else
+                    c.conn->run("INSERT INTO events (name, time, parameters) VALUES ($1, $2, $3)",
+                                {e.name, e.time, e.parameters});
+            }
+            c.conn->run("COMMIT");
+        } catch (...) {
+            try {
+                c.conn->run("ROLLBACK");
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+
+    std::int64_t eventCount() override {
+        auto c = take();
+        return c.conn->run("SELECT count(*) FROM events").integer(0, 0);
+    }
+
+    std::int64_t accountCount() override {
+        auto c = take();
+        return c.conn->run("SELECT count(*) FROM accounts").integer(0, 0);
+    }
+
+private:
+    struct Lease {
+        PostgresDatabase* owner;
+        std::unique_ptr<Connection> conn;
+        ~Lease() {
+            std::lock_guard lock(owner->mutex_);
+            owner->idle_.push_back(std::move(conn));
+            owner->ready_.notify_one();
+        }
+    };
+    Lease take() {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !idle_.empty(); });
+        auto c = std::move(idle_.back());
+        idle_.pop_back();
+        return Lease{this, std::move(c)};
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+} // namespace
+
+std::unique_ptr<Database> openPostgres(const std::string& url, int connections) {
+    return std::make_unique<PostgresDatabase>(url, connections < 1 ? 1 : connections);
+}
+
+} // namespace server

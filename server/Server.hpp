@@ -1,0 +1,64 @@
+#pragma once
+// wheelie-server's leaderboard service over HTTP/JSON. Runs on its own threads; the store is
+// shared by them and answers for itself (see Database).
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/net/protocol/Leaderboard.hpp"
+#include "server/Database.hpp"
+#include "server/RateLimiter.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+struct ServerConfig {
+    std::string host = "127.0.0.1";  // this machine only, unless the operator says otherwise
+    int port = net::protocol::DefaultPort; // 0: any free port (tests)
+    std::string title = "wheelie";   // the title identifier clients must name at sign-in
+    int threads = 64;                // each keep-alive connection holds one while it is open
+    int updateLimit = net::protocol::UpdatesPerWindow;
+    int updateWindowSeconds = net::protocol::UpdateWindowSeconds;
+    int signupLimit = 100;           // new accounts per address per window
+    int eventBatchLimit = 120;       // event batches per address per window
+    // Where the server says what went wrong with its store; never given a secret.
+    std::function<void(const std::string&)> log = [](const std::string&) {};
+};
+
+class LeaderboardServer {
+public:
+    LeaderboardServer(ServerConfig config, std::unique_ptr<Database> db);
+    ~LeaderboardServer();
+    LeaderboardServer(const LeaderboardServer&) = delete;
+    LeaderboardServer& operator=(const LeaderboardServer&) = delete;
+
+    // Binds and starts serving on a thread of its own; false (with `error`) when it cannot bind.
+    bool start(std::string& error);
+    // Serves on the calling thread until stop().
+    bool run(std::string& error);
+    void stop();
+    int port() const { return port_; }
+    Database& database() { return *db_; }
+
+private:
+    void routes();
+    bool bind(std::string& error);
+
+    ServerConfig config_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<httplib::Server> http_;
+    RateLimiter updates_, signups_, events_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+// Rival players for a first look at the boards: a few dozen accounts with made-up names and
+// records. Only into a store that has no accounts yet; answers how many were made.
+int seedDemo(Database& db, unsigned seed = 2024);
+
+} // namespace server

@@ -1,0 +1,97 @@
+// The ride's texts with their longest everyday contents, at the window sizes players use: each
+// fits its box without wrapping out of it, stays on the screen, and covers no other text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "tests/content/riding/RealRide.hpp"
+
+using namespace engine;
+using riding::RealRide;
+
+namespace {
+
+struct Ink {
+    std::string name;
+    Rect box, ink;
+};
+
+// Where the glyphs of a text land, from its box, its alignment and its measured size.
+Rect inkOf(const Text& t, const Rect& box, Vector2 scale) {
+    Vector2 m = t.preferredSize(t.wrap ? box.width / scale.x : 0.0f);
+    float w = m.x * scale.x, h = m.y * scale.y;
+    int a = static_cast<int>(t.alignment);
+    float x = a % 3 == 0 ? box.x : a % 3 == 1 ? box.x + (box.width - w) / 2 : box.x + box.width - w;
+    float y = a / 3 == 0 ? box.y : a / 3 == 1 ? box.y + (box.height - h) / 2 : box.y + box.height - h;
+    return {x, y, w, h};
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::vector<Ink> visibleTexts(Scene& s, int w, int h) {
+    std::vector<Ink> out;
+    for (Text* t : s.findObjectsOfType<Text>()) {
+        if (t->text.empty() || !t->object().activeInHierarchy() || !t->enabled()) continue;
+        auto* r = t->object().getComponent<UiRect>();
+        if (!r || !r->laidOut()) continue;
+        const Rect& box = r->screenRect();
+        if (box.x > w || box.x + box.width < 0) continue; // parked off screen
+        out.push_back({t->object().name, box, inkOf(*t, box, r->screenScale())});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        RealRide r(1, 0);
+        r.rt.input().setScreenSize(w, h);
+        Scene& s = r.rt.scene();
+        auto put = [&](const char* name, const char* text) {
+            SceneObject* o = s.find(name);
+            ASSERT_NE(o, nullptr) << name;
+            o->getComponent<Text>()->text = text;
+        };
+        // A level won at a four-digit speed, with the wheelie line, the floating coins and the
+        // record marker all up at once.
+        r.bike().voittiradan();
+        put("speedtext", "1389");
+        put("coins", "2 147 483 647");
+        put("current wheelie", "Too much speed to wheelie");
+        put("wheeliehint", "Ease off the throttle to lift the front");
+        put("timetogold3", "10X");
+        put("tracktarget", "Target: Wheelie 9000m    8999/9000");
+        put("tracktarget2", "Time left: 900");
+        if (SceneObject* spawn = s.find("bikespawn")) {
+            spawn->sendMessage("spawncoins");
+            spawn->sendMessage("spawnennatyswheelie");
+        }
+        r.rt.frame(0.02);
+
+        std::vector<Ink> texts = visibleTexts(s, w, h);
+        ASSERT_GT(texts.size(), 10u);
+        for (const Ink& t : texts) {
+            EXPECT_LE(t.ink.width, t.box.width + 1) << t.name << " is wider than its box";
+            EXPECT_LE(t.ink.height, t.box.height + 1) << t.name << " is taller than its box";
+            EXPECT_GE(t.ink.x, 0) << t.name << " runs off the left edge";
+            EXPECT_LE(t.ink.x + t.ink.width, w) << t.name << " runs off the right edge";
+            EXPECT_GE(t.ink.y, 0) << t.name;
+            EXPECT_LE(t.ink.y + t.ink.height, h) << t.name;
+        }
+        // Two texts are covered on purpose by an opaque card: the crash title by the level
+        // result, and the tutorial's hint by whichever menu ends the ride.
+        auto covered = [](const Ink& t) { return t.name == "gamemenu" || t.name == "hint"; };
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                if (covered(texts[i]) || covered(texts[j])) continue;
+                EXPECT_FALSE(overlap(texts[i].ink, texts[j].ink)) << texts[i].name << " covers " << texts[j].name;
+            }
+    }
+}

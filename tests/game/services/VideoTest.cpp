@@ -1,0 +1,189 @@
+// Rewarded sponsor reels and the interstitial: rewards only on a reel watched to the end.
+#include <gtest/gtest.h>
+
+#include "engine/app/Harness.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Time.hpp"
+#include "engine/services/Advertising.hpp"
+#include "engine/services/Services.hpp"
+#include "engine/services/SponsorReel.hpp"
+#include "engine/store/Store.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/progress/restart.hpp"
+#include "game/services/RewardedVideoButton.hpp"
+#include "game/services/mainosnayta.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Garage {
+    AdService ads;
+    Services services;
+    Harness h{[](Scene& s) {
+        for (const char* name : {"coins", "garagetext", "doublecoinstext", "refilltext2", "videobikepreviewtext", "refilltext"})
+            s.createObject(name)->addComponent<Text>();
+        s.createObject("garagebutton");
+        s.createObject("testdriveads");
+        SceneObject* window = s.createObject("refillwindow");
+        for (int i = 0; i < 3; ++i) s.createObject("part" + std::to_string(i), window)->setActive(i != 2);
+    }};
+    game::RewardedVideoButton* button = nullptr;
+
+    Garage() {
+        services.ads = &ads;
+        h.runtime.context().services = &services;
+    }
+    void makeButton() {
+        button = h.scene().createObject("videobutton")->addComponent<game::RewardedVideoButton>();
+        button->garagebutton = h.find("garagebutton");
+        button->garagebuttontext = h.find("garagetext");
+        h.frames(1);
+    }
+    SponsorReel* reel() {
+        SceneObject* o = h.scene().findAny("sponsorreel");
+        return o ? o->getComponent<SponsorReel>() : nullptr;
+    }
+    void watch() { h.frames(static_cast<int>(AdService::ReelSeconds / 0.02f) + 5); }
+    void skip() {
+        h.frames(100);
+        ASSERT_TRUE(reel());
+        reel()->close();
+        h.frames(1);
+    }
+    std::string text(const char* name) { return h.find(name)->getComponent<Text>()->text; }
+};
+
+} // namespace
+
+TEST(Videos, TheGarageOfferPaysThirtyThousandOnlyForAReelWatchedToTheEnd) {
+    Garage g;
+    g.h.prefs().setInt("playedthegame", 1);
+    g.h.prefs().setInt("coins", 100);
+    g.makeButton();
+    EXPECT_EQ(g.text("garagetext"), "Hey!\nWatch video\nGet 30k");
+
+    g.button->call("playgaragevideo");
+    ASSERT_TRUE(g.reel());
+    g.h.frames(1);
+    EXPECT_EQ(g.text("garagetext"), "Not\nready") << "one reel at a time";
+    g.skip();
+    EXPECT_EQ(g.reel(), nullptr);
+    EXPECT_TRUE(g.h.log().contains("Video was skipped."));
+    EXPECT_EQ(g.h.prefs().getInt("coins"), 100);
+    EXPECT_EQ(g.h.prefs().getInt("playedthegame"), 1) << "a skipped video leaves the offer up";
+    EXPECT_EQ(g.h.prefs().getInt("videorecord"), 0);
+    EXPECT_EQ(g.text("garagetext"), "Hey!\nWatch video\nGet 30k");
+
+    g.button->playgaragevideo();
+    // The reel plays on while the garage is paused.
+    g.h.time().timeScale = 0;
+    g.watch();
+    EXPECT_EQ(g.reel(), nullptr);
+    EXPECT_EQ(g.h.prefs().getInt("coins"), 30100);
+    EXPECT_EQ(g.text("coins"), "30100");
+    EXPECT_EQ(g.h.prefs().getInt("playedthegame"), 0);
+    EXPECT_EQ(g.h.prefs().getInt("videorecord"), 1);
+    EXPECT_EQ(g.h.prefs().getInt("doublecoinswatched"), 1);
+    EXPECT_EQ(g.h.find("garagebutton")->transform().position().x, 9990.0f);
+}
+
+TEST(Videos, TheTenthBonusVideoUnlocksBike18) {
+    Garage g;
+    g.h.prefs().setInt("videoswatched", 8);
+    g.makeButton();
+    g.button->playbonusvideo();
+    g.watch();
+    EXPECT_EQ(g.text("videobikepreviewtext"), "Watch\n1 videos\nto unlock");
+    EXPECT_EQ(g.h.prefs().getInt("unlocked18"), 0);
+    g.button->playbonusvideo();
+    g.skip();
+    EXPECT_EQ(g.h.prefs().getInt("videoswatched"), 9);
+    g.button->playbonusvideo();
+    g.watch();
+    EXPECT_EQ(g.h.prefs().getInt("videoswatched"), 10);
+    EXPECT_EQ(g.h.prefs().getInt("unlocked18"), 1);
+    EXPECT_EQ(g.h.prefs().getInt("bonusbike2"), 1);
+    EXPECT_EQ(g.text("videobikepreviewtext"), "?");
+    EXPECT_EQ(g.h.prefs().getInt("videorecord"), 2);
+}
+
+TEST(Videos, TheRefillFillsTheTankToTheRestartCapacity) {
+    for (int old : {0, 1}) {
+        Garage g;
+        auto* r = g.h.scene().createObject("restart")->addComponent<game::restart>();
+        r->isoldnow = old;
+        g.makeButton();
+        g.button->playrefillvideo();
+        EXPECT_EQ(g.text("refilltext2"), "Watch video");
+        g.watch();
+        EXPECT_EQ(g.h.prefs().getInt("howmany"), old ? 5 : 10);
+        EXPECT_EQ(g.h.prefs().getInt("videorecord"), 1);
+    }
+    // No reel to be had: the offer says so and opens the window's notice.
+    Garage g;
+    g.ads.enabled = false;
+    g.makeButton();
+    g.button->playrefillvideo();
+    EXPECT_EQ(g.text("refilltext2"), "Try again later");
+    EXPECT_TRUE(g.h.find("refillwindow")->transform().getChild(2)->object().activeSelf());
+    EXPECT_EQ(g.h.prefs().getInt("adsend"), 1);
+    g.button->rewardvideo();
+    EXPECT_EQ(g.text("doublecoinstext"), "Try again later");
+    g.button->playbonusvideo(); // no readiness check: the service answers failed
+    EXPECT_TRUE(g.h.log().contains("Video failed to show."));
+    EXPECT_EQ(g.h.prefs().getInt("videorecord"), 0);
+}
+
+TEST(Videos, TheTestDriveStartsEvenWhenItWasDoneToday) {
+    Garage g;
+    g.h.prefs().setInt("testdrivedone", 1);
+    g.makeButton();
+    EXPECT_EQ(g.h.find("testdriveads")->transform().position().x, 9990.0f);
+    g.button->playgaragevideo2();
+    g.watch();
+    Store& p = g.h.prefs();
+    EXPECT_EQ(p.getInt("testdriveison"), 1);
+    EXPECT_EQ(p.getInt("mopo"), 17);
+    EXPECT_EQ(p.getInt("maa"), 6);
+    EXPECT_EQ(p.getInt("arvospeed"), 320);
+    EXPECT_EQ(p.getInt("arvoacc"), 300);
+    EXPECT_EQ(p.getInt("arvowheelie"), 60);
+    EXPECT_EQ(p.getInt("arvogrip"), 80);
+    EXPECT_EQ(p.getInt("arvobraking"), 80);
+}
+
+TEST(Videos, TheRideRefillPaysTenThousandAndAGameOverShowsTheCardOnce) {
+    Garage g;
+    g.h.scene().createObject("refillbutton");
+    auto* ride = g.h.scene().createObject("videoad")->addComponent<game::videogamemode>();
+    g.h.prefs().setInt("coins", 5);
+    g.h.time().timeScale = 0;
+    ride->call("playrefillvideo");
+    g.skip();
+    EXPECT_FLOAT_EQ(g.h.time().timeScale, 1.0f);
+    EXPECT_EQ(g.h.prefs().getInt("coins"), 5);
+    ride->playrefillvideo();
+    g.watch();
+    EXPECT_EQ(g.h.prefs().getInt("coins"), 10005);
+    EXPECT_EQ(g.text("coins"), "10005");
+    EXPECT_EQ(g.h.find("refillbutton")->transform().position().x, 9900.0f);
+
+    auto* over = g.h.scene().createObject("interstitial")->addComponent<game::mainosnayta>();
+    g.h.frames(1);
+    over->call("GameOver");
+    SceneObject* card = g.h.scene().findAny("sponsorcard");
+    ASSERT_TRUE(card);
+    auto* reel = card->getComponent<SponsorReel>();
+    g.h.frames(50);
+    reel->close();
+    g.h.frames(1);
+    EXPECT_TRUE(g.h.scene().findAny("sponsorcard")) << "closable only after 3 s";
+    g.h.frames(110);
+    reel->close();
+    g.h.frames(1);
+    EXPECT_FALSE(g.h.scene().findAny("sponsorcard"));
+    over->GameOver();
+    EXPECT_FALSE(g.h.scene().findAny("sponsorcard")) << "loaded once per scene start";
+}
