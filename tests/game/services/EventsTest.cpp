@@ -115,11 +115,12 @@ TEST(RatePrompt, ShowsOnceAndOnlyPast50000) {
         Harness h;
         h.prefs().setFloat("totalwheelies", c.total);
         h.prefs().setInt("israted", c.israted);
-        SceneObject* prompt = h.scene().createObject("rate");
+        // A prompt that is not shown destroys its object, so it is held by a handle that knows.
+        engine::Ref<SceneObject> prompt(h.scene().createObject("rate"));
         prompt->transform().setLocalPosition({9990, 0, 0});
         prompt->addComponent<game::rate>();
         h.frames(2);
-        EXPECT_EQ(!prompt->destroyed() && h.scene().findAny("rate") != nullptr, c.shown) << c.total;
+        EXPECT_EQ(prompt && h.scene().findAny("rate") != nullptr, c.shown) << c.total;
         if (c.shown) {
             EXPECT_EQ(prompt->transform().localPosition(), (Vector3{0, 0, 0}));
             EXPECT_EQ(h.prefs().getInt("israted"), 1);
