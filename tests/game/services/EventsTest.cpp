@@ -82,9 +82,10 @@ TEST(Events, EveryOperationSendsItsEventWithTheStoredValuesAndSharingDecidesWhat
         g.harness.frames(1);
         return g.srv->database().eventCount() == 2;
     }));
-    analytics.flush();
+    // The first batch's answer may still be on its way: a flush waits for it, so ask until it goes.
     ASSERT_TRUE(waitFor([&] {
         g.harness.frames(1);
+        analytics.flush();
         return g.srv->database().eventCount() == 3 && analytics.queued() == 0;
     }));
     EXPECT_EQ(lines(file).size(), 20u);
