@@ -62,6 +62,9 @@ class Probe {
   public:
     explicit Probe(bool touches) : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
         world_.setGravity({0, -9.81f, 0});
+        // The track never moves: asleep, Bullet leaves its bounds alone every step, as the game's
+        // world does with its static scenery.
+        world_.setForceUpdateAllAabbs(false);
         const content::ride::Course* course = nullptr;
         for (const auto& def : content::ride::courseDefs())
             if (std::string(def.path) == "endless") course_ = std::make_unique<content::ride::Course>(def.build());
@@ -148,6 +151,7 @@ class Probe {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(chunk->shape.get());
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->setActivationState(ISLAND_SLEEPING);
         world_.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         ground_.push_back(std::move(object));
