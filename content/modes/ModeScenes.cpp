@@ -29,6 +29,7 @@
 #include "game/bike/gyro.hpp"
 #include "game/modes/challenge.hpp"
 #include "game/modes/draglogic.hpp"
+#include "game/modes/enemyspawner.hpp"
 #include "game/modes/survival.hpp"
 #include "game/modes/wheeliechallenge.hpp"
 #include "game/progress/bikespawn.hpp"
@@ -342,6 +343,32 @@ void buildSurvivalScene(Scene& s) {
     // Two cars come at once; every wreck sends more.
     sv->autotjonos = 2;
     o->addComponent<survivalwatch>();
+
+    // Roadside spawners let city cars out onto route b of the back street as the bike passes,
+    // one a minute at most each.
+    for (int i = 0; i < 17; ++i) {
+        Vector3 at = i < 9 ? Vector3{400.0f + 80 * i, 0, 29} : Vector3{400.0f + 80 * (16 - i), 0, 33};
+        s.createObject("carpointb" + std::to_string(i + 1))->transform().setPosition(at);
+    }
+    for (float x : {420.0f, 900.0f}) {
+        SceneObject* sp = s.createObject("enemyspawner");
+        sp->transform().setPosition({x, 0, 29});
+        s.createObject("spawnmark", sp);
+        auto* e = sp->addComponent<game::enemyspawner>();
+        e->normalcar = "city/normalcar";
+        e->normalcar2 = "city/normalcar2";
+        e->moneskonumero = x < 500 ? 0 : 6;
+        e->tiet2 = 1;
+        SceneObject* gate = s.createObject("spawngate");
+        gate->transform().setPosition({x - 80, 1.25f, 0});
+        auto* t = gate->addComponent<BoxCollider>();
+        t->setSize({1.2f, 2.5f, 3});
+        t->setTrigger(true);
+        auto* call = gate->addComponent<city::contactcall>();
+        call->target.reset(sp);
+        call->operation = "spawnnow";
+        call->repeat = true;
+    }
 }
 
 void buildCityRide(Scene& s) {

@@ -17,6 +17,8 @@
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
 #include "game/modes/draglogic.hpp"
+#include "game/modes/enemyspawner.hpp"
+#include "game/world/normalcar.hpp"
 #include "game/modes/survival.hpp"
 #include "game/modes/wheeliechallenge.hpp"
 
@@ -195,4 +197,18 @@ TEST(ModeRides, InTheCityAnAnimalFliesOffAndARackBreaks) {
     EXPECT_FALSE(r.bike()->crash);
     // The town square shows on the city's own level number.
     EXPECT_TRUE(r.scene().findAny("square")->activeSelf());
+}
+
+TEST(ModeRides, RoadsideSpawnersLetCityCarsOutAsTheBikePasses) {
+    ModeRide r(m::kSurvivalScene, 999, 8);
+    r.seconds(1.5f);
+    // Ride past both spawners' gates; a draw of 2 in three lets nothing out, so count what came.
+    r.ride([&] { return r.scene().find("mopo")->transform().position().x > 960 || r.bike()->crash; }, 60);
+    ASSERT_GT(r.scene().find("mopo")->transform().position().x, 900) << "the bike got past both gates";
+    int pauses = 0, cars = 0;
+    for (auto& o : r.scene().objects()) {
+        if (auto* e = o->getComponent<game::enemyspawner>()) pauses += e->calculate;
+        if (o->name == "normalcar" && o->getComponent<game::normalcar>() && o->getComponent<game::normalcar>()->autoluku == 2) ++cars;
+    }
+    EXPECT_EQ(pauses, cars) << "each car that came started its spawner's pause";
 }
