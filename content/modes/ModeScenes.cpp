@@ -224,21 +224,7 @@ SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
     const MaterialPtr road = material("road_asphalt_mat", kAsphalt);
     const MaterialPtr ramp = material("ramp", Color(0.75f, 0.55f, 0.3f));
     const MaterialPtr hot = material("lava", Color(1.0f, 0.35f, 0.05f));
-    const bool gap = lavaForm && i > 1;
-    if (!gap) slab(s, "Street", {kBlock / 2, -0.5f, 0}, {kBlock, 1, 30}, road, root);
-    else {
-        // Road to a kicker, a lava pit, and road again from the landing.
-        slab(s, "Street", {7, -0.5f, 0}, {14, 1, 30}, road, root);
-        slab(s, "Street", {33, -0.5f, 0}, {14, 1, 30}, road, root);
-        SceneObject* pit = slab(s, "lava", {20, -0.9f, 0}, {12, 0.2f, 30}, hot, root, "Untagged", false);
-        auto* t = pit->addComponent<BoxCollider>();
-        t->setSize({12, 1.2f, 30});
-        t->setTrigger(true);
-        pit->addComponent<lava>();
-        slab(s, "floor", {20, -3, 0}, {12, 1, 30}, road, root);
-    }
-    // Each block but the straight one has its obstacle: ramps of several heights and lengths,
-    // bumps and a table.
+    slab(s, "Street", {kBlock / 2, -0.5f, 0}, {kBlock, 1, 30}, road, root);
     const float h = 0.3f + 0.12f * static_cast<float>(i);
     auto wedge = [&](float x, float len, float height) {
         SceneObject* w = slab(s, "ramp", {x, 0, 0}, {len, 0.4f, 4}, ramp, root);
@@ -246,17 +232,32 @@ SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
         w->transform().setLocalRotation(Quaternion::euler(0, 0, deg));
         w->transform().setLocalPosition({x, height / 2 - 0.15f, 0});
     };
-    switch (i) {
-    case 1: break;
-    case 2: case 6: wedge(10, 5 + i * 0.3f, h); break;
-    case 3: case 7:
-        for (int k = 0; k < 3; ++k) slab(s, "bump", {12.0f + 6 * k, 0.1f, 0}, {1.5f, 0.25f, 4}, ramp, root);
-        break;
-    case 4: case 8:
-        wedge(8, 4, h);
-        slab(s, "table", {14, h - 0.2f, 0}, {8, 0.4f, 4}, ramp, root);
-        break;
-    default: wedge(10, 4, h * 1.3f); break;
+    if (lavaForm && i > 1) {
+        // A kicker and a pool of lava across the road behind it: jumped clear, or the rider
+        // falls. The road goes on under it, so nobody is left stuck in a hole.
+        wedge(9, 5, 0.8f + 0.04f * static_cast<float>(i));
+        SceneObject* pool = slab(s, "lava", {14, 0.01f, 0}, {4, 0.02f, 30}, hot, root, "Untagged", false);
+        auto* t = pool->addComponent<BoxCollider>();
+        // Low: it takes a bike whose wheels roll through it, not one flying over.
+        t->setCenter({0, 0.35f, 0});
+        t->setSize({4, 0.7f, 30});
+        t->setTrigger(true);
+        pool->addComponent<lava>();
+    } else {
+        // Each block but the straight one has its obstacle: ramps of several heights and
+        // lengths, bumps and a table.
+        switch (i) {
+        case 1: break;
+        case 2: case 6: wedge(10, 5 + i * 0.3f, h); break;
+        case 3: case 7:
+            for (int k = 0; k < 3; ++k) slab(s, "bump", {12.0f + 6 * k, 0.1f, 0}, {1.5f, 0.25f, 4}, ramp, root);
+            break;
+        case 4: case 8:
+            wedge(8, 4, h);
+            slab(s, "table", {14, h - 0.2f, 0}, {8, 0.4f, 4}, ramp, root);
+            break;
+        default: wedge(10, 4, h * 1.3f); break;
+        }
     }
     SceneObject* gateObj = s.createObject("blockgate", root);
     gateObj->transform().setLocalPosition({kBlock / 2, 1.5f, 0});
