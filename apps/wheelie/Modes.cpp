@@ -15,17 +15,6 @@ namespace {
 
 namespace m = content::modes;
 
-// "maa" 0 is the free ride in the city (the block course keeps the city record on it), 101 the
-// first lava level, 999 a free ride chosen in the garage.
-constexpr ModeRide kModes[] = {
-    {"city", m::kCityScene, 0},
-    {"drag", m::kDragScene, 999},
-    {"blocks", m::kBlocksScene, 0},
-    {"lava", m::kLavaScene, 101},
-    {"wheeliechallenge", m::kWheelieChallengeScene, 0},
-    {"survival", m::kSurvivalScene, 999},
-};
-
 template <class T>
 T* first(engine::Scene& s) {
     return s.findObjectOfType<T>();
@@ -40,14 +29,14 @@ std::string number(const char* key, double v) {
 } // namespace
 
 const ModeRide* findMode(const std::string& name) {
-    for (const ModeRide& r : kModes)
+    for (const ModeRide& r : m::kModeRides)
         if (name == r.name) return &r;
     return nullptr;
 }
 
 std::vector<std::string> modeNames() {
     std::vector<std::string> out;
-    for (const ModeRide& r : kModes) out.push_back(r.name);
+    for (const ModeRide& r : m::kModeRides) out.push_back(r.name);
     return out;
 }
 

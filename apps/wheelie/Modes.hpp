@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "content/modes/ModeScenes.hpp"
+
 namespace engine {
 class Scene;
 }
 
 namespace wheelie {
 
-struct ModeRide {
-    const char* name;
-    int scene;
-    int maa;
-};
+using content::modes::ModeRide;
 
 // The mode of this name; nullptr when there is none.
 const ModeRide* findMode(const std::string& name);
