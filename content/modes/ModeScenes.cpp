@@ -28,6 +28,7 @@
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
 #include "game/modes/enemyspawner.hpp"
 #include "game/modes/survival.hpp"
@@ -266,6 +267,7 @@ SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
     g->setTrigger(true);
     gateObj->addComponent<blockgate>();
     s.createObject("uudenpaikkaa", root)->transform().setLocalPosition({kBlock, 0, 0});
+    root->addComponent<game::challengecube>();
     return root;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
 #include "game/modes/enemyspawner.hpp"
 #include "game/world/normalcar.hpp"
@@ -121,6 +122,11 @@ TEST(ModeRides, TheBlockCourseGrowsAheadAndKeepsTheCityRecord) {
     SceneObject* next = r.scene().find("uudenpaikka");
     ASSERT_NE(next, nullptr);
     EXPECT_GT(next->transform().position().x, r.scene().find("mopo")->transform().position().x + 20);
+    // The blocks passed are armed to go; the one ahead is not.
+    int armed = 0, waiting = 0;
+    for (auto* cube : r.scene().findObjectsOfType<game::challengecube>()) (cube->destroynow ? armed : waiting)++;
+    EXPECT_EQ(armed, c->howmany);
+    EXPECT_EQ(waiting, 1);
 }
 
 TEST(ModeRides, TheLavaCourseAlternatesStraightBlocksAndKeepsTheLavaRecord) {
