@@ -189,6 +189,16 @@ void turbine(Scene& s, float x, float height) {
     (void)mast;
 }
 
+// A switch on the road drops a herd of pigs onto it further on ("pigs" at "pigplace").
+void pigSwitch(Scene& s, float x) {
+    s.createObject("pigplace")->transform().setPosition({x + 90, 0, 0});
+    SceneObject* sw = trigger(s, "pigswitch", {x, 1.25f, 0}, {1.2f, 2.5f, 3});
+    sw->addComponent<game::sikalaan>()->pigsss = "city/pigherd";
+    auto* call = sw->addComponent<contactcall>();
+    call->target.reset(sw);
+    call->operation = "hitnow";
+}
+
 void townSquare(Scene& s, float x) {
     // The town content of the free ride in the city: a fountain and benches on the far pavement.
     SceneObject* town = s.createObject("town");
@@ -238,6 +248,7 @@ void buildCityProps(Scene& s, float fromX, float toX) {
     }
     for (float x = fromX + 300; x < toX; x += 420) turbine(s, x, 26);
     townSquare(s, fromX + 340);
+    pigSwitch(s, fromX + 560);
 }
 
 void buildCityHud(Scene& s, float finishX) {
@@ -262,6 +273,20 @@ void buildCityHud(Scene& s, float finishX) {
 }
 
 void registerPropTemplates(TemplateRegistry& t) {
+    t.add("city/pigherd", [](Scene& s) {
+        SceneObject* herd = s.createObject("pigherd");
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* pig = trigger(s, "pig", {0, 0, 0}, {1.2f, 2.5f, 3.0f});
+            pig->transform().setParent(&herd->transform(), false);
+            pig->transform().setLocalPosition({3.0f * i, 1.25f, 0});
+            animalModel(s, pig, false);
+            pig->transform().find("model")->setLocalPosition({0, -1.25f, 0});
+            auto* hit = pig->addComponent<animalhit>();
+            hit->flying = "city/flyingpig";
+            hit->sound = "soitapossu";
+        }
+        return herd;
+    });
     t.add("city/flyingcat", [](Scene& s) { return flyingAnimal(s, true); });
     t.add("city/flyingpig", [](Scene& s) { return flyingAnimal(s, false); });
     t.add("city/brokenwood", [](Scene& s) {

@@ -218,3 +218,19 @@ TEST(ModeRides, RoadsideSpawnersLetCityCarsOutAsTheBikePasses) {
     }
     EXPECT_EQ(pauses, cars) << "each car that came started its spawner's pause";
 }
+
+TEST(ModeRides, ASwitchOnTheRoadDropsAHerdOfPigsAhead) {
+    ModeRide r(m::kCityScene, 0, 8);
+    r.seconds(1.5f);
+    SceneObject* sw = r.scene().find("pigswitch");
+    ASSERT_NE(sw, nullptr);
+    const float x = sw->transform().position().x;
+    ASSERT_TRUE(r.ride([&] { return r.scene().find("pigs") != nullptr; }, 60));
+    EXPECT_NEAR(r.scene().find("mopo")->transform().position().x, x, 5) << "dropped as the bike passed the switch";
+    EXPECT_NEAR(r.scene().find("pigs")->transform().position().x, x + 90, 0.01f);
+    // Riding on through them sends them flying.
+    r.ride([&] { return r.scene().find("mopo")->transform().position().x > x + 110 || r.bike()->crash; }, 20);
+    int standing = 0;
+    for (Transform* c : r.scene().find("pigs")->transform().children()) standing += !c->object().destroyed();
+    EXPECT_LT(standing, 4);
+}
