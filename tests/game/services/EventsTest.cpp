@@ -119,8 +119,9 @@ TEST(RatePrompt, ShowsOnceAndOnlyPast50000) {
         SceneObject* prompt = h.scene().createObject("rate");
         prompt->transform().setLocalPosition({9990, 0, 0});
         prompt->addComponent<game::rate>();
+        std::shared_ptr<bool> alive = prompt->aliveToken();
         h.frames(2);
-        EXPECT_EQ(!prompt->destroyed() && h.scene().findAny("rate") != nullptr, c.shown) << c.total;
+        EXPECT_EQ(*alive && h.scene().findAny("rate") != nullptr, c.shown) << c.total;
         if (c.shown) {
             EXPECT_EQ(prompt->transform().localPosition(), (Vector3{0, 0, 0}));
             EXPECT_EQ(h.prefs().getInt("israted"), 1);
