@@ -3,6 +3,7 @@
 #include "content/bicycle/Bicycle.hpp"
 #include "content/bikes/Bikes.hpp"
 #include "content/garage/Garage.hpp"
+#include "content/modes/ModeScenes.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/showcase/Showcase.hpp"
 #include "engine/app/Runtime.hpp"
@@ -13,8 +14,10 @@ void registerContent(engine::Runtime& runtime) {
     registerGarage(runtime);
     registerRideScenes(runtime);
     registerBikes(runtime.templates());
-    // The bicycle scenes 9 "bicycle" and 10 "bicycle2", the bicycles and the test-drive bike.
+    // The bicycle scenes 15 "bicycle" and 16 "bicycle2", the bicycles and the test-drive bike.
     registerBicycleContent(runtime);
+    // The mode rides: city 9, drag 10, blocks 11, lava 12, wheelie challenge 13, survival 14.
+    modes::registerModeScenes(runtime);
     // The renderer's test stage; `wheelie --scene showcase` opens it.
     runtime.scenes().add(50, "showcase", buildShowcase);
 }

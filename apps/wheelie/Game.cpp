@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "apps/wheelie/AllocationCounter.hpp"
+#include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/BicyclePilot.hpp"
 #include "apps/wheelie/ModeReport.hpp"
@@ -235,7 +236,8 @@ int runGame(const CliOptions& o) {
                     watch->minEndo, p.getInt("coins"), watch->crashed || (bicyclePilot && bicyclePilot->crashed) ? "true" : "false", watch->won ? "true" : "false",
                     perStep, targetLine.c_str(),
                     static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
-                    static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds, modeFields.c_str());
+                    static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds,
+                    (modeFields + modeFigures(runtime.scene())).c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

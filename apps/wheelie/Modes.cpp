@@ -1,14 +1,24 @@
 #include "apps/wheelie/Modes.hpp"
 
 #include "content/bicycle/Bicycle.hpp"
+#include "content/modes/ModeScenes.hpp"
 #include "engine/store/Store.hpp"
 
 namespace wheelie {
 
 namespace {
 
-// One row per mode button.
+namespace m = content::modes;
+
+// One row per mode button. "maa" 0 is the free ride in the city (the block course keeps the city
+// record on it), 101 the first lava level, 999 a free ride chosen in the garage.
 const ModeDef kModes[] = {
+    {"city", m::kCityScene, 0, -1, -1, false},
+    {"drag", m::kDragScene, 999, -1, -1, false},
+    {"blocks", m::kBlocksScene, 0, -1, -1, false},
+    {"lava", m::kLavaScene, 101, -1, -1, false},
+    {"wheeliechallenge", m::kWheelieChallengeScene, 0, -1, -1, false},
+    {"survival", m::kSurvivalScene, 999, -1, -1, false},
     {"bicycle", content::kBicycleScene, -1, -1, -1, true},
     {"bicycle2", content::kBicycleScene2, -1, -1, -1, true},
     // The new-player test drive: bike 14 on "maa" 3000, where the trick training runs.

@@ -23,8 +23,8 @@ inline constexpr const char* dailyEvent = "modes/dailyevent";
 } // namespace bicyclepaths
 
 // The two bicycle maps: the park and the hills.
-inline constexpr int kBicycleScene = 9;
-inline constexpr int kBicycleScene2 = 10;
+inline constexpr int kBicycleScene = 15;
+inline constexpr int kBicycleScene2 = 16;
 
 void registerBicycleContent(engine::Runtime& runtime);
 

@@ -86,7 +86,12 @@ void rendercamera::activate() {
         Vector3 p = bike->transform().position();
         bike->transform().setPosition({p.x, p.y + (transform().position().y - lowest), p.z});
     }
-    bike->addComponent<pyorii>()->suunta = 111;
+    {
+        // The turntable turns by time, so it looks the same at any frame rate.
+        auto* turn = bike->addComponent<pyorii>();
+        turn->suunta = 111;
+        turn->degreesPerSecond = 60;
+    }
     if (auto* details = bike->getComponent<rendertiedot>()) details->checkstatus();
 }
 
@@ -121,9 +126,5 @@ const MessageTable* rendercamera::messages() const {
     return &t;
 }
 
-void pyorii::update() {
-    const float sign = suunta == 111 ? 1.0f : -1.0f;
-    transform().rotate(Vector3::up(), sign * degreesPerSecond * time().unscaledDeltaTime(), Space::World);
-}
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.hpp"
+#include "game/world/props.hpp"
 
 namespace game {
 
@@ -27,14 +28,6 @@ public:
 
     // A bike number as the display can show it: the nearest of the table's.
     int validBike(int n) const;
-};
-
-// Turns its object about the vertical axis: the turntable (`suunta` 111 turns to the right).
-class pyorii : public engine::Behaviour {
-public:
-    int suunta = 111;
-    float degreesPerSecond = 60; // a degree a frame at the display's 60 frames a second
-    void update() override;
 };
 
 } // namespace game

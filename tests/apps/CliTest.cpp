@@ -28,6 +28,12 @@ TEST(Cli, GoodCommandLines) {
     EXPECT_EQ(ride.options.autopilot, "wheelie");
     EXPECT_DOUBLE_EQ(ride.options.seconds, 2.5);
     EXPECT_TRUE(ride.options.report);
+    EXPECT_FALSE(ride.options.noShadows);
+    EXPECT_TRUE(parseCli({"--bench-frames", "300", "--no-shadows"}).options.noShadows);
+
+    auto mode = parseCli({"--headless", "--mode", "drag", "--autopilot", "drag"});
+    ASSERT_TRUE(mode.ok()) << mode.error;
+    EXPECT_EQ(mode.options.mode, "drag");
 }
 
 TEST(Cli, BadCommandLinesGiveOneLineErrors) {
@@ -54,6 +60,7 @@ TEST(Cli, BadCommandLinesGiveOneLineErrors) {
         {{"--seconds", "0"}, "above 0"},
         {{"--seconds", "abc"}, "--seconds"},
         {{"--autopilot"}, "needs a value"},
+        {{"--mode"}, "--mode needs a value"},
     };
     for (auto& c : cases) {
         auto r = parseCli(c.args);

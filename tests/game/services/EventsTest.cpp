@@ -82,9 +82,10 @@ TEST(Events, EveryOperationSendsItsEventWithTheStoredValuesAndSharingDecidesWhat
         g.harness.frames(1);
         return g.srv->database().eventCount() == 2;
     }));
-    analytics.flush();
+    // The first batch's answer may still be on its way: a flush waits for it, so ask until it goes.
     ASSERT_TRUE(waitFor([&] {
         g.harness.frames(1);
+        analytics.flush();
         return g.srv->database().eventCount() == 3 && analytics.queued() == 0;
     }));
     EXPECT_EQ(lines(file).size(), 20u);
@@ -115,12 +116,12 @@ TEST(RatePrompt, ShowsOnceAndOnlyPast50000) {
         Harness h;
         h.prefs().setFloat("totalwheelies", c.total);
         h.prefs().setInt("israted", c.israted);
-        // A prompt that is not shown destroys its object, so it is held by a handle that knows.
-        engine::Ref<SceneObject> prompt(h.scene().createObject("rate"));
+        SceneObject* prompt = h.scene().createObject("rate");
         prompt->transform().setLocalPosition({9990, 0, 0});
         prompt->addComponent<game::rate>();
+        std::shared_ptr<bool> alive = prompt->aliveToken();
         h.frames(2);
-        EXPECT_EQ(prompt && h.scene().findAny("rate") != nullptr, c.shown) << c.total;
+        EXPECT_EQ(*alive && h.scene().findAny("rate") != nullptr, c.shown) << c.total;
         if (c.shown) {
             EXPECT_EQ(prompt->transform().localPosition(), (Vector3{0, 0, 0}));
             EXPECT_EQ(h.prefs().getInt("israted"), 1);

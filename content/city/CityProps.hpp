@@ -1,0 +1,50 @@
+#pragma once
+// The city's props, animals and hazards, and the small content behaviours that bind the bike's
+// contacts to the props' operations by name.
+#include <string>
+
+#include "engine/scene/Component.hpp"
+
+namespace engine {
+class Collider;
+class Scene;
+class TemplateRegistry;
+} // namespace engine
+
+namespace content::city {
+
+// When the bike enters this trigger, `operation` is sent by name to `target` (once, unless
+// `repeat`); a missing target leaves it without effect.
+class contactcall : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> target;
+    std::string operation;
+    bool repeat = false;
+    void onTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool done_ = false;
+};
+
+// A standing animal: hit by the bike, it gives way to its flying self (`flying`, a template
+// with the flying-animal behaviour) and cries out (`sound`, an operation of "sound1").
+class animalhit : public engine::Behaviour {
+public:
+    std::string flying;
+    std::string sound;
+    void onTriggerEnter(engine::Collider& other) override;
+};
+
+// Asks the minimap to place the rider every frame.
+class minimapfeed : public engine::Behaviour {
+public:
+    void update() override;
+};
+
+// Animals, racks, a crane, a tilting plate, roadworks flares, turbines and the town square along
+// the bike's line from `fromX` to `toX`; the minimap and the hint go on "Canvas".
+void buildCityProps(engine::Scene& s, float fromX, float toX);
+void buildCityHud(engine::Scene& s, float finishX);
+void registerPropTemplates(engine::TemplateRegistry& t);
+
+} // namespace content::city

@@ -1,0 +1,165 @@
+#include "game/modes/draglogic.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/store/Store.hpp"
+#include "game/bike/BikeControl.hpp"
+#include "game/modes/ModeTexts.hpp"
+
+namespace game {
+
+using namespace engine;
+using modes::setText;
+
+void draglogic::start() {
+    bestreaction = prefs().getFloat("reaction");
+    besttime1 = prefs().getFloat("besttime1");
+    if (besttime1 < 1) besttime1 = 666;
+    maa = prefs().getInt("maa");
+    starttii();
+}
+
+void draglogic::starttii() {
+    playing = 1;
+    mytimer = -2;
+    cue_ = 0;
+    textt.reset(scene().find("current wheelie"));
+    valot.reset(scene().find("startlights"));
+    valot2.reset(scene().find("startlights2"));
+    valot3.reset(scene().find("startlights3"));
+    laptime.reset(scene().find("timetogold"));
+    startRoutine(findmopo());
+    itsemaalissa = 0;
+}
+
+Routine draglogic::findmopo() {
+    co_await WaitSeconds{1.0f};
+    mopo.reset(scene().find("mopo"));
+}
+
+BikeControl* draglogic::bike() {
+    SceneObject* o = mopo.get();
+    return o ? o->getComponent<BikeControl>() : nullptr;
+}
+
+void draglogic::lights(const std::shared_ptr<Image>& a, const std::shared_ptr<Image>& b, const std::shared_ptr<Image>& c) {
+    if (a) modes::showPicture(valot.get(), a);
+    if (b) modes::showPicture(valot2.get(), b);
+    if (c) modes::showPicture(valot3.get(), c);
+}
+
+void draglogic::play(const ClipPtr& clip) {
+    if (!clip) return;
+    if (auto* source = object().getComponent<AudioSource>()) source->playOneShot(clip);
+}
+
+void draglogic::fixedUpdate() {
+    if (playing != 1) return;
+    mytimer += 0.02f;
+    // Each cue belongs to the one step whose clock falls in its window; the count keeps a
+    // rounding error from giving it twice.
+    if (cue_ == 0 && mytimer > 1.99f && mytimer < 2.02f) {
+        cue_ = 1;
+        setText(textt.get(), "Ready");
+        play(startsound1);
+        lights(valo0, nullptr, nullptr);
+    } else if (cue_ == 1 && mytimer > 3.99f && mytimer < 4.02f) {
+        cue_ = 2;
+        setText(textt.get(), "Set");
+        play(startsound1);
+        lights(nullptr, valo0, nullptr);
+    } else if (cue_ == 2 && mytimer > 5.99f && mytimer < 6.02f) {
+        cue_ = 3;
+        setText(textt.get(), "Go!");
+        if (BikeControl* b = bike(); b && b->lightoff) {
+            if (SceneObject* warning = scene().find("warninglight")) {
+                // The bike's warning picture is a child object carrying the sprite.
+                if (auto* sprite = b->lightoff->getComponent<SpriteRenderer>()) modes::showPicture(warning, sprite->sprite);
+            }
+        }
+        play(startsound2);
+        lights(valo2, valo2, valo2);
+    } else if (cue_ == 3 && mytimer > 7.99f && mytimer < 8.02f) {
+        cue_ = 4;
+        lights(valo1, valo1, valo1);
+    }
+
+    if (mytimer <= kGo) return;
+    const float sinceGo = mytimer - kGo;
+    if (itsemaalissa == 0) setText(laptime.get(), formatNumber(sinceGo, "#.###") + " S.");
+    BikeControl* b = bike();
+    if (!b) return;
+    if (b->accelFwd == 0 || b->accelBack == -1) {
+        if (b->myRigidbody) b->myRigidbody->setConstraints(b->myRigidbody->constraints() | RigidbodyConstraints::FreezeRotationZ);
+        if (liikkuuko == 0) liikkuuko = 1;
+    }
+    if (liikkuuko == 1 && b->accelFwd == 1 && b->accelBack == 0) {
+        liikkuuko = 2;
+        said = 1;
+        myreaction = sinceGo < 0.01f ? 0.01f : sinceGo;
+        if (bestreaction > sinceGo) {
+            prefs().setFloat("reaction", sinceGo);
+            bestreaction = sinceGo;
+        }
+    }
+}
+
+void draglogic::resettii() {
+    itsemaalissa = 0;
+    liikkuuko = 0;
+    said = 0;
+    playing = 1;
+    mytimer = 0;
+    cue_ = 0;
+    if (SceneObject* menu = scene().find("gamemenu"))
+        if (Transform* bar = menu->transform().getChild(0)) bar->setLocalPosition({0, 0, 0});
+    lights(valo1, valo1, valo1);
+}
+
+std::string draglogic::resultText(bool record, float reaction, float runTime, float best) {
+    // Three decimals at most and no leading zero, so the texts put the zero in themselves.
+    const std::string r = formatNumber(reaction, "#.###");
+    const std::string t = formatNumber(runTime, "#.###");
+    const std::string coins = std::to_string(kRunCoins);
+    if (record)
+        return "New record!\n" + coins + (reaction < 1 ? " coins\n\n Reaction: 0" : " coins\n\n Reaction: ") + r +
+               "\n Time:" + t;
+    return "Good run!\n" + coins + (reaction < 1 ? " coins\n\nReaction: 0" : " coins\n\n Reaction: ") + r +
+           "\n Time:" + t + "\n\nRecord: " + floatText(best);
+}
+
+void draglogic::itsemaaliin() {
+    // The finish counts once a run, and only after "Go!": a rider who jumped the start and
+    // crossed the line before the lights would otherwise get a time below zero as a record.
+    if (itsemaalissa == 1 || playing != 1 || mytimer <= kGo) return;
+    const float runTime = mytimer - kGo;
+    SceneObject* menu = scene().find("gamemenu");
+    if (menu)
+        if (Transform* bar = menu->transform().getChild(0)) bar->setLocalPosition({9990, 0, 0});
+    if (BikeControl* b = bike()) b->accelBack = -1;
+    itsemaalissa = 1;
+    mylaptime = runTime;
+    if (menu) menu->transform().setLocalPosition({0, 0, 0});
+    coins = modes::payCoins(prefs(), kRunCoins);
+    const bool record = besttime1 > runTime;
+    setText(scene().find("menuinfoa"), resultText(record, myreaction, runTime, besttime1));
+    if (record) {
+        prefs().setFloat("besttime1", runTime);
+        besttime1 = runTime;
+    }
+    playing = 0;
+}
+
+const MessageTable* draglogic::messages() const {
+    static const MessageTable table = Messages<draglogic>()
+                                          .on("starttii", &draglogic::starttii)
+                                          .on("resettii", &draglogic::resettii)
+                                          .on("itsemaaliin", &draglogic::itsemaaliin)
+                                          .table;
+    return &table;
+}
+
+} // namespace game
