@@ -74,6 +74,9 @@ std::string usage() {
            "  --frame-jitter F    spread each frame's time by up to F of itself (0 to 0.9),\n"
            "                      seeded by --seed\n"
            "  --report            print one JSON line about the ride at the end\n"
+           "  --record FILE       keep the ride's input in FILE, to play it again\n"
+           "  --replay FILE       play a recorded ride again, exactly as it went (in a window:\n"
+           "                      Space pauses, 1 to 5 play at 0.25x, 0.5x, 1x, 2x, 4x)\n"
            "  --help              this text\n"
            "\n"
            "progress tools:\n"
@@ -187,6 +190,8 @@ CliResult parseCli(const std::vector<std::string>& args) {
                 r.error = "--mode: unknown mode '" + o.mode + "' (" + known + ")";
                 return r;
             }
+        } else if (!progress && (a == "--record" || a == "--replay")) {
+            if (!value(a, a == "--record" ? o.record : o.replay)) return r;
         } else if (!progress && a == "--report") {
             o.report = true;
         } else if (!progress && a == "--screenshot") {
@@ -204,6 +209,12 @@ CliResult parseCli(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "' (see --help)";
             return r;
         }
+    }
+    if (!o.replay.empty() && (o.level >= 0 || o.bike >= 0 || !o.mode.empty() || !o.autopilot.empty() || !o.scene.empty() ||
+                              o.seed || !o.record.empty() || o.frameHz > 0)) {
+        r.error = "--replay plays the ride as it was recorded; drop --level, --bike, --mode, --autopilot, --scene, --seed, "
+                  "--frame-hz and --record";
+        return r;
     }
     return r;
 }
