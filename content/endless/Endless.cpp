@@ -293,7 +293,7 @@ void buildEndlessScene(Scene& s) {
     buildGhost(s);
 
     SceneObject* canvas = s.find("Canvas");
-    Text* record = ui::text(s, "record2", canvas, {0, 230}, {700, 44}, "", 30);
+    Text* record = ui::text(s, "record2", canvas, {0, 192}, {700, 40}, "", 26);
     record->color = Color::white();
     record->bold = true;
 }
