@@ -18,6 +18,7 @@
 #include "game/modes/distanceCounter.hpp"
 #include "game/modes/endlesscar2.hpp"
 #include "game/modes/endlessghostlaskuri.hpp"
+#include "game/world/onScreenConrols.hpp"
 #include "game/world/roadGenerate.hpp"
 
 namespace content::endless {
@@ -28,7 +29,7 @@ namespace {
 
 constexpr float kTile = 40;      // every tile is this long along the road
 constexpr int kSteps = 16;       // profile points per tile
-constexpr float kNear = -2.5f;   // the road's edge on the camera's side of the bike's line (z 0)
+constexpr float kNear = -1.0f;   // the road's edge on the camera's side of the bike's line (z 0)
 constexpr float kFar = 10.0f;    // and its far edge, past both traffic lanes
 constexpr float kLaneR = 3.5f;   // traffic with the bike
 constexpr float kLaneL = 7.0f;   // oncoming traffic
@@ -283,6 +284,8 @@ void buildEndlessScene(Scene& s) {
     g->spoilers = 0;
     g->sideProps = 80;
     g->maxRoadHeight = 12;
+    auto* panel = gen->addComponent<game::onScreenConrols>();
+    panel->hills = static_cast<float>(g->hillsPercentage);
 
     SceneObject* scenario = s.createObject("gameScenario");
     scenario->addComponent<game::distanceCounter>();
