@@ -17,6 +17,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
+#include "game/world/onScreenConrols.hpp"
 
 using namespace engine;
 
@@ -47,10 +48,13 @@ void startRide(Runtime& rt) {
     rt.scene().createObject("autopilot")->addComponent<wheelie::Autopilot>()->plan = wheelie::Plan::Auto;
 }
 
+// Arg 1: the scene's traffic; 0: none, to tell the road's own cost from the cars'.
 void BM_EndlessTenMinutes(benchmark::State& state) {
     for (auto _ : state) {
         Runtime rt(quiet());
         startRide(rt);
+        if (SceneObject* g = rt.scene().find("roadGenerator"))
+            if (state.range(0) == 0) g->getComponent<game::onScreenConrols>()->traffic = 0;
         rt.runFrames(3000, 0.02); // the first minute: the bike is live and the road is long
         const double rssAtOne = rssMegabytes();
         const std::uint64_t a0 = wheelie::allocationCount();
@@ -66,7 +70,7 @@ void BM_EndlessTenMinutes(benchmark::State& state) {
         state.counters["bike_x"] = rt.scene().find("mopo") ? rt.scene().find("mopo")->transform().position().x : 0;
     }
 }
-BENCHMARK(BM_EndlessTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessTenMinutes)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EndlessReplayMinute(benchmark::State& state) {
     const std::string file = (std::filesystem::temp_directory_path() / "bench_endless_minute.rec").string();
@@ -101,8 +105,12 @@ void BM_EndlessReplayMinute(benchmark::State& state) {
         }
         auto* player = rt.addSystem(std::move(opened));
         double dt = 0;
+        auto t1 = std::chrono::steady_clock::now();
         while (player->next(dt)) rt.frame(dt);
-        state.counters["replay_wall_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto t2 = std::chrono::steady_clock::now();
+        // With the world's making and the scene's load, and the minute's frames alone.
+        state.counters["replay_wall_s"] = std::chrono::duration<double>(t2 - t0).count();
+        state.counters["replay_frames_wall_s"] = std::chrono::duration<double>(t2 - t1).count();
         state.counters["same_hash"] = rt.physics().stateHash() == recordedHash ? 1 : 0;
     }
     std::filesystem::remove(file);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/input/Input.hpp"
+#include "engine/scene/Context.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Gui.hpp"
 #include "game/world/roadGenerate.hpp"
@@ -18,6 +19,15 @@ void onScreenConrols::update() {
 
 void onScreenConrols::onGUI() {
     if (!shown) return;
+    if (auto* road = object().getComponent<roadGenerate>()) {
+        road->roadHardess = static_cast<int>(std::lround(curvature));
+        road->hillsPercentage = static_cast<int>(std::lround(hills));
+        road->traffic = static_cast<int>(std::lround(traffic));
+        road->spoilers = static_cast<int>(std::lround(spoilers));
+        road->sideProps = static_cast<int>(std::lround(sideProps));
+    }
+    // Nobody sees a world without a window: the values hold, nothing is drawn.
+    if (!context().window) return;
     Gui& g = gui();
     const float s = g.canvasScale();
     const float w = static_cast<float>(input().screenWidth());
@@ -45,13 +55,6 @@ void onScreenConrols::onGUI() {
     hint.color = Color::white();
     g.label(at, text, hint);
 
-    if (auto* road = object().getComponent<roadGenerate>()) {
-        road->roadHardess = static_cast<int>(std::lround(curvature));
-        road->hillsPercentage = static_cast<int>(std::lround(hills));
-        road->traffic = static_cast<int>(std::lround(traffic));
-        road->spoilers = static_cast<int>(std::lround(spoilers));
-        road->sideProps = static_cast<int>(std::lround(sideProps));
-    }
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
+#include "game/world/roadGenerate.hpp"
 
 namespace game {
 
@@ -24,7 +25,9 @@ void roadDestruction::update() {
     if (ready != 1) return;
     SceneObject* rider = playerDriver.get();
     if (!rider) return;
-    if (Vector3::distance(transform().position(), rider->transform().position()) > destroyInMeters) scene().destroy(&object());
+    if (Vector3::distance(transform().position(), rider->transform().position()) <= destroyInMeters) return;
+    if (roadGenerate* g = owner.get()) g->recycle(object());
+    else scene().destroy(&object());
 }
 
 } // namespace game

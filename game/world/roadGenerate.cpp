@@ -30,6 +30,7 @@ Routine roadGenerate::findparts() {
     co_await WaitSeconds{startDelay};
     SceneObject* first = place(roadPref_Straight, lastRoadTilePosition, lastRoadTileEndRotation, nullptr);
     lastTile.reset(first);
+    if (first) markForRemoval(first, roadPref_Straight);
     maa = prefs().getInt("maa");
     player.reset(world::findMopo(scene()));
     roadHardess = std::clamp(roadHardess, 0, 100);
@@ -91,15 +92,55 @@ void roadGenerate::generate() {
 
 SceneObject* roadGenerate::place(const std::string& path, Vector3 at, Vector3 euler, SceneObject* parent) {
     if (path.empty()) return nullptr;
+    // The newest parked one of the template, if any: moving it costs nothing, while a new one
+    // builds its meshes and colliders.
+    for (size_t i = parked_.size(); i-- > 0;) {
+        SceneObject* o = parked_[i].object.get();
+        if (!o) { // destroyed while parked: its path went with it
+            parked_[i] = parked_.back();
+            parked_.pop_back();
+            continue;
+        }
+        if (*parked_[i].path != path) continue;
+        parked_[i] = parked_.back();
+        parked_.pop_back();
+        o->transform().setParent(nullptr, false);
+        o->transform().setPositionAndRotation(at, Quaternion::euler(euler));
+        o->transform().setLocalScale(Vector3::one());
+        if (parent) o->transform().setParent(&parent->transform(), true);
+        if (auto* d = o->getComponent<roadDestruction>()) d->ready = d->playerDriver.get() ? 1 : 0;
+        return o;
+    }
     SceneObject* o = scene().instantiate(path, at, Quaternion::euler(euler));
     if (!o) return nullptr;
     if (parent) o->transform().setParent(&parent->transform(), true);
+    // Decorations go with their tile, or on their own once far from the rider.
+    if (parent) markForRemoval(o, path);
     return o;
 }
 
-void roadGenerate::markForRemoval(SceneObject* o) {
+void roadGenerate::markForRemoval(SceneObject* o, const std::string& path) {
     auto* d = o->addComponent<roadDestruction>();
     d->destroyInMeters = destroyInMeters;
+    if (pooling) {
+        d->owner.reset(this);
+        d->path = path;
+    }
+}
+
+void roadGenerate::recycle(SceneObject& o) {
+    auto* d = o.getComponent<roadDestruction>();
+    if (!d || !d->ready) return;
+    d->ready = 0;
+    // The decorations on a tile are parked on their own: the tile comes back with new ones.
+    Transform& t = o.transform();
+    for (int i = t.childCount(); i-- > 0;)
+        if (Transform* c = t.getChild(i); c && c->object().getComponent<roadDestruction>()) recycle(c->object());
+    if (parked_.size() == parked_.capacity()) parked_.reserve(parked_.size() * 2 + 64);
+    t.setParent(nullptr, true);
+    // Far below the road, out of every ray and contact.
+    t.setPosition({0, -100000.0f - 10.0f * static_cast<float>(parked_.size()), 0});
+    parked_.push_back({&d->path, Ref<SceneObject>(&o)});
 }
 
 SceneObject* roadGenerate::makeRoadSegment(const std::string& given) {
@@ -115,7 +156,7 @@ SceneObject* roadGenerate::makeRoadSegment(const std::string& given) {
     SceneObject* tile = place(*path, lastRoadTilePosition, lastRoadTileEndRotation, nullptr);
     if (!tile) return nullptr;
     loadingRoadPrefab = *path;
-    markForRemoval(tile);
+    if (!tile->getComponent<roadDestruction>()) markForRemoval(tile, *path);
     if (Transform* end = marker(tile, "roadEndCoords")) {
         lastRoadTileEnd.reset(&end->object());
         lastRoadTilePosition = end->position();

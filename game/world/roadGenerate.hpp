@@ -72,6 +72,13 @@ public:
     // Up (true) or down for a road starting at height y, given the coin b.
     bool slopeUp(float y, int b) const;
 
+    // Takes a tile or a decoration back (the tile's decorations with it): it is parked out of
+    // reach and placed again when its template is next asked for.
+    void recycle(engine::SceneObject& o);
+    // Reuse parked objects instead of building new ones.
+    bool pooling = true;
+    int parkedCount() const { return static_cast<int>(parked_.size()); }
+
     // Tiles placed so far, for tests and the report.
     int tilesPlaced() const { return tiles_; }
     int vehiclesPlaced() const { return vehicles_; }
@@ -79,7 +86,12 @@ public:
 private:
     engine::SceneObject* place(const std::string& path, engine::Vector3 at, engine::Vector3 euler,
                                engine::SceneObject* parent);
-    void markForRemoval(engine::SceneObject* o);
+    void markForRemoval(engine::SceneObject* o, const std::string& path);
+    struct Parked {
+        const std::string* path;
+        engine::Ref<engine::SceneObject> object;
+    };
+    std::vector<Parked> parked_;
     engine::Random rng_;
     int tiles_ = 0;
     int vehicles_ = 0;

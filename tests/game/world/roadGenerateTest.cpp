@@ -174,9 +174,12 @@ TEST(RoadGenerate, TheSameSeedBuildsTheSameRoad) {
 }
 
 TEST(RoadDestruction, ATileGoesWithWhatStandsOnItOnce300Away) {
+  for (bool pooling : {false, true}) {
+    SCOPED_TRACE(pooling ? "parked for reuse" : "destroyed");
     Road r;
     r.g->hillsCount = {"hill"};
     r.g->destroyInMeters = 300;
+    r.g->pooling = pooling;
     r.ride(3);
     SceneObject* first = r.g->lastTile.get();
     ASSERT_NE(first, nullptr);
@@ -190,8 +193,21 @@ TEST(RoadDestruction, ATileGoesWithWhatStandsOnItOnce300Away) {
     EXPECT_TRUE(tile.get());
     r.h.find("mopo")->transform().setPosition(at + Vector3{301, 0, 0});
     r.h.frames(2);
-    EXPECT_FALSE(tile.get());
-    EXPECT_FALSE(hill.get());
+    if (!pooling) {
+        EXPECT_FALSE(tile.get());
+        EXPECT_FALSE(hill.get());
+        continue;
+    }
+    // Parked far out of reach, each on its own, and placed again as the road goes on.
+    ASSERT_TRUE(tile.get() && hill.get());
+    EXPECT_LT(tile->transform().position().y, -10000.0f);
+    EXPECT_EQ(hill->transform().parent(), nullptr);
+    EXPECT_GE(r.g->parkedCount(), 2);
+    const int before = r.g->parkedCount();
+    r.g->ready = 1;
+    r.ride(3);
+    EXPECT_LE(r.g->parkedCount(), before - 3);
+  }
 }
 
 } // namespace
