@@ -77,6 +77,7 @@ std::string usage() {
            "  --record FILE       keep the ride's input in FILE, to play it again\n"
            "  --replay FILE       play a recorded ride again, exactly as it went (in a window:\n"
            "                      Space pauses, 1 to 5 play at 0.25x, 0.5x, 1x, 2x, 4x)\n"
+           "  --ghost FILE        race a recorded ride: its bike rides beside you as a ghost\n"
            "  --help              this text\n"
            "\n"
            "progress tools:\n"
@@ -190,8 +191,8 @@ CliResult parseCli(const std::vector<std::string>& args) {
                 r.error = "--mode: unknown mode '" + o.mode + "' (" + known + ")";
                 return r;
             }
-        } else if (!progress && (a == "--record" || a == "--replay")) {
-            if (!value(a, a == "--record" ? o.record : o.replay)) return r;
+        } else if (!progress && (a == "--record" || a == "--replay" || a == "--ghost")) {
+            if (!value(a, a == "--record" ? o.record : a == "--replay" ? o.replay : o.ghost)) return r;
         } else if (!progress && a == "--report") {
             o.report = true;
         } else if (!progress && a == "--screenshot") {

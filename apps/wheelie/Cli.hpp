@@ -30,6 +30,7 @@ struct CliOptions {
     std::string mode;                // `--mode NAME`: the ride a mode button starts (Modes.hpp)
     std::string record;              // `--record FILE`: keep the ride's input to play again
     std::string replay;              // `--replay FILE`: play a recorded ride again
+    std::string ghost;               // `--ghost FILE`: race a recorded ride as a ghost
 
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset

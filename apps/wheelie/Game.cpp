@@ -13,6 +13,7 @@
 #include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/BicyclePilot.hpp"
+#include "apps/wheelie/GhostRide.hpp"
 #include "apps/wheelie/ModeReport.hpp"
 #include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
@@ -205,6 +206,15 @@ int runGame(const CliOptions& given) {
         pilot = runtime.scene().createObject("autopilot")->addComponent<Autopilot>();
         pilot->plan = plan;
     }
+    std::unique_ptr<GhostRide> ghost;
+    if (!o.ghost.empty()) {
+        std::string why;
+        ghost = GhostRide::open(o.ghost, runtime.scene(), why);
+        if (!ghost) {
+            std::fprintf(stderr, "wheelie: %s\n", why.c_str());
+            return 1;
+        }
+    }
     const int rideLevel = runtime.prefs().getInt("maa"); // a win stores the next level
     const int hiddenBefore = runtime.prefs().getInt("howmanyhiddenfound");
 
@@ -266,6 +276,7 @@ int runGame(const CliOptions& given) {
         if (player && !player->next(dt)) break;
         if (recorder) recorder->frame(dt);
         runtime.frame(dt);
+        if (ghost) ghost->follow(runtime.time().time());
         ++frame;
         if (player && !runtime.headless()) paceReplay(*player, runtime, dt);
         if (startupSeconds < 0 && runtime.time().fixedStepCount() > 0)

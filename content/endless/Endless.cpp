@@ -219,22 +219,28 @@ SceneObject* buildCar(Scene& s, int i, bool bike) {
     return car;
 }
 
-SceneObject* buildGhost(Scene& s) {
-    SceneObject* ghost = s.createObject("ghostii");
+SceneObject* buildGhost(Scene& s) { return ghostFigure(s, "ghostii"); }
+
+} // namespace
+
+SceneObject* ghostFigure(Scene& s, const char* name) {
+    SceneObject* ghost = s.createObject(name);
     ghost->transform().setPosition({-1000, -1000, 0});
     SceneObject* model = s.createObject("ghostmodel", ghost);
     MeshKit kit;
     const MaterialPtr m = material("endless ghost", Color(0.55f, 0.85f, 1.0f));
-    kit.disc(m, {0.75f, -0.35f, 0}, 0.33f, 0.12f);
-    kit.disc(m, {-0.75f, -0.35f, 0}, 0.33f, 0.12f);
-    kit.box(m, {0, 0, 0}, {1.3f, 0.35f, 0.3f});
-    kit.box(m, {-0.15f, 0.6f, 0}, {0.4f, 0.8f, 0.35f});
+    // Made as the bikes are, facing its own +Z with the wheels' axles along X: it takes the
+    // ridden bike's rotation as it is.
+    kit.disc(m, {0, -0.35f, 0.75f}, 0.33f, 0.12f);
+    kit.disc(m, {0, -0.35f, -0.75f}, 0.33f, 0.12f);
+    kit.box(m, {0, 0, 0}, {0.3f, 0.35f, 1.3f});
+    kit.box(m, {0, 0.6f, -0.15f}, {0.35f, 0.8f, 0.4f});
     kit.ball(m, {0, 1.15f, 0}, 0.22f);
     kit.attach(model, "endless ghost");
-    // The discs lie along X; the wheels stand across the road.
-    if (Transform* t = &model->transform()) t->setLocalRotation(Quaternion{});
     return ghost;
 }
+
+namespace {
 
 SceneObject* buildGate(Scene& s) {
     SceneObject* gate = s.createObject("finishgate");

@@ -4,7 +4,9 @@
 // the fastest run to the finish gate 1000 along, which later rides race beside.
 namespace engine {
 class Runtime;
-}
+class Scene;
+class SceneObject;
+} // namespace engine
 
 namespace content::endless {
 
@@ -13,5 +15,8 @@ inline constexpr int kEndlessScene = 21;
 inline constexpr int kFinishDistance = 1000;
 
 void registerEndless(engine::Runtime& runtime);
+
+// A pale see-through rider on a bike, the figure a ghost rides: its child 0 is the model.
+engine::SceneObject* ghostFigure(engine::Scene& scene, const char* name);
 
 } // namespace content::endless

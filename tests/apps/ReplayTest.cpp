@@ -115,5 +115,23 @@ TEST_F(Recording, DamagedCutShortAndForeignFilesAreRefusedWithoutACrash) {
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
 }
 
+// A recording raced as a ghost rides beside this ride and changes nothing in it; a ghost file
+// that cannot be played is refused before the ride starts.
+TEST_F(Recording, AGhostRidesBesideAndChangesNothing) {
+    auto ride = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--profile", home->file("g"), "--mode", "endless", "--autopilot",
+                                      "throttle", "--seconds", "10", "--report"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runWheelie(args, home->path().string());
+    };
+    testing::Run alone = ride({}), raced = ride({"--ghost", file});
+    ASSERT_EQ(raced.exitCode, 0) << raced.err;
+    EXPECT_EQ(lastReport(raced)["state_hash"], lastReport(alone)["state_hash"]);
+    writeBytes(home->file("junk.rec"), "junk");
+    testing::Run refused = ride({"--ghost", home->file("junk.rec")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("not a ride recording"), std::string::npos) << refused.err;
+}
+
 } // namespace
 } // namespace wheelie
