@@ -5,6 +5,8 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "apps/wheelie/RideWatch.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
+#include "content/endless/EndlessParts.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -75,6 +78,31 @@ void paceReplay(ReplayPlayer& player, engine::Runtime& rt, double dt) {
     const auto now = clock::now();
     if (due > now) std::this_thread::sleep_for(due - now);
     else if (now - due > std::chrono::milliseconds(250)) due = now; // a slow frame does not make the next ones rush
+}
+
+// The pause menu's "Save replay": the ride so far into the profile's "replays" folder.
+void saveReplayIfAsked(engine::Runtime& rt, ReplayRecorder& recorder, const ReplayInfo& info, const std::string& profile) {
+    auto* button = rt.scene().findObjectOfType<content::endless::savereplay>();
+    if (!button || !button->asked) return;
+    button->asked = 0;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(profile.empty() ? "." : profile) / "replays";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::time_t now = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof name, "ride-%Y%m%d-%H%M%S.rec", std::localtime(&now));
+    ReplayInfo saved = info;
+    saved.finalHash = rt.physics().stateHash();
+    std::string why;
+    const std::string file = (folder / name).string();
+    if (recorder.write(file, saved, why)) {
+        button->said = std::string("Saved ") + name;
+        rt.log().info("replay saved to " + file + " (play it with --replay)");
+    } else {
+        button->said = "Not saved";
+        rt.log().error(why);
+    }
 }
 
 } // namespace
@@ -184,7 +212,8 @@ int runGame(const CliOptions& given) {
             return 1;
         }
         player = runtime.addSystem(std::move(ownedPlayer));
-    } else if (!o.record.empty()) {
+    } else if (!o.record.empty() || !runtime.headless()) {
+        // A ride in a window is always recorded, so the pause menu can keep it ("Save replay").
         replayInfo.build = buildHash();
         replayInfo.seed = o.seed.value_or(engine::RuntimeOptions{}.seed);
         replayInfo.scene = scene;
@@ -277,6 +306,7 @@ int runGame(const CliOptions& given) {
         if (recorder) recorder->frame(dt);
         runtime.frame(dt);
         if (ghost) ghost->follow(runtime.time().time());
+        if (recorder && !runtime.headless()) saveReplayIfAsked(runtime, *recorder, replayInfo, profileDir(o.profile));
         ++frame;
         if (player && !runtime.headless()) paceReplay(*player, runtime, dt);
         if (startupSeconds < 0 && runtime.time().fixedStepCount() > 0)
@@ -290,7 +320,7 @@ int runGame(const CliOptions& given) {
         if (runtime.headless() && (limited || untilOver) && runtime.time().timeScale == 0 && o.frames < 0 && !player) break;
     }
     std::string replayFields;
-    if (recorder) {
+    if (recorder && !o.record.empty()) {
         replayInfo.finalHash = runtime.physics().stateHash();
         std::string why;
         if (!recorder->write(o.record, replayInfo, why)) {

@@ -3,6 +3,7 @@
 #include "content/modes/ModeParts.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/distanceCounter.hpp"
 #include "game/modes/endlessghostlaskuri.hpp"
@@ -35,6 +36,20 @@ void gatesScript::onTriggerEnter(Collider& other) {
     if (passed || !modes::isBike(other)) return;
     passed = 1;
     if (auto* ghost = behaviourOn<game::endlessghostlaskuri>(scene(), "gameScenario")) ghost->startrace2();
+}
+
+void savereplay::ask() { asked = 1; }
+
+void savereplay::update() {
+    if (said == shown_) return;
+    shown_ = said;
+    if (Transform* label = transform().find("Text"))
+        if (auto* t = label->object().getComponent<Text>()) t->text = said;
+}
+
+const MessageTable* savereplay::messages() const {
+    static const MessageTable table = Messages<savereplay>().on("ask", &savereplay::ask).table;
+    return &table;
 }
 
 void endlesswatch::start() { counter_.reset(behaviourOn<game::distanceCounter>(scene(), "gameScenario")); }
