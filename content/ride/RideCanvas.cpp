@@ -52,6 +52,7 @@ struct RideHudLayout {
     Vector2 trickSize{84, 84};
     Place gearup{{-575, -110}, {100, 60}};
     Place geardown{{-465, -110}, {100, 60}};
+    Place backfire{{-355, -110}, {100, 60}};
     Place resetbike{{585, 325}, {90, 50}};
     Place layoutbutton{{585, 255}, {90, 70}};
     Place pausebutton{{490, 325}, {70, 50}};
@@ -153,12 +154,16 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     // the labels 1 to 5 of the keys that press them.
     UiRect* panel = ui::element(s, "stuntplace3a", canvas, L.stuntplacea1.pos, L.stuntplacea1.size);
     static constexpr Key kTrickKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5};
+    // On a gamepad the d-pad is free during a ride: left, up, right, down, then the right stick.
+    static constexpr GamepadButton kTrickPads[] = {GamepadButton::DpadLeft, GamepadButton::DpadUp, GamepadButton::DpadRight,
+                                                   GamepadButton::DpadDown, GamepadButton::RightStick};
     for (int i = 0; i < 5; ++i) {
         std::string label = std::to_string(i + 1);
         Button* b = ui::button(s, "stunt" + label, &panel->object(), {(i - 2) * L.trickSpacing, 0}, L.trickSize, label,
                                Color(0, 1, 1, 0.5f));
         b->onPress.addCall(camera, "BikeStuntnew", std::to_string(i));
         b->keys = {kTrickKeys[i]};
+        b->gamepadButtons = {kTrickPads[i]};
         b->object().setActive(false);
     }
 
@@ -172,6 +177,12 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     down->onPress.addCall(&down->object(), "changegear");
     down->keys = {Key::Q};
     down->gamepadButtons = {GamepadButton::X};
+
+    // The backfire answers only on a bike with the last camshaft upgrade, as the camera decides.
+    Button* bang = control(s, "backfirebutton", canvas, L.backfire, "BANG");
+    bang->onPress.addCall(camera, "checkpauke");
+    bang->keys = {Key::F};
+    bang->gamepadButtons = {GamepadButton::LeftStick};
 
     Button* reset = control(s, "resetbike", canvas, L.resetbike, "RESET");
     reset->onPress.addCall(camera, "RestBike");
