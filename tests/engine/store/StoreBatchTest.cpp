@@ -55,8 +55,7 @@ TEST(StoreBatch, SetsAndErasesOnDiskAndSurvivesAReopen) {
     EXPECT_FALSE(again->hasKey("old"));
 }
 
-// Thousands of keys in one write: a single sync, where a write per key would take one each.
-// Timed loosely on purpose: the bench measures; this only tells one sync from thousands.
+// A ghost path's thousands of keys in one write, every one of them there after it.
 TEST(StoreBatch, ALongGhostPathIsOneChange) {
     testing::TempDir dir;
     Log log;
