@@ -2,6 +2,7 @@
 
 #include "content/bicycle/Bicycle.hpp"
 #include "content/bikes/Bikes.hpp"
+#include "content/endless/Endless.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "content/ride/Ride.hpp"
@@ -18,6 +19,8 @@ void registerContent(engine::Runtime& runtime) {
     registerBicycleContent(runtime);
     // The mode rides: city 9, drag 10, blocks 11, lava 12, wheelie challenge 13, survival 14.
     modes::registerModeScenes(runtime);
+    // The endless run 21 "endless_run": the road built ahead, its traffic, the ghost and the record.
+    endless::registerEndless(runtime);
     // The renderer's test stage; `wheelie --scene showcase` opens it.
     runtime.scenes().add(50, "showcase", buildShowcase);
 }

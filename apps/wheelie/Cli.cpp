@@ -66,13 +66,18 @@ std::string usage() {
            "                      pedal or bikewheelie\n"
            "  --mode NAME         start the ride a mode button starts: city, drag, blocks, lava,\n"
            "                      wheeliechallenge, survival, bicycle, bicycle2, training (the test\n"
-           "                      drive with the trick training), daily (the daily event)\n"
+           "                      drive with the trick training), daily (the daily event),\n"
+           "                      endless (the endless run)\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --frame-hz N        counted and headless runs: N frames a second (10 to 1000)\n"
            "                      instead of one 0.02 s step a frame\n"
            "  --frame-jitter F    spread each frame's time by up to F of itself (0 to 0.9),\n"
            "                      seeded by --seed\n"
            "  --report            print one JSON line about the ride at the end\n"
+           "  --record FILE       keep the ride's input in FILE, to play it again\n"
+           "  --replay FILE       play a recorded ride again, exactly as it went (in a window:\n"
+           "                      Space pauses, 1 to 5 play at 0.25x, 0.5x, 1x, 2x, 4x)\n"
+           "  --ghost FILE        race a recorded ride: its bike rides beside you as a ghost\n"
            "  --help              this text\n"
            "\n"
            "progress tools:\n"
@@ -186,6 +191,8 @@ CliResult parseCli(const std::vector<std::string>& args) {
                 r.error = "--mode: unknown mode '" + o.mode + "' (" + known + ")";
                 return r;
             }
+        } else if (!progress && (a == "--record" || a == "--replay" || a == "--ghost")) {
+            if (!value(a, a == "--record" ? o.record : a == "--replay" ? o.replay : o.ghost)) return r;
         } else if (!progress && a == "--report") {
             o.report = true;
         } else if (!progress && a == "--screenshot") {
@@ -203,6 +210,12 @@ CliResult parseCli(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "' (see --help)";
             return r;
         }
+    }
+    if (!o.replay.empty() && (o.level >= 0 || o.bike >= 0 || !o.mode.empty() || !o.autopilot.empty() || !o.scene.empty() ||
+                              o.seed || !o.record.empty() || o.frameHz > 0)) {
+        r.error = "--replay plays the ride as it was recorded; drop --level, --bike, --mode, --autopilot, --scene, --seed, "
+                  "--frame-hz and --record";
+        return r;
     }
     return r;
 }

@@ -28,6 +28,9 @@ struct CliOptions {
     double frameHz = -1;             // frames per second of game time; -1: one fixed step a frame
     double frameJitter = 0;          // seeded spread of each frame's time, as a fraction (0 to 0.9)
     std::string mode;                // `--mode NAME`: the ride a mode button starts (Modes.hpp)
+    std::string record;              // `--record FILE`: keep the ride's input to play again
+    std::string replay;              // `--replay FILE`: play a recorded ride again
+    std::string ghost;               // `--ghost FILE`: race a recorded ride as a ghost
 
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset

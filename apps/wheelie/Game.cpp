@@ -5,6 +5,8 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -13,13 +15,16 @@
 #include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/BicyclePilot.hpp"
+#include "apps/wheelie/GhostRide.hpp"
 #include "apps/wheelie/ModeReport.hpp"
 #include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
+#include "apps/wheelie/Replay.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "apps/wheelie/RideWatch.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
+#include "content/endless/EndlessParts.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -46,10 +51,78 @@ int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
     return scenes.indexOf(wanted);
 }
 
+// A replay in a window plays at the speed the viewer picks: Space pauses, 1 to 5 play at a
+// quarter, half, normal, double and four times the recorded pace. Only the pace changes: every
+// recorded frame is still played as it was, so the ride stays the same.
+void paceReplay(ReplayPlayer& player, engine::Runtime& rt, double dt) {
+    using clock = std::chrono::steady_clock;
+    static const double speeds[] = {0.25, 0.5, 1, 2, 4};
+    static double speed = 1;
+    static clock::time_point due = clock::now();
+    const engine::InputState& v = player.viewer();
+    auto pressed = [&](engine::Key k) { return v.pressed[static_cast<int>(k)]; };
+    for (int i = 0; i < 5; ++i)
+        if (pressed(static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + i))) speed = speeds[i];
+    if (pressed(engine::Key::Space)) {
+        // Paused: the window is still read, but no frame of the ride runs.
+        engine::Window* w = rt.window();
+        for (bool resume = false; w && !resume && !w->closeRequested() && !interrupted;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            rt.input().beginFrame();
+            w->beginFrame();
+            resume = rt.input().getKeyDown(engine::Key::Space);
+        }
+        due = clock::now();
+    }
+    due += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt / speed));
+    const auto now = clock::now();
+    if (due > now) std::this_thread::sleep_for(due - now);
+    else if (now - due > std::chrono::milliseconds(250)) due = now; // a slow frame does not make the next ones rush
+}
+
+// The pause menu's "Save replay": the ride so far into the profile's "replays" folder.
+void saveReplayIfAsked(engine::Runtime& rt, ReplayRecorder& recorder, const ReplayInfo& info, const std::string& profile) {
+    auto* button = rt.scene().findObjectOfType<content::endless::savereplay>();
+    if (!button || !button->asked) return;
+    button->asked = 0;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(profile.empty() ? "." : profile) / "replays";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::time_t now = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof name, "ride-%Y%m%d-%H%M%S.rec", std::localtime(&now));
+    ReplayInfo saved = info;
+    saved.finalHash = rt.physics().stateHash();
+    std::string why;
+    const std::string file = (folder / name).string();
+    if (recorder.write(file, saved, why)) {
+        button->said = std::string("Saved ") + name;
+        rt.log().info("replay saved to " + file + " (play it with --replay)");
+    } else {
+        button->said = "Not saved";
+        rt.log().error(why);
+    }
+}
+
 } // namespace
 
-int runGame(const CliOptions& o) {
-    if (!o.progressAction.empty()) return runProgressTool(o);
+int runGame(const CliOptions& given) {
+    if (!given.progressAction.empty()) return runProgressTool(given);
+    // A replay rides what its file says, on a copy of the progress it began with: nothing it does
+    // reaches the player's own store.
+    CliOptions o = given;
+    ReplayInfo replayInfo;
+    if (!o.replay.empty()) {
+        std::string why;
+        if (!ReplayPlayer::check(o.replay, replayInfo, why)) {
+            std::fprintf(stderr, "wheelie: %s\n", why.c_str());
+            return 1;
+        }
+        o.mode = replayInfo.mode;
+        o.autopilot = replayInfo.autopilot;
+        o.seed = replayInfo.seed;
+    }
 
     if (!o.screenshot.empty() && o.frames < 1) {
         std::fprintf(stderr, "wheelie: --screenshot needs --frames N (the frame to capture)\n");
@@ -98,7 +171,7 @@ int runGame(const CliOptions& o) {
     if (o.noShadows) ro.render.shadows = false;
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);
-    ro.store = openProgress(o.profile, storeLog);
+    ro.store = o.replay.empty() ? openProgress(o.profile, storeLog) : engine::makeMemoryStore();
     if (!ro.store) return 2; // refused in one line: the profile is another game's, or not a folder
     // Made before the world and gone after it: the world's behaviours call them to the end.
     auto services = makeGameServices(*ro.store, profileDir(o.profile), storeLog);
@@ -126,6 +199,29 @@ int runGame(const CliOptions& o) {
         std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;
     }
+    std::unique_ptr<ReplayPlayer> ownedPlayer;
+    ReplayPlayer* player = nullptr;
+    ReplayRecorder* recorder = nullptr;
+    if (!o.replay.empty()) {
+        runtime.prefs().replaceAll(replayInfo.store);
+        scene = replayInfo.scene;
+        std::string why;
+        ownedPlayer = ReplayPlayer::open(o.replay, runtime.input(), replayInfo, why);
+        if (!ownedPlayer) {
+            std::fprintf(stderr, "wheelie: %s\n", why.c_str());
+            return 1;
+        }
+        player = runtime.addSystem(std::move(ownedPlayer));
+    } else if (!o.record.empty() || !runtime.headless()) {
+        // A ride in a window is always recorded, so the pause menu can keep it ("Save replay").
+        replayInfo.build = buildHash();
+        replayInfo.seed = o.seed.value_or(engine::RuntimeOptions{}.seed);
+        replayInfo.scene = scene;
+        replayInfo.mode = o.mode;
+        replayInfo.autopilot = o.autopilot;
+        replayInfo.store = storeForReplay(runtime.prefs());
+        recorder = runtime.addSystem(std::make_unique<ReplayRecorder>(runtime.input()));
+    }
     const int coinsBefore = runtime.prefs().getInt("coins");
     runtime.scenes().loadNow(scene);
     RideWatch* watch = runtime.scene().createObject("ridewatch")->addComponent<RideWatch>();
@@ -138,6 +234,15 @@ int runGame(const CliOptions& o) {
     } else if (!o.autopilot.empty()) {
         pilot = runtime.scene().createObject("autopilot")->addComponent<Autopilot>();
         pilot->plan = plan;
+    }
+    std::unique_ptr<GhostRide> ghost;
+    if (!o.ghost.empty()) {
+        std::string why;
+        ghost = GhostRide::open(o.ghost, runtime.scene(), why);
+        if (!ghost) {
+            std::fprintf(stderr, "wheelie: %s\n", why.c_str());
+            return 1;
+        }
     }
     const int rideLevel = runtime.prefs().getInt("maa"); // a win stores the next level
     const int hiddenBefore = runtime.prefs().getInt("howmanyhiddenfound");
@@ -164,7 +269,7 @@ int runGame(const CliOptions& o) {
 
     // A windowed world with no frame limit runs on the clock; a counted run (tests, screenshots)
     // advances one fixed step per frame so frame N always shows the same moment.
-    const bool limited = o.frames >= 0 || o.seconds > 0;
+    const bool limited = o.frames >= 0 || o.seconds > 0 || player;
     const bool realTime = !runtime.headless() && !limited;
     // A headless ride asked for its report and for no length ends with the ride: a win or a fall.
     const bool untilOver = runtime.headless() && !limited && o.report && ride;
@@ -197,17 +302,40 @@ int runGame(const CliOptions& o) {
             dt = 1.0 / o.frameHz;
             if (o.frameJitter > 0) dt *= 1.0 + o.frameJitter * (2.0 * jitter(jitterRng) - 1.0);
         }
+        if (player && !player->next(dt)) break;
+        if (recorder) recorder->frame(dt);
         runtime.frame(dt);
+        if (ghost) ghost->follow(runtime.time().time());
+        if (recorder && !runtime.headless()) saveReplayIfAsked(runtime, *recorder, replayInfo, profileDir(o.profile));
         ++frame;
+        if (player && !runtime.headless()) paceReplay(*player, runtime, dt);
         if (startupSeconds < 0 && runtime.time().fixedStepCount() > 0)
             startupSeconds = std::chrono::duration<double>(clock::now() - processStart).count();
         if (runtime.window() && runtime.window()->closeRequested()) break;
-        if (untilOver && watch->over()) break;
+        if (untilOver && watch->over() && !player) break;
         // A headless world with no frame limit keeps real time, so it can be watched and stopped;
         // one that only waits for the ride's end runs as fast as it can.
         if (runtime.headless() && !limited && !untilOver) std::this_thread::sleep_for(std::chrono::duration<double>(step));
         // A bicycle game over stops time; nothing more happens in a headless counted run.
-        if (runtime.headless() && (limited || untilOver) && runtime.time().timeScale == 0 && o.frames < 0) break;
+        if (runtime.headless() && (limited || untilOver) && runtime.time().timeScale == 0 && o.frames < 0 && !player) break;
+    }
+    std::string replayFields;
+    if (recorder && !o.record.empty()) {
+        replayInfo.finalHash = runtime.physics().stateHash();
+        std::string why;
+        if (!recorder->write(o.record, replayInfo, why)) {
+            std::fprintf(stderr, "wheelie: %s\n", why.c_str());
+            return 1;
+        }
+        replayFields = ", \"recorded_frames\": " + std::to_string(recorder->frames()) +
+                       ", \"recording_bytes\": " + std::to_string(recorder->streamBytes());
+    }
+    if (player) {
+        const bool matched = player->played() == player->total() && runtime.physics().stateHash() == replayInfo.finalHash;
+        replayFields = ", \"replay_frames\": " + std::to_string(player->played()) + ", \"replay_matched\": " + (matched ? "true" : "false");
+        if (!matched)
+            std::fprintf(stderr, "wheelie: the replay did not end where the recording did (%s)\n",
+                         player->played() == player->total() ? "another final state" : "it stopped early");
     }
     if (o.report) {
         double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
@@ -237,7 +365,7 @@ int runGame(const CliOptions& o) {
                     perStep, targetLine.c_str(),
                     static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
                     static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds,
-                    (modeFields + modeFigures(runtime.scene())).c_str());
+                    (modeFields + modeFigures(runtime.scene()) + replayFields).c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

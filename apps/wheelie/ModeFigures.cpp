@@ -1,12 +1,16 @@
 // The motorbike modes' own figures for the report, read off the mode behaviours in the scene.
+#include <algorithm>
 #include <cstdio>
 
 #include "apps/wheelie/Modes.hpp"
 #include "content/modes/ModeParts.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/distanceCounter.hpp"
 #include "game/modes/draglogic.hpp"
+#include "game/modes/endlessghostlaskuri.hpp"
 #include "game/modes/survival.hpp"
+#include "game/world/roadGenerate.hpp"
 
 namespace wheelie {
 
@@ -41,6 +45,17 @@ std::string modeFigures(engine::Scene& s) {
         auto* watch = v->object().getComponent<m::survivalwatch>();
         out += number("survival_time", watch && watch->survived >= 0 ? watch->survived : v->mytimer);
     }
+    if (auto* d = first<game::distanceCounter>(s)) {
+        out += ", \"endless_distance\": " + std::to_string(d->passedDistance);
+        // What the ride leaves as the record: the check runs as the scene closes, after this line.
+        out += number("endless_record", std::max(d->record, static_cast<float>(d->passedDistance)));
+    }
+    if (auto* g = first<game::endlessghostlaskuri>(s)) {
+        out += number("ghost_record_time", g->ennatystime);
+        out += ", \"ghost_samples\": " + std::to_string(g->laskurii) + ", \"ghost_path\": " + std::to_string(g->ennatyspaikat.size());
+    }
+    if (auto* r = first<game::roadGenerate>(s))
+        out += ", \"road_tiles\": " + std::to_string(r->tilesPlaced()) + ", \"traffic_vehicles\": " + std::to_string(r->vehiclesPlaced());
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "apps/wheelie/Modes.hpp"
 
 #include "content/bicycle/Bicycle.hpp"
+#include "content/endless/Endless.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/store/Store.hpp"
 
@@ -24,6 +25,7 @@ const ModeDef kModes[] = {
     // The new-player test drive: bike 14 on "maa" 3000, where the trick training runs.
     {"training", 1, 3000, content::bicyclepaths::testDriveNumber, -1, false},
     {"daily", 1, 0, -1, 1, false},
+    {"endless", content::endless::kEndlessScene, 999, -1, -1, false},
 };
 
 } // namespace

@@ -453,7 +453,12 @@ void levelMenu(Scene& s, SceneObject* c) {
                           Mode{"endlessbutton", "Endless run"}, Mode{"bicyclebutton", "Bicycle"},
                           Mode{"trainingbutton", "Training"}}) {
         Button* b = button(s, e.name, m, {mx, -30}, {200, 80}, e.text, L.button);
-        b->object().addComponent<game::comingsoon>();
+        auto* go = b->object().addComponent<game::comingsoon>();
+        // The endless run is ridden: its button starts it as a free ride.
+        if (std::string(e.name) == "endlessbutton") {
+            go->scenename = "endless_run";
+            go->maa = 999;
+        }
         b->onClick.addCall(&b->object(), "go");
         mx += 220;
     }

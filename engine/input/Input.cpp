@@ -7,6 +7,44 @@
 
 namespace engine {
 
+void Input::captureState(InputState& o) const {
+    o.keys = keys_;
+    o.pressed = pressed_;
+    o.released = released_;
+    o.padDown = padDown_;
+    o.padPressed = padPressed_;
+    o.padReleased = padReleased_;
+    o.axes = axes_;
+    o.pointers.assign(pointers_.begin(), pointers_.end());
+    o.text.assign(text_);
+    o.mouse = mouse_;
+    o.scroll = scroll_;
+    o.acceleration = acceleration_;
+    o.back = backPressed_;
+    o.gamepadConnected = gamepadConnected_;
+    o.screenW = screenW_;
+    o.screenH = screenH_;
+}
+
+void Input::restoreState(const InputState& s) {
+    keys_ = s.keys;
+    pressed_ = s.pressed;
+    released_ = s.released;
+    padDown_ = s.padDown;
+    padPressed_ = s.padPressed;
+    padReleased_ = s.padReleased;
+    axes_ = s.axes;
+    pointers_.assign(s.pointers.begin(), s.pointers.end());
+    text_.assign(s.text);
+    mouse_ = s.mouse;
+    scroll_ = s.scroll;
+    acceleration_ = s.acceleration;
+    backPressed_ = s.back;
+    gamepadConnected_ = s.gamepadConnected;
+    screenW_ = s.screenW;
+    screenH_ = s.screenH;
+}
+
 void Input::beginFrame() {
     pressed_.fill(false);
     released_.fill(false);

@@ -54,8 +54,27 @@ struct Pointer {
     bool releasedThisFrame = false;
 };
 
+// Everything the devices fed into one frame, before the easing runs: what a ride recording
+// keeps per frame and plays back in place of the devices.
+struct InputState {
+    std::array<bool, static_cast<int>(Key::Count)> keys{}, pressed{}, released{};
+    std::array<bool, static_cast<int>(GamepadButton::Count)> padDown{}, padPressed{}, padReleased{};
+    std::array<float, static_cast<int>(GamepadAxis::Count)> axes{};
+    std::vector<Pointer> pointers;
+    std::string text;
+    Vector2 mouse, scroll;
+    Vector3 acceleration;
+    bool back = false, gamepadConnected = false;
+    int screenW = 1280, screenH = 720;
+};
+
 class Input {
 public:
+    // -- recorded and played back -------------------------------------------------------------
+    // Into `out`, reusing its storage, so a frame's capture allocates nothing once warm.
+    void captureState(InputState& out) const;
+    void restoreState(const InputState& in);
+
     // -- fed by the window backend or a test --------------------------------------------------
     void beginFrame();                 // forgets last frame's edges (pressed/released)
     void setKey(Key key, bool down);

@@ -608,6 +608,40 @@ public:
         return true;
     }
 
+    bool writeBatch(const std::vector<StoreEntry>& set, const std::vector<std::string>& erase) override {
+        // The cache takes the change whatever the disk says, as a single write does.
+        for (const std::string& k : erase)
+            if (auto it = cache_.find(std::string_view(k)); it != cache_.end()) cache_.erase(it);
+        for (const StoreEntry& e : set) {
+            StoreEntry& slotted = slot(cache_.find(std::string_view(e.key)), e.key);
+            slotted.kind = e.kind;
+            slotted.i = e.kind == ValueKind::Int ? e.i : 0;
+            slotted.f = e.kind == ValueKind::Float ? e.f : 0.0f;
+            slotted.s = e.kind == ValueKind::String ? e.s : std::string();
+        }
+        if (!writable()) {
+            notWritten(std::to_string(set.size() + erase.size()) + " keys");
+            return false;
+        }
+        std::string error;
+        bool ok = exec(db_, "BEGIN IMMEDIATE", &error);
+        for (size_t i = 0; ok && i < erase.size(); ++i) {
+            bindText(erase_.get(), 1, erase[i]);
+            ok = step(erase_.get());
+        }
+        for (size_t i = 0; ok && i < set.size(); ++i) ok = insert(set[i]);
+        if (ok) ok = exec(db_, "COMMIT", &error);
+        if (!ok) {
+            if (error.empty()) error = sqlite3_errmsg(db_);
+            exec(db_, "ROLLBACK");
+            writeError_ = "cannot write " + std::to_string(set.size() + erase.size()) + " keys to " + inQuotes(file_) + ": " + error;
+            log_.errorOnce("store write " + file_, "progress store: " + writeError_ +
+                                                        "; the values hold until the game closes but are not kept");
+            return false;
+        }
+        return true;
+    }
+
     std::string writeError() const override { return writeError_; }
 
     // Copies rows recovered from a damaged file into this fresh store, in one transaction.

@@ -39,6 +39,11 @@ public:
     // Replaces every key with `entries` (a later entry of a repeated key wins): all of them,
     // or when that cannot be done, nothing changes and the answer is false.
     virtual bool replaceAll(const std::vector<StoreEntry>& entries) = 0;
+    // Writes every entry of `set` and deletes every key of `erase` as one change: one
+    // transaction and one sync on disk however many keys it holds (a ghost path is thousands),
+    // so it is quick and a crash keeps either all of it or none. The values read back at once
+    // either way; false when the change did not reach the disk (see writeError).
+    virtual bool writeBatch(const std::vector<StoreEntry>& set, const std::vector<std::string>& erase);
     // Empty while every write has reached the disk; otherwise why the last failed one did not.
     // A failed write still reads back for the rest of the run.
     virtual std::string writeError() const { return {}; }

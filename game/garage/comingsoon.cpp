@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/store/Store.hpp"
 #include "game/garage/GarageUi.hpp"
 
 namespace game {
@@ -15,6 +16,7 @@ bool comingsoon::inGarage() const { return scenes().activeIndex() == 0; }
 void comingsoon::go() {
     garageui::sound(scene(), "soitabuttonpush");
     time().timeScale = 1;
+    if (maa >= 0) prefs().setInt("maa", maa);
     if (SceneObject* b = scene().find("bikespawn")) b->sendMessage("makeloading");
     scenes().loadScene(scenename);
 }

@@ -10,6 +10,8 @@ namespace game {
 class comingsoon : public engine::Behaviour {
 public:
     std::string scenename = "comingsoon";
+    // Stored as "maa" before the load when 0 or more: the level a mode's ride starts on.
+    int maa = -1;
     // On the mode's button in the garage.
     void go();
     // In the coming-soon scene.

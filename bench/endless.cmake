@@ -1,0 +1,3 @@
+# The endless run for ten minutes headless, and a minute's recording played back.
+wheelie_bench(bench_endless SOURCES ${CMAKE_CURRENT_LIST_DIR}/endless_ride.cpp ${CMAKE_SOURCE_DIR}/apps/wheelie/AllocationCounter.cpp
+              LIBS wheelie_game)

@@ -1,0 +1,120 @@
+// The endless run headless on bike 8 at full throttle with the autopilot's lean, as `--mode
+// endless --autopilot auto` rides it: game time over wall time for ten minutes, the resident
+// memory after one minute and after ten, heap allocations per physics step after the first
+// minute; and a minute's recording played back in a fresh world, timed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "apps/wheelie/AllocationCounter.hpp"
+#include "apps/wheelie/Autopilot.hpp"
+#include "apps/wheelie/Replay.hpp"
+#include "content/Content.hpp"
+#include "content/bikes/Bikes.hpp"
+#include "content/endless/Endless.hpp"
+#include "engine/app/Runtime.hpp"
+#include "game/world/onScreenConrols.hpp"
+
+using namespace engine;
+
+namespace {
+
+double rssMegabytes() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+RuntimeOptions quiet() {
+    RuntimeOptions o;
+    o.echoLog = false;
+    o.render.headlessStats = false;
+    o.gui.draw = false;
+    return o;
+}
+
+void startRide(Runtime& rt) {
+    content::registerContent(rt);
+    Store& p = rt.prefs();
+    p.setInt("maa", 999);
+    p.setInt("mopo", 8);
+    content::storeBaseValues(p, 8);
+    rt.scenes().loadNow(content::endless::kEndlessScene);
+    rt.scene().createObject("autopilot")->addComponent<wheelie::Autopilot>()->plan = wheelie::Plan::Auto;
+}
+
+// Arg 1: the scene's traffic; 0: none, to tell the road's own cost from the cars'.
+void BM_EndlessTenMinutes(benchmark::State& state) {
+    for (auto _ : state) {
+        Runtime rt(quiet());
+        startRide(rt);
+        if (SceneObject* g = rt.scene().find("roadGenerator"))
+            if (state.range(0) == 0) g->getComponent<game::onScreenConrols>()->traffic = 0;
+        rt.runFrames(3000, 0.02); // the first minute: the bike is live and the road is long
+        const double rssAtOne = rssMegabytes();
+        const std::uint64_t a0 = wheelie::allocationCount();
+        const std::int64_t s0 = rt.time().fixedStepCount();
+        auto t0 = std::chrono::steady_clock::now();
+        rt.runFrames(27000, 0.02);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const std::uint64_t steps = static_cast<std::uint64_t>(rt.time().fixedStepCount() - s0);
+        state.counters["game_per_wall"] = 540.0 / wall;
+        state.counters["allocs_per_step"] = static_cast<double>(wheelie::allocationCount() - a0) / static_cast<double>(steps);
+        state.counters["rss_1min_MB"] = rssAtOne;
+        state.counters["rss_10min_MB"] = rssMegabytes();
+        state.counters["bike_x"] = rt.scene().find("mopo") ? rt.scene().find("mopo")->transform().position().x : 0;
+    }
+}
+BENCHMARK(BM_EndlessTenMinutes)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EndlessReplayMinute(benchmark::State& state) {
+    const std::string file = (std::filesystem::temp_directory_path() / "bench_endless_minute.rec").string();
+    std::uint64_t recordedHash = 0;
+    {
+        Runtime rt(quiet());
+        startRide(rt);
+        wheelie::ReplayInfo info;
+        info.build = wheelie::buildHash();
+        info.scene = content::endless::kEndlessScene;
+        info.autopilot = "auto";
+        auto* rec = rt.addSystem(std::make_unique<wheelie::ReplayRecorder>(rt.input()));
+        for (int i = 0; i < 3000; ++i) {
+            rec->frame(0.02);
+            rt.frame(0.02);
+        }
+        info.finalHash = recordedHash = rt.physics().stateHash();
+        std::string why;
+        rec->write(file, info, why);
+        state.counters["bytes_per_minute"] = static_cast<double>(std::filesystem::file_size(file));
+    }
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        Runtime rt(quiet());
+        startRide(rt);
+        wheelie::ReplayInfo info;
+        std::string why;
+        auto opened = wheelie::ReplayPlayer::open(file, rt.input(), info, why);
+        if (!opened) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        auto* player = rt.addSystem(std::move(opened));
+        double dt = 0;
+        auto t1 = std::chrono::steady_clock::now();
+        while (player->next(dt)) rt.frame(dt);
+        const auto t2 = std::chrono::steady_clock::now();
+        // With the world's making and the scene's load, and the minute's frames alone.
+        state.counters["replay_wall_s"] = std::chrono::duration<double>(t2 - t0).count();
+        state.counters["replay_frames_wall_s"] = std::chrono::duration<double>(t2 - t1).count();
+        state.counters["same_hash"] = rt.physics().stateHash() == recordedHash ? 1 : 0;
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_EndlessReplayMinute)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "game/modes/endlessghostlaskuri.hpp"
+
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Time.hpp"
+#include "engine/store/Store.hpp"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// An hour of samples: the lists never grow while riding.
+constexpr size_t kReserve = 36000;
+
+const char* const kParts[] = {"positionx", "positiony", "positionz", "rotationx", "rotationy", "rotationz", "rotationw"};
+
+} // namespace
+
+void endlessghostlaskuri::start() {
+    maa = 6969;
+    ennatystime = prefs().getFloat("ennatystime");
+    if (ennatystime < 1) {
+        prefs().setFloat("ennatystime", 98);
+        ennatystime = 98;
+    }
+    paikat.reserve(kReserve);
+    asennot.reserve(kReserve);
+    startRoutine(lookup());
+    loadRecord();
+}
+
+void endlessghostlaskuri::loadRecord() {
+    ennatyspaikat.clear();
+    ennatysasennot.clear();
+    Store& p = prefs();
+    for (int i = 0; p.hasKey(key("positionx", i)); ++i) {
+        ennatyspaikat.push_back({p.getFloat(key("positionx", i)), p.getFloat(key("positiony", i)), ghostLane});
+        ennatysasennot.push_back({p.getFloat(key("rotationx", i)), p.getFloat(key("rotationy", i)),
+                                  p.getFloat(key("rotationz", i)), p.getFloat(key("rotationw", i))});
+    }
+}
+
+Routine endlessghostlaskuri::lookup() {
+    co_await WaitSeconds{1.0f};
+    mopo.reset(scene().find(bodyName));
+    ghostt.reset(scene().find("ghostii"));
+    running = 1;
+    if (!sampling_) {
+        sampling_ = true;
+        invokeRepeating("updateposition", 0.0f, 0.1f);
+    }
+}
+
+void endlessghostlaskuri::updateposition() {
+    if (running != 1) return;
+    SceneObject* body = mopo.get();
+    if (!body) {
+        running = 0;
+        startRoutine(lookup());
+        return;
+    }
+    paikat.push_back(body->transform().position());
+    asennot.push_back(body->transform().rotation());
+    ++laskurii;
+}
+
+void endlessghostlaskuri::fixedUpdate() {
+    if (running == 1) time += 0.02f;
+}
+
+void endlessghostlaskuri::update() {
+    SceneObject* ghost = ghostt.get();
+    if (running != 1 || !ghost) return;
+    const int n = static_cast<int>(ennatyspaikat.size());
+    if (n == 0 || laskurii + 1 >= n) return;
+    Transform& g = ghost->transform();
+    if (laskurii == 0) {
+        g.setPosition(ennatyspaikat[0]);
+        return;
+    }
+    const Vector3 target = ennatyspaikat[static_cast<size_t>(laskurii + 1)];
+    if (g.position().x < target.x || laskurii < 30) {
+        g.setPosition(Vector3::lerp(g.position(), target, 0.1f));
+        if (Transform* model = g.getChild(0))
+            model->setRotation(Quaternion::slerp(model->rotation(), ennatysasennot[static_cast<size_t>(laskurii + 1)], 0.1f));
+    }
+}
+
+void endlessghostlaskuri::startrace2() {
+    running = 0;
+    if (ennatystime > time) {
+        ennatystime = time;
+        // The whole path in one write. A path shorter than the one before it takes the rest of
+        // the old one away, so the next ghost is this run alone.
+        std::vector<StoreEntry> set;
+        set.reserve(paikat.size() * 7 + 1);
+        set.push_back({"ennatystime", ValueKind::Float, 0, time, {}});
+        for (size_t i = 0; i < paikat.size(); ++i) {
+            const Vector3 at = paikat[i];
+            const Quaternion q = asennot[i];
+            const float values[] = {at.x, at.y, at.z + 8, q.x, q.y, q.z, q.w};
+            for (int k = 0; k < 7; ++k) set.push_back({key(kParts[k], static_cast<int>(i)), ValueKind::Float, 0, values[k], {}});
+        }
+        std::vector<std::string> erase;
+        Store& p = prefs();
+        for (int i = static_cast<int>(paikat.size()); p.hasKey(key("positionx", i)); ++i)
+            for (const char* part : kParts) erase.push_back(key(part, i));
+        p.writeBatch(set, erase);
+    }
+    laskurii = 0;
+}
+
+const MessageTable* endlessghostlaskuri::messages() const {
+    static const MessageTable table = Messages<endlessghostlaskuri>()
+                                          .on("updateposition", &endlessghostlaskuri::updateposition)
+                                          .on("startrace2", &endlessghostlaskuri::startrace2)
+                                          .table;
+    return &table;
+}
+
+} // namespace game

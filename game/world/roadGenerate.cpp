@@ -1,0 +1,242 @@
+#include "game/world/roadGenerate.hpp"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Time.hpp"
+#include "engine/store/Store.hpp"
+#include "game/world/findmopo.hpp"
+#include "game/world/roadDestruction.hpp"
+#include "game/world/vehicleScript.hpp"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+Transform* marker(SceneObject* tile, const char* name) { return tile ? tile->transform().find(name) : nullptr; }
+
+} // namespace
+
+void roadGenerate::start() {
+    // The road has its own generator seeded from the world's, so what else draws numbers in the
+    // scene cannot change the road a seed gives.
+    rng_.setSeed(random().nextU32());
+    startRoutine(findparts());
+}
+
+Routine roadGenerate::findparts() {
+    co_await WaitSeconds{startDelay};
+    SceneObject* first = place(roadPref_Straight, lastRoadTilePosition, lastRoadTileEndRotation, nullptr);
+    lastTile.reset(first);
+    if (first) markForRemoval(first, roadPref_Straight);
+    maa = prefs().getInt("maa");
+    player.reset(world::findMopo(scene()));
+    roadHardess = std::clamp(roadHardess, 0, 100);
+    if (Transform* end = marker(first, "roadEndCoords")) {
+        lastRoadTileEnd.reset(&end->object());
+        lastRoadTilePosition = end->position();
+        lastRoadTileEndRotation = end->eulerAngles();
+    }
+    if (first) ++tiles_;
+    ready = 1;
+}
+
+void roadGenerate::update() {
+    if (ready != 1) return;
+    if (!player.get()) player.reset(world::findMopo(scene()));
+    generate();
+}
+
+int roadGenerate::curveLow(int hardness) { return std::max(0, std::min(50, (hardness - 55) / 5)); }
+
+const std::string& roadGenerate::curveFor(int k) const {
+    static const std::string none;
+    const std::string* table[] = {&roadPref_Straight, &roadPrefR_Light,  &roadPrefL_Light,  &roadPrefR_Easy,
+                                  &roadPrefL_Easy,    &roadPrefR_Medium, &roadPrefL_Medium, &roadPrefR_Hard,
+                                  &roadPrefL_Hard,    &roadPrefR_Extreme, &roadPrefL_Extreme};
+    return k >= 0 && k <= 10 ? *table[k] : none;
+}
+
+bool roadGenerate::slopeUp(float y, int b) const {
+    const float limit = static_cast<float>(maxRoadHeight);
+    return y <= limit && (b == 1 || y < -limit);
+}
+
+void roadGenerate::generate() {
+    SceneObject* rider = player.get();
+    if (SceneObject* tile = lastTile.get(); tile && rider)
+        newTileToPlayerDist = Vector3::distance(tile->transform().position(), rider->transform().position());
+    if (rider && newTileToPlayerDist < 80) {
+        const int h = hillsPercentage / 10;
+        const int a = rng_.range(0, h);
+        const int c = rng_.range(0, 10 - h);
+        if (a > c) {
+            const int b = rng_.range(0, 2);
+            makeRoadSegment(slopeUp(lastRoadTilePosition.y, b) ? roadPref_Up : roadPref_Down);
+            hillBuilded = true;
+        }
+        if (!hillBuilded) {
+            const int k = rng_.range(curveLow(roadHardess), curveHigh(roadHardess));
+            const std::string& path = curveFor(k);
+            if (!path.empty() && makeRoadSegment(path)) {
+                makeSideHills();
+                makeSpoilers();
+                makeSideProps();
+            }
+        }
+    }
+    hillBuilded = false;
+}
+
+SceneObject* roadGenerate::place(const std::string& path, Vector3 at, Vector3 euler, SceneObject* parent) {
+    if (path.empty()) return nullptr;
+    // The newest parked one of the template, if any: moving it costs nothing, while a new one
+    // builds its meshes and colliders.
+    for (size_t i = parked_.size(); i-- > 0;) {
+        SceneObject* o = parked_[i].object.get();
+        if (!o) { // destroyed while parked: its path went with it
+            parked_[i] = parked_.back();
+            parked_.pop_back();
+            continue;
+        }
+        if (*parked_[i].path != path) continue;
+        parked_[i] = parked_.back();
+        parked_.pop_back();
+        o->transform().setParent(nullptr, false);
+        o->transform().setPositionAndRotation(at, Quaternion::euler(euler));
+        o->transform().setLocalScale(Vector3::one());
+        if (parent) o->transform().setParent(&parent->transform(), true);
+        if (auto* d = o->getComponent<roadDestruction>()) d->ready = d->playerDriver.get() ? 1 : 0;
+        return o;
+    }
+    SceneObject* o = scene().instantiate(path, at, Quaternion::euler(euler));
+    if (!o) return nullptr;
+    if (parent) o->transform().setParent(&parent->transform(), true);
+    // Decorations go with their tile, or on their own once far from the rider.
+    if (parent) markForRemoval(o, path);
+    return o;
+}
+
+void roadGenerate::markForRemoval(SceneObject* o, const std::string& path) {
+    auto* d = o->addComponent<roadDestruction>();
+    d->destroyInMeters = destroyInMeters;
+    if (pooling) {
+        d->owner.reset(this);
+        d->path = path;
+    }
+}
+
+void roadGenerate::recycle(SceneObject& o) {
+    auto* d = o.getComponent<roadDestruction>();
+    if (!d || !d->ready) return;
+    d->ready = 0;
+    // The decorations on a tile are parked on their own: the tile comes back with new ones.
+    Transform& t = o.transform();
+    for (int i = t.childCount(); i-- > 0;)
+        if (Transform* c = t.getChild(i); c && c->object().getComponent<roadDestruction>()) recycle(c->object());
+    if (parked_.size() == parked_.capacity()) parked_.reserve(parked_.size() * 2 + 64);
+    t.setParent(nullptr, true);
+    // Far below the road, out of every ray and contact.
+    t.setPosition({0, -100000.0f - 10.0f * static_cast<float>(parked_.size()), 0});
+    parked_.push_back({&d->path, Ref<SceneObject>(&o)});
+}
+
+SceneObject* roadGenerate::makeRoadSegment(const std::string& given) {
+    // A banked road is straightened first. Banking is the turn about the road's own forward axis,
+    // which for this side-on road is X.
+    const std::string* path = &given;
+    if (SceneObject* newest = lastTile.get()) {
+        const float bank = newest->transform().eulerAngles().x;
+        if (bank > 5 && bank < 180 && !roadPref_LeanR.empty()) path = &roadPref_LeanR;
+        else if (bank > 180 && bank < 355 && !roadPref_LeanL.empty()) path = &roadPref_LeanL;
+    }
+    const Vector3 startAt = lastRoadTilePosition;
+    SceneObject* tile = place(*path, lastRoadTilePosition, lastRoadTileEndRotation, nullptr);
+    if (!tile) return nullptr;
+    loadingRoadPrefab = *path;
+    if (!tile->getComponent<roadDestruction>()) markForRemoval(tile, *path);
+    if (Transform* end = marker(tile, "roadEndCoords")) {
+        lastRoadTileEnd.reset(&end->object());
+        lastRoadTilePosition = end->position();
+        lastRoadTileEndRotation = end->eulerAngles();
+    }
+    lastTile.reset(tile);
+    ++tiles_;
+
+    const int e = rng_.range(1, 101);
+    if (!trafficCount.empty() && traffic >= e) {
+        const int lane = rng_.range(0, 2);
+        const std::string& car = trafficCount[static_cast<size_t>(rng_.range(0, static_cast<int>(trafficCount.size())))];
+        Transform* laneMark = marker(tile, lane == 0 ? "laneR1" : "laneL1");
+        Vector3 at = startAt + Vector3{0, 2, 0};
+        // Beside the bike's line, on the lane's side of the road.
+        if (laneMark) at.z = laneMark->position().z;
+        Vector3 euler = lastRoadTileEndRotation;
+        if (lane == 1) euler.y += 180;
+        if (SceneObject* v = place(car, at, euler, nullptr)) {
+            if (auto* drive = v->getComponent<vehicleScript>()) drive->nameWP_GO = lane == 0 ? "laneR1" : "laneL1";
+            ++vehicles_;
+        }
+    }
+    return tile;
+}
+
+void roadGenerate::makeSideHills() {
+    SceneObject* tile = lastTile.get();
+    if (hillsCount.empty() || !tile) return;
+    auto one = [&](const char* laneName, int from, int to) {
+        Transform* lane = marker(tile, laneName);
+        if (!lane) return;
+        const std::string& path = hillsCount[static_cast<size_t>(rng_.range(0, static_cast<int>(hillsCount.size())))];
+        SceneObject* hill = place(path, lane->position(), lastRoadTileEndRotation, tile);
+        if (!hill) return;
+        // Away from the road across it: for this road that is along Z.
+        hill->transform().translate(Vector3{0, 0, static_cast<float>(rng_.range(from, to))});
+        hill->transform().rotate(Vector3{0, static_cast<float>(rng_.range(0, 360)), 0});
+        Vector3 s = hill->transform().localScale();
+        hill->transform().setLocalScale({s.x * rng_.range(0.7f, 1.2f), s.y * rng_.range(0.7f, 1.2f), s.z * rng_.range(0.7f, 1.2f)});
+    };
+    one("laneR1", 40, 80);
+    if (rng_.range(0, 10) <= 5) one("laneL1", -79, -39);
+}
+
+void roadGenerate::makeSpoilers() {
+    SceneObject* tile = lastTile.get();
+    if (obstaclesCount.empty() || !tile) return;
+    if (spoilers < rng_.range(1, 101)) return;
+    Transform* left = marker(tile, "laneL1");
+    Transform* right = marker(tile, "laneR1");
+    if (!left || !right) return;
+    auto one = [&](Vector3 at) {
+        const std::string& path =
+            obstaclesCount[static_cast<size_t>(rng_.range(0, static_cast<int>(obstaclesCount.size())))];
+        if (SceneObject* o = place(path, at, lastRoadTileEndRotation, tile)) o->transform().translate(Vector3{0, 2, 0});
+    };
+    // On the bike's line (z of the tile's start), at the lane markers' distances along the tile.
+    const float line = tile->transform().position().z;
+    Vector3 l = left->position(), r = right->position();
+    if (maa == 3) {
+        one({l.x + 2.4f, l.y - 0.9f, line});
+    } else {
+        one({l.x - 4, l.y - 2, line});
+        one({r.x + 4, r.y - 2, line});
+    }
+}
+
+void roadGenerate::makeSideProps() {
+    SceneObject* tile = lastTile.get();
+    if (propsCount.empty() || !tile) return;
+    if (sideProps < rng_.range(1, 101)) return;
+    Transform* lane = marker(tile, "laneR1");
+    if (!lane) return;
+    const std::string& path = propsCount[static_cast<size_t>(rng_.range(0, static_cast<int>(propsCount.size())))];
+    SceneObject* prop = place(path, lane->position(), lastRoadTileEndRotation, tile);
+    if (!prop) return;
+    const int side = rng_.range(0, 2);
+    const float off = side == 0 ? static_cast<float>(rng_.range(7, 10)) : -static_cast<float>(rng_.range(12, 15));
+    prop->transform().translate(Vector3{0, 0, off});
+}
+
+} // namespace game
