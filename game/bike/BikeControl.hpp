@@ -192,6 +192,9 @@ class BikeControl : public engine::Behaviour {
     void showTrickButtons(bool shown);
     void colourTrickButtons(const engine::Color& c);
     void applyPose(int trick);
+    // The pelvis's seated place, which the whole-body poses' pelvis positions are measured from.
+    engine::Vector3 poseSeat_;
+    bool poseSeatKnown_ = false;
     void setRiderAnimator(bool on);
     void showFlame();
     void startCleartext() { startRoutine(cleartext()); }
