@@ -192,8 +192,10 @@ class BikeControl : public engine::Behaviour {
     void showTrickButtons(bool shown);
     void colourTrickButtons(const engine::Color& c);
     void applyPose(int trick);
-    // The pelvis's seated place, which the whole-body poses' pelvis positions are measured from.
-    engine::Vector3 poseSeat_;
+    // The pelvis's seated place, which the whole-body poses' pelvis positions are measured from,
+    // and where the feet (right, left) and the left hand sit on their bones before any pose moves
+    // them: the limbs' frames run along these.
+    engine::Vector3 poseSeat_, poseFeet_[2], poseHand_;
     bool poseSeatKnown_ = false;
     void setRiderAnimator(bool on);
     void showFlame();

@@ -201,9 +201,10 @@ const Vector3 kRight{1, 0, 0}, kLeft{-1, 0, 0}, kUp{0, 1, 0}, kDown{0, -1, 0}, k
 Quaternion axes(Vector3 x, Vector3 y) { return Quaternion::lookRotation(Vector3::cross(x, y), y); }
 
 // The thighs' frame in our pelvis: while the rider sits, X down the body, Y to the back, Z to the
-// right. The whole-body poses set the rig's pelvis first, and on that pelvis the thighs hang from a
-// frame turned half a turn about the hips (X up, Y forward), so there the other one applies.
-Quaternion thighParentSeated() { return axes(kDown, kBack); }
+// right, tipped back 40 degrees about the hips as a seated pelvis is (our pelvis sits upright).
+// The whole-body poses set the rig's pelvis first, and on that pelvis the thighs hang from a frame
+// turned half a turn about the hips (X up, Y forward), so there the other one applies.
+Quaternion thighParentSeated() { return Quaternion::angleAxis(-40, kRight) * axes(kDown, kBack); }
 Quaternion thighParentTurned() { return axes(kUp, kForward); }
 
 // The rig's pelvis is upright at (-90, 0, 90) in its root, whose X is forward, Y right and Z up:
@@ -228,7 +229,8 @@ struct RigFrames {
 };
 
 // The two frames of one of our bones for a pose; false when it is not one the poses turn.
-bool rigFrames(const BikeControl& b, Bone bone, bool pelvisTurned, RigFrames& out) {
+bool rigFrames(const BikeControl& b, Bone bone, bool pelvisTurned, const Vector3 (&feet)[2], Vector3 hand,
+               RigFrames& out) {
     using C = BikeControl;
     engine::Transform* t = boneOf(b, bone);
     if (!t) return false;
@@ -237,7 +239,7 @@ bool rigFrames(const BikeControl& b, Bone bone, bool pelvisTurned, RigFrames& ou
         engine::Transform* c = boneOf(b, calfBone);
         return frameAlong(c ? c->localPosition() : nextJoint(*t, calf), kRight);
     };
-    auto calf = [&](std::string_view foot) { return frameAlong(nextJoint(*t, foot), kRight); };
+    auto calf = [&](bool left) { return frameAlong(feet[left ? 1 : 0], kRight); };
     if (bone == &C::stuntosa8) {
         out = {pelvisParent(), pelvisFrame()};
     } else if (bone == &C::stuntosa1 || bone == &C::stuntosa3) {
@@ -246,15 +248,15 @@ bool rigFrames(const BikeControl& b, Bone bone, bool pelvisTurned, RigFrames& ou
     } else if (bone == &C::stuntosa2 || bone == &C::stuntosa4) {
         const bool left = bone == &C::stuntosa4;
         // The knee sits where the thigh ends, so the thigh's frame runs along this bone's place.
-        out = {frameAlong(t->localPosition(), kRight), calf(left ? " L Foot" : " R Foot")};
+        out = {frameAlong(t->localPosition(), kRight), calf(left)};
     } else if (bone == &C::stuntosa5 || bone == &C::stuntosa5b) {
         const bool left = bone == &C::stuntosa5;
         out = {shoulderFrame(left), frameAlong(nextJoint(*t, left ? " L ForeArm" : " R ForeArm"), left ? kDown : kUp)};
     } else if (bone == &C::stuntosa6) {
-        out = {frameAlong(t->localPosition(), kDown), frameAlong(nextJoint(*t, " L Hand"), kDown)};
+        out = {frameAlong(t->localPosition(), kDown), frameAlong(hand, kDown)};
     } else if (bone == &C::stuntosa7) {
         // The hand rests in line with the forearm: it shares the forearm's frame.
-        const Quaternion f = frameAlong(t->localPosition(), kDown);
+        const Quaternion f = frameAlong(hand, kDown);
         out = {f, f};
     } else {
         return false;
@@ -346,8 +348,17 @@ void BikeControl::applyPose(int index) {
     bool pelvisTurned = false;
     for (int g = 0; g < t.goals; ++g)
         if (t.pose[g].bone == &BikeControl::stuntosa8) pelvisTurned = true;
-    if (engine::Transform* pelvis = boneOf(*this, &BikeControl::stuntosa8); pelvis && !poseSeatKnown_) {
-        poseSeat_ = pelvis->localPosition();
+    if (!poseSeatKnown_) {
+        // The first pose meets the rider as built: remember where his joints sit before any pose
+        // moves a hand or a foot off its bone.
+        auto rest = [this](Bone bone, Vector3 fallback) {
+            engine::Transform* t = boneOf(*this, bone);
+            return t ? t->localPosition() : fallback;
+        };
+        poseSeat_ = rest(&BikeControl::stuntosa8, Vector3::zero());
+        poseFeet_[0] = rest(&BikeControl::stuntosa11, kDown);
+        poseFeet_[1] = rest(&BikeControl::stuntosa12, kDown);
+        poseHand_ = rest(&BikeControl::stuntosa7, kForward);
         poseSeatKnown_ = true;
     }
     for (int g = 0; g < t.goals + grips; ++g) {
@@ -357,7 +368,7 @@ void BikeControl::applyPose(int index) {
         switch (p.goal) {
         case Goal::Rotation: {
             RigFrames frames;
-            if (!rigFrames(*this, p.bone, pelvisTurned, frames)) break;
+            if (!rigFrames(*this, p.bone, pelvisTurned, poseFeet_, poseHand_, frames)) break;
             const Quaternion target = ourRotation(frames, p.value);
             bone->setLocalRotation(linear ? Quaternion::lerp(bone->localRotation(), target, 0.1f)
                                           : Quaternion::slerp(bone->localRotation(), target, 0.1f));

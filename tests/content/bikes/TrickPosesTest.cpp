@@ -69,6 +69,8 @@ struct PosedRide {
         o.store = std::move(p);
         o.headless = !window;
         o.window.vsync = false;
+        o.window.width = 480; // small pictures
+        o.window.height = 320;
         return o;
     }
     Seen seen(const char* name) {
@@ -111,18 +113,20 @@ const Case kCases[] = {
      }},
     {2, "Superman", "43012",
      [](PosedRide& r) {
-         // The legs fly out behind the rider, feet above the seat.
+         // The legs fly out behind the rider, feet well off the pegs and over them.
          for (const char* foot : {" R Foot", " L Foot"}) {
              SCOPED_TRACE(foot);
              EXPECT_LT(r.seen(foot).forward, r.seen(" Pelvis").forward - 0.5f);
-             EXPECT_GT(r.seen(foot).up, r.seen(" Pelvis").up - 0.2f);
+             EXPECT_GT(r.seen(foot).up, r.seen("Rightfootback").up + 0.15f);
          }
      }},
     {3, "Legs on bar", "3012",
      [](PosedRide& r) {
+         // Both feet up by the bars, out in front of the rider.
          for (const char* foot : {" R Foot", " L Foot"}) {
              SCOPED_TRACE(foot);
              EXPECT_GT(r.seen(foot).forward, r.seen(" Pelvis").forward + 0.5f);
+             EXPECT_NEAR(r.seen(foot).up, r.seen("Lefthandle").up, 0.15f);
          }
      }},
     {4, "One knee", "412",
@@ -142,13 +146,14 @@ const Case kCases[] = {
      }},
     {6, "Back foot rest", "02",
      [](PosedRide& r) {
-         EXPECT_LT(r.distance(" R Foot", "Rightfootback"), 0.3f);
-         EXPECT_LT(r.distance(" L Foot", "Leftfootback"), 0.3f);
+         EXPECT_LT(r.distance(" R Foot", "Rightfootback"), 0.05f);
+         EXPECT_LT(r.distance(" L Foot", "Leftfootback"), 0.05f);
          EXPECT_GT(r.seen(" Pelvis").up, r.seen("Rightfootback").up + 0.5f);
      }},
     {7, "Passenger stand", "12",
      [](PosedRide& r) {
-         EXPECT_GT(r.seen(" R Foot").up, r.seen("Rightfootback").up + 0.4f);
+         EXPECT_LT(r.distance(" R Foot", "backseatgizmo"), 0.05f);
+         EXPECT_LT(r.distance(" L Foot", "backseatgizmo"), 0.05f);
          EXPECT_GT(r.seen(" Pelvis").up, r.seen("backseatgizmo").up + 0.5f);
      }},
     {8, "Flamingo", "132",
@@ -192,7 +197,7 @@ TEST(TrickPosesPicture, EachPoseFromTheCamerasSide) {
         if (r.h.runtime.headless()) GTEST_SKIP() << "no display";
         Transform& cam = r.h.scene().find("Main Camera")->transform();
         const Vector3 at = r.mopo->transform().position() + Vector3{0, 0.6f, 0};
-        cam.setPosition(at + Vector3{0.3f, 0.4f, -4.2f});
+        cam.setPosition(at + Vector3{0.3f, 0.4f, -3.6f});
         cam.lookAt(at);
         r.h.runtime.renderer().requestScreenshot("trick" + std::to_string(c.trick) + ".png");
         r.h.frames(1);
