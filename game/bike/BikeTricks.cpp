@@ -1,10 +1,12 @@
 // Tricks: the player taps a short sequence on the five trick buttons during a wheelie or an
 // endo; a known one switches the rider's animator off and bends his bones into a pose, and a
 // pose held to the end pays and grows the combo. Also the exhaust backfire.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/anim/IK.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -378,8 +380,21 @@ void BikeControl::applyPose(int index) {
             bone->setLocalPosition(slerpVector(bone->localPosition(), poseSeat_ + pelvisOffset(p.value), 0.1f));
             break;
         case Goal::WorldPosition:
-            if (engine::Transform* point = boneOf(*this, p.toward))
-                bone->setPosition(slerpVector(bone->position(), point->position() + p.value, 0.1f));
+            if (engine::Transform* point = boneOf(*this, p.toward)) {
+                // The share of the way a tenth-per-step ease has covered by this step: the limb's
+                // own turns above pull the hand or foot back each step, so it is reached for
+                // from where they leave it rather than stepped a tenth from there.
+                const float share = 1 - std::pow(0.9f, static_cast<float>(std::max(mytime4, 1)));
+                const Vector3 to = slerpVector(bone->position(), point->position() + p.value, share);
+                // Our limbs are solid: the hand or foot is reached for by bending the two bones
+                // above it in the plane they already bend in, rather than pulled off its wrist or
+                // ankle.
+                engine::Transform* lower = bone->parent();
+                engine::Transform* upper = lower ? lower->parent() : nullptr;
+                engine::TwoBoneGoal reach;
+                reach.position = to;
+                if (!upper || !engine::solveTwoBoneIK(*upper, *lower, *bone, reach)) bone->setPosition(to);
+            }
             break;
         }
     }
