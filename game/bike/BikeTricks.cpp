@@ -172,6 +172,7 @@ Vector3 slerpVector(Vector3 a, Vector3 b, float t) {
 }
 
 engine::Transform* boneOf(const BikeControl& b, Bone bone) {
+    if (!bone) return nullptr;
     engine::SceneObject* o = (b.*bone).get();
     return o ? &o->transform() : nullptr;
 }
@@ -264,6 +265,16 @@ bool rigFrames(const BikeControl& b, Bone bone, bool pelvisTurned, const Vector3
         return false;
     }
     return true;
+}
+
+// The upper bone of the limb a hand or foot ends.
+Bone limbOf(Bone end) {
+    using C = BikeControl;
+    if (end == &C::stuntosa7) return &C::stuntosa5;
+    if (end == &C::stuntosa7b || end == &C::stuntosa10kasi2) return &C::stuntosa5b;
+    if (end == &C::stuntosa11) return &C::stuntosa1;
+    if (end == &C::stuntosa12) return &C::stuntosa3;
+    return nullptr;
 }
 
 // A pose angle as a local rotation of our bone.
@@ -389,11 +400,14 @@ void BikeControl::applyPose(int index) {
                 // Our limbs are solid: the hand or foot is reached for by bending the two bones
                 // above it in the plane they already bend in, rather than pulled off its wrist or
                 // ankle.
+                // A rig whose hand or foot does not hang from its limb's two bones gets the bone
+                // itself moved.
                 engine::Transform* lower = bone->parent();
                 engine::Transform* upper = lower ? lower->parent() : nullptr;
+                engine::Transform* limb = boneOf(*this, limbOf(p.bone));
                 engine::TwoBoneGoal reach;
                 reach.position = to;
-                if (!upper || !engine::solveTwoBoneIK(*upper, *lower, *bone, reach)) bone->setPosition(to);
+                if (!upper || upper != limb || !engine::solveTwoBoneIK(*upper, *lower, *bone, reach)) bone->setPosition(to);
             }
             break;
         }
