@@ -192,6 +192,11 @@ class BikeControl : public engine::Behaviour {
     void showTrickButtons(bool shown);
     void colourTrickButtons(const engine::Color& c);
     void applyPose(int trick);
+    // The pelvis's seated place, which the whole-body poses' pelvis positions are measured from,
+    // and where the feet (right, left) and the left hand sit on their bones before any pose moves
+    // them: the limbs' frames run along these.
+    engine::Vector3 poseSeat_, poseFeet_[2], poseHand_;
+    bool poseSeatKnown_ = false;
     void setRiderAnimator(bool on);
     void showFlame();
     void startCleartext() { startRoutine(cleartext()); }

@@ -1,10 +1,12 @@
 // Tricks: the player taps a short sequence on the five trick buttons during a wheelie or an
 // endo; a known one switches the rider's animator off and bends his bones into a pose, and a
 // pose held to the end pays and grows the combo. Also the exhaust backfire.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/anim/IK.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -170,8 +172,114 @@ Vector3 slerpVector(Vector3 a, Vector3 b, float t) {
 }
 
 engine::Transform* boneOf(const BikeControl& b, Bone bone) {
+    if (!bone) return nullptr;
     engine::SceneObject* o = (b.*bone).get();
     return o ? &o->transform() : nullptr;
+}
+
+// -- from the trick rig's bone frames to ours ---------------------------------------------------
+//
+// The pose angles were made on a rig whose bones carry their own axes: every limb bone's X runs
+// along the bone to the next joint and its Z is the joint's hinge (a positive Z turn folds the
+// knee), the pelvis's thighs hang from a frame whose X runs down the body, and the arms hang from
+// shoulder frames. Our bones have no such axes: they rest in the body's axes (X right, Y up, Z
+// forward) with their limbs drawn out to wherever the next joint sits. So a pose angle is not a
+// local rotation of ours; it is turned into one as
+//
+//     ours = parentFrame * euler(angles) * inverse(boneFrame)
+//
+// where boneFrame is the rig bone's axes in our bone's space and parentFrame the rig parent's
+// axes in our parent bone's space. Everything the nine poses need is in this block.
+
+// A frame from the direction its X runs along and a hint for its Z (made square to X).
+Quaternion frameAlong(Vector3 along, Vector3 zHint) {
+    const Vector3 x = along.normalized();
+    const Vector3 z = (zHint - x * Vector3::dot(zHint, x)).normalized();
+    const Vector3 y = Vector3::cross(z, x);
+    return Quaternion::lookRotation(z, y);
+}
+
+// The rig's axes in our body's terms.
+const Vector3 kRight{1, 0, 0}, kLeft{-1, 0, 0}, kUp{0, 1, 0}, kDown{0, -1, 0}, kForward{0, 0, 1}, kBack{0, 0, -1};
+Quaternion axes(Vector3 x, Vector3 y) { return Quaternion::lookRotation(Vector3::cross(x, y), y); }
+
+// The thighs' frame in our pelvis: while the rider sits, X down the body, Y to the back, Z to the
+// right, tipped back 40 degrees about the hips as a seated pelvis is (our pelvis sits upright).
+// The whole-body poses set the rig's pelvis first, and on that pelvis the thighs hang from a frame
+// turned half a turn about the hips (X up, Y forward), so there the other one applies.
+Quaternion thighParentSeated() { return Quaternion::angleAxis(-40, kRight) * axes(kDown, kBack); }
+Quaternion thighParentTurned() { return axes(kUp, kForward); }
+
+// The rig's pelvis is upright at (-90, 0, 90) in its root, whose X is forward, Y right and Z up:
+// that root in our body is what puts the pelvis upright at those angles.
+Quaternion pelvisFrame() { return axes(kDown, kBack); }
+Quaternion pelvisParent() { return pelvisFrame() * Quaternion::inverse(Quaternion::euler(-90, 0, 90)); }
+// Positions in the rig's root: X forward, Y right, Z up.
+Vector3 pelvisOffset(Vector3 rig) { return kForward * rig.x + kRight * rig.y + kUp * rig.z; }
+
+// The shoulders' frames in our spine: X forward, Z down on the left and up on the right (each
+// side the other's mirror image), so the arms' hinges turn the same way on both sides.
+Quaternion shoulderFrame(bool left) { return left ? axes(kForward, kLeft) : axes(kForward, kRight); }
+
+// Where the next joint sits in a bone's space: the named child bone's place.
+Vector3 nextJoint(const engine::Transform& bone, std::string_view child) {
+    if (const engine::Transform* c = bone.find(child)) return c->localPosition();
+    return kDown;
+}
+
+struct RigFrames {
+    Quaternion parent, bone;
+};
+
+// The two frames of one of our bones for a pose; false when it is not one the poses turn.
+bool rigFrames(const BikeControl& b, Bone bone, bool pelvisTurned, const Vector3 (&feet)[2], Vector3 hand,
+               RigFrames& out) {
+    using C = BikeControl;
+    engine::Transform* t = boneOf(b, bone);
+    if (!t) return false;
+    const Quaternion thighParent = pelvisTurned ? thighParentTurned() : thighParentSeated();
+    auto thigh = [&](Bone calfBone, std::string_view calf) {
+        engine::Transform* c = boneOf(b, calfBone);
+        return frameAlong(c ? c->localPosition() : nextJoint(*t, calf), kRight);
+    };
+    auto calf = [&](bool left) { return frameAlong(feet[left ? 1 : 0], kRight); };
+    if (bone == &C::stuntosa8) {
+        out = {pelvisParent(), pelvisFrame()};
+    } else if (bone == &C::stuntosa1 || bone == &C::stuntosa3) {
+        const bool left = bone == &C::stuntosa3;
+        out = {thighParent, thigh(left ? &C::stuntosa4 : &C::stuntosa2, left ? " L Calf" : " R Calf")};
+    } else if (bone == &C::stuntosa2 || bone == &C::stuntosa4) {
+        const bool left = bone == &C::stuntosa4;
+        // The knee sits where the thigh ends, so the thigh's frame runs along this bone's place.
+        out = {frameAlong(t->localPosition(), kRight), calf(left)};
+    } else if (bone == &C::stuntosa5 || bone == &C::stuntosa5b) {
+        const bool left = bone == &C::stuntosa5;
+        out = {shoulderFrame(left), frameAlong(nextJoint(*t, left ? " L ForeArm" : " R ForeArm"), left ? kDown : kUp)};
+    } else if (bone == &C::stuntosa6) {
+        out = {frameAlong(t->localPosition(), kDown), frameAlong(hand, kDown)};
+    } else if (bone == &C::stuntosa7) {
+        // The hand rests in line with the forearm: it shares the forearm's frame.
+        const Quaternion f = frameAlong(hand, kDown);
+        out = {f, f};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The upper bone of the limb a hand or foot ends.
+Bone limbOf(Bone end) {
+    using C = BikeControl;
+    if (end == &C::stuntosa7) return &C::stuntosa5;
+    if (end == &C::stuntosa7b || end == &C::stuntosa10kasi2) return &C::stuntosa5b;
+    if (end == &C::stuntosa11) return &C::stuntosa1;
+    if (end == &C::stuntosa12) return &C::stuntosa3;
+    return nullptr;
+}
+
+// A pose angle as a local rotation of our bone.
+Quaternion ourRotation(const RigFrames& f, Vector3 angles) {
+    return f.parent * Quaternion::euler(angles) * Quaternion::inverse(f.bone);
 }
 
 } // namespace
@@ -250,23 +358,57 @@ void BikeControl::applyPose(int index) {
     // The two arm-and-leg tricks ease in linearly; the whole-body ones turn along the arc.
     const bool linear = index == 0 || index == 1;
     const int grips = t.handsToGrips ? static_cast<int>(std::size(kHandsToGrips)) : 0;
+    bool pelvisTurned = false;
+    for (int g = 0; g < t.goals; ++g)
+        if (t.pose[g].bone == &BikeControl::stuntosa8) pelvisTurned = true;
+    if (!poseSeatKnown_) {
+        // The first pose meets the rider as built: remember where his joints sit before any pose
+        // moves a hand or a foot off its bone.
+        auto rest = [this](Bone bone, Vector3 fallback) {
+            engine::Transform* t = boneOf(*this, bone);
+            return t ? t->localPosition() : fallback;
+        };
+        poseSeat_ = rest(&BikeControl::stuntosa8, Vector3::zero());
+        poseFeet_[0] = rest(&BikeControl::stuntosa11, kDown);
+        poseFeet_[1] = rest(&BikeControl::stuntosa12, kDown);
+        poseHand_ = rest(&BikeControl::stuntosa7, kForward);
+        poseSeatKnown_ = true;
+    }
     for (int g = 0; g < t.goals + grips; ++g) {
         const PoseGoal& p = g < t.goals ? t.pose[g] : kHandsToGrips[g - t.goals];
         engine::Transform* bone = boneOf(*this, p.bone);
         if (!bone) continue;
         switch (p.goal) {
         case Goal::Rotation: {
-            const Quaternion target = Quaternion::euler(p.value);
+            RigFrames frames;
+            if (!rigFrames(*this, p.bone, pelvisTurned, poseFeet_, poseHand_, frames)) break;
+            const Quaternion target = ourRotation(frames, p.value);
             bone->setLocalRotation(linear ? Quaternion::lerp(bone->localRotation(), target, 0.1f)
                                           : Quaternion::slerp(bone->localRotation(), target, 0.1f));
             break;
         }
         case Goal::LocalPosition:
-            bone->setLocalPosition(slerpVector(bone->localPosition(), p.value, 0.1f));
+            bone->setLocalPosition(slerpVector(bone->localPosition(), poseSeat_ + pelvisOffset(p.value), 0.1f));
             break;
         case Goal::WorldPosition:
-            if (engine::Transform* point = boneOf(*this, p.toward))
-                bone->setPosition(slerpVector(bone->position(), point->position() + p.value, 0.1f));
+            if (engine::Transform* point = boneOf(*this, p.toward)) {
+                // The share of the way a tenth-per-step ease has covered by this step: the limb's
+                // own turns above pull the hand or foot back each step, so it is reached for
+                // from where they leave it rather than stepped a tenth from there.
+                const float share = 1 - std::pow(0.9f, static_cast<float>(std::max(mytime4, 1)));
+                const Vector3 to = slerpVector(bone->position(), point->position() + p.value, share);
+                // Our limbs are solid: the hand or foot is reached for by bending the two bones
+                // above it in the plane they already bend in, rather than pulled off its wrist or
+                // ankle.
+                // A rig whose hand or foot does not hang from its limb's two bones gets the bone
+                // itself moved.
+                engine::Transform* lower = bone->parent();
+                engine::Transform* upper = lower ? lower->parent() : nullptr;
+                engine::Transform* limb = boneOf(*this, limbOf(p.bone));
+                engine::TwoBoneGoal reach;
+                reach.position = to;
+                if (!upper || upper != limb || !engine::solveTwoBoneIK(*upper, *lower, *bone, reach)) bone->setPosition(to);
+            }
             break;
         }
     }
