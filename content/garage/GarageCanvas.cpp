@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/bikes/Bikes.hpp"
+#include "content/garage/ControlsPanel.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "engine/core/Format.hpp"
@@ -535,6 +536,7 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     shop(s, c);
     nameMenu(s, c);
     settings(s, c, garage);
+    buildControlsPanel(s, c);
     topBar(s, c);
     c->addComponent<game::menunavigator>();
 
