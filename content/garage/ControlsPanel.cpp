@@ -70,19 +70,20 @@ void buildControlsPanel(Scene& s, SceneObject* canvas) {
         std::string name(actionLabel(a));
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
         ui::text(s, "controlslabel" + id, m, {x + L.label.pos.x, y}, L.label.size, name, 22, TextAnchor::MiddleLeft);
-        Button* key = panelButton(s, "controlskey" + id, m, {{x + L.key.pos.x, y}, L.key.size}, "", G.button);
+        // Labels start as "-"; the panel writes the bound names in at its start.
+        Button* key = panelButton(s, "controlskey" + id, m, {{x + L.key.pos.x, y}, L.key.size}, "-", G.button);
         key->onClick.addCall(m, "capturekey", i);
         panel->keyTexts[i].reset(labelOf(key));
-        Button* pad = panelButton(s, "controlspad" + id, m, {{x + L.pad.pos.x, y}, L.pad.size}, "", G.button);
+        Button* pad = panelButton(s, "controlspad" + id, m, {{x + L.pad.pos.x, y}, L.pad.size}, "-", G.button);
         pad->onClick.addCall(m, "capturepad", i);
         panel->padTexts[i].reset(labelOf(pad));
     }
     panel->notice.reset(ui::text(s, "controlsnotice", m, L.notice.pos, L.notice.size, "", 22, TextAnchor::MiddleCenter));
 
-    Button* palette = panelButton(s, "palettebutton", m, L.palette, "", G.button);
+    Button* palette = panelButton(s, "palettebutton", m, L.palette, "-", G.button);
     palette->onClick.addCall(m, "togglepalette");
     panel->paletteText.reset(labelOf(palette));
-    Button* scale = panelButton(s, "textscalebutton", m, L.textScale, "", G.button);
+    Button* scale = panelButton(s, "textscalebutton", m, L.textScale, "-", G.button);
     scale->onClick.addCall(m, "nexttextscale");
     panel->textScaleText.reset(labelOf(scale));
     Button* reset = panelButton(s, "resetcontrolsbutton", m, L.reset, "Reset to defaults", G.danger);

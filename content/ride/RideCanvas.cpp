@@ -24,7 +24,8 @@ struct Place {
 
 // Every position of the canvas, in one place.
 struct RideHudLayout {
-    Place coins{{-390, 325}, {300, 44}};
+    // Ends short of the target line's box, so large text cannot run into it.
+    Place coins{{-402, 325}, {276, 44}};
     Place coinsLabel{{-585, 325}, {80, 44}};
     // Room for a four-digit speed left of the bars.
     Place speedText{{-570, 262}, {130, 60}};
@@ -42,7 +43,8 @@ struct RideHudLayout {
     Place wheeliehint{{0, 207}, {700, 26}};
     Place timetogold3{{-490, 165}, {220, 60}};
     Place timetogold{{0, 40}, {10, 10}};
-    Place timetogold2{{0, -35}, {10, 10}};
+    // Far enough under the coins that the two stay apart at twice the text size.
+    Place timetogold2{{0, -62}, {10, 10}};
     Place tutopaikka{{0, 140}, {760, 100}};
     // Throttle and brake spots of the four layouts, and the two trick panel spots.
     Place accelplace{{520, -240}, {220, 180}};

@@ -48,7 +48,9 @@ void controlspanel::start() {
 }
 
 void controlspanel::onDisable() {
-    if (action_ >= 0) finish("");
+    if (action_ >= 0 || releaseMenuKeys_) holdMenuKeys(object(), false);
+    action_ = -1;
+    releaseMenuKeys_ = false;
 }
 
 void controlspanel::begin(int action, bool pad) {
@@ -60,6 +62,7 @@ void controlspanel::begin(int action, bool pad) {
     message_ = std::string(pad ? "Press a pad button for " : "Press a key for ") +
                std::string(actionLabel(static_cast<Action>(action))) + " (Escape cancels)";
     holdMenuKeys(object(), true);
+    releaseMenuKeys_ = false;
     refresh();
 }
 
@@ -69,12 +72,17 @@ void controlspanel::capturepad(int action) { begin(action, true); }
 void controlspanel::finish(const std::string& message) {
     action_ = -1;
     message_ = message;
-    holdMenuKeys(object(), false);
+    // The menu keys come back next frame: the key just taken must not also press a menu button.
+    releaseMenuKeys_ = true;
     refresh();
 }
 
 void controlspanel::update() {
-    if (action_ < 0) return;
+    if (action_ < 0) {
+        if (releaseMenuKeys_) holdMenuKeys(object(), false);
+        releaseMenuKeys_ = false;
+        return;
+    }
     const Input& in = input();
     // Whatever is still down from the click or key that opened the capture is let go first.
     if (!armed_) {

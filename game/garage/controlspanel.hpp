@@ -44,6 +44,7 @@ private:
     int action_ = -1;
     bool pad_ = false;
     bool armed_ = false; // the press that started the capture is not the new key
+    bool releaseMenuKeys_ = false;
     std::string message_;
 };
 
