@@ -50,8 +50,7 @@ void buildControlsPanel(Scene& s, SceneObject* canvas) {
     UiImage* back = ui::image(s, "controlsmenu", canvas, L.panel.pos, L.panel.size, G.panel);
     SceneObject* m = &back->object();
     auto* panel = m->addComponent<game::controlspanel>();
-    Text* title = ui::text(s, "controlsmenutitle", m, {0, L.panel.size.y / 2 - 34}, {L.panel.size.x - 20, 48}, "Controls",
-                           32, TextAnchor::MiddleCenter);
+    Text* title = ui::text(s, "controlsmenutitle", m, L.title.pos, L.title.size, "Controls", 32, TextAnchor::MiddleCenter);
     title->bold = true;
 
     for (int col = 0; col < 2; ++col) {

@@ -19,7 +19,8 @@ float Text::shownFontSize() const {
     const UiRect* r = object().getComponent<UiRect>();
     if (!r) return fontSize * g->textScale;
     const Rect& box = r->localRect();
-    float w = box.width > 0 ? box.width : r->size.x, h = box.height > 0 ? box.height : r->size.y;
+    // A grown text keeps a little of its box free, so neighbours filled edge to edge stay apart.
+    float w = (box.width > 0 ? box.width : r->size.x) * 0.94f, h = box.height > 0 ? box.height : r->size.y;
     // From the full scale down in tenths of the base size: the largest that fits wins.
     const float top = fontSize * g->textScale, step = fontSize * 0.1f;
     for (float size = top; size > fontSize + step * 0.5f; size -= step) {
