@@ -33,6 +33,15 @@ TEST(ControlsRide, AThrottleReboundInTheStoreDrivesTheBikeAndTheOldKeyNoLonger) 
     b.save(r.rt.prefs());
     r.rt.input().bindings.load(r.rt.prefs());
     restartRide(r);
+    // The first tutorial names the keys the player has.
+    auto hint = [&]() -> std::string {
+        SceneObject* o = r.rt.scene().findAny("hint");
+        Text* t = o ? o->getComponent<Text>() : nullptr;
+        return t ? t->text : "";
+    };
+    ASSERT_GE(r.until([&] { return !hint().empty(); }, 10), 0) << "no tutorial hint on level 1";
+    EXPECT_NE(hint().find("Hold K for throttle"), std::string::npos) << hint();
+    EXPECT_NE(hint().find("Hold Up or W to lift"), std::string::npos) << hint();
 
     r.hold(Key::Right);
     r.seconds(1.0f);
