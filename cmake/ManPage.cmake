@@ -70,3 +70,8 @@ if(state STREQUAL synopsis)
   string(APPEND page ".fi\n")
 endif()
 file(WRITE "${OUT}" "${page}")
+# Installed compressed, as Debian's policy asks; -n keeps the build reproducible.
+execute_process(COMMAND gzip -9 -n -f -k "${OUT}" RESULT_VARIABLE zipped)
+if(NOT zipped EQUAL 0)
+  message(FATAL_ERROR "gzip ${OUT} failed (${zipped})")
+endif()

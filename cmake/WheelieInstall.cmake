@@ -6,7 +6,7 @@
 #   share/applications/             the desktop entry
 #   share/icons/hicolor/scalable/   the icon
 #   share/metainfo/                 the AppStream entry
-#   share/man/man6/                 pages made from each program's --help
+#   share/man/man6/                 pages made from each program's --help (gzipped)
 # Included from the top level once every target exists.
 include(GNUInstallDirs)
 
@@ -24,12 +24,12 @@ foreach(program wheelie wheelie-server)
     set(summary "the leaderboard server of the motorbike stunt game wheelie")
   endif()
   set(page ${CMAKE_BINARY_DIR}/man/${program}.6)
-  add_custom_command(OUTPUT ${page}
+  add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} -DSECTION=6
             "-DSUMMARY=${summary}" -DOUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
     DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
     COMMENT "man page for ${program}" VERBATIM)
-  list(APPEND WHEELIE_MAN_PAGES ${page})
+  list(APPEND WHEELIE_MAN_PAGES ${page}.gz)
 endforeach()
 add_custom_target(wheelie_man_pages ALL DEPENDS ${WHEELIE_MAN_PAGES})
 install(FILES ${WHEELIE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -59,5 +59,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libepoxy opens the GL driver at run time, which no linked library shows.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -17,7 +17,7 @@ for f in bin/wheelie bin/wheelie-server \
          share/applications/org.wheelie.Wheelie.desktop \
          share/icons/hicolor/scalable/apps/org.wheelie.Wheelie.svg \
          share/metainfo/org.wheelie.Wheelie.metainfo.xml \
-         share/man/man6/wheelie.6 share/man/man6/wheelie-server.6; do
+         share/man/man6/wheelie.6.gz share/man/man6/wheelie-server.6.gz; do
   [ -s "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 
@@ -26,8 +26,8 @@ cd "$scratch/elsewhere"
 "$prefix/bin/wheelie" --headless --frames 5 --profile "$scratch/profile"
 "$prefix/bin/wheelie-server" --help >/dev/null
 # The man pages say what the programs' --help says.
-grep -q 'headless' "$prefix/share/man/man6/wheelie.6" || { echo "wheelie.6 lacks --headless" >&2; exit 1; }
-grep -q '^\.SH OPTIONS' "$prefix/share/man/man6/wheelie-server.6" || { echo "wheelie-server.6 lacks its options" >&2; exit 1; }
+zcat "$prefix/share/man/man6/wheelie.6.gz" | grep -q 'headless' || { echo "wheelie.6 lacks --headless" >&2; exit 1; }
+zcat "$prefix/share/man/man6/wheelie-server.6.gz" | grep -q '^\.SH OPTIONS' || { echo "wheelie-server.6 lacks its options" >&2; exit 1; }
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/org.wheelie.Wheelie.desktop"
