@@ -50,7 +50,8 @@ void buildControlsPanel(Scene& s, SceneObject* canvas) {
     UiImage* back = ui::image(s, "controlsmenu", canvas, L.panel.pos, L.panel.size, G.panel);
     SceneObject* m = &back->object();
     auto* panel = m->addComponent<game::controlspanel>();
-    Text* title = ui::text(s, "controlsmenutitle", m, L.title.pos, L.title.size, "Controls", 32, TextAnchor::MiddleCenter);
+    Text* title =
+        ui::text(s, "controlsmenutitle", m, L.title.pos, L.title.size, "Controls", 32, TextAnchor::MiddleCenter);
     title->bold = true;
 
     for (int col = 0; col < 2; ++col) {
@@ -77,7 +78,8 @@ void buildControlsPanel(Scene& s, SceneObject* canvas) {
         pad->onClick.addCall(m, "capturepad", i);
         panel->padTexts[i].reset(labelOf(pad));
     }
-    panel->notice.reset(ui::text(s, "controlsnotice", m, L.notice.pos, L.notice.size, "", 22, TextAnchor::MiddleCenter));
+    panel->notice.reset(
+        ui::text(s, "controlsnotice", m, L.notice.pos, L.notice.size, "", 22, TextAnchor::MiddleCenter));
 
     Button* palette = panelButton(s, "palettebutton", m, L.palette, "-", G.button);
     palette->onClick.addCall(m, "togglepalette");

@@ -14,10 +14,10 @@ struct ActionInfo {
     std::string_view id, label;
 };
 constexpr ActionInfo kActions[kActionCount] = {
-    {"throttle", "throttle"},   {"brake", "brake"},       {"leanback", "lean back"}, {"leanforward", "lean forward"},
-    {"gearup", "gear up"},      {"geardown", "gear down"}, {"reset", "reset"},        {"layout", "layout"},
-    {"trick1", "trick 1"},      {"trick2", "trick 2"},    {"trick3", "trick 3"},    {"trick4", "trick 4"},
-    {"trick5", "trick 5"},      {"backfire", "backfire"}, {"pause", "pause"},        {"screenshot", "screenshot"},
+    {"throttle", "throttle"}, {"brake", "brake"},        {"leanback", "lean back"}, {"leanforward", "lean forward"},
+    {"gearup", "gear up"},    {"geardown", "gear down"}, {"reset", "reset"},        {"layout", "layout"},
+    {"trick1", "trick 1"},    {"trick2", "trick 2"},     {"trick3", "trick 3"},     {"trick4", "trick 4"},
+    {"trick5", "trick 5"},    {"backfire", "backfire"},  {"pause", "pause"},        {"screenshot", "screenshot"},
 };
 
 // The game's own names, apart from anything a store of another game may hold.

@@ -17,8 +17,23 @@ class Input;
 class Store;
 
 enum class Action : std::uint8_t {
-    Throttle, Brake, LeanBack, LeanForward, GearUp, GearDown, Reset, Layout,
-    Trick1, Trick2, Trick3, Trick4, Trick5, Backfire, Pause, Screenshot, Count
+    Throttle,
+    Brake,
+    LeanBack,
+    LeanForward,
+    GearUp,
+    GearDown,
+    Reset,
+    Layout,
+    Trick1,
+    Trick2,
+    Trick3,
+    Trick4,
+    Trick5,
+    Backfire,
+    Pause,
+    Screenshot,
+    Count
 };
 constexpr int kActionCount = static_cast<int>(Action::Count);
 

@@ -6,7 +6,8 @@ namespace game {
 
 const HudPalette& HudPalette::standard() {
     // Trick colours as the scene gives them: channels above 1 read as full (cyan, dark red).
-    static const HudPalette p{engine::Color::green(), engine::Color::red(), {0, 255, 255, 0.5f}, {50, 0, 0, 0.5f}, false};
+    static const HudPalette p{
+        engine::Color::green(), engine::Color::red(), {0, 255, 255, 0.5f}, {50, 0, 0, 0.5f}, false};
     return p;
 }
 

@@ -14,9 +14,9 @@ class Store;
 namespace game {
 
 struct HudPalette {
-    engine::Color ok, limit;                // a bar's fill: within bounds / at the limit
-    engine::Color trickIdle, trickMissed;   // the trick buttons
-    bool labelled = false;                  // the bars say "LIMIT" as well as changing colour
+    engine::Color ok, limit;              // a bar's fill: within bounds / at the limit
+    engine::Color trickIdle, trickMissed; // the trick buttons
+    bool labelled = false;                // the bars say "LIMIT" as well as changing colour
 
     static const HudPalette& standard();
     static const HudPalette& colourBlindSafe();

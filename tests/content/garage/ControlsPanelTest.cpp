@@ -127,7 +127,8 @@ TEST(ControlsPanel, AtTwoHundredPercentNoTextOfThePanelSpillsOrCoversAnother) {
             Rect ink{x, y, iw, ih};
             EXPECT_LE(ink.width, box.width + 1) << t->object().name << " '" << t->text << "'";
             EXPECT_LE(ink.height, box.height + 1) << t->object().name << " '" << t->text << "'";
-            EXPECT_TRUE(ink.x >= 0 && ink.x + ink.width <= w && ink.y >= 0 && ink.y + ink.height <= h) << t->object().name;
+            EXPECT_TRUE(ink.x >= 0 && ink.x + ink.width <= w && ink.y >= 0 && ink.y + ink.height <= h)
+                << t->object().name;
             if (t->shownFontSize() >= t->fontSize * 1.2f) ++grown;
             inks.push_back({t->object().name + " '" + t->text + "'", ink});
         }

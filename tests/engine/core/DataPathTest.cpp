@@ -11,7 +11,8 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 TEST(DataPath, AnInstalledPrefixIsFoundFromTheProgramNotTheWorkingFolder) {
-    fs::path prefix = fs::temp_directory_path() / ("wheelie-datapath-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path prefix = fs::temp_directory_path() /
+                      ("wheelie-datapath-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(prefix);
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share/wheelie/fonts");
@@ -21,7 +22,8 @@ TEST(DataPath, AnInstalledPrefixIsFoundFromTheProgramNotTheWorkingFolder) {
     auto dirs = dataDirectories("", exe);
     ASSERT_FALSE(dirs.empty());
     EXPECT_EQ(dirs.front(), prefix / "share/wheelie");
-    EXPECT_EQ(findDataFile("fonts/DejaVuSans.ttf", dirs, "/fallback.ttf"), (prefix / "share/wheelie/fonts/DejaVuSans.ttf").string());
+    EXPECT_EQ(findDataFile("fonts/DejaVuSans.ttf", dirs, "/fallback.ttf"),
+              (prefix / "share/wheelie/fonts/DejaVuSans.ttf").string());
     EXPECT_EQ(findDataFile("fonts/Missing.ttf", dirs, "/fallback.ttf"), "/fallback.ttf");
 
     // The variable goes first; an empty one is no folder at all.
