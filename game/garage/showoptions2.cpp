@@ -133,7 +133,7 @@ const Table& showTable() {
         // The garage's own: the bike list.
         {2000, {kSound, open("bikeselection"), close("upgradewindow", kH0)}},
         // ... and the controls panel, in place of the settings dialog it opens from.
-        {2010, {kSound, close("settingsmenu", kF0), open("controlsmenu")}},
+        {2010, {kSound, open("controlsmenu"), close("settingsmenu", kF0)}},
     };
     return t;
 }
