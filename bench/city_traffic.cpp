@@ -1,5 +1,5 @@
-// A minute in the city with all its traffic, headless: the R1 ridden at full throttle through
-// the keys, or standing at the start while the traffic goes by. Reports game time over wall time
+// A minute in the city with all its traffic, headless: the R1 ridden at full throttle, or
+// standing at the start while the traffic goes by. Reports game time over wall time
 // and heap allocations per physics step once the traffic is out on the road.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,8 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/bike/BikeControl.hpp"
 
 using namespace engine;
 
@@ -17,7 +19,7 @@ namespace {
 
 void BM_CityTraffic(benchmark::State& state) {
     const bool riding = state.range(0) != 0;
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, ridden = 0;
     std::uint64_t allocs = 0, steps = 0;
     for (auto _ : state) {
         RuntimeOptions o;
@@ -33,14 +35,26 @@ void BM_CityTraffic(benchmark::State& state) {
         p.setInt("shadow", 1);
         content::storeBaseValues(p, 8);
         rt.scenes().loadNow(content::modes::kCityScene);
-        rt.input().setKey(Key::D, riding);
+        // The throttle is held as the autopilot holds it, on the bike's own input field.
+        Ref<game::BikeControl> control;
+        auto ride = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                if (!control)
+                    if (SceneObject* o = rt.scene().find("mopo")) control.reset(o->getComponent<game::BikeControl>());
+                if (auto* b = control.get()) b->accelFwd = riding ? 1.0f : 0.0f;
+                rt.runFrames(1, 0.02);
+            }
+        };
         // Six seconds: the bike goes live and the lane traffic is out on both lanes.
-        rt.runFrames(300, 0.02);
+        ride(300);
 
         auto t0 = std::chrono::steady_clock::now();
         std::uint64_t a0 = wheelie::allocationCount();
         std::int64_t s0 = rt.time().fixedStepCount();
-        rt.runFrames(3000, 0.02);
+        SceneObject* bike = rt.scene().find("mopo");
+        const float x0 = bike ? bike->transform().position().x : 0;
+        ride(3000);
+        if (bike) ridden += bike->transform().position().x - x0;
         allocs += wheelie::allocationCount() - a0;
         steps += static_cast<std::uint64_t>(rt.time().fixedStepCount() - s0);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -48,6 +62,7 @@ void BM_CityTraffic(benchmark::State& state) {
     }
     state.counters["game_per_wall"] = simulated / wall;
     state.counters["allocs_per_step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
+    state.counters["metres_per_run"] = ridden / static_cast<double>(state.iterations());
     state.counters["us_per_step"] = steps ? wall * 1e6 / static_cast<double>(steps) : 0.0;
 }
 BENCHMARK(BM_CityTraffic)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,9 @@
 // BM_RideBesideProbe: a minute of level 1 on bike 0 under an autopilot plan, frame by frame as
 // `wheelie --headless` rides it (one physics step a frame), and in the same iteration the probe:
 // one box body on two suspension rays, driven along the same course's collision mesh in a plain
-// Bullet world. Counters: microseconds per step of each, their ratio, the ride's game seconds per
-// wall second and its heap allocations per step once warm.
+// Bullet world, once with the box colliding with the track (as the bike's body does) and once
+// with only its rays meeting it. Counters: microseconds per step of each, the ratios, the ride's
+// game seconds per wall second and its heap allocations per step once warm.
 //
 // BM_RideStart: a ride from nothing to its first step (world, content, scene, bike and track), the
 // first one of the process and the ones after it (clips made once per process are shared).
@@ -55,10 +56,15 @@ struct Ride {
 
 // The probe: a plain Bullet world with the course "endless" (level 1's) as the game cuts it into
 // collision meshes, and a 150 kg box held on two rays by springs, pushed along at riding speed.
+// With `touches` the box collides with the track as the bike's body does (Bullet then tests the
+// pair every step, as it does for the bike); without, only its rays meet the track.
 class Probe {
   public:
-    Probe() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    explicit Probe(bool touches) : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
         world_.setGravity({0, -9.81f, 0});
+        // The track never moves: asleep, Bullet leaves its bounds alone every step, as the game's
+        // world does with its static scenery.
+        world_.setForceUpdateAllAabbs(false);
         const content::ride::Course* course = nullptr;
         for (const auto& def : content::ride::courseDefs())
             if (std::string(def.path) == "endless") course_ = std::make_unique<content::ride::Course>(def.build());
@@ -88,7 +94,8 @@ class Probe {
         // Side-on, as the ride: it moves in the course's plane and pitches only.
         body_->setLinearFactor({1, 1, 0});
         body_->setAngularFactor({0, 0, 1});
-        world_.addRigidBody(body_.get());
+        world_.addRigidBody(body_.get(), btBroadphaseProxy::DefaultFilter,
+                            touches ? btBroadphaseProxy::AllFilter : 0);
     }
     ~Probe() {
         world_.removeRigidBody(body_.get());
@@ -144,6 +151,7 @@ class Probe {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(chunk->shape.get());
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->setActivationState(ISLAND_SLEEPING);
         world_.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         ground_.push_back(std::move(object));
@@ -171,17 +179,21 @@ class Probe {
 
 void BM_RideBesideProbe(benchmark::State& state) {
     const auto plan = static_cast<wheelie::Plan>(state.range(0));
-    double rideWall = 0, probeWall = 0;
+    double rideWall = 0, probeWall = 0, raysWall = 0;
     std::uint64_t allocs = 0, steps = 0, probeSteps = 0;
     float probeDistance = 0;
-    for (auto _ : state) {
-        Probe probe;
+    auto timeProbe = [&](bool touches, double& wall) {
+        Probe probe(touches);
         for (int i = 0; i < kWarmFrames; ++i) probe.step();
         auto p0 = clock_type::now();
         for (int i = 0; i < kFrames; ++i) probe.step();
-        probeWall += seconds(p0);
-        probeSteps += kFrames;
+        wall += seconds(p0);
         probeDistance = probe.distance();
+    };
+    for (auto _ : state) {
+        timeProbe(true, probeWall);
+        timeProbe(false, raysWall);
+        probeSteps += kFrames;
 
         Ride ride(plan);
         ride.rt->runFrames(kWarmFrames, 0.02);
@@ -195,9 +207,12 @@ void BM_RideBesideProbe(benchmark::State& state) {
     }
     double rideUs = steps ? rideWall * 1e6 / static_cast<double>(steps) : 0;
     double probeUs = probeSteps ? probeWall * 1e6 / static_cast<double>(probeSteps) : 0;
+    double raysUs = probeSteps ? raysWall * 1e6 / static_cast<double>(probeSteps) : 0;
     state.counters["ride_us_per_step"] = rideUs;
     state.counters["probe_us_per_step"] = probeUs;
+    state.counters["rays_probe_us_per_step"] = raysUs;
     state.counters["ride_over_probe"] = probeUs > 0 ? rideUs / probeUs : 0;
+    state.counters["ride_over_rays_probe"] = raysUs > 0 ? rideUs / raysUs : 0;
     state.counters["ride_game_per_wall"] = rideUs > 0 ? 0.02 * 1e6 / rideUs : 0;
     state.counters["allocs_per_step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
     state.counters["probe_metres"] = probeDistance;

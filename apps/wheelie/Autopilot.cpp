@@ -80,7 +80,9 @@ void Autopilot::fixedUpdate() {
     }
 }
 
-void Autopilot::wheelie(game::BikeControl& b) {
+void Autopilot::wheelie(game::BikeControl& b) { wheelie(b, std::min(40.0f, b.bikeSetting.LimitForwardSpeed * 0.5f)); }
+
+void Autopilot::wheelie(game::BikeControl& b, float start) {
     b.accelFwd = 1;
     // Within 5 km/h of its top speed a bike refuses to wheelie ("Too much speed to wheelie"), and
     // a slow bike gets there at once at full throttle. The rider dabs the brake with the throttle
@@ -96,8 +98,49 @@ void Autopilot::wheelie(game::BikeControl& b) {
     // The wheelie rate grows as the speed falls (it divides by speed / 50), so the pull is gentle
     // near the target and at low speed, and waits for some speed to start.
     float k = raising_ ? std::clamp((44.0f - b.Wheelie) / 40.0f, 0.06f, 0.6f) * std::clamp(b.speed / 80.0f, 0.1f, 1.0f) : 0.0f;
-    float start = std::min(40.0f, b.bikeSetting.LimitForwardSpeed * 0.5f);
     tilt(b.speed > start || b.Wheelie > 1 ? k : 0.0f);
+}
+
+void Autopilot::clockWheelie(game::BikeControl& b, float start) {
+    // Up past 90 degrees and held there: a wheelie only grows while the rider pulls, so the pull
+    // is let go for a moment whenever it nears the tail (past 105 it scrapes).
+    wheelie(b, start);
+    if (b.Wheelie < 30) return;
+    if (b.Wheelie > 99) raising_ = false;
+    if (b.Wheelie < 93) raising_ = true;
+    tilt(raising_ ? (b.Wheelie < 85 ? 1.0f : 0.3f) : 0.0f);
+}
+
+void Autopilot::endoHold(game::BikeControl& b, float start, float deep, float missing) {
+    // Run up to speed; brake alone and lean forward into the endo; once past 30 degrees let the
+    // brake go and hold it on the lean alone while the bike rolls on; come down once it covers
+    // what is missing (an endo counts when it ends).
+    if (endoPhase_ == 0) {
+        b.accelFwd = 1;
+        b.accelBack = 0;
+        tilt(0);
+        if (b.speed > start) endoPhase_ = 1;
+        return;
+    }
+    b.accelFwd = 0;
+    if (endoPhase_ == 1) {
+        b.accelBack = -1;
+        tilt(-0.8f);
+        if (b.Endo < -32) endoPhase_ = 2;
+        if (b.speed < 20 && b.Endo > -5) endoPhase_ = 0;
+        return;
+    }
+    b.accelBack = 0;
+    if (b.mytime2 > missing) {
+        tilt(0);
+        if (b.Endo > -1) endoPhase_ = 0;
+        return;
+    }
+    if (b.Endo < deep - 8) raising_ = false;
+    if (b.Endo > deep) raising_ = true;
+    tilt(raising_ ? -0.8f : 0.0f);
+    if (b.Endo > -25) endoPhase_ = 1;   // lost it: brake into it again
+    if (b.speed < 20) endoPhase_ = 0;
 }
 
 void Autopilot::endo(game::BikeControl& b) {
@@ -156,10 +199,15 @@ void Autopilot::trick(game::BikeControl& b, const char* sequence) {
 void Autopilot::autoplan(game::BikeControl& b) {
     game::LevelTarget t = game::levelTarget(b.maa);
     using K = game::TargetKind;
+    const float top = b.bikeSetting.LimitForwardSpeed;
+    const float v = static_cast<float>(t.value);
     switch (t.kind) {
-    case K::Endo:
-    case K::EndoOver:
-    case K::EndoClock: endo(b); break;
+    case K::Endo: endoHold(b, std::min(top - 10, 90.0f), -45, v - b.roundendo + 2); break;
+    // Past the asked speed, then into the endo; the coasting push keeps the speed up in it.
+    case K::EndoOver: endoHold(b, std::min(top - 6, v + 6), -45, 1e9f); break;
+    case K::EndoClock: endoHold(b, std::min(top - 6, v + 6), -68, 1e9f); break;
+    case K::WheelieOver: wheelie(b, std::min(top - 9, v + 3)); break;
+    case K::WheelieClock: clockWheelie(b, std::min(top - 9, v + 3)); break;
     case K::Drift: drift(b); break;
     case K::Trick: trick(b, t.value == 8 ? "132" : t.value == 2 ? "43012" : "1032"); break;
     case K::SimpleTrick:

@@ -34,6 +34,13 @@ public:
 private:
     void tilt(float gyropower);
     void wheelie(game::BikeControl& b);
+    // Pulls once past `start` km/h.
+    void wheelie(game::BikeControl& b, float start);
+    // A wheelie held past 90 degrees.
+    void clockWheelie(game::BikeControl& b, float start);
+    // An endo entered past `start` km/h, held about `deep` degrees (negative) until its metres
+    // exceed `missing`.
+    void endoHold(game::BikeControl& b, float start, float deep, float missing);
     void endo(game::BikeControl& b);
     void drift(game::BikeControl& b);
     // Wheelies with a button sequence entered once the trick buttons show.
@@ -47,7 +54,8 @@ private:
     engine::Ref<game::BikeControl> bike_;
     bool raising_ = true;
     bool braking_ = false;
-    bool easing_ = false;   // braking with the throttle open to stay under the wheelie limit
+    bool easing_ = false;
+    int endoPhase_ = 0;     // 0 run-up, 1 braking into the endo, 2 holding it   // braking with the throttle open to stay under the wheelie limit
     int pressed_ = 0;       // buttons of the current sequence pressed so far
     int pressDelay_ = 0;    // steps until the next press
     int sinceGo_ = -1;      // steps since the drag race's "Go!"; -1 before it

@@ -336,8 +336,21 @@ void buildCityScene(Scene& s) {
     buildCityProps(s, -200, 4500);
 }
 
+SceneObject* cityCar(Scene& s, int variant) {
+    SceneObject* c = carModel(s, "normalcar", paint(variant), WheelLayout::OnCar, false);
+    auto* agent = c->addComponent<NavMeshAgent>();
+    agent->speed = 11;
+    agent->acceleration = 6;
+    agent->angularSpeed = 140;
+    agent->followGround = false;
+    c->addComponent<game::normalcar>();
+    return c;
+}
+
 void registerCityTemplates(TemplateRegistry& t) {
     registerPropTemplates(t);
+    t.add("city/normalcar", [](Scene& s) { return cityCar(s, 2); });
+    t.add("city/normalcar2", [](Scene& s) { return cityCar(s, 4); });
     for (int i = 0; i < 4; ++i) t.add("city/lanecar" + std::to_string(i), [i](Scene& s) { return laneCar(s, i); });
 }
 

@@ -30,11 +30,20 @@ MaterialPtr material(const char* name, Color c) {
     return made.back();
 }
 
+// Box meshes by size, made once: debris is made from these while the bike rides.
+MeshPtr boxMesh(Vector3 size) {
+    static std::vector<std::pair<Vector3, MeshPtr>> made;
+    for (auto& [sz, mesh] : made)
+        if (sz == size) return mesh;
+    made.emplace_back(size, meshes::box(size));
+    return made.back().second;
+}
+
 SceneObject* boxPart(Scene& s, const char* name, SceneObject* parent, Vector3 at, Vector3 size, const MaterialPtr& m,
                      bool collide = true) {
     SceneObject* o = s.createObject(name, parent);
     o->transform().setLocalPosition(at);
-    o->addComponent<MeshRenderer>(meshes::box(size), std::vector<MaterialPtr>{m});
+    o->addComponent<MeshRenderer>(boxMesh(size), std::vector<MaterialPtr>{m});
     if (collide) o->addComponent<BoxCollider>()->setSize(size);
     return o;
 }
@@ -48,8 +57,15 @@ SceneObject* trigger(Scene& s, const char* name, Vector3 at, Vector3 size) {
     return o;
 }
 
-// A four-legged animal of boxes, standing along +X: a cat or a pig.
+// A four-legged animal of boxes, standing along +X: a cat or a pig. Each mesh is made once.
 void animalModel(Scene& s, SceneObject* parent, bool cat) {
+    static MeshPtr meshes[2];
+    static std::vector<MaterialPtr> looks[2];
+    SceneObject* model = s.createObject("model", parent);
+    if (MeshPtr& made = meshes[cat ? 0 : 1]) {
+        model->addComponent<MeshRenderer>(made, looks[cat ? 0 : 1]);
+        return;
+    }
     MeshKit kit;
     const MaterialPtr fur = cat ? material("cat fur", Color(0.85f, 0.55f, 0.2f)) : material("pig skin", Color(0.95f, 0.65f, 0.7f));
     const MaterialPtr dark = material("animal eyes", Color(0.05f, 0.05f, 0.05f));
@@ -66,7 +82,9 @@ void animalModel(Scene& s, SceneObject* parent, bool cat) {
     } else {
         kit.box(material("pig snout", Color(0.9f, 0.5f, 0.55f)), {0.68f, 0.6f, 0}, {0.06f, 0.14f, 0.18f});
     }
-    kit.attach(s.createObject("model", parent), cat ? "cat" : "pig");
+    MeshRenderer* r = kit.attach(model, cat ? "cat" : "pig");
+    meshes[cat ? 0 : 1] = r->mesh;
+    looks[cat ? 0 : 1] = r->sharedMaterials;
 }
 
 // The flying animal: its root is turned so that the push along "its up in its own frame" sends
@@ -171,6 +189,16 @@ void turbine(Scene& s, float x, float height) {
     (void)mast;
 }
 
+// A switch on the road drops a herd of pigs onto it further on ("pigs" at "pigplace").
+void pigSwitch(Scene& s, float x) {
+    s.createObject("pigplace")->transform().setPosition({x + 90, 0, 0});
+    SceneObject* sw = trigger(s, "pigswitch", {x, 1.25f, 0}, {1.2f, 2.5f, 3});
+    sw->addComponent<game::sikalaan>()->pigsss = "city/pigherd";
+    auto* call = sw->addComponent<contactcall>();
+    call->target.reset(sw);
+    call->operation = "hitnow";
+}
+
 void townSquare(Scene& s, float x) {
     // The town content of the free ride in the city: a fountain and benches on the far pavement.
     SceneObject* town = s.createObject("town");
@@ -220,6 +248,7 @@ void buildCityProps(Scene& s, float fromX, float toX) {
     }
     for (float x = fromX + 300; x < toX; x += 420) turbine(s, x, 26);
     townSquare(s, fromX + 340);
+    pigSwitch(s, fromX + 560);
 }
 
 void buildCityHud(Scene& s, float finishX) {
@@ -244,6 +273,20 @@ void buildCityHud(Scene& s, float finishX) {
 }
 
 void registerPropTemplates(TemplateRegistry& t) {
+    t.add("city/pigherd", [](Scene& s) {
+        SceneObject* herd = s.createObject("pigherd");
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* pig = trigger(s, "pig", {0, 0, 0}, {1.2f, 2.5f, 3.0f});
+            pig->transform().setParent(&herd->transform(), false);
+            pig->transform().setLocalPosition({3.0f * i, 1.25f, 0});
+            animalModel(s, pig, false);
+            pig->transform().find("model")->setLocalPosition({0, -1.25f, 0});
+            auto* hit = pig->addComponent<animalhit>();
+            hit->flying = "city/flyingpig";
+            hit->sound = "soitapossu";
+        }
+        return herd;
+    });
     t.add("city/flyingcat", [](Scene& s) { return flyingAnimal(s, true); });
     t.add("city/flyingpig", [](Scene& s) { return flyingAnimal(s, false); });
     t.add("city/brokenwood", [](Scene& s) {

@@ -538,7 +538,7 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     settings(s, c, garage);
     buildControlsPanel(s, c);
     topBar(s, c);
-    c->addComponent<game::menunavigator>();
+    c->addComponent<game::menunavigator>()->preferred = {"playbutton", "ridebutton", "seriesbutton1"};
 
     // Every menu button knows the level series and the hint for the first opening.
     for (auto* m : c->getComponentsInChildren<game::showoptions2>(true)) {

@@ -9,6 +9,7 @@
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
 #include "game/modes/survival.hpp"
 #include "game/modes/wheeliechallenge.hpp"
@@ -54,6 +55,9 @@ void blockgate::onTriggerEnter(Collider& other) {
     if (passed_ || !isBike(other)) return;
     passed_ = true;
     if (auto* c = behaviourOn<game::challenge>(scene(), "challenge")) c->teepalikka();
+    // The block behind the bike goes 90 seconds on, so a long ride does not keep them all.
+    if (Transform* block = transform().parent())
+        if (auto* cube = block->object().getComponent<game::challengecube>()) cube->destroynow = 1;
 }
 
 void lava::onTriggerEnter(Collider& other) {

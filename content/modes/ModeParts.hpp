@@ -34,7 +34,8 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
 };
 
-// A block's gate: the first time the bike passes it, the course places the next block.
+// A block's gate: the first time the bike passes it, the course places the next block and the
+// block's challenge cube is armed.
 class blockgate : public engine::Behaviour {
 public:
     void onTriggerEnter(engine::Collider& other) override;

@@ -28,7 +28,9 @@
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
+#include "game/modes/enemyspawner.hpp"
 #include "game/modes/survival.hpp"
 #include "game/modes/wheeliechallenge.hpp"
 #include "game/progress/bikespawn.hpp"
@@ -223,21 +225,7 @@ SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
     const MaterialPtr road = material("road_asphalt_mat", kAsphalt);
     const MaterialPtr ramp = material("ramp", Color(0.75f, 0.55f, 0.3f));
     const MaterialPtr hot = material("lava", Color(1.0f, 0.35f, 0.05f));
-    const bool gap = lavaForm && i > 1;
-    if (!gap) slab(s, "Street", {kBlock / 2, -0.5f, 0}, {kBlock, 1, 30}, road, root);
-    else {
-        // Road to a kicker, a lava pit, and road again from the landing.
-        slab(s, "Street", {7, -0.5f, 0}, {14, 1, 30}, road, root);
-        slab(s, "Street", {33, -0.5f, 0}, {14, 1, 30}, road, root);
-        SceneObject* pit = slab(s, "lava", {20, -0.9f, 0}, {12, 0.2f, 30}, hot, root, "Untagged", false);
-        auto* t = pit->addComponent<BoxCollider>();
-        t->setSize({12, 1.2f, 30});
-        t->setTrigger(true);
-        pit->addComponent<lava>();
-        slab(s, "floor", {20, -3, 0}, {12, 1, 30}, road, root);
-    }
-    // Each block but the straight one has its obstacle: ramps of several heights and lengths,
-    // bumps and a table.
+    slab(s, "Street", {kBlock / 2, -0.5f, 0}, {kBlock, 1, 30}, road, root);
     const float h = 0.3f + 0.12f * static_cast<float>(i);
     auto wedge = [&](float x, float len, float height) {
         SceneObject* w = slab(s, "ramp", {x, 0, 0}, {len, 0.4f, 4}, ramp, root);
@@ -245,17 +233,32 @@ SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
         w->transform().setLocalRotation(Quaternion::euler(0, 0, deg));
         w->transform().setLocalPosition({x, height / 2 - 0.15f, 0});
     };
-    switch (i) {
-    case 1: break;
-    case 2: case 6: wedge(10, 5 + i * 0.3f, h); break;
-    case 3: case 7:
-        for (int k = 0; k < 3; ++k) slab(s, "bump", {12.0f + 6 * k, 0.1f, 0}, {1.5f, 0.25f, 4}, ramp, root);
-        break;
-    case 4: case 8:
-        wedge(8, 4, h);
-        slab(s, "table", {14, h - 0.2f, 0}, {8, 0.4f, 4}, ramp, root);
-        break;
-    default: wedge(10, 4, h * 1.3f); break;
+    if (lavaForm && i > 1) {
+        // A kicker and a pool of lava across the road behind it: jumped clear, or the rider
+        // falls. The road goes on under it, so nobody is left stuck in a hole.
+        wedge(9, 5, 0.8f + 0.04f * static_cast<float>(i));
+        SceneObject* pool = slab(s, "lava", {14, 0.01f, 0}, {4, 0.02f, 30}, hot, root, "Untagged", false);
+        auto* t = pool->addComponent<BoxCollider>();
+        // Low: it takes a bike whose wheels roll through it, not one flying over.
+        t->setCenter({0, 0.35f, 0});
+        t->setSize({4, 0.7f, 30});
+        t->setTrigger(true);
+        pool->addComponent<lava>();
+    } else {
+        // Each block but the straight one has its obstacle: ramps of several heights and
+        // lengths, bumps and a table.
+        switch (i) {
+        case 1: break;
+        case 2: case 6: wedge(10, 5 + i * 0.3f, h); break;
+        case 3: case 7:
+            for (int k = 0; k < 3; ++k) slab(s, "bump", {12.0f + 6 * k, 0.1f, 0}, {1.5f, 0.25f, 4}, ramp, root);
+            break;
+        case 4: case 8:
+            wedge(8, 4, h);
+            slab(s, "table", {14, h - 0.2f, 0}, {8, 0.4f, 4}, ramp, root);
+            break;
+        default: wedge(10, 4, h * 1.3f); break;
+        }
     }
     SceneObject* gateObj = s.createObject("blockgate", root);
     gateObj->transform().setLocalPosition({kBlock / 2, 1.5f, 0});
@@ -264,6 +267,7 @@ SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
     g->setTrigger(true);
     gateObj->addComponent<blockgate>();
     s.createObject("uudenpaikkaa", root)->transform().setLocalPosition({kBlock, 0, 0});
+    root->addComponent<game::challengecube>();
     return root;
 }
 
@@ -342,6 +346,32 @@ void buildSurvivalScene(Scene& s) {
     // Two cars come at once; every wreck sends more.
     sv->autotjonos = 2;
     o->addComponent<survivalwatch>();
+
+    // Roadside spawners let city cars out onto route b of the back street as the bike passes,
+    // one a minute at most each.
+    for (int i = 0; i < 17; ++i) {
+        Vector3 at = i < 9 ? Vector3{400.0f + 80 * i, 0, 29} : Vector3{400.0f + 80 * (16 - i), 0, 33};
+        s.createObject("carpointb" + std::to_string(i + 1))->transform().setPosition(at);
+    }
+    for (float x : {420.0f, 900.0f}) {
+        SceneObject* sp = s.createObject("enemyspawner");
+        sp->transform().setPosition({x, 0, 29});
+        s.createObject("spawnmark", sp);
+        auto* e = sp->addComponent<game::enemyspawner>();
+        e->normalcar = "city/normalcar";
+        e->normalcar2 = "city/normalcar2";
+        e->moneskonumero = x < 500 ? 0 : 6;
+        e->tiet2 = 1;
+        SceneObject* gate = s.createObject("spawngate");
+        gate->transform().setPosition({x - 80, 1.25f, 0});
+        auto* t = gate->addComponent<BoxCollider>();
+        t->setSize({1.2f, 2.5f, 3});
+        t->setTrigger(true);
+        auto* call = gate->addComponent<city::contactcall>();
+        call->target.reset(sp);
+        call->operation = "spawnnow";
+        call->repeat = true;
+    }
 }
 
 void buildCityRide(Scene& s) {

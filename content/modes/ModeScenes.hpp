@@ -17,6 +17,20 @@ inline constexpr int kLavaScene = 12;
 inline constexpr int kWheelieChallengeScene = 13;
 inline constexpr int kSurvivalScene = 14;
 
+// What a mode's button stores and loads: its scene and the level number "maa" it is ridden with.
+// "maa" 0 is the free ride in the city (the block course keeps the city record on it), 101 the
+// first lava level (a lava level n is 100 + n), 999 a free ride chosen in the garage.
+struct ModeRide {
+    const char* name;
+    int scene;
+    int maa;
+};
+inline constexpr ModeRide kModeRides[] = {
+    {"city", kCityScene, 0},          {"drag", kDragScene, 999},
+    {"blocks", kBlocksScene, 0},      {"lava", kLavaScene, 101},
+    {"wheeliechallenge", kWheelieChallengeScene, 0}, {"survival", kSurvivalScene, 999},
+};
+
 void registerModeScenes(engine::Runtime& runtime);
 
 // What every mode ride shares: camera, light, "bikespawn" with "spawnplace" at `spawnX` on the

@@ -57,6 +57,7 @@ struct RideHudLayout {
     Vector2 trickSize{84, 84};
     Place gearup{{-575, -110}, {100, 60}};
     Place geardown{{-465, -110}, {100, 60}};
+    Place backfire{{-355, -110}, {100, 60}};
     Place resetbike{{585, 325}, {90, 50}};
     Place layoutbutton{{585, 255}, {90, 70}};
     Place pausebutton{{490, 325}, {70, 50}};
@@ -158,6 +159,7 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     // endo. They pass the button numbers 0 to 4 the trick sequences are written in and wear
     // the labels 1 to 5 of the keys that press them.
     UiRect* panel = ui::element(s, "stuntplace3a", canvas, L.stuntplacea1.pos, L.stuntplacea1.size);
+    // Keys 1 to 5 and, on a pad, the d-pad (left, up, right, down) and the right stick by default.
     static constexpr Action kTricks[] = {Action::Trick1, Action::Trick2, Action::Trick3, Action::Trick4, Action::Trick5};
     for (int i = 0; i < 5; ++i) {
         std::string label = std::to_string(i + 1);
@@ -176,6 +178,11 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     down->object().addComponent<game::gearchange>()->isup = false;
     down->onPress.addCall(&down->object(), "changegear");
     down->action = Action::GearDown;
+
+    // The backfire answers only on a bike with the last camshaft upgrade, as the camera decides.
+    Button* bang = control(s, "backfirebutton", canvas, L.backfire, "BANG");
+    bang->onPress.addCall(camera, "checkpauke");
+    bang->action = Action::Backfire;
 
     Button* reset = control(s, "resetbike", canvas, L.resetbike, "RESET");
     reset->onPress.addCall(camera, "RestBike");
@@ -197,12 +204,6 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     pause->object().addComponent<game::showoptions2>()->shownumber = 11;
     pause->onClick.addCall(&pause->object(), "showopti");
 
-    // The backfire has no button on the screen (it comes by itself off the throttle at revs);
-    // the bound key or pad button asks for one. The camera passes it on while a backfire can be had.
-    UiRect* backfireKey = ui::element(s, "backfirekey", canvas, {0, 0}, {0, 0});
-    Button* backfire = backfireKey->object().addComponent<Button>();
-    backfire->action = Action::Backfire;
-    backfire->onPress.addCall(camera, "checkpauke");
 }
 
 // A panel the size of "gamemenu" that is shown at its local (0, 0, 0) with a card at its top.

@@ -42,6 +42,13 @@ bool sameKey(const Binding& x, const Binding& y) {
     return has(y, x.key) || has(y, x.alt);
 }
 
+bool samePad(const Binding& x, const Binding& y) {
+    auto has = [](const Binding& b, const std::optional<GamepadButton>& g) {
+        return g && (b.button == g || b.altButton == g);
+    };
+    return has(y, x.button) || has(y, x.altButton);
+}
+
 } // namespace
 
 std::string_view actionId(Action a) { return kActions[static_cast<int>(a)].id; }
@@ -98,24 +105,26 @@ Bindings Bindings::defaults(PadStyle style) {
     using G = GamepadButton;
     Bindings d{Empty{}};
     d.style_ = style;
-    auto set = [&](Action a, Key k, Key alt, std::optional<G> b) {
+    auto set = [&](Action a, Key k, Key alt, std::optional<G> b, std::optional<G> b2 = std::nullopt) {
         if (b && style == PadStyle::Nintendo) b = nintendoSwap(*b);
-        d.table_[static_cast<int>(a)] = {k, alt, b};
+        if (b2 && style == PadStyle::Nintendo) b2 = nintendoSwap(*b2);
+        d.table_[static_cast<int>(a)] = {k, alt, b, b2};
     };
-    set(Action::Throttle, K::Right, K::D, G::RightShoulder);
-    set(Action::Brake, K::Left, K::A, G::LeftShoulder);
-    set(Action::LeanBack, K::Up, K::W, G::DpadUp);
-    set(Action::LeanForward, K::Down, K::S, G::DpadDown);
+    // On the pad the left stick leans and the d-pad is the trick panel.
+    set(Action::Throttle, K::Right, K::D, G::RightShoulder, G::A);
+    set(Action::Brake, K::Left, K::A, G::LeftShoulder, G::B);
+    set(Action::LeanBack, K::Up, K::W, std::nullopt);
+    set(Action::LeanForward, K::Down, K::S, std::nullopt);
     set(Action::GearUp, K::E, K::None, G::Y);
     set(Action::GearDown, K::Q, K::None, G::X);
     set(Action::Reset, K::R, K::None, G::Back);
     set(Action::Layout, K::L, K::None, std::nullopt);
-    set(Action::Trick1, K::Num1, K::None, G::A);
-    set(Action::Trick2, K::Num2, K::None, G::B);
-    set(Action::Trick3, K::Num3, K::None, G::DpadLeft);
-    set(Action::Trick4, K::Num4, K::None, G::DpadRight);
+    set(Action::Trick1, K::Num1, K::None, G::DpadLeft);
+    set(Action::Trick2, K::Num2, K::None, G::DpadUp);
+    set(Action::Trick3, K::Num3, K::None, G::DpadRight);
+    set(Action::Trick4, K::Num4, K::None, G::DpadDown);
     set(Action::Trick5, K::Num5, K::None, G::RightStick);
-    set(Action::Backfire, K::B, K::None, G::LeftStick);
+    set(Action::Backfire, K::F, K::None, G::LeftStick);
     set(Action::Pause, K::P, K::Escape, G::Start);
     set(Action::Screenshot, K::F12, K::None, std::nullopt);
     return d;
@@ -124,13 +133,13 @@ Bindings Bindings::defaults(PadStyle style) {
 bool Bindings::held(const Input& in, Action a) const {
     const Binding& b = (*this)[a];
     return (b.key != Key::None && in.getKey(b.key)) || (b.alt != Key::None && in.getKey(b.alt)) ||
-           (b.button && in.getButton(*b.button));
+           (b.button && in.getButton(*b.button)) || (b.altButton && in.getButton(*b.altButton));
 }
 
 bool Bindings::pressed(const Input& in, Action a) const {
     const Binding& b = (*this)[a];
     return (b.key != Key::None && in.getKeyDown(b.key)) || (b.alt != Key::None && in.getKeyDown(b.alt)) ||
-           (b.button && in.getButtonDown(*b.button));
+           (b.button && in.getButtonDown(*b.button)) || (b.altButton && in.getButtonDown(*b.altButton));
 }
 
 std::vector<Key> Bindings::keys(Action a) const {
@@ -143,7 +152,10 @@ std::vector<Key> Bindings::keys(Action a) const {
 
 std::vector<GamepadButton> Bindings::buttons(Action a) const {
     const Binding& b = (*this)[a];
-    return b.button ? std::vector<GamepadButton>{*b.button} : std::vector<GamepadButton>{};
+    std::vector<GamepadButton> out;
+    if (b.button) out.push_back(*b.button);
+    if (b.altButton) out.push_back(*b.altButton);
+    return out;
 }
 
 std::vector<Action> Bindings::bindKey(Action a, Key k) {
@@ -159,10 +171,12 @@ std::vector<Action> Bindings::bindKey(Action a, Key k) {
 
 std::vector<Action> Bindings::bindButton(Action a, GamepadButton button) {
     table_[static_cast<int>(a)].button = button;
+    table_[static_cast<int>(a)].altButton.reset();
     padTouched_ = true;
     std::vector<Action> clashes;
     for (int i = 0; i < kActionCount; ++i)
-        if (i != static_cast<int>(a) && table_[i].button == button) clashes.push_back(static_cast<Action>(i));
+        if (i != static_cast<int>(a) && samePad(table_[static_cast<int>(a)], table_[i]))
+            clashes.push_back(static_cast<Action>(i));
     return clashes;
 }
 
@@ -172,7 +186,7 @@ std::vector<BindingConflict> Bindings::conflicts() const {
         for (int j = i + 1; j < kActionCount; ++j) {
             Action a = static_cast<Action>(i), b = static_cast<Action>(j);
             if (sameKey(table_[i], table_[j])) out.push_back({a, b, false});
-            if (table_[i].button && table_[i].button == table_[j].button) out.push_back({a, b, true});
+            if (samePad(table_[i], table_[j])) out.push_back({a, b, true});
         }
     return out;
 }
@@ -187,7 +201,10 @@ void Bindings::setPadStyle(PadStyle style) {
     if (style == style_) return;
     if (!padTouched_) {
         Bindings d = defaults(style);
-        for (int i = 0; i < kActionCount; ++i) table_[i].button = d.table_[i].button;
+        for (int i = 0; i < kActionCount; ++i) {
+            table_[i].button = d.table_[i].button;
+            table_[i].altButton = d.table_[i].altButton;
+        }
     }
     style_ = style;
 }
@@ -215,6 +232,13 @@ void Bindings::load(const Store& store) {
                 padTouched_ = true;
             }
         }
+        std::string pad2Key = storeKey(a, "pad2");
+        if (store.hasKey(pad2Key)) {
+            std::string name = store.getString(pad2Key);
+            GamepadButton g;
+            if (name.empty()) b.altButton.reset();
+            else if (buttonFromName(name, g)) b.altButton = g;
+        }
     }
 }
 
@@ -224,19 +248,22 @@ void Bindings::save(Store& store) const {
         const Binding& b = table_[i];
         store.setString(storeKey(a, "key"), keyName(b.key));
         store.setString(storeKey(a, "alt"), keyName(b.alt));
-        if (padTouched_) store.setString(storeKey(a, "pad"), b.button ? buttonName(*b.button) : "");
+        if (padTouched_) {
+            store.setString(storeKey(a, "pad"), b.button ? buttonName(*b.button) : "");
+            store.setString(storeKey(a, "pad2"), b.altButton ? buttonName(*b.altButton) : "");
+        }
     }
 }
 
 void Bindings::forget(Store& store) {
     for (int i = 0; i < kActionCount; ++i)
-        for (std::string_view part : {"key", "alt", "pad"}) store.deleteKey(storeKey(static_cast<Action>(i), part));
+        for (std::string_view part : {"key", "alt", "pad", "pad2"}) store.deleteKey(storeKey(static_cast<Action>(i), part));
 }
 
 bool Bindings::operator==(const Bindings& o) const {
     for (int i = 0; i < kActionCount; ++i) {
         const Binding &x = table_[i], &y = o.table_[i];
-        if (x.key != y.key || x.alt != y.alt || x.button != y.button) return false;
+        if (x.key != y.key || x.alt != y.alt || x.button != y.button || x.altButton != y.altButton) return false;
     }
     return true;
 }

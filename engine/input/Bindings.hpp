@@ -48,6 +48,8 @@ struct Binding {
     // key replaces both, so the player's choice is the only key left.
     Key alt = Key::None;
     std::optional<GamepadButton> button;
+    // A second pad button, as `alt` is for keys (A beside RB for the throttle).
+    std::optional<GamepadButton> altButton;
 };
 
 // Two actions that answer to the same key or button.

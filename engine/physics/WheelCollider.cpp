@@ -127,9 +127,11 @@ void PhysicsWorld::solveWheels(float dt) {
         RaycastHit hit;
         RaycastQuery q;
         q.ignoreHierarchy = &b->transform();
-        // The ray starts a wheel's radius above the hub, so that a body that came down faster
-        // than its travel in one step still finds the road it sank into and climbs out.
-        const float lift = radius;
+        // A body coming down fast may have sunk its hub into the road in the last step: the ray
+        // then starts above the hub by as much as it falls in a step, so it still finds the road
+        // and climbs out. Rolling along, it starts at the hub (a longer ray costs).
+        const float falling = b->isDynamic() ? -Vector3::dot(b->velocity_, r.up) * dt : 0.0f;
+        const float lift = math::clamp(falling, 0.0f, 2 * radius);
         bool grounded = castRay(centre + r.up * lift, -r.up, hit, travel + radius + lift, q);
         if (grounded) hit.distance -= lift;
         w->grounded_ = grounded;

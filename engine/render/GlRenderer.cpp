@@ -353,44 +353,44 @@ bool GlRenderer::ensureShadowMap(int size) {
     return ok;
 }
 
-// An orthographic box from the sun around the part of the camera's view that shadows reach.
-// Its centre moves in whole shadow-map texels so shadow edges do not crawl as the camera moves.
+// An orthographic box from the sun around the part of the camera's view that shadows reach,
+// fitted to that part as the sun sees it (a sphere round it would waste most of the map on a
+// wide side-on view). Its sides grow in steps of whole metres and its centre moves in whole
+// shadow-map texels, so shadow edges neither swim nor crawl as the camera moves.
 Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
     const Camera& cam = *f.camera;
     const Transform& ct = cam.transform();
     float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
     float nearZ = cam.nearClipPlane, farZ = std::fmin(cam.farClipPlane, settings.shadowDistance);
     float t = std::tan(cam.fieldOfView * math::Deg2Rad * 0.5f);
-    Vector3 corners[8];
-    int k = 0;
-    for (float z : {nearZ, farZ})
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f})
-                corners[k++] = ct.position() + ct.right() * (sx * z * t * aspect) + ct.up() * (sy * z * t) +
-                               ct.forward() * z;
-    Vector3 centre;
-    for (auto& c : corners)
-        centre += c;
-    centre /= 8.0f;
-    float radius = 0;
-    for (auto& c : corners)
-        radius = std::fmax(radius, Vector3::distance(c, centre));
-    radius = std::ceil(radius);
 
     Vector3 dir = f.lightDirection;
     Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up();
     Quaternion rot = Quaternion::lookRotation(dir, up);
     Vector3 right = rot * Vector3::right(), lup = rot * Vector3::up();
-    texelWorld = 2.0f * radius / static_cast<float>(shadowSize_);
-    float cx = Vector3::dot(centre, right), cy = Vector3::dot(centre, lup);
-    centre += right * (std::floor(cx / texelWorld) * texelWorld - cx) +
-              lup * (std::floor(cy / texelWorld) * texelWorld - cy);
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (float z : {nearZ, farZ})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                Vector3 c = ct.position() + ct.right() * (sx * z * t * aspect) + ct.up() * (sy * z * t) +
+                            ct.forward() * z;
+                Vector3 l{Vector3::dot(c, right), Vector3::dot(c, lup), Vector3::dot(c, dir)};
+                lo = Vector3::min(lo, l);
+                hi = Vector3::max(hi, l);
+            }
+    const float step = 4.0f;
+    float halfX = std::ceil((hi.x - lo.x) * 0.5f / step) * step;
+    float halfY = std::ceil((hi.y - lo.y) * 0.5f / step) * step;
+    float texelX = 2.0f * halfX / static_cast<float>(shadowSize_);
+    float texelY = 2.0f * halfY / static_cast<float>(shadowSize_);
+    texelWorld = std::fmax(texelX, texelY);
+    float cx = std::floor((lo.x + hi.x) * 0.5f / texelX) * texelX;
+    float cy = std::floor((lo.y + hi.y) * 0.5f / texelY) * texelY;
 
     // Casters up to this far towards the sun still throw shadows into the box.
     const float pullBack = 100.0f;
-    Vector3 eye = centre - dir * (radius + pullBack);
-    return Matrix4::orthographic(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + pullBack) *
-           Matrix4::view(eye, rot);
+    Vector3 eye = right * cx + lup * cy + dir * (lo.z - pullBack);
+    return Matrix4::orthographic(-halfX, halfX, -halfY, halfY, 0.0f, hi.z - lo.z + pullBack) * Matrix4::view(eye, rot);
 }
 
 void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) {

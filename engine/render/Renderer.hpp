@@ -26,7 +26,7 @@ class ParticleSystem;
 struct RenderSettings {
     Color ambient = Color(0.36f, 0.38f, 0.44f);
     bool shadows = true; // off: no light casts shadows, whatever it asks for
-    int shadowMapSize = 1024;
+    int shadowMapSize = 512; // texels a side; the box is fitted to the view, so this is plenty at 1280x720
     float shadowDistance = 60.0f; // metres from the camera that shadows reach
     // A headless world still walks the scene each frame to fill lastFrame() for tests; runs
     // that only want speed (long headless rides) can skip that walk.

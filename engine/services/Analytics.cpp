@@ -48,7 +48,10 @@ void Analytics::send(const std::string& name, const EventParameters& parameters)
 
 void Analytics::setSharing(bool on) {
     sharing_ = on;
-    if (!on) queue_.clear();
+    if (!on) {
+        queue_.clear();
+        flushWanted_ = false;
+    }
 }
 
 void Analytics::update() {
@@ -56,11 +59,13 @@ void Analytics::update() {
     auto now = clock_();
     // After a failed try the server gets a whole interval before the next one.
     if (lastFailed_ && now - lastTry_ < interval) return;
-    if (queue_.size() >= batchSize || now - lastTry_ >= interval) sendBatch();
+    if (queue_.size() >= batchSize || flushWanted_ || now - lastTry_ >= interval) sendBatch();
 }
 
 void Analytics::flush() {
-    if (sharing_ && backend_ && !inFlight_ && !queue_.empty()) sendBatch();
+    if (!sharing_ || queue_.empty()) return;
+    flushWanted_ = true;
+    if (backend_ && !inFlight_) sendBatch();
 }
 
 void Analytics::sendBatch() {
@@ -75,6 +80,7 @@ void Analytics::sendBatch() {
         if (a.ok) {
             // Only what was sent leaves the queue: events added meanwhile wait for the next batch.
             for (std::size_t i = 0; i < n && !queue_.empty(); ++i) queue_.pop_front();
+            if (queue_.empty()) flushWanted_ = false;
         } else {
             log_.warningOnce("analytics-send", "Usage events could not be sent; they wait for the next try: " + a.error.report());
         }

@@ -43,7 +43,8 @@ public:
     // Sends a batch when one is due (`batchSize` events waiting or `interval` since the last
     // try); called once a frame.
     void update();
-    // Sends whatever is queued now (on leaving the game).
+    // Sends whatever is queued now (on leaving the game). With a batch still on its way, the rest
+    // follows from update() as soon as that batch is answered.
     void flush();
 
     std::size_t queued() const { return queue_.size(); }
@@ -60,6 +61,7 @@ private:
     bool sharing_ = false;
     bool inFlight_ = false;
     bool lastFailed_ = false;
+    bool flushWanted_ = false;
     std::deque<std::string> queue_;       // JSON objects, oldest first
     std::chrono::system_clock::time_point lastTry_{};
     bool fileFailed_ = false;

@@ -148,6 +148,7 @@ void controlspanel::refresh() {
         }
         if (Text* t = padTexts[i].get()) {
             std::string s = bind.button ? buttonLabel(*bind.button, b.padStyle()) : "-";
+            if (bind.altButton) s += " / " + buttonLabel(*bind.altButton, b.padStyle());
             if (action_ == i && pad_) s = "...";
             t->text = s;
         }

@@ -33,6 +33,13 @@ std::vector<Selectable*> menunavigator::reachable() {
         if (gui().widgetAt(c) != s) continue;
         out.push_back(s);
     }
+    // An open panel with a back button is the one the keys work in: the widgets behind it are
+    // out of reach, though a corner of them may show.
+    Transform* panel = nullptr;
+    for (Selectable* s : out)
+        if (s->object().compareTag(backtag) && s->transform().parent()) panel = s->transform().parent();
+    if (panel)
+        std::erase_if(out, [panel](Selectable* s) { return !s->transform().isChildOf(*panel); });
     return out;
 }
 
@@ -116,6 +123,37 @@ void menunavigator::update() {
     }
     if (down(Key::Up, GamepadButton::DpadUp)) move({0, -1});
     if (down(Key::Down, GamepadButton::DpadDown)) move({0, 1});
+    auto preferredOf = [this](const std::vector<Selectable*>& all) -> Selectable* {
+        for (const std::string& name : preferred)
+            for (Selectable* s : all)
+                if (s->object().name == name) return s;
+        return nullptr;
+    };
+    if (!focused_.get())
+        if (Selectable* p = preferredOf(reachable())) focus(p);
+    // A press that opened a panel over the highlight, or closed the one it was in: the highlight
+    // goes to what is nearest to where it was, so the keys go on where the eyes are.
+    if (shown_) {
+        auto all = reachable();
+        Selectable* now = focused_.get();
+        if (now && std::find(all.begin(), all.end(), now) != all.end()) {
+            lastCentre_ = centre(rectOf(now)->screenRect());
+        } else if (Selectable* p = preferredOf(all)) {
+            focus(p);
+        } else if (!all.empty()) {
+            Selectable* nearest = nullptr;
+            float best = 0;
+            for (Selectable* s : all) {
+                Vector2 d = centre(rectOf(s)->screenRect()) - lastCentre_;
+                float dd = d.x * d.x + d.y * d.y;
+                if (!nearest || dd < best) {
+                    nearest = s;
+                    best = dd;
+                }
+            }
+            focus(nearest);
+        }
+    }
     if (in.getKeyDown(Key::Return) || in.getButtonDown(GamepadButton::A)) {
         if (!focused_.get() || !shown_) tab(true);
         else press();

@@ -20,6 +20,9 @@ class menunavigator : public engine::Behaviour {
 public:
     // Buttons with this tag are the back buttons Escape presses.
     std::string backtag = "back";
+    // Widgets highlighted first, by name, in this order: before the player has moved (so a first
+    // Enter presses it) and when the highlighted widget goes out of reach.
+    std::vector<std::string> preferred;
 
     void update() override;
     void onGUI() override;
@@ -37,6 +40,7 @@ public:
 private:
     engine::Ref<engine::Selectable> focused_;
     bool shown_ = false;
+    engine::Vector2 lastCentre_;   // where the highlight was, for when its widget goes away
 };
 
 } // namespace game

@@ -127,20 +127,25 @@ Routine minimap::wait() {
     ready = 1;
 }
 
+SceneObject* minimap::named(Ref<SceneObject>& ref, const char* name) {
+    if (!ref) ref.reset(scene().find(name));
+    return ref.get();
+}
+
 void minimap::check() {
-    SceneObject* rider = world::findMopo(scene());
-    SceneObject* arrow = scene().find("mylocation");
+    SceneObject* rider = named(rider_, "mopo");
+    SceneObject* arrow = named(arrow_, "mylocation");
     if (!rider || !arrow) return;
     arrow->transform().setLocalEulerAngles({0, 0, -90 - rider->transform().localEulerAngles().y});
     const Vector3 at = rider->transform().position();
     minimapx = at.x;
     minimapy = -at.z;
-    if (SceneObject* finish = scene().find("maali")) {
+    if (SceneObject* finish = named(finish_, "maali")) {
         minimapx2 = finish->transform().position().x;
         minimapy2 = -finish->transform().position().z;
     }
     arrow->transform().setLocalPosition({minimapy / multiplier - plusminus, minimapx / multiplier - plusminus2, 0});
-    if (SceneObject* mark = scene().find("mylocation2"))
+    if (SceneObject* mark = named(mark_, "mylocation2"))
         mark->transform().setLocalPosition({minimapy2 / multiplier - plusminus, minimapx2 / multiplier - plusminus2, 0});
 }
 

@@ -111,6 +111,9 @@ public:
 
 private:
     engine::Routine wait();
+    // Looked up by name once and again only when gone: check runs every frame.
+    engine::SceneObject* named(engine::Ref<engine::SceneObject>& ref, const char* name);
+    engine::Ref<engine::SceneObject> rider_, arrow_, finish_, mark_;
 };
 
 class imagechange : public engine::Behaviour {

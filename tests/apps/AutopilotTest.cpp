@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "apps/wheelie/Autopilot.hpp"
 #include "content/bikes/Bikes.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/bike/LevelTargets.hpp"
 #include "tests/content/riding/RealRide.hpp"
 
 namespace wheelie {

@@ -28,6 +28,8 @@ TEST(Cli, GoodCommandLines) {
     EXPECT_EQ(ride.options.autopilot, "wheelie");
     EXPECT_DOUBLE_EQ(ride.options.seconds, 2.5);
     EXPECT_TRUE(ride.options.report);
+    EXPECT_FALSE(ride.options.noShadows);
+    EXPECT_TRUE(parseCli({"--bench-frames", "300", "--no-shadows"}).options.noShadows);
 
     auto mode = parseCli({"--headless", "--mode", "drag", "--autopilot", "drag"});
     ASSERT_TRUE(mode.ok()) << mode.error;

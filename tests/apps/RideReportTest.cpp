@@ -36,6 +36,10 @@ TEST(RideReport, FullThrottleRidesTheRealScene) {
     EXPECT_NEAR(j["physics_steps"].get<int>(), 600, 2);
     EXPECT_GT(j["max_speed"].get<double>(), 40.0) << "the bike rode off";
     EXPECT_FALSE(j["crashed"].get<bool>());
+    // The time from the process start to the first ride step is reported (its size is the
+    // benchmarks' business).
+    ASSERT_TRUE(j.contains("startup_seconds"));
+    EXPECT_GT(j["startup_seconds"].get<double>(), 0.0);
     // The physics state at the end, last on the line; the same ride again ends in the same state.
     ASSERT_TRUE(j.contains("state_hash"));
     EXPECT_EQ(j["state_hash"].get<std::string>().size(), 16u);

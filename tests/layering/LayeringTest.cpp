@@ -25,6 +25,7 @@ struct Rule {
     std::string_view to;     // ... may not include anything under this one
     std::string_view except; // unless they sit under this folder
     const char* why;
+    std::string_view allowed[2] = {}; // folders under `to` that stay open to them
 };
 
 constexpr Rule kRules[] = {
@@ -35,6 +36,14 @@ constexpr Rule kRules[] = {
     {"game/", "content/", "", "a behaviour finds scene objects by name and never includes content"},
     {"game/", "apps/", "", "a behaviour never includes an executable"},
     {"content/", "apps/", "", "content never includes an executable"},
+    {"server/", "game/", "", "the backend never includes the game"},
+    {"server/", "content/", "", "the backend never includes scene content"},
+    {"server/", "apps/", "", "the backend never includes an executable"},
+    {"server/",
+     "engine/",
+     "",
+     "the backend shares only the core and the wire protocol with the game",
+     {"engine/core/", "engine/net/protocol/"}},
 };
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -44,6 +53,9 @@ std::optional<std::string> breaks(std::string_view file, std::string_view target
     for (const Rule& r : kRules) {
         if (!startsWith(file, r.from) || !startsWith(target, r.to)) continue;
         if (!r.except.empty() && startsWith(file, r.except)) continue;
+        bool open = false;
+        for (std::string_view a : r.allowed) open = open || (!a.empty() && startsWith(target, a));
+        if (open) continue;
         return std::string(r.why);
     }
     return std::nullopt;
@@ -72,6 +84,11 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"game/bike/BikeControl.cpp", "content/bikes/Bikes.hpp", false},
         {"game/progress/bikespawn.cpp", "apps/wheelie/Cli.hpp", false},
         {"content/Content.cpp", "apps/wheelie/Game.hpp", false},
+        {"server/Server.hpp", "engine/net/protocol/Leaderboard.hpp", true},
+        {"server/Server.cpp", "engine/core/Log.hpp", true},
+        {"server/Server.cpp", "engine/net/LeaderboardClient.hpp", false},
+        {"server/Server.cpp", "engine/scene/Scene.hpp", false},
+        {"server/Server.cpp", "game/bike/BikeControl.hpp", false},
         // A folder only matches whole: engine/application would not be engine/app.
         {"engine/render/Renderer.cpp", "engine/application/X.hpp", true},
         {"gameplay/x.cpp", "content/Content.hpp", true},
@@ -86,11 +103,11 @@ struct Include {
     std::string target;
 };
 
-// Every include of every source under engine/, game/, content/ and apps/.
+// Every include of every source under engine/, game/, content/, server/ and apps/.
 std::vector<Include> readIncludes(const fs::path& root) {
     const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
     std::vector<Include> out;
-    for (const char* top : {"engine", "game", "content", "apps"}) {
+    for (const char* top : {"engine", "game", "content", "server", "apps"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const std::string ext = entry.path().extension().string();
@@ -124,7 +141,8 @@ TEST(Layering, NoFileIncludesAgainstTheDirection) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " includes point the wrong way:" << listed(faults);
 }
 
-// A library module: a folder with a CMakeLists.txt that adds one library.
+// A library module: a library added by a folder's CMakeLists.txt. It owns that folder, or the
+// subfolder its first source lies in (engine/net adds the wire protocol from protocol/ apart).
 struct Module {
     std::string folder; // "engine/render/"
     std::string target; // "engine_render"
@@ -139,26 +157,32 @@ std::string readFile(const fs::path& p) {
 }
 
 std::vector<Module> readModules(const fs::path& root) {
-    std::vector<fs::path> folders = {root / "content"};
+    std::vector<fs::path> folders = {root / "content", root / "server"};
     for (const char* top : {"engine", "game"})
         if (fs::exists(root / top))
             for (const auto& e : fs::directory_iterator(root / top))
                 if (e.is_directory()) folders.push_back(e.path());
     std::vector<Module> out;
-    const std::regex library(R"(add_library\(\s*([A-Za-z0-9_]+))");
+    const std::regex library(R"(add_library\(\s*([A-Za-z0-9_]+)\s+([^\s)]+))");
     for (const fs::path& folder : folders) {
         if (!fs::exists(folder / "CMakeLists.txt")) continue;
         const std::string cmake = readFile(folder / "CMakeLists.txt");
-        std::smatch m;
-        if (!std::regex_search(cmake, m, library)) continue;
-        Module mod{folder.lexically_relative(root).generic_string() + "/", m[1].str(), {}};
-        // Every name inside this target's target_link_libraries calls, PUBLIC or PRIVATE.
-        const std::regex links("target_link_libraries\\(\\s*" + mod.target + R"(\b([^)]*)\))");
-        for (auto it = std::sregex_iterator(cmake.begin(), cmake.end(), links); it != std::sregex_iterator(); ++it) {
-            std::istringstream names((*it)[1].str());
-            for (std::string name; names >> name;) mod.links.insert(name);
+        const std::string base = folder.lexically_relative(root).generic_string() + "/";
+        for (auto lib = std::sregex_iterator(cmake.begin(), cmake.end(), library); lib != std::sregex_iterator();
+             ++lib) {
+            const std::string firstSource = (*lib)[2].str();
+            const size_t slash = firstSource.rfind('/');
+            const bool inSubfolder = firstSource.find('$') == std::string::npos && slash != std::string::npos;
+            Module mod{base + (inSubfolder ? firstSource.substr(0, slash + 1) : ""), (*lib)[1].str(), {}};
+            // Every name inside this target's target_link_libraries calls, PUBLIC or PRIVATE.
+            const std::regex links("target_link_libraries\\(\\s*" + mod.target + R"(\s([^)]*)\))");
+            for (auto it = std::sregex_iterator(cmake.begin(), cmake.end(), links); it != std::sregex_iterator();
+                 ++it) {
+                std::istringstream names((*it)[1].str());
+                for (std::string name; names >> name;) mod.links.insert(name);
+            }
+            out.push_back(std::move(mod));
         }
-        out.push_back(std::move(mod));
     }
     return out;
 }
@@ -185,9 +209,10 @@ TEST(Layering, EveryModuleLinksTheModulesItIncludes) {
     for (const Include& i : readIncludes(root)) {
         const Module* from = nullptr;
         const Module* to = nullptr;
+        // The innermost module owns a file: engine/net/protocol/ before engine/net/.
         for (const Module& m : modules) {
-            if (startsWith(i.file, m.folder)) from = &m;
-            if (startsWith(i.target, m.folder)) to = &m;
+            if (startsWith(i.file, m.folder) && (!from || m.folder.size() > from->folder.size())) from = &m;
+            if (startsWith(i.target, m.folder) && (!to || m.folder.size() > to->folder.size())) to = &m;
         }
         if (!from || !to || from == to || reaches(*from, to->target)) continue;
         faults.push_back(i.file + ":" + std::to_string(i.line) + " includes " + i.target + " but " + from->target +

@@ -230,6 +230,21 @@ TEST(GarageKeyboard, TabMovesEnterPressesEscapeGoesBack) {
     EXPECT_TRUE(back);
 }
 
+// A new player who only presses Enter: PLAY is highlighted from the start, and once the ride's
+// panels cover it the highlight follows to their main button instead of staying behind them.
+TEST(GarageKeyboard, EnterAloneGoesFromPlayToTheRide) {
+    Garage g;
+    auto* nav = g.find("Canvas")->getComponent<game::menunavigator>();
+    g.frames(1);
+    ASSERT_EQ(nav->focused(), g.find("playbutton")->getComponent<engine::Selectable>());
+    g.key(Key::Return);
+    g.frames(1);
+    ASSERT_NE(nav->focused(), nullptr);
+    auto reach = nav->reachable();
+    EXPECT_NE(std::find(reach.begin(), reach.end(), nav->focused()), reach.end()) << "the highlight is on a widget one can reach";
+    EXPECT_NE(nav->focused()->object().name, "playbutton");
+}
+
 TEST(GarageBadStore, OutOfRangeValuesShowTheNearestValidState) {
     auto store = engine::makeMemoryStore();
     store->setInt("mopo", 99);

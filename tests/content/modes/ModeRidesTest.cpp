@@ -16,7 +16,10 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
+#include "game/modes/enemyspawner.hpp"
+#include "game/world/normalcar.hpp"
 #include "game/modes/survival.hpp"
 #include "game/modes/wheeliechallenge.hpp"
 
@@ -119,6 +122,11 @@ TEST(ModeRides, TheBlockCourseGrowsAheadAndKeepsTheCityRecord) {
     SceneObject* next = r.scene().find("uudenpaikka");
     ASSERT_NE(next, nullptr);
     EXPECT_GT(next->transform().position().x, r.scene().find("mopo")->transform().position().x + 20);
+    // The blocks passed are armed to go; the one ahead is not.
+    int armed = 0, waiting = 0;
+    for (auto* cube : r.scene().findObjectsOfType<game::challengecube>()) (cube->destroynow ? armed : waiting)++;
+    EXPECT_EQ(armed, c->howmany);
+    EXPECT_EQ(waiting, 1);
 }
 
 TEST(ModeRides, TheLavaCourseAlternatesStraightBlocksAndKeepsTheLavaRecord) {
@@ -195,4 +203,34 @@ TEST(ModeRides, InTheCityAnAnimalFliesOffAndARackBreaks) {
     EXPECT_FALSE(r.bike()->crash);
     // The town square shows on the city's own level number.
     EXPECT_TRUE(r.scene().findAny("square")->activeSelf());
+}
+
+TEST(ModeRides, RoadsideSpawnersLetCityCarsOutAsTheBikePasses) {
+    ModeRide r(m::kSurvivalScene, 999, 8);
+    r.seconds(1.5f);
+    // Ride past both spawners' gates; a draw of 2 in three lets nothing out, so count what came.
+    r.ride([&] { return r.scene().find("mopo")->transform().position().x > 960 || r.bike()->crash; }, 60);
+    ASSERT_GT(r.scene().find("mopo")->transform().position().x, 900) << "the bike got past both gates";
+    int pauses = 0, cars = 0;
+    for (auto& o : r.scene().objects()) {
+        if (auto* e = o->getComponent<game::enemyspawner>()) pauses += e->calculate;
+        if (o->name == "normalcar" && o->getComponent<game::normalcar>() && o->getComponent<game::normalcar>()->autoluku == 2) ++cars;
+    }
+    EXPECT_EQ(pauses, cars) << "each car that came started its spawner's pause";
+}
+
+TEST(ModeRides, ASwitchOnTheRoadDropsAHerdOfPigsAhead) {
+    ModeRide r(m::kCityScene, 0, 8);
+    r.seconds(1.5f);
+    SceneObject* sw = r.scene().find("pigswitch");
+    ASSERT_NE(sw, nullptr);
+    const float x = sw->transform().position().x;
+    ASSERT_TRUE(r.ride([&] { return r.scene().find("pigs") != nullptr; }, 60));
+    EXPECT_NEAR(r.scene().find("mopo")->transform().position().x, x, 5) << "dropped as the bike passed the switch";
+    EXPECT_NEAR(r.scene().find("pigs")->transform().position().x, x + 90, 0.01f);
+    // Riding on through them sends them flying.
+    r.ride([&] { return r.scene().find("mopo")->transform().position().x > x + 110 || r.bike()->crash; }, 20);
+    int standing = 0;
+    for (Transform* c : r.scene().find("pigs")->transform().children()) standing += !c->object().destroyed();
+    EXPECT_LT(standing, 4);
 }

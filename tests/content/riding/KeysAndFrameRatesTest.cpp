@@ -153,3 +153,18 @@ TEST(KeyRiding, ATenMillisecondTapOfPPausesAndResumingKeepsTheSpeed) {
     EXPECT_NEAR(r.body().velocity().x, before.x, 0.1f * std::fabs(before.x)) << "the bike rolls on at its speed";
     EXPECT_FALSE(r.fell());
 }
+
+// The trick buttons answer the gamepad's d-pad as they answer the keys 1 to 5.
+TEST(KeyRiding, TheDpadPressesTheTrickButtons) {
+    RealRide r(1, 0);
+    r.hold(Key::Right);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 40; }, 15), 0);
+    r.hold(Key::Up);
+    ASSERT_GE(r.until([&] { return r.rt.scene().findAny("stunt4") && r.rt.scene().findAny("stunt4")->activeInHierarchy(); }, 5), 0)
+        << "the trick buttons show in the wheelie";
+    r.rt.input().setGamepadButton(GamepadButton::DpadDown, true);
+    r.seconds(0.04f);
+    r.rt.input().setGamepadButton(GamepadButton::DpadDown, false);
+    r.seconds(0.02f);
+    EXPECT_EQ(r.bike().temppustring.substr(0, 1), "3") << "d-pad down is the fourth button";
+}

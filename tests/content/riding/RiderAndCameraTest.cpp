@@ -89,7 +89,8 @@ TEST(Rider, AThrownRiderFallsLimpOnJointsAndLiesStillAfterTheRest) {
         elbowMost = std::max(elbowMost, Quaternion::angle(fore->localRotation(), elbowSeated));
         hipMost = std::max(hipMost, Quaternion::angle(thigh->localRotation(), hipSeated));
     }
-    // Joints give a little under the blow of landing; loose parts would be metres apart.
+    // Joints give a little for a few steps where a leg starts inside the bike's frame; loose
+    // parts would be metres apart.
     EXPECT_LT(worstGap, 0.15f) << "the joints hold the parts together";
     EXPECT_GT(elbowMost, 5.0f) << "the arm swings at the elbow";
     EXPECT_GT(hipMost, 5.0f) << "the leg swings at the hip";

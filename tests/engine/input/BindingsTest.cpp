@@ -81,7 +81,7 @@ TEST(Bindings, TheStoreKeepsTheRebindingAndForgetBringsTheDefaultsBack) {
 TEST(Bindings, ANintendoPadKeepsThrottleOnTheSameThumbButtonAndLabelsFollowThePad) {
     Bindings b;
     b.setPadStyle(PadStyle::Nintendo);
-    EXPECT_EQ(b[Action::Trick1].button, GamepadButton::B) << "SDL reports Nintendo pads by label";
+    EXPECT_EQ(b[Action::Throttle].altButton, GamepadButton::B) << "SDL reports Nintendo pads by label";
     EXPECT_EQ(b[Action::GearUp].button, GamepadButton::X);
     EXPECT_EQ(buttonLabel(GamepadButton::A, PadStyle::PlayStation), "Cross");
     EXPECT_EQ(buttonLabel(GamepadButton::Start, PadStyle::Nintendo), "+");

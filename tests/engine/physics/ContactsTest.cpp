@@ -195,5 +195,41 @@ TEST(Raycast, HitsAlongTheWholeOfALongBox) {
     EXPECT_FALSE(w.raycast({2000.5f, 1, 0}, {0, -1, 0}, miss, 5));
 }
 
+TEST(Raycast, StaticSceneryTheGameMovesIsFoundWhereItWent) {
+    // Scenery stands still for many steps, then moves by itself or with its parent; the step
+    // after, rays find it at its new place and not at the old one.
+    Harness h([](Scene& s) {
+        SceneObject* holder = s.createObject("holder");
+        SceneObject* slab = s.createObject("slab", holder);
+        slab->transform().setLocalPosition({0, -0.5f, 0});
+        slab->addComponent<BoxCollider>()->setSize({10, 1, 10});
+    });
+    PhysicsWorld& w = h.runtime.physics();
+    auto floorAt = [&](float x) {
+        RaycastHit hit;
+        return w.raycast({x, 5, 0}, {0, -1, 0}, hit, 20) ? 5 - hit.distance : -100.0f;
+    };
+    h.fixedSteps(20);
+    EXPECT_NEAR(floorAt(0), 0, 1e-3f);
+    struct Move {
+        const char* what;
+        const char* object;
+        Vector3 to;
+        float x;     // where the floor is now
+        float y;     // its height there
+        float oldX;  // where it was, now empty
+    };
+    for (const Move& m : {Move{"the slab itself", "slab", {100, -0.5f, 0}, 100, 0, 0},
+                          Move{"its parent", "holder", {0, 3, 0}, 100, 3, -100},
+                          Move{"its parent again", "holder", {-200, 0, 0}, -100, 0, 100}}) {
+        h.find(m.object)->transform().setLocalPosition(m.to);
+        h.fixedSteps(1);
+        EXPECT_NEAR(floorAt(m.x), m.y, 1e-3f) << m.what;
+        EXPECT_EQ(floorAt(m.oldX), -100.0f) << m.what;
+        h.fixedSteps(10);
+        EXPECT_NEAR(floorAt(m.x), m.y, 1e-3f) << m.what << ", steps later";
+    }
+}
+
 } // namespace
 } // namespace engine

@@ -206,11 +206,12 @@ TEST(ChallengeCube, GoesNinetySecondsAfterItIsArmedAndStaysWhenNever) {
         s.createObject("armed")->addComponent<game::challengecube>()->destroynow = 1;
         s.createObject("idle")->addComponent<game::challengecube>();
     });
-    SceneObject* armed = h.find("armed");
+    // A step runs a whole frame, whose end frees what was destroyed: the life token outlives it.
+    std::shared_ptr<bool> armed = h.find("armed")->aliveToken();
     h.fixedSteps(4500);
-    EXPECT_FALSE(armed->destroyed());
+    EXPECT_TRUE(*armed);
     h.fixedSteps(1);
-    EXPECT_TRUE(armed->destroyed());
+    EXPECT_FALSE(*armed);
     h.frames(1);
     EXPECT_EQ(h.find("armed"), nullptr);
     h.fixedSteps(10000);

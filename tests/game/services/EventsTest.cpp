@@ -82,9 +82,10 @@ TEST(Events, EveryOperationSendsItsEventWithTheStoredValuesAndSharingDecidesWhat
         g.harness.frames(1);
         return g.srv->database().eventCount() == 2;
     }));
-    analytics.flush();
+    // The first batch's answer may still be on its way: a flush waits for it, so ask until it goes.
     ASSERT_TRUE(waitFor([&] {
         g.harness.frames(1);
+        analytics.flush();
         return g.srv->database().eventCount() == 3 && analytics.queued() == 0;
     }));
     EXPECT_EQ(lines(file).size(), 20u);
@@ -118,8 +119,9 @@ TEST(RatePrompt, ShowsOnceAndOnlyPast50000) {
         SceneObject* prompt = h.scene().createObject("rate");
         prompt->transform().setLocalPosition({9990, 0, 0});
         prompt->addComponent<game::rate>();
+        std::shared_ptr<bool> alive = prompt->aliveToken();
         h.frames(2);
-        EXPECT_EQ(!prompt->destroyed() && h.scene().findAny("rate") != nullptr, c.shown) << c.total;
+        EXPECT_EQ(*alive && h.scene().findAny("rate") != nullptr, c.shown) << c.total;
         if (c.shown) {
             EXPECT_EQ(prompt->transform().localPosition(), (Vector3{0, 0, 0}));
             EXPECT_EQ(h.prefs().getInt("israted"), 1);

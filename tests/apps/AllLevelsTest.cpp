@@ -1,0 +1,76 @@
+// Every level's target with the auto plan, on the cheapest bike that meets it. Long: it runs
+// only with WHEELIE_ALL_LEVELS=1 (`WHEELIE_ALL_LEVELS=1 ctest -L long`), in five shards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "apps/wheelie/Autopilot.hpp"
+#include "content/bikes/Bikes.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/bike/LevelTargets.hpp"
+#include "tests/content/riding/RealRide.hpp"
+
+namespace wheelie {
+namespace {
+
+using riding::RealRide;
+
+// By the shop's prices; bikes whose rated top speed is not 10 km/h over a speed target are not
+// tried. A level that no bike is fast enough for is named and skipped; one that a fast enough
+// bike does not win fails.
+class AllLevels : public ::testing::TestWithParam<int> {};
+
+bool speedTarget(game::TargetKind k) {
+    using K = game::TargetKind;
+    return k == K::WheelieOver || k == K::WheelieClock || k == K::EndoOver || k == K::EndoClock;
+}
+
+// True when the ride wins the level before its clock runs out.
+bool wins(int level, int bike) {
+    RealRide r(level, bike);
+    const float limit = r.bike().haastetimer + 5;
+    const int expBefore = r.rt.prefs().getInt("exp");
+    auto* pilot = r.rt.scene().createObject("autopilot")->addComponent<Autopilot>();
+    pilot->plan = Plan::Auto;
+    for (int i = 0; i < static_cast<int>(limit * 50); ++i) {
+        r.seconds(0.02f);
+        if (r.rt.prefs().getInt("exp") > expBefore) return true;
+        if (pilot->crashed) return false;
+    }
+    return false;
+}
+
+TEST_P(AllLevels, TheAutoPlanWinsOnTheCheapestBikeThatCan) {
+    if (const char* all = std::getenv("WHEELIE_ALL_LEVELS"); !all || *all != '1')
+        GTEST_SKIP() << "long: WHEELIE_ALL_LEVELS=1 rides it";
+    const int level = GetParam();
+    const game::LevelTarget t = game::levelTarget(level);
+    std::vector<int> byPrice;
+    for (int b = 0; b < content::kBikeCount; ++b) byPrice.push_back(b);
+    std::stable_sort(byPrice.begin(), byPrice.end(),
+                     [](int a, int b) { return content::bikeStats(a).prize < content::bikeStats(b).prize; });
+    int winner = -1, tried = 0;
+    for (int b : byPrice) {
+        if (speedTarget(t.kind) && content::bikeStats(b).speed < t.value + 10) continue;
+        ++tried;
+        if (wins(level, b)) {
+            winner = b;
+            break;
+        }
+    }
+    std::printf("level %d (%s): %s\n", level, game::targetLine(t, {}).c_str(),
+                winner >= 0 ? content::bikeStats(winner).name : tried == 0 ? "no bike is fast enough" : "no bike wins");
+    if (tried == 0) GTEST_SKIP() << "level " << level << " (" << game::targetLine(t, {}) << "): no bike's top speed reaches it";
+    EXPECT_GE(winner, 0) << "level " << level << " (" << game::targetLine(t, {}) << "): no bike wins it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AllLevels, ::testing::Range(1, 101), [](const auto& info) {
+    return "level" + std::to_string(info.param);
+});
+
+} // namespace
+} // namespace wheelie
