@@ -147,7 +147,11 @@ void controlspanel::refresh() {
             t->color = b.conflicted(a) ? kWarning : Color::white();
         }
         if (Text* t = padTexts[i].get()) {
-            std::string s = bind.button ? buttonLabel(*bind.button, b.padStyle()) : "-";
+            // The left stick always leans; a lean button is an extra.
+            std::string s = bind.button                ? buttonLabel(*bind.button, b.padStyle())
+                            : a == Action::LeanBack    ? "Left stick up"
+                            : a == Action::LeanForward ? "Left stick down"
+                                                       : "-";
             if (bind.altButton) s += " / " + buttonLabel(*bind.altButton, b.padStyle());
             if (action_ == i && pad_) s = "...";
             t->text = s;
