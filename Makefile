@@ -4,7 +4,7 @@ TYPE  ?= Release
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: all setup configure build run test sanitize bench clean
+.PHONY: all setup configure build run test sanitize bench install deb clean
 
 all: build
 
@@ -41,6 +41,15 @@ sanitize: setup
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# `make install PREFIX=DIR` (default /usr/local); DESTDIR stages it as packagers expect.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in build/ (wheelie_VERSION_ARCH.deb).
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD)

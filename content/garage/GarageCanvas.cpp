@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/bikes/Bikes.hpp"
+#include "content/garage/ControlsPanel.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "content/garage/SceneSettings.hpp"
@@ -545,6 +546,7 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     shop(s, c);
     nameMenu(s, c);
     settings(s, c, garage);
+    buildControlsPanel(s, c);
     topBar(s, c);
     buildOffers(s, c, s.findAny("settingsmenu"));
     c->addComponent<game::menunavigator>()->preferred = {"playbutton", "ridebutton", "seriesbutton1"};

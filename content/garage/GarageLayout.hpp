@@ -25,7 +25,7 @@ struct RoomLayout {
 
 struct CanvasLayout {
     // Top bar.
-    Place coinsLabel{{-585, 330}, {90, 40}};
+    Place coinsLabel{{-592, 330}, {76, 40}}; // ends short of the number, even at 200 % text
     Place coins{{-445, 330}, {200, 40}};
     Place shopbutton{{-320, 330}, {44, 40}};
     Place nametext{{-70, 330}, {300, 40}};

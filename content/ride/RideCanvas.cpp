@@ -24,13 +24,17 @@ struct Place {
 
 // Every position of the canvas, in one place.
 struct RideHudLayout {
-    Place coins{{-390, 325}, {300, 44}};
+    // Ends short of the target line's box, so large text cannot run into it.
+    Place coins{{-402, 325}, {276, 44}};
     Place coinsLabel{{-585, 325}, {80, 44}};
     // Room for a four-digit speed left of the bars.
     Place speedText{{-570, 262}, {130, 60}};
     Place speedUnit{{-570, 221}, {130, 24}};
     Place speedslider{{-380, 272}, {250, 18}};
     Place angleslider1{{-380, 240}, {250, 18}};
+    // The colour-blind-safe palette's words beside the two bars.
+    Place speedlimit{{-205, 272}, {90, 22}};
+    Place anglelimit{{-205, 240}, {90, 22}};
     Place tracktarget{{120, 330}, {760, 36}};
     Place tracktarget2{{120, 296}, {400, 30}};
     // One line each, stacked under the target lines; the floating coins and the record marker
@@ -39,7 +43,8 @@ struct RideHudLayout {
     Place wheeliehint{{0, 207}, {700, 26}};
     Place timetogold3{{-490, 165}, {220, 60}};
     Place timetogold{{0, 40}, {10, 10}};
-    Place timetogold2{{0, -35}, {10, 10}};
+    // Far enough under the coins that the two stay apart at twice the text size.
+    Place timetogold2{{0, -62}, {10, 10}};
     Place tutopaikka{{0, 140}, {760, 100}};
     // Throttle and brake spots of the four layouts, and the two trick panel spots.
     Place accelplace{{520, -240}, {220, 180}};
@@ -112,6 +117,8 @@ void buildHud(Scene& s, SceneObject* canvas, SceneObject* camera) {
     if (auto* cam = camera ? camera->getComponent<game::BikeCamera>() : nullptr) cam->bikeUI.speedText.reset(speed);
     hudBar(s, "speedslider", canvas, L.speedslider, 100);
     hudBar(s, "angleslider1", canvas, L.angleslider1, 110);
+    hudText(s, "speedlimit", canvas, L.speedlimit, "", 16, TextAnchor::MiddleLeft);
+    hudText(s, "anglelimit", canvas, L.anglelimit, "", 16, TextAnchor::MiddleLeft);
     hudText(s, "tracktarget", canvas, L.tracktarget, "", 26, TextAnchor::MiddleLeft);
     hudText(s, "tracktarget2", canvas, L.tracktarget2, "", 22, TextAnchor::MiddleLeft);
     hudText(s, "current wheelie", canvas, L.currentWheelie, "", 30)->wrap = false;
@@ -140,54 +147,46 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     Button* accel = control(s, "Accel", canvas, L.accelplace, "GAS");
     accel->onPress.addCall(camera, "BikeAccelForward", 1.0f);
     accel->onRelease.addCall(camera, "BikeAccelForward", 0.0f);
-    accel->keys = {Key::Right, Key::D};
-    accel->gamepadButtons = {GamepadButton::RightShoulder, GamepadButton::A};
+    // The controls answer to the player's bindings (Right/D, Left/A, ... by default).
+    accel->action = Action::Throttle;
 
     Button* brake = control(s, "Brake", canvas, L.Brakeplace, "BRAKE");
     brake->onPress.addCall(camera, "BikeAccelBack", -1.0f);
     brake->onRelease.addCall(camera, "BikeAccelBack", 0.0f);
-    brake->keys = {Key::Left, Key::A};
-    brake->gamepadButtons = {GamepadButton::LeftShoulder, GamepadButton::B};
+    brake->action = Action::Brake;
 
     // The trick panel: its five children are the buttons the bike shows during a wheelie or an
     // endo. They pass the button numbers 0 to 4 the trick sequences are written in and wear
     // the labels 1 to 5 of the keys that press them.
     UiRect* panel = ui::element(s, "stuntplace3a", canvas, L.stuntplacea1.pos, L.stuntplacea1.size);
-    static constexpr Key kTrickKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5};
-    // On a gamepad the d-pad is free during a ride: left, up, right, down, then the right stick.
-    static constexpr GamepadButton kTrickPads[] = {GamepadButton::DpadLeft, GamepadButton::DpadUp, GamepadButton::DpadRight,
-                                                   GamepadButton::DpadDown, GamepadButton::RightStick};
+    // Keys 1 to 5 and, on a pad, the d-pad (left, up, right, down) and the right stick by default.
+    static constexpr Action kTricks[] = {Action::Trick1, Action::Trick2, Action::Trick3, Action::Trick4, Action::Trick5};
     for (int i = 0; i < 5; ++i) {
         std::string label = std::to_string(i + 1);
         Button* b = ui::button(s, "stunt" + label, &panel->object(), {(i - 2) * L.trickSpacing, 0}, L.trickSize, label,
                                Color(0, 1, 1, 0.5f));
         b->onPress.addCall(camera, "BikeStuntnew", std::to_string(i));
-        b->keys = {kTrickKeys[i]};
-        b->gamepadButtons = {kTrickPads[i]};
+        b->action = kTricks[i];
         b->object().setActive(false);
     }
 
     Button* up = control(s, "gearup", canvas, L.gearup, "GEAR +");
     up->object().addComponent<game::gearchange>()->isup = true;
     up->onPress.addCall(&up->object(), "changegear");
-    up->keys = {Key::E};
-    up->gamepadButtons = {GamepadButton::Y};
+    up->action = Action::GearUp;
     Button* down = control(s, "geardown", canvas, L.geardown, "GEAR -");
     down->object().addComponent<game::gearchange>()->isup = false;
     down->onPress.addCall(&down->object(), "changegear");
-    down->keys = {Key::Q};
-    down->gamepadButtons = {GamepadButton::X};
+    down->action = Action::GearDown;
 
     // The backfire answers only on a bike with the last camshaft upgrade, as the camera decides.
     Button* bang = control(s, "backfirebutton", canvas, L.backfire, "BANG");
     bang->onPress.addCall(camera, "checkpauke");
-    bang->keys = {Key::F};
-    bang->gamepadButtons = {GamepadButton::LeftStick};
+    bang->action = Action::Backfire;
 
     Button* reset = control(s, "resetbike", canvas, L.resetbike, "RESET");
     reset->onPress.addCall(camera, "RestBike");
-    reset->keys = {Key::R};
-    reset->gamepadButtons = {GamepadButton::Back};
+    reset->action = Action::Reset;
 
     // The layout button carries the layout behaviour; its label is "layouttext".
     Button* layout = control(s, "layoutbutton", canvas, L.layoutbutton, "Button\nlayout:1");
@@ -197,14 +196,14 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     }
     layout->object().addComponent<game::buttonlayout>();
     layout->onClick.addCall(&layout->object(), "nextlayout");
-    layout->keys = {Key::L};
+    layout->action = Action::Layout;
 
     // The pause is the garage menu behaviour's state 11; the pause panel's resume button closes it.
     Button* pause = control(s, "pausebutton", canvas, L.pausebutton, "II");
-    pause->keys = {Key::P, Key::Escape};
-    pause->gamepadButtons = {GamepadButton::Start};
+    pause->action = Action::Pause;
     pause->object().addComponent<game::showoptions2>()->shownumber = 11;
     pause->onClick.addCall(&pause->object(), "showopti");
+
 }
 
 // A panel the size of "gamemenu" that is shown at its local (0, 0, 0) with a card at its top.

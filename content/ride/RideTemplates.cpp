@@ -1,5 +1,8 @@
+#include <string>
+
 #include "content/ride/Ride.hpp"
 #include "content/ride/RideParts.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Templates.hpp"
 #include "engine/ui/Build.hpp"
@@ -21,11 +24,26 @@ SceneObject* floatingText(Scene& s, const char* name, const char* text, Color co
     return &t->object();
 }
 
+// "{throttle}" and the like become the keys the player has bound to that action ("Right or D").
+std::string withKeys(std::string text, const Input* in) {
+    for (int i = 0; i < kActionCount; ++i) {
+        Action a = static_cast<Action>(i);
+        std::string mark = "{" + std::string(actionId(a)) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+            Bindings keys = in ? in->bindings : Bindings();
+            std::string name(keyName(keys[a].key));
+            if (keys[a].alt != Key::None) name += " or " + std::string(keyName(keys[a].alt));
+            text.replace(at, mark.size(), name.empty() ? "(unbound)" : name);
+        }
+    }
+    return text;
+}
+
 // A hint card shown at "tutopaikka" for the first seconds of a tutorial level.
 SceneObject* tutorial(Scene& s, const char* text) {
     UiImage* card = ui::image(s, "tutorial", nullptr, {0, 0}, {760, 110}, Color(0, 0, 0, 0.55f));
     card->raycastTarget = false;
-    Text* t = ui::text(s, "hint", &card->object(), {0, 0}, {730, 100}, text, 24);
+    Text* t = ui::text(s, "hint", &card->object(), {0, 0}, {730, 100}, withKeys(text, s.context().input), 24);
     t->color = Color::white();
     lastsFor(&card->object(), 600);
     return &card->object();
@@ -38,8 +56,8 @@ struct Hint {
 
 // The trick buttons are labelled 1 to 5 (and keys 1 to 5); the hints name them by those labels.
 constexpr Hint kHints[] = {
-    {ridepaths::maatutorial1, "Hold Right or D for throttle.\nHold W or Up to lift and balance a wheelie (Shift: higher).\nRide 50 m on the back wheel!"},
-    {ridepaths::maatutorial2, "Brake with Left or A and lean forward with S or Down:\nan endo on the front wheel. Ride 20 m of endo!"},
+    {ridepaths::maatutorial1, "Hold {throttle} for throttle.\nHold {leanback} to lift and balance a wheelie (Shift: higher).\nRide 50 m on the back wheel!"},
+    {ridepaths::maatutorial2, "Brake with {brake} and lean forward with {leanforward}:\nan endo on the front wheel. Ride 20 m of endo!"},
     {ridepaths::maatutorial3, "On dirt the back wheel slides: keep the throttle open at speed\nand drift for 20 m."},
     {ridepaths::maatutorial4, "In a wheelie above 30 degrees the trick buttons appear.\nPress 4 then 3 for Hand up (on a gamepad: d-pad down, then right)."},
     {ridepaths::maatutorial4b, "Tricks in one wheelie build a combo:\nHand up (4, 3, or d-pad down, right) twice for a 2X combo."},

@@ -54,6 +54,8 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     ctx_.time = &time_;
     ctx_.prefs = store_.get();
     ctx_.input = &input_;
+    // The player's controls hold in every scene from the first frame.
+    input_.bindings.load(*store_);
     ctx_.overlay = &overlay_;
     ctx_.templates = &templates_;
     physics_ = std::make_unique<PhysicsWorld>(log_);
@@ -82,6 +84,8 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     ctx_.audio = audio_.get();
     gui_ = std::make_unique<Gui>(ctx_, std::move(options.gui));
     ctx_.gui = gui_.get();
+    // The player's text size, from the controls panel ("display.textscale", a percentage).
+    if (int pct = store_->getInt("display.textscale"); pct > 0) gui_->setTextScale(pct / 100.0f);
     addSystem(std::make_unique<AudioSystem>(*audio_, time_));
     // The canvas fills the overlay in render(); a renderer added after it draws the result.
     addSystem(std::make_unique<GuiSystem>(*gui_));

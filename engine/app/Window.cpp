@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/core/DataPath.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 
@@ -76,6 +77,19 @@ Key keyOf(SDL_Scancode sc) {
         return Key::Period;
     default:
         return Key::None;
+    }
+}
+
+// SDL's controller database names the pad's family; the face-button labels follow it.
+PadStyle padStyleOf(SDL_GameControllerType t) {
+    switch (t) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE: return PadStyle::Xbox;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5: return PadStyle::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO: return PadStyle::Nintendo;
+    default: return PadStyle::Generic;
     }
 }
 
@@ -196,6 +210,10 @@ std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& setting
         if (error) *error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL knows the common pads; a mapping file shipped in share/wheelie adds to it (and SDL
+    // reads SDL_GAMECONTROLLERCONFIG itself for a pad of the player's own).
+    if (std::string db = findDataFile("gamecontrollerdb.txt"); !db.empty() && SDL_GameControllerAddMappingsFromFile(db.c_str()) < 0)
+        if (ctx.log) ctx.log->warning(std::string("cannot read the pad mappings ") + db + ": " + SDL_GetError());
     std::unique_ptr<Window> w(new Window(ctx, settings));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -308,7 +326,7 @@ void Window::beginFrame() {
             Key k = keyOf(e.key.keysym.scancode);
             in->setKey(k, down);
             if (down && k == Key::F11) toggleFullscreen();
-            if (down && k == Key::F12 && ctx_.renderer)
+            if (down && k != Key::None && in->bindings[Action::Screenshot].key == k && ctx_.renderer)
                 ctx_.renderer->requestScreenshot(nextScreenshotPath());
             break;
         }
@@ -350,6 +368,7 @@ void Window::beginFrame() {
                 if (impl_->pad) {
                     impl_->padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(impl_->pad));
                     in->setGamepadConnected(true);
+                    in->bindings.setPadStyle(padStyleOf(SDL_GameControllerGetType(impl_->pad)));
                 }
             }
             break;

@@ -81,6 +81,21 @@ bool Input::anyKey() const {
     return std::any_of(keys_.begin(), keys_.end(), [](bool b) { return b; });
 }
 
+Key Input::firstKeyDown() const {
+    for (int i = 1; i < static_cast<int>(Key::Count); ++i)
+        if (pressed_[i]) return static_cast<Key>(i);
+    return Key::None;
+}
+
+bool Input::firstButtonDown(GamepadButton& out) const {
+    for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i)
+        if (padPressed_[i]) {
+            out = static_cast<GamepadButton>(i);
+            return true;
+        }
+    return false;
+}
+
 const Pointer* Input::pointer(int id) const {
     for (auto& p : pointers_)
         if (p.id == id) return &p;
@@ -176,13 +191,15 @@ void Input::advance(float dt) {
     if (dt < 0.0f) dt = 0.0f;
     float h = keyPair(getKey(Key::A) || getKey(Key::Left), getKey(Key::D) || getKey(Key::Right));
     float v = keyPair(getKey(Key::S) || getKey(Key::Down), getKey(Key::W) || getKey(Key::Up));
-    leanKeys_ = v > 0 ? 1 : v < 0 ? -1 : 0;
+    // The bike leans by the player's bindings; the menus' vertical axis keeps the arrows and WASD.
+    float lean = keyPair(bindings.held(*this, Action::LeanForward), bindings.held(*this, Action::LeanBack));
+    leanKeys_ = lean > 0 ? 1 : lean < 0 ? -1 : 0;
     horizontal_ = easeAxis(horizontal_, h, deadZone(getAxisRaw(GamepadAxis::LeftX), axes.stickDeadZone), axes, dt);
     vertical_ = easeAxis(vertical_, v, -deadZone(getAxisRaw(GamepadAxis::LeftY), axes.stickDeadZone), axes, dt);
 
     // Forward (W, Up, stick up) tips the phone back: negative x, which the game reads as a wheelie.
-    float target = -v * tilt.keyTilt;
-    if (v == 0.0f) target = deadZone(getAxisRaw(GamepadAxis::LeftY), tilt.stickDeadZone) * tilt.keyTilt;
+    float target = -lean * tilt.keyTilt;
+    if (lean == 0.0f) target = deadZone(getAxisRaw(GamepadAxis::LeftY), tilt.stickDeadZone) * tilt.keyTilt;
     float rate = std::fabs(target) >= std::fabs(emulatedTilt_) && target * emulatedTilt_ >= 0.0f ? tilt.riseRate
                                                                                                  : tilt.returnRate;
     emulatedTilt_ = math::moveTowards(emulatedTilt_, target, rate * dt);

@@ -8,27 +8,10 @@
 #include <vector>
 
 #include "engine/core/Vector.hpp"
+#include "engine/input/Bindings.hpp"
+#include "engine/input/Keys.hpp"
 
 namespace engine {
-
-enum class Key : std::uint8_t {
-    None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Up, Down, Left, Right,
-    Space, Return, Escape, Tab, Backspace, Delete, Home, End, PageUp, PageDown,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Minus, Equals, Comma, Period,
-    Count
-};
-
-enum class GamepadButton : std::uint8_t {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight, Count
-};
-
-enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 // How the desktop stands in for the phone's sideways tilt and for the two input axes.
 struct TiltSettings {
@@ -95,6 +78,8 @@ public:
 
     TiltSettings tilt;
     AxisSettings axes;
+    // What the player's keys and buttons do; the lean keys below follow it.
+    Bindings bindings;
 
     // -- read by behaviours -------------------------------------------------------------------
     // Held now, or pressed since the last frame: a tap shorter than a frame still counts once.
@@ -102,6 +87,9 @@ public:
     bool getKeyDown(Key k) const { return pressed_[idx(k)]; }
     bool getKeyUp(Key k) const { return released_[idx(k)]; }
     bool anyKey() const;
+    // The first key / pad button that went down this frame, for "press the new key".
+    Key firstKeyDown() const;
+    bool firstButtonDown(GamepadButton& out) const;
     // Nothing held, pressed or let go this frame: no key, gamepad button, pointer, text or wheel.
     bool quiet() const;
     const std::string& textThisFrame() const { return text_; }
@@ -131,7 +119,8 @@ public:
     // (forward gives negative x, the phone tipped back for a wheelie).
     Vector3 acceleration() const { return {acceleration_.x + emulatedTilt_, acceleration_.y, acceleration_.z}; }
     float emulatedTilt() const { return emulatedTilt_; }
-    // The lean keys as held this frame: 1 for W/Up (lean back), -1 for S/Down, 0 for neither or both.
+    // The lean actions as held this frame (W/Up and S/Down by default, or their pad buttons):
+    // 1 for lean back, -1 for lean forward, 0 for neither or both.
     int leanKeys() const { return leanKeys_; }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/DataPath.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -72,6 +73,13 @@ void popUtf8(std::string& s) {
         s.pop_back();
         if ((c & 0xC0) != 0x80) break;
     }
+}
+
+std::string defaultFontFile(bool bold) {
+    static const std::string regular = findDataFile("fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    static const std::string boldFile =
+        findDataFile("fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    return bold ? boldFile : regular;
 }
 
 Fonts::Fonts(Log* log, FontSettings settings) : log_(log), settings_(std::move(settings)) {}

@@ -27,9 +27,12 @@ struct TextStyle {
     float lineSpacing = 1.0f;
 };
 
+// The faces the game ships in share/wheelie/fonts, else the system's DejaVu (a build tree).
+std::string defaultFontFile(bool bold);
+
 struct FontSettings {
-    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string regular = defaultFontFile(false);
+    std::string bold = defaultFontFile(true);
     int atlasSize = 1024;
 };
 

@@ -284,8 +284,8 @@ void Gui::processInput() {
     // Keys and gamepad buttons bound to buttons, a field's typing, the wheel over a list.
     for (const Node& n : nodes_) {
         if (!n.selectable) continue;
-        if (Button* b = n.button; b && !(b->keys.empty() && b->gamepadButtons.empty())) {
-            bool down = false;
+        if (Button* b = n.button; b && !(b->keys.empty() && b->gamepadButtons.empty() && !b->action)) {
+            bool down = b->action && in.bindings.held(in, *b->action);
             for (Key k : b->keys) down = down || in.getKey(k);
             for (GamepadButton g : b->gamepadButtons) down = down || in.getButton(g);
             b->setKeyHeld(down && b->isInteractable());
@@ -375,7 +375,7 @@ void Gui::drawNodes() {
             } else if (d.kind == Kind::Text) {
                 auto* t = static_cast<Text*>(d.component);
                 TextStyle st = t->style();
-                st.size = t->fontSize * n.scale.y;
+                st.size = t->shownFontSize() * n.scale.y;
                 drawText(t->text, st, n.screen, t->drawColor(), n.clip);
             } else if (d.kind == Kind::InputField) {
                 auto* f = static_cast<InputField*>(d.component);
@@ -384,7 +384,7 @@ void Gui::drawNodes() {
                 Text* t = f->textComponent;
                 const UiRect* tr = t ? t->object().getComponent<UiRect>() : nullptr;
                 if (!t || !tr) continue;
-                float px = t->fontSize * tr->screenScale().y;
+                float px = t->shownFontSize() * tr->screenScale().y;
                 std::string last = f->text().substr(f->text().rfind('\n') == std::string::npos ? 0 : f->text().rfind('\n') + 1);
                 float w = fonts_.measure(last, px, t->bold).x;
                 const Rect& b = tr->screenRect();

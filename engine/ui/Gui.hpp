@@ -44,6 +44,10 @@ public:
     Gui& operator=(const Gui&) = delete;
 
     Fonts& fonts() { return fonts_; }
+    // The player's text size for canvas texts, 1 to 2 (100 % to 200 %). Each text grows by it
+    // as far as its box allows, so a larger size never spills over a neighbour.
+    float textScale = 1.0f;
+    void setTextScale(float s) { textScale = s < 1.0f ? 1.0f : s > 2.0f ? 2.0f : s; }
     // Text size in the units of `size`.
     Vector2 measureText(std::string_view text, float size, bool bold = false, float wrapWidth = 0.0f) {
         return fonts_.measure(text, size, bold, wrapWidth);

@@ -1,6 +1,7 @@
 #pragma once
 // The canvas widgets a player operates: buttons, sliders, toggles, text fields and scroll lists.
 // The Gui delivers pointer and key events to them; content binds their events.
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     // Holding one of these acts as holding the button, alongside any touches on it.
     std::vector<Key> keys;
     std::vector<GamepadButton> gamepadButtons;
+    // Held by the keys and button the player bound to this action, read each frame (so a
+    // rebinding applies at once); `keys` and `gamepadButtons` still count alongside.
+    std::optional<Action> action;
 
     bool held() const override { return !pointers_.empty() || keyHeld_; }
     // Clicks it as a player would: press then release over it.

@@ -35,6 +35,9 @@ public:
     TextStyle style() const { return {fontSize, alignment, bold, wrap, lineSpacing}; }
     // The size the text takes in reference pixels; wrapped at `width` when > 0.
     Vector2 preferredSize(float width = 0.0f) const;
+    // fontSize grown by the Gui's text scale, as far as the text still fits its box (never
+    // below fontSize): what is drawn and measured.
+    float shownFontSize() const;
 };
 
 // A sprite, or a plain colour without one, tinted by `color`.

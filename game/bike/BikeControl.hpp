@@ -11,6 +11,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
 #include "game/bike/BikeSettings.hpp"
+#include "game/bike/HudPalette.hpp"
 
 namespace engine {
 class AudioSource;
@@ -191,6 +192,7 @@ class BikeControl : public engine::Behaviour {
     void trickPose();
     void showTrickButtons(bool shown);
     void colourTrickButtons(const engine::Color& c);
+    void barState(engine::UiImage* fill, engine::Text* label, bool atLimit);
     void applyPose(int trick);
     // The pelvis's seated place, which the whole-body poses' pelvis positions are measured from,
     // and where the feet (right, left) and the left hand sit on their bones before any pose moves
@@ -226,6 +228,9 @@ class BikeControl : public engine::Behaviour {
     std::array<engine::Ref<engine::SceneObject>, 5> trickButtons_;
     std::array<engine::Ref<engine::UiImage>, 5> trickImages_;
     engine::Ref<engine::UiImage> speedFill_;
+    // The state colours of the bars and trick buttons, and the bars' "LIMIT" words.
+    const HudPalette* palette_ = &HudPalette::standard();
+    engine::Ref<engine::Text> speedLimit_, angleLimit_;
     engine::Ref<engine::Animator> riderAnimator_;
     engine::Quaternion steerRest_;
     engine::Ref<gyro> tilt_;

@@ -3,6 +3,7 @@
 // granted elsewhere during the ride stay in it, and writes it back at once.
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Math.hpp"
@@ -35,6 +36,15 @@ void setColour(engine::UiImage* image, const engine::Color& c) {
 
 } // namespace
 
+// A bar's fill in the player's palette; the colour-blind-safe one also says "LIMIT" beside it.
+void BikeControl::barState(engine::UiImage* fill, engine::Text* label, bool atLimit) {
+    setColour(fill, atLimit ? palette_->limit : palette_->ok);
+    if (!label) return;
+    const char* word = atLimit && palette_->labelled ? "LIMIT" : "";
+    if (label->text != word) label->text = word;
+    if (atLimit) label->color = palette_->limit;
+}
+
 bool BikeControl::HudLine::stale(const engine::Text* t, long long newKey) const {
     return t && !(valid && newKey == key && t->text == line);
 }
@@ -61,6 +71,11 @@ void BikeControl::findHud() {
             if (!image) image = b->object().getComponentInChildren<engine::UiImage>(true);
             trickImages_[i].reset(image);
         }
+    }
+    palette_ = &HudPalette::chosen(prefs());
+    for (auto [ref, name] : {std::pair{&speedLimit_, "speedlimit"}, std::pair{&angleLimit_, "anglelimit"}}) {
+        engine::SceneObject* o = scene().find(name);
+        ref->reset(o ? o->getComponent<engine::Text>() : nullptr);
     }
     speedFill_.reset(nullptr);
     if (engine::Slider* s = speedslider.get())
@@ -144,7 +159,7 @@ void BikeControl::updateAngleBar() {
     } else if (k < -0.05f) {
         bar->maxValue = 90;
         bar->setValue(-Endo);
-        setColour(anglesliderchildcolor.get(), Endo < -60 ? engine::Color::red() : engine::Color::green());
+        barState(anglesliderchildcolor.get(), angleLimit_.get(), Endo < -60);
     } else {
         bar->setValue(Wheelie);
     }
@@ -152,14 +167,14 @@ void BikeControl::updateAngleBar() {
 
 void BikeControl::angleBarColour() {
     if (Wheelie > 90)
-        setColour(anglesliderchildcolor.get(), engine::Color::red());
+        barState(anglesliderchildcolor.get(), angleLimit_.get(), true);
     else if (Wheelie > 1)
-        setColour(anglesliderchildcolor.get(), engine::Color::green());
+        barState(anglesliderchildcolor.get(), angleLimit_.get(), false);
 }
 
 void BikeControl::updateSpeedBar() {
     if (engine::Slider* bar = speedslider.get()) bar->setValue(speed);
-    setColour(speedFill_.get(), speed > maxspeed - 20 ? engine::Color::red() : engine::Color::green());
+    barState(speedFill_.get(), speedLimit_.get(), speed > maxspeed - 20);
 }
 
 // -- wheelie, endo, drift -------------------------------------------------------------------------

@@ -22,10 +22,7 @@ using engine::Vector3;
 
 namespace {
 
-// Channel values as the scene gives them: above 1 reads as full, so cyan and dark red at half
-// opacity.
-constexpr engine::Color kIdle{0, 255, 255, 0.5f};
-constexpr engine::Color kFailed{50, 0, 0, 0.5f};
+// The trick buttons' colours (waiting, missed) come from the player's HudPalette.
 
 using Bone = engine::Ref<engine::SceneObject> BikeControl::*;
 
@@ -323,7 +320,7 @@ void BikeControl::createstuntnew(const std::string& numbersz) {
         showTrickButtons(false);
     } else if (temppustring.find('2') != std::string::npos) {
         temppustring.clear();
-        colourTrickButtons(kFailed);
+        colourTrickButtons(palette_->trickMissed);
     }
     if (temppustring.size() > 5) temppustring.clear();
     mytime4 = 0;
@@ -332,7 +329,7 @@ void BikeControl::createstuntnew(const std::string& numbersz) {
 void BikeControl::trickTimeout() {
     if (laskeetemppua != 1) return;
     if (++temppukeskenlaskuri > 50) {
-        colourTrickButtons(kIdle);
+        colourTrickButtons(palette_->trickIdle);
         temppustring.clear();
         laskeetemppua = 0;
         temppukeskenlaskuri = 0;
@@ -435,7 +432,7 @@ void BikeControl::tekiuuenstuntin() {
         showRecordMarker("spawnennatysdrifting");
     }
     showCombo();
-    colourTrickButtons(kIdle);
+    colourTrickButtons(palette_->trickIdle);
     showCoins();
 }
 

@@ -132,6 +132,8 @@ const Table& showTable() {
         {11234, {kSound, {Do::LevelSeries}, open("levelwindow2")}},
         // The garage's own: the bike list.
         {2000, {kSound, open("bikeselection"), close("upgradewindow", kH0)}},
+        // ... and the controls panel, in place of the settings dialog it opens from.
+        {2010, {kSound, open("controlsmenu"), close("settingsmenu", kF0)}},
     };
     return t;
 }
@@ -164,6 +166,7 @@ const Table& hideTable() {
                  close("upgradeskehys", kH), close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0),
                  kPivot, close("settingsmenu", kF0)}},
         {2000, {kSound, close("bikeselection", kH0)}},
+        {2010, {kSound, close("controlsmenu", kH0), open("settingsmenu")}},
     };
     return t;
 }

@@ -49,10 +49,13 @@ std::vector<Ink> visibleTexts(Scene& s, int w, int h) {
 } // namespace
 
 TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
+    // At the player's text sizes too: 200 % grows each text as far as its box allows.
+    for (float scale : {1.0f, 2.0f})
     for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}}) {
-        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " text " << scale * 100 << " %");
         RealRide r(1, 0);
         r.rt.input().setScreenSize(w, h);
+        r.rt.gui().setTextScale(scale);
         Scene& s = r.rt.scene();
         auto put = [&](const char* name, const char* text) {
             SceneObject* o = s.find(name);
@@ -77,6 +80,12 @@ TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
 
         std::vector<Ink> texts = visibleTexts(s, w, h);
         ASSERT_GT(texts.size(), 10u);
+        if (scale > 1) {
+            int grown = 0;
+            for (Text* t : s.findObjectsOfType<Text>())
+                if (!t->text.empty() && t->shownFontSize() >= t->fontSize * 1.5f) ++grown;
+            EXPECT_GE(grown, 5) << "the larger text size reaches the HUD";
+        }
         for (const Ink& t : texts) {
             EXPECT_LE(t.ink.width, t.box.width + 1) << t.name << " is wider than its box";
             EXPECT_LE(t.ink.height, t.box.height + 1) << t.name << " is taller than its box";

@@ -1,0 +1,65 @@
+# Installing and packaging: `cmake --install build --prefix DIR`, `make install PREFIX=DIR` and
+# `cpack -G DEB` lay out the game like any Linux game, relocatable under any prefix:
+#   bin/wheelie, bin/wheelie-server
+#   share/wheelie/fonts/            the faces the canvas draws with (found from bin/ at run time)
+#   share/wheelie/screenshots/      the picture the AppStream entry shows
+#   share/applications/             the desktop entry
+#   share/icons/hicolor/scalable/   the icon
+#   share/metainfo/                 the AppStream entry
+#   share/man/man6/                 pages made from each program's --help (gzipped)
+# Included from the top level once every target exists.
+include(GNUInstallDirs)
+
+set(WHEELIE_APP_ID org.wheelie.Wheelie)
+set(WHEELIE_VERSION 0.1.0)
+set(WHEELIE_DATADIR ${CMAKE_INSTALL_DATADIR}/wheelie)
+
+install(TARGETS wheelie wheelie-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The man pages come from the programs themselves, so they say what the built programs do.
+foreach(program wheelie wheelie-server)
+  if(program STREQUAL "wheelie")
+    set(summary "a side-on motorbike stunt game")
+  else()
+    set(summary "the leaderboard server of the motorbike stunt game wheelie")
+  endif()
+  set(page ${CMAKE_BINARY_DIR}/man/${program}.6)
+  add_custom_command(OUTPUT ${page} ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} -DSECTION=6
+            "-DSUMMARY=${summary}" -DOUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    COMMENT "man page for ${program}" VERBATIM)
+  list(APPEND WHEELIE_MAN_PAGES ${page}.gz)
+endforeach()
+add_custom_target(wheelie_man_pages ALL DEPENDS ${WHEELIE_MAN_PAGES})
+install(FILES ${WHEELIE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The game ships its faces instead of depending on where a distribution keeps them.
+set(WHEELIE_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf")
+install(FILES ${WHEELIE_FONT_DIR}/DejaVuSans.ttf ${WHEELIE_FONT_DIR}/DejaVuSans-Bold.ttf
+        DESTINATION ${WHEELIE_DATADIR}/fonts)
+if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
+  install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION ${WHEELIE_DATADIR}/fonts RENAME LICENSE.DejaVu)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/docs/wheelie.png DESTINATION ${WHEELIE_DATADIR}/screenshots)
+
+install(FILES ${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# A .deb whose Depends line dpkg-shlibdeps reads off the linked libraries (dpkg-dev).
+set(CPACK_PACKAGE_NAME wheelie)
+set(CPACK_PACKAGE_VERSION ${WHEELIE_VERSION})
+set(CPACK_PACKAGE_VENDOR "The wheelie developers")
+set(CPACK_PACKAGE_CONTACT "The wheelie developers <wheelie@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-on motorbike stunt game")
+set(CPACK_PACKAGE_DESCRIPTION "Wheelies, endos, drifts and button tricks across a hundred levels, a garage to build bikes in, and a leaderboard server.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libepoxy opens the GL driver at run time, which no linked library shows.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
+set(CPACK_GENERATOR DEB)
+include(CPack)

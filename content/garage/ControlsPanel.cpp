@@ -1,0 +1,99 @@
+#include "content/garage/ControlsPanel.hpp"
+
+#include <string>
+
+#include "content/garage/ControlsLayout.hpp"
+#include "engine/input/Bindings.hpp"
+#include "engine/ui/Build.hpp"
+#include "game/garage/GarageUi.hpp"
+#include "game/garage/controlspanel.hpp"
+#include "game/garage/showoptions2.hpp"
+
+namespace content::garage {
+
+using namespace engine;
+
+namespace {
+
+// The menu state that opens and closes the panel (see showoptions2).
+constexpr int kControlsState = 2010;
+
+Text* labelOf(Button* b) {
+    if (Transform* t = b->object().transform().find("Text")) return t->object().getComponent<Text>();
+    return nullptr;
+}
+
+Button* panelButton(Scene& s, const std::string& name, SceneObject* parent, const Place& p, const std::string& text,
+                    Color color, float font = 20) {
+    Button* b = ui::button(s, name, parent, p.pos, p.size, text, color);
+    if (Text* t = labelOf(b)) {
+        t->color = Color::white();
+        t->bold = true;
+        t->fontSize = font;
+    }
+    return b;
+}
+
+Button* stateButton(Scene& s, const std::string& name, SceneObject* parent, const Place& p, const std::string& text,
+                    bool close, Color color) {
+    Button* b = panelButton(s, name, parent, p, text, color, 22);
+    b->object().addComponent<game::showoptions2>()->shownumber = kControlsState;
+    b->onClick.addCall(&b->object(), close ? "hideoptions" : "showopti");
+    return b;
+}
+
+} // namespace
+
+void buildControlsPanel(Scene& s, SceneObject* canvas) {
+    const CanvasLayout& G = kCanvas;
+    const ControlsLayout& L = kControls;
+    UiImage* back = ui::image(s, "controlsmenu", canvas, L.panel.pos, L.panel.size, G.panel);
+    SceneObject* m = &back->object();
+    auto* panel = m->addComponent<game::controlspanel>();
+    Text* title =
+        ui::text(s, "controlsmenutitle", m, L.title.pos, L.title.size, "Controls", 32, TextAnchor::MiddleCenter);
+    title->bold = true;
+
+    for (int col = 0; col < 2; ++col) {
+        float x = L.columnX[col];
+        for (auto [place, text] : {std::pair{L.label, "Action"}, {L.key, "Key"}, {L.pad, "Gamepad"}}) {
+            Text* h = ui::text(s, "controlsheader" + std::to_string(col) + text, m, {x + place.pos.x, L.headerY},
+                               place.size, text, 20, TextAnchor::MiddleCenter);
+            h->color = G.coin;
+            h->bold = true;
+        }
+    }
+    for (int i = 0; i < kActionCount; ++i) {
+        Action a = static_cast<Action>(i);
+        std::string id(actionId(a));
+        float x = L.columnX[i / L.rowsPerColumn], y = L.firstRowY - L.rowStep * (i % L.rowsPerColumn);
+        std::string name(actionLabel(a));
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        ui::text(s, "controlslabel" + id, m, {x + L.label.pos.x, y}, L.label.size, name, 22, TextAnchor::MiddleLeft);
+        // Labels start as "-"; the panel writes the bound names in at its start.
+        Button* key = panelButton(s, "controlskey" + id, m, {{x + L.key.pos.x, y}, L.key.size}, "-", G.button);
+        key->onClick.addCall(m, "capturekey", i);
+        panel->keyTexts[i].reset(labelOf(key));
+        Button* pad = panelButton(s, "controlspad" + id, m, {{x + L.pad.pos.x, y}, L.pad.size}, "-", G.button);
+        pad->onClick.addCall(m, "capturepad", i);
+        panel->padTexts[i].reset(labelOf(pad));
+    }
+    panel->notice.reset(
+        ui::text(s, "controlsnotice", m, L.notice.pos, L.notice.size, "", 22, TextAnchor::MiddleCenter));
+
+    Button* palette = panelButton(s, "palettebutton", m, L.palette, "-", G.button);
+    palette->onClick.addCall(m, "togglepalette");
+    panel->paletteText.reset(labelOf(palette));
+    Button* scale = panelButton(s, "textscalebutton", m, L.textScale, "-", G.button);
+    scale->onClick.addCall(m, "nexttextscale");
+    panel->textScaleText.reset(labelOf(scale));
+    Button* reset = panelButton(s, "resetcontrolsbutton", m, L.reset, "Reset to defaults", G.danger);
+    reset->onClick.addCall(m, "resetcontrols");
+    stateButton(s, "controlsmenuback", m, L.back, "Back", true, G.back)->object().tag = "back";
+    m->transform().setLocalPosition(game::garageui::kH0);
+
+    if (SceneObject* settings = s.findAny("settingsmenu"))
+        stateButton(s, "controlsbutton", settings, L.opener, "Controls and display", false, G.button);
+}
+
+} // namespace content::garage

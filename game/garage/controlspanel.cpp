@@ -1,0 +1,182 @@
+#include "game/garage/controlspanel.hpp"
+
+#include "engine/input/Input.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/store/Store.hpp"
+#include "engine/ui/Gui.hpp"
+#include "engine/ui/Selectables.hpp"
+#include "game/bike/HudPalette.hpp"
+#include "game/garage/GarageUi.hpp"
+#include "game/garage/menunavigator.hpp"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr std::string_view kTextScaleKey = "display.textscale";
+// A clash is marked in orange and named in words, so it does not hang on red alone.
+constexpr Color kWarning = Color::rgb8(255, 170, 60);
+
+std::string clashText(const Bindings& b) {
+    auto conflicts = b.conflicts();
+    if (conflicts.empty()) return "";
+    const BindingConflict& c = conflicts.front();
+    std::string what = c.onPad ? "pad button" : "key";
+    std::string s = "Warning: " + std::string(actionLabel(c.a)) + " and " + std::string(actionLabel(c.b)) +
+                    " share a " + what + ".";
+    if (conflicts.size() > 1) s += " (" + std::to_string(conflicts.size() - 1) + " more)";
+    return s;
+}
+
+// The garage's menu keys (arrows, Return, Escape, the pad's face buttons) must not move the
+// focus or close the panel while the player is choosing a new key.
+void holdMenuKeys(SceneObject& from, bool hold) {
+    for (Transform* t = &from.transform(); t; t = t->parent())
+        if (auto* nav = t->object().getComponent<menunavigator>()) {
+            nav->setEnabled(!hold);
+            return;
+        }
+}
+
+} // namespace
+
+void controlspanel::start() {
+    if (int pct = prefs().getInt(kTextScaleKey); pct > 0) gui().setTextScale(pct / 100.0f);
+    refresh();
+}
+
+void controlspanel::onDisable() {
+    if (action_ >= 0 || releaseMenuKeys_) holdMenuKeys(object(), false);
+    action_ = -1;
+    releaseMenuKeys_ = false;
+}
+
+void controlspanel::begin(int action, bool pad) {
+    if (action < 0 || action >= kActionCount) return;
+    garageui::sound(scene(), "soitabuttonpush");
+    action_ = action;
+    pad_ = pad;
+    armed_ = false;
+    message_ = std::string(pad ? "Press a pad button for " : "Press a key for ") +
+               std::string(actionLabel(static_cast<Action>(action))) + " (Escape cancels)";
+    holdMenuKeys(object(), true);
+    releaseMenuKeys_ = false;
+    refresh();
+}
+
+void controlspanel::capturekey(int action) { begin(action, false); }
+void controlspanel::capturepad(int action) { begin(action, true); }
+
+void controlspanel::finish(const std::string& message) {
+    action_ = -1;
+    message_ = message;
+    // The menu keys come back next frame: the key just taken must not also press a menu button.
+    releaseMenuKeys_ = true;
+    refresh();
+}
+
+void controlspanel::update() {
+    if (action_ < 0) {
+        if (releaseMenuKeys_) holdMenuKeys(object(), false);
+        releaseMenuKeys_ = false;
+        return;
+    }
+    const Input& in = input();
+    // Whatever is still down from the click or key that opened the capture is let go first.
+    if (!armed_) {
+        armed_ = in.quiet() || (!in.anyKey() && !in.mouseButton());
+        return;
+    }
+    Action a = static_cast<Action>(action_);
+    Bindings& b = input().bindings;
+    Key k = in.firstKeyDown();
+    if (k == Key::Escape) return finish("");
+    std::vector<Action> clashes;
+    if (!pad_ && k != Key::None) {
+        clashes = b.bindKey(a, k);
+    } else if (GamepadButton g; pad_ && in.firstButtonDown(g)) {
+        clashes = b.bindButton(a, g);
+    } else {
+        return;
+    }
+    b.save(prefs());
+    finish("");
+}
+
+void controlspanel::resetcontrols() {
+    garageui::sound(scene(), "soitabuttonpush");
+    if (action_ >= 0) finish("");
+    input().bindings.resetToDefaults();
+    Bindings::forget(prefs());
+    message_ = "Controls reset to defaults.";
+    refresh();
+}
+
+void controlspanel::togglepalette() {
+    garageui::sound(scene(), "soitabuttonpush");
+    prefs().setInt(kPaletteKey, prefs().getInt(kPaletteKey) == 1 ? 0 : 1);
+    refresh();
+}
+
+void controlspanel::nexttextscale() {
+    garageui::sound(scene(), "soitabuttonpush");
+    int now = static_cast<int>(gui().textScale * 100 + 0.5f), next = kTextScales.front();
+    for (int s : kTextScales)
+        if (s > now) {
+            next = s;
+            break;
+        }
+    prefs().setInt(kTextScaleKey, next);
+    gui().setTextScale(next / 100.0f);
+    refresh();
+}
+
+void controlspanel::refresh() {
+    const Bindings& b = input().bindings;
+    for (int i = 0; i < kActionCount; ++i) {
+        Action a = static_cast<Action>(i);
+        const Binding& bind = b[a];
+        if (Text* t = keyTexts[i].get()) {
+            std::string s(keyName(bind.key));
+            if (bind.alt != Key::None) s += " / " + std::string(keyName(bind.alt));
+            if (s.empty()) s = "-";
+            if (action_ == i && !pad_) s = "...";
+            t->text = s;
+            t->color = b.conflicted(a) ? kWarning : Color::white();
+        }
+        if (Text* t = padTexts[i].get()) {
+            // The left stick always leans; a lean button is an extra.
+            std::string s = bind.button                ? buttonLabel(*bind.button, b.padStyle())
+                            : a == Action::LeanBack    ? "Left stick up"
+                            : a == Action::LeanForward ? "Left stick down"
+                                                       : "-";
+            if (bind.altButton) s += " / " + buttonLabel(*bind.altButton, b.padStyle());
+            if (action_ == i && pad_) s = "...";
+            t->text = s;
+        }
+    }
+    if (Text* t = notice.get()) {
+        std::string clash = clashText(b);
+        t->text = !message_.empty() && action_ >= 0 ? message_ : !clash.empty() ? clash : message_;
+        t->color = action_ < 0 && !clash.empty() ? kWarning : Color::white();
+    }
+    if (Text* t = paletteText.get())
+        t->text = prefs().getInt(kPaletteKey) == 1 ? "HUD colours: colour-blind safe" : "HUD colours: standard";
+    if (Text* t = textScaleText.get())
+        t->text = "Text size: " + std::to_string(static_cast<int>(gui().textScale * 100 + 0.5f)) + " %";
+}
+
+const MessageTable* controlspanel::messages() const {
+    static const MessageTable t = Messages<controlspanel>()
+                                      .on("capturekey", &controlspanel::capturekey)
+                                      .on("capturepad", &controlspanel::capturepad)
+                                      .on("resetcontrols", &controlspanel::resetcontrols)
+                                      .on("togglepalette", &controlspanel::togglepalette)
+                                      .on("nexttextscale", &controlspanel::nexttextscale)
+                                      .table;
+    return &t;
+}
+
+} // namespace game
