@@ -4,6 +4,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/modes/ModeScenes.hpp"
+#include "content/race/Race.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/showcase/Showcase.hpp"
 #include "engine/app/Runtime.hpp"
@@ -18,6 +19,8 @@ void registerContent(engine::Runtime& runtime) {
     registerBicycleContent(runtime);
     // The mode rides: city 9, drag 10, blocks 11, lava 12, wheelie challenge 13, survival 14.
     modes::registerModeScenes(runtime);
+    // The online race: the lobby 5 and the tracks 6, 7 and 8.
+    registerRaceContent(runtime);
     // The renderer's test stage; `wheelie --scene showcase` opens it.
     runtime.scenes().add(50, "showcase", buildShowcase);
 }

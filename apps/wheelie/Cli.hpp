@@ -28,6 +28,10 @@ struct CliOptions {
     double frameHz = -1;             // frames per second of game time; -1: one fixed step a frame
     double frameJitter = 0;          // seeded spread of each frame's time, as a fraction (0 to 0.9)
     std::string mode;                // `--mode NAME`: the ride a mode button starts (Modes.hpp)
+    // `--online HOST:PORT [--room NAME] [--players N]`: the online race through that room server.
+    std::string online;
+    std::string room;                // join this room, or create it when there is none
+    long players = 0;                // as master, start once this many are in and ready
 
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset

@@ -14,6 +14,7 @@
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/BicyclePilot.hpp"
 #include "apps/wheelie/ModeReport.hpp"
+#include "apps/wheelie/OnlineRace.hpp"
 #include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/RideSetup.hpp"
@@ -50,6 +51,7 @@ int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
 
 int runGame(const CliOptions& o) {
     if (!o.progressAction.empty()) return runProgressTool(o);
+    if (!o.online.empty()) return runOnline(o);
 
     if (!o.screenshot.empty() && o.frames < 1) {
         std::fprintf(stderr, "wheelie: --screenshot needs --frames N (the frame to capture)\n");
