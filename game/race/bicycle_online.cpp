@@ -1,6 +1,8 @@
 #include "game/race/bicycle_online.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include "engine/scene/Time.hpp"
 
 #include "engine/net/RoomClient.hpp"
 #include "engine/physics/Collider.hpp"

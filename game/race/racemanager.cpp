@@ -1,6 +1,7 @@
 #include "game/race/racemanager.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 
 #include "engine/core/Random.hpp"
@@ -128,7 +129,11 @@ void racemanager::update() {
     if (rooms->isMaster() && countdownExpired_ && !startSent_ && own_) {
         bool expired = true;
         int bicycles = static_cast<int>(scene().findAllWithTag("Player").size());
-        if (expired && bicycles >= static_cast<int>(rooms->players().size())) {
+        // A master who took over from one who left finds the race already started: no second start.
+        SceneObject* g = scene().find("gamelogic");
+        auto* logic = g ? g->getComponent<gamelogic>() : nullptr;
+        if (logic && logic->playing == 1) startSent_ = true;
+        else if (expired && bicycles >= static_cast<int>(rooms->players().size())) {
             startSent_ = true;
             if (auto* b = own_->getComponent<bicycle_online>()) b->adminkisanappia();
         }

@@ -105,10 +105,13 @@ TEST_F(RaceFlow, FourRidersFromTheLobbyToTheResultsAndBack) {
             if (!g || g->soi < 3) continue;
             if (g->mytimer > 7.3f && !p.crossed) ++released;
             SceneObject* own = s.find("mopo");
-            if (own && !p.crossed && g->mytimer >= 6.0f + 10.0f + 0.5f * static_cast<float>(i)) {
+            // Put over the line in turn, half a second apart; moved back and over again until the
+            // line has seen it.
+            auto* m = manager(p);
+            if (own && m && m->omaaika <= 0 && g->mytimer >= 6.0f + 10.0f + 0.5f * static_cast<float>(i)) {
                 Vector3 at = own->transform().position();
-                own->transform().setPosition({at.x, at.y + 0.3f, 160});
-                p.crossed = true;
+                own->transform().setPosition({at.x, 1.0f, p.crossed ? 150.0f : 160.0f});
+                p.crossed = !p.crossed;
             }
             if (auto* m = manager(p); m && m->omaaika > 0) ++done;
         }
