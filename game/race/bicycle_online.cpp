@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/services/Services.hpp"
+#include "game/race/RoomAccess.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/camSwitcher.hpp"
 #include "game/race/gamelogic.hpp"
@@ -20,7 +21,7 @@ namespace game {
 using namespace engine;
 
 void bicycle_online::adminkisanappia() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms || !rooms->isMaster()) return;
     int i = 0;
     for (SceneObject* o : scene().findAllWithTag("Player")) {

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"
+#include "game/race/RoomAccess.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -26,13 +27,13 @@ void lobby::start() {
         status = prefs().getString("onlinestatus");
         prefs().deleteKey("onlinestatus");
     }
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (rooms && rooms->connected() && !myname.empty()) rooms->setName(myname);
     login();
 }
 
 void lobby::login() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms) {
         status = "No race server is set.";
         return;
@@ -53,48 +54,48 @@ void lobby::login() {
 }
 
 void lobby::createroom() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms) return;
     std::string typed = roomField ? roomField->text() : std::string();
     rooms->createRoom(race::roomNameFor(typed, prefs().getInt("levua"), random().range(1000, 10000)), rp::MaxPlayers);
 }
 
 void lobby::joinrandom() {
-    if (net::RoomClient* rooms = services().rooms) {
+    if (net::RoomClient* rooms = roomsOf(*this)) {
         randomJoin_ = true;
         rooms->joinRandom();
     }
 }
 
 void lobby::joinnamed(const std::string& name) {
-    if (net::RoomClient* rooms = services().rooms) rooms->joinRoom(name);
+    if (net::RoomClient* rooms = roomsOf(*this)) rooms->joinRoom(name);
 }
 
 void lobby::listrooms() {
-    if (net::RoomClient* rooms = services().rooms) rooms->listRooms();
+    if (net::RoomClient* rooms = roomsOf(*this)) rooms->listRooms();
 }
 
 void lobby::ready() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms || !rooms->inRoom()) return;
     const net::RoomPlayer* me = rooms->player(rooms->localPlayer());
     rooms->setProperty("IsPlayerReady", me && me->property("IsPlayerReady") == 1 ? 0 : 1);
 }
 
 void lobby::startmatch() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms || !rooms->isMaster()) return;
     int scene = race::raceSceneFor(prefs().getInt("levua"));
     if (scene >= 0) rooms->loadLevelForAll(scene);
 }
 
 void lobby::lobbystapois() {
-    if (net::RoomClient* rooms = services().rooms) rooms->disconnect();
+    if (net::RoomClient* rooms = roomsOf(*this)) rooms->disconnect();
     scenes().loadScene(0);
 }
 
 void lobby::update() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms) return show();
     rooms->poll();
     for (auto& e : rooms->takeEvents()) {
@@ -146,7 +147,7 @@ void lobby::update() {
 }
 
 void lobby::show() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (ratingText) ratingText->text = "My rating points: " + std::to_string(prefs().getInt("munarvo"));
     std::string state;
     if (!rooms) state = status;

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/services/Services.hpp"
+#include "game/race/RoomAccess.hpp"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void racebicycle::start() {
 }
 
 void racebicycle::update() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     const auto* states = rooms ? rooms->states(view) : nullptr;
     if (!states || states->empty()) return;
     using namespace std::chrono;

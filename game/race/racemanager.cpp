@@ -12,6 +12,7 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"
+#include "game/race/RoomAccess.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/camSwitcher.hpp"
@@ -32,7 +33,7 @@ engine::Text* textOf(Scene& s, const char* name) {
 } // namespace
 
 void racemanager::start() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms || !rooms->inRoom()) return backToLobby("Not in a room.");
     rooms->setProperty("PlayerLoadedLevel", 1);
     mopo = prefs().getInt("mopo");
@@ -41,7 +42,7 @@ void racemanager::start() {
 }
 
 void racemanager::createBicycle() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     SceneObject* place = scene().find("spawnplace");
     Vector3 at = place ? place->transform().position() : Vector3{};
     if (!rooms->isMaster()) at = at + Vector3{-0.6f * (static_cast<float>(rooms->players().size()) + 1), 0, 0};
@@ -49,7 +50,7 @@ void racemanager::createBicycle() {
 }
 
 void racemanager::spawned(int view, int owner, const std::string& asset) {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     const auto& objects = rooms->objects();
     auto it = objects.find(view);
     if (it == objects.end()) return;
@@ -80,7 +81,7 @@ void racemanager::spawned(int view, int owner, const std::string& asset) {
 }
 
 void racemanager::update() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms || over) return;
     rooms->poll();
     for (auto& e : rooms->takeEvents()) {
@@ -147,7 +148,7 @@ void racemanager::update() {
 }
 
 void racemanager::fixedUpdate() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms || !own_ || over) return;
     stateTimer_ += time().fixedDeltaTime;
     if (stateTimer_ < 0.05f) return; // twenty states a second
@@ -159,7 +160,7 @@ void racemanager::fixedUpdate() {
 }
 
 void racemanager::itsemaaliin() {
-    if (net::RoomClient* rooms = services().rooms) rooms->reportFinish(static_cast<int>(std::lround(omaaika)));
+    if (net::RoomClient* rooms = roomsOf(*this)) rooms->reportFinish(static_cast<int>(std::lround(omaaika)));
     startRoutine(lataavaa());
 }
 
@@ -170,7 +171,7 @@ Routine racemanager::lataavaa() {
 
 std::vector<race::RaceRow> racemanager::rows() const {
     std::vector<race::RaceRow> out;
-    if (net::RoomClient* rooms = services().rooms)
+    if (net::RoomClient* rooms = roomsOf(*this))
         for (auto& p : rooms->players()) out.push_back({p.name, p.score});
     return out;
 }
@@ -178,7 +179,7 @@ std::vector<race::RaceRow> racemanager::rows() const {
 void racemanager::resultCheck() {
     if (checked_) return;
     checked_ = true;
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (rooms && rooms->isMaster()) stopAllRoutines();
     Store& p = prefs();
     munarvo = p.getInt("munarvo");
@@ -214,7 +215,7 @@ Routine racemanager::endNotice(std::string winner) {
         co_await NextFrame{};
         left -= time().deltaTime();
     }
-    if (net::RoomClient* rooms = services().rooms) {
+    if (net::RoomClient* rooms = roomsOf(*this)) {
         rooms->destroyMine();
         rooms->leaveRoom();
     }
@@ -226,14 +227,14 @@ void racemanager::naytascoreet() {
 }
 
 void racemanager::laitaviesti() {
-    net::RoomClient* rooms = services().rooms;
+    net::RoomClient* rooms = roomsOf(*this);
     if (!rooms) return;
     rooms->setName(prefs().getString("myname") + "(" + mymessage + ")");
 }
 
 Routine racemanager::leaveAfter(float seconds) {
     co_await WaitSeconds{seconds};
-    if (net::RoomClient* rooms = services().rooms) {
+    if (net::RoomClient* rooms = roomsOf(*this)) {
         rooms->destroyMine();
         rooms->leaveRoom();
     }

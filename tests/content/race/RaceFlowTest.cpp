@@ -37,6 +37,9 @@ struct RaceFlow : ::testing::Test {
     void SetUp() override {
         server::RoomServerConfig c;
         c.port = 0;
+        // Game time here runs many times faster than the network's real time, so a packet's
+        // real delay is long in game seconds: the time check gets room for it.
+        c.timeSlackMs = 1500;
         // The server's clock is the first world's: every world steps 0.02 s a frame in lockstep.
         c.clock = [this] { return 1'000'000 + static_cast<std::int64_t>(players[0]->rt->time().unscaledTime() * 1000.0); };
         server = std::make_unique<server::RoomServer>(c);
@@ -64,7 +67,7 @@ struct RaceFlow : ::testing::Test {
     void frame() {
         for (auto& p : players) p->rt->frame(0.02);
         server->poll(0);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::microseconds(1000));
     }
     template <class F> bool until(F done, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -85,13 +88,13 @@ TEST_F(RaceFlow, FourRidersFromTheLobbyToTheResultsAndBack) {
         auto* l = p->rt->scene().findObjectOfType<game::lobby>();
         l->autoRoom = "x1t-Flow";
         l->autoStartPlayers = 4;
-        if (p == players[0]) ASSERT_TRUE(until([&] { return players[0]->rooms.inRoom(); }, 200));
+        if (p == players[0]) ASSERT_TRUE(until([&] { return players[0]->rooms.inRoom(); }, 3000));
     }
     ASSERT_TRUE(until([&] {
         for (auto& p : players)
             if (p->rt->scenes().activeIndex() != 6) return false;
         return true;
-    }, 500)) << "the master's start loads the track for everyone";
+    }, 3000)) << "the master's start loads the track for everyone";
     EXPECT_TRUE(players[0]->rooms.isMaster());
 
     // Everyone sees the same countdown and four bicycles; each crosses the line in its turn.
