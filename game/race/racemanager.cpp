@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/net/RoomClient.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -76,6 +77,9 @@ void racemanager::spawned(int view, int owner, const std::string& asset) {
         // Moved by the network only: none of the ride's own behaviours run on it.
         for (auto& c : o->components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->setEnabled(false);
+        // A ghost of where the other rider was a moment ago: bumping into it would throw the
+        // own rider off for nothing, so it is seen and not touched.
+        for (Collider* c : o->getComponentsInChildren<Collider>(true)) c->setEnabled(false);
         o->addComponent<racebicycle>()->view = view;
     }
 }

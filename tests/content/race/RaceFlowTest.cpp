@@ -14,6 +14,7 @@
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/store/Store.hpp"
+#include "game/bicycle/bicycle_code.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/lobby.hpp"
 #include "game/race/racemanager.hpp"
@@ -127,6 +128,9 @@ TEST_F(RaceFlow, FourRidersFromTheLobbyToTheResultsAndBack) {
                    " timer " + std::to_string(g ? g->mytimer : -1) + " bikes " + std::to_string(p->rt->scene().findAllWithTag("Player").size()) +
                    " countdown " + std::to_string(p->rooms.countdownSet()) + " scale " + std::to_string(p->rt->time().timeScale);
             if (auto* l = p->rt->scene().findObjectOfType<game::lobby>()) why += " status " + l->status;
+            if (auto* b = p->rt->scene().findObjectOfType<game::bicycle_code>())
+                why += " crashed " + std::to_string(b->crashed) + " over " + std::to_string(b->rideOver) + " z " +
+                       std::to_string(b->object().transform().position().z);
             why += "\n";
         }
         return why;
