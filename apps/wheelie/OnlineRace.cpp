@@ -95,7 +95,10 @@ int runOnline(const CliOptions& o) {
     double raceTime = -1;
     bool won = false;
     engine::Scene* pilotedScene = nullptr;
-    while (!stopAsked && !runtime.quitRequested()) {
+    long frame = 0;
+    while (!stopAsked && !runtime.quitRequested() && (o.frames < 0 || frame < o.frames)) {
+        if (!o.screenshot.empty() && frame == o.frames - 1) runtime.renderer().requestScreenshot(o.screenshot);
+        ++frame;
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;

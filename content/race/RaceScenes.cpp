@@ -31,6 +31,7 @@ struct LobbyLayout {
     Place roomField{{-300, 130}, {420, 50}};
     Place create{{0, 130}, {160, 50}};
     Place random{{190, 130}, {180, 50}};
+    Place join{{380, 130}, {160, 50}};
     Place rooms{{-300, -100}, {480, 380}};
     Place players{{300, -60}, {480, 300}};
     Place ready{{200, -260}, {160, 56}};
@@ -67,10 +68,12 @@ void buildLobby(Scene& s) {
         b->keys = {key};
         b->onClick.addCall(lo, op);
     };
-    bind("createroom", L.create, "Create (C)", "createroom", Key::C);
-    bind("joinrandom", L.random, "Join random (J)", "joinrandom", Key::J);
-    bind("ready", L.ready, "Ready (R)", "ready", Key::R);
-    bind("startmatch", L.start, "Start (S)", "startmatch", Key::S);
+    // Function keys: letters belong to the room name being typed.
+    bind("createroom", L.create, "Create (Enter)", "createroom", Key::Return);
+    bind("joinrandom", L.random, "Join random (F2)", "joinrandom", Key::F2);
+    bind("jointyped", L.join, "Join (F4)", "jointyped", Key::F4);
+    bind("ready", L.ready, "Ready (F3)", "ready", Key::F3);
+    bind("startmatch", L.start, "Start (F5)", "startmatch", Key::F5);
     bind("lobbystapois", L.back, "Back", "lobbystapois", Key::Escape);
 }
 

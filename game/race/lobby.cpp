@@ -71,6 +71,16 @@ void lobby::joinnamed(const std::string& name) {
     if (net::RoomClient* rooms = roomsOf(*this)) rooms->joinRoom(name);
 }
 
+void lobby::jointyped() {
+    net::RoomClient* rooms = roomsOf(*this);
+    if (!rooms || !roomField) return;
+    // The list shows names without their track prefix: the full name is the listed one that ends so.
+    std::string typed = roomField->text();
+    for (auto& r : rooms->rooms())
+        if (r.name == typed || (r.name.size() == typed.size() + 4 && r.name.compare(4, std::string::npos, typed) == 0)) typed = r.name;
+    rooms->joinRoom(typed);
+}
+
 void lobby::listrooms() {
     if (net::RoomClient* rooms = roomsOf(*this)) rooms->listRooms();
 }
@@ -183,6 +193,7 @@ const MessageTable* lobby::messages() const {
                                       .on("createroom", &lobby::createroom)
                                       .on("joinrandom", &lobby::joinrandom)
                                       .on("joinnamed", &lobby::joinnamed)
+                                      .on("jointyped", &lobby::jointyped)
                                       .on("listrooms", &lobby::listrooms)
                                       .on("ready", &lobby::ready)
                                       .on("startmatch", &lobby::startmatch)

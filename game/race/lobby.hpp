@@ -36,6 +36,7 @@ public:
     void createroom();
     void joinrandom();
     void joinnamed(const std::string& name);
+    void jointyped(); // the room named in the field, as the list shows it or with its prefix
     void listrooms();
     void ready();
     void startmatch();

@@ -71,7 +71,10 @@ void racemanager::spawned(int view, int owner, const std::string& asset) {
         ownView_ = view;
         o->addComponent<bicycle_online>()->view = view;
         if (SceneObject* sw = scene().find("camSwitcher"))
-            if (auto* cam = sw->getComponent<camSwitcher>()) cam->cameraTarget.reset(o);
+            if (auto* cam = sw->getComponent<camSwitcher>()) {
+                cam->cameraTarget.reset(o);
+                cam->ready = 1;
+            }
     } else {
         o->name = "mopo_remote";
         // Moved by the network only: none of the ride's own behaviours run on it.
