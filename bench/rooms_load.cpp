@@ -24,7 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::int64_t nowMs() { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count(); }
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
 
 double threadCpuSeconds() {
     timespec t{};
@@ -36,7 +38,7 @@ struct Rider {
     net::RoomClient client;
     int room = 0;
     int view = 0;
-    bool first = false; // makes the room the other three join
+    bool first = false;                   // makes the room the other three join
     std::map<int, std::int32_t> lastSeen; // per remote view, the newest sender stamp counted
 };
 
@@ -92,7 +94,8 @@ int main(int argc, char** argv) {
                     Rider& r = *groups[t][i];
                     r.client.poll();
                     for (auto& e : r.client.takeEvents())
-                        if (e.kind == net::RoomEvent::Kind::Refused && stage[i] == 2) r.client.joinRoom("bench-" + std::to_string(r.room));
+                        if (e.kind == net::RoomEvent::Kind::Refused && stage[i] == 2)
+                            r.client.joinRoom("bench-" + std::to_string(r.room));
                     if (stage[i] == 0 && r.client.connected()) {
                         // The first of the four makes the room; the others join it (and retry until it exists).
                         stage[i] = 2;
@@ -110,7 +113,9 @@ int main(int argc, char** argv) {
                         ++ready;
                     }
                     if (phase == Race) {
-                        if (sendNow) r.client.sendState(r.view, static_cast<std::int32_t>(nowMs() & 0x7fffffff), {1, 2, 3}, {}, {4, 0, 0});
+                        if (sendNow)
+                            r.client.sendState(r.view, static_cast<std::int32_t>(nowMs() & 0x7fffffff), {1, 2, 3}, {},
+                                               {4, 0, 0});
                         for (auto& [view, o] : r.client.objects()) {
                             if (view == r.view) continue;
                             const auto* q = r.client.states(view);
@@ -119,7 +124,8 @@ int main(int argc, char** argv) {
                             for (auto& st : *q)
                                 if (st.senderMs > seen) {
                                     seen = st.senderMs;
-                                    delays[t].push_back(static_cast<double>((st.receivedMs & 0x7fffffff) - st.senderMs));
+                                    delays[t].push_back(
+                                        static_cast<double>((st.receivedMs & 0x7fffffff) - st.senderMs));
                                 }
                         }
                     }
@@ -154,14 +160,20 @@ int main(int argc, char** argv) {
     std::vector<double> all;
     for (auto& d : delays) all.insert(all.end(), d.begin(), d.end());
     std::sort(all.begin(), all.end());
-    auto pct = [&](double p) { return all.empty() ? -1.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * static_cast<double>(all.size())))]; };
+    auto pct = [&](double p) {
+        return all.empty()
+                   ? -1.0
+                   : all[std::min(all.size() - 1, static_cast<std::size_t>(p * static_cast<double>(all.size())))];
+    };
     const double clients = rooms * 4.0;
-    std::printf("{\"rooms\": %d, \"clients\": %d, \"seconds\": %.1f, \"server_cpu_percent\": %.2f, \"server_cpu_ms_per_room_second\": %.4f, "
-                "\"up_bytes_per_client_second\": %.0f, \"down_bytes_per_client_second\": %.0f, \"states_measured\": %zu, "
-                "\"delay_p50_ms\": %.1f, \"delay_p99_ms\": %.1f, \"server_packets\": %llu, \"dropped\": %llu}\n",
-                rooms, static_cast<int>(clients), wall, 100.0 * cpu / wall, 1000.0 * cpu / wall / rooms,
-                static_cast<double>(up - upStart) / clients / wall, static_cast<double>(down - downStart) / clients / wall, all.size(),
-                pct(0.5), pct(0.99), static_cast<unsigned long long>(st.packetsIn - statsStart.packetsIn),
-                static_cast<unsigned long long>(st.dropped));
+    std::printf(
+        "{\"rooms\": %d, \"clients\": %d, \"seconds\": %.1f, \"server_cpu_percent\": %.2f, "
+        "\"server_cpu_ms_per_room_second\": %.4f, "
+        "\"up_bytes_per_client_second\": %.0f, \"down_bytes_per_client_second\": %.0f, \"states_measured\": %zu, "
+        "\"delay_p50_ms\": %.1f, \"delay_p99_ms\": %.1f, \"server_packets\": %llu, \"dropped\": %llu}\n",
+        rooms, static_cast<int>(clients), wall, 100.0 * cpu / wall, 1000.0 * cpu / wall / rooms,
+        static_cast<double>(up - upStart) / clients / wall, static_cast<double>(down - downStart) / clients / wall,
+        all.size(), pct(0.5), pct(0.99), static_cast<unsigned long long>(st.packetsIn - statsStart.packetsIn),
+        static_cast<unsigned long long>(st.dropped));
     return 0;
 }

@@ -126,7 +126,8 @@ struct RoomServer::Impl {
         m.master = r.master;
         m.scene = r.scene;
         m.countdownSet = r.countdownSet ? 1 : 0;
-        for (auto& s : r.players) m.players.push_back({s.id, s.name, s.score, static_cast<std::uint8_t>(s.present ? 1 : 0), s.props});
+        for (auto& s : r.players)
+            m.players.push_back({s.id, s.name, s.score, static_cast<std::uint8_t>(s.present ? 1 : 0), s.props});
         return rp::encode(m);
     }
     void changed(Room& r) { toRoom(r, snapshot(r)); }
@@ -183,7 +184,8 @@ struct RoomServer::Impl {
         s.room = r.name;
         pickMaster(r);
         changed(r);
-        for (auto& o : r.objects) send(s.peer, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
+        for (auto& o : r.objects)
+            send(s.peer, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
     }
 
     Room* roomOf(Session& s) {
@@ -265,9 +267,7 @@ struct RoomServer::Impl {
                 try {
                     auto rec = config.db->findAccount(m.account);
                     proven = rec && sameHash(hashSecret(m.secret), rec->secretHash);
-                } catch (const std::exception& e) {
-                    config.log(std::string("account check failed: ") + e.what());
-                }
+                } catch (const std::exception& e) { config.log(std::string("account check failed: ") + e.what()); }
             }
             if (proven) s.account = m.account;
             else refuse(s.peer, rp::Refusal::BadValue); // plays on, without rating points
@@ -293,7 +293,8 @@ struct RoomServer::Impl {
                         send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, 1}));
                         pickMaster(r);
                         changed(r);
-                        for (auto& o : r.objects) send(s.peer, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
+                        for (auto& o : r.objects)
+                            send(s.peer, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
                         return;
                     }
         }
@@ -343,7 +344,8 @@ struct RoomServer::Impl {
         case rp::Op::CreateRoom: {
             rp::CreateRoom m;
             if (!rp::decode(data, m)) drop();
-            else if (std::string name = rp::cleanRoomName(m.name); name.empty() || m.maxPlayers < 1) refuse(s.peer, rp::Refusal::BadValue);
+            else if (std::string name = rp::cleanRoomName(m.name); name.empty() || m.maxPlayers < 1)
+                refuse(s.peer, rp::Refusal::BadValue);
             else if (rooms.count(name)) refuse(s.peer, rp::Refusal::RoomExists);
             else {
                 leaveRoom(s);
@@ -357,9 +359,11 @@ struct RoomServer::Impl {
         case rp::Op::JoinRoom: {
             rp::JoinRoom m;
             if (!rp::decode(data, m)) drop();
-            else if (auto it = rooms.find(rp::cleanRoomName(m.name)); it == rooms.end()) refuse(s.peer, rp::Refusal::NoRoom);
+            else if (auto it = rooms.find(rp::cleanRoomName(m.name)); it == rooms.end())
+                refuse(s.peer, rp::Refusal::NoRoom);
             else if (s.room == it->first) changed(it->second);
-            else if (static_cast<int>(it->second.players.size()) >= it->second.maxPlayers) refuse(s.peer, rp::Refusal::RoomFull);
+            else if (static_cast<int>(it->second.players.size()) >= it->second.maxPlayers)
+                refuse(s.peer, rp::Refusal::RoomFull);
             else {
                 leaveRoom(s);
                 enter(s, it->second);
@@ -439,7 +443,8 @@ struct RoomServer::Impl {
             Room* r = roomOf(s);
             if (!rp::decode(data, m) || m.asset.empty()) drop();
             else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
-            else if (std::count_if(r->objects.begin(), r->objects.end(), [&](auto& o) { return o.owner == s.id; }) >= rp::MaxObjectsPerPlayer)
+            else if (std::count_if(r->objects.begin(), r->objects.end(), [&](auto& o) { return o.owner == s.id; }) >=
+                     rp::MaxObjectsPerPlayer)
                 refuse(s.peer, rp::Refusal::TooMany);
             else {
                 Object o{nextView++, s.id, m.asset, m.position, m.rotation};
@@ -500,8 +505,8 @@ struct RoomServer::Impl {
                 std::int64_t rtt = s.peer->roundTripTime;
                 // The client's clock starts when the start signal reaches it and its finish
                 // reaches us a while later: its time is the server's less up to one round trip.
-                bool fits = elapsed >= 0 && me->score == 0 && m.timeMs > 0 && m.timeMs <= elapsed + config.timeSlackMs &&
-                            m.timeMs >= elapsed - rtt - config.timeSlackMs;
+                bool fits = elapsed >= 0 && me->score == 0 && m.timeMs > 0 &&
+                            m.timeMs <= elapsed + config.timeSlackMs && m.timeMs >= elapsed - rtt - config.timeSlackMs;
                 if (!fits) {
                     ++stats.timesRejected;
                     refuse(s.peer, rp::Refusal::TimeRejected);

@@ -16,7 +16,7 @@ namespace server {
 class Database;
 
 struct RoomServerConfig {
-    std::string host = "127.0.0.1"; // this machine only, unless the operator says otherwise
+    std::string host = "127.0.0.1";              // this machine only, unless the operator says otherwise
     int port = net::protocol::room::DefaultPort; // 0: any free port (tests)
     std::size_t maxClients = 1024;
     int holdMs = net::protocol::room::HoldSlotMs;
@@ -36,8 +36,8 @@ struct RoomServerStats {
     std::uint64_t packetsIn = 0;
     std::uint64_t bytesIn = 0;
     std::uint64_t bytesOut = 0;
-    std::uint64_t dropped = 0;  // did not decode, too long, or came before the hello
-    std::uint64_t refused = 0;  // decoded, but not the sender's to ask
+    std::uint64_t dropped = 0; // did not decode, too long, or came before the hello
+    std::uint64_t refused = 0; // decoded, but not the sender's to ask
     std::uint64_t timesRejected = 0;
     int rooms = 0;
     int sessions = 0;

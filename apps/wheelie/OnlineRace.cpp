@@ -32,16 +32,15 @@ int runOnline(const CliOptions& o) {
     rs.host = o.online.substr(0, colon);
     try {
         rs.port = std::stoi(o.online.substr(colon + 1));
-    } catch (...) {
-        rs.port = 0;
-    }
+    } catch (...) { rs.port = 0; }
     if (rs.host.empty() || rs.port < 1 || rs.port > 65535) {
         std::fprintf(stderr, "wheelie: --online: '%s' is not HOST:PORT\n", o.online.c_str());
         return 2;
     }
     BicyclePlan plan = BicyclePlan::Pedal;
     if (!o.autopilot.empty() && !bicyclePlanFromName(o.autopilot, plan)) {
-        std::fprintf(stderr, "wheelie: autopilot plan '%s' is not one for the bicycle (pedal, bikewheelie)\n", o.autopilot.c_str());
+        std::fprintf(stderr, "wheelie: autopilot plan '%s' is not one for the bicycle (pedal, bikewheelie)\n",
+                     o.autopilot.c_str());
         return 2;
     }
 
@@ -117,7 +116,9 @@ int runOnline(const CliOptions& o) {
                 if (m->resultsShown) {
                     results = nlohmann::json::array();
                     for (auto& r : m->results)
-                        results.push_back({{"name", r.name}, {"time", r.score == 0 ? std::string("-") : net::protocol::room::raceTimeText(r.score)}});
+                        results.push_back(
+                            {{"name", r.name},
+                             {"time", r.score == 0 ? std::string("-") : net::protocol::room::raceTimeText(r.score)}});
                     won = m->voitin == 1;
                 }
                 if (m->omaaika > 0) raceTime = m->omaaika / 1000.0;

@@ -108,6 +108,19 @@ void buildRace(Scene& s, bool hills, float finishZ) {
     manager->lobbyScene = kLobbyScene;
     manager->InfoText = label(s, "InfoText", canvas, {{0, -40}, {900, 120}}, "", 30);
     label(s, "record2", canvas, {{520, 150}, {300, 200}}, "", 20, TextAnchor::UpperLeft);
+    // The menu's buttons act on the race, not on a ride of one's own.
+    SceneObject* mo = &manager->object();
+    if (SceneObject* b = s.find("rideagain"))
+        if (auto* button = b->getComponent<Button>()) {
+            button->onClick.removeAllListeners();
+            button->onClick.addCall(mo, "restart2");
+        }
+    if (SceneObject* b = s.find("menugarage"))
+        if (auto* button = b->getComponent<Button>()) {
+            button->onClick.removeAllListeners();
+            button->onClick.addCall(mo, "togaragee");
+            for (Text* t : b->getComponentsInChildren<Text>(true)) t->text = "Lobby (G)";
+        }
     if (SceneObject* menu = s.find("menu")) {
         if (SceneObject* t = s.find("gameovertitle"))
             if (auto* text = t->getComponent<Text>()) text->text = "Finish";

@@ -330,7 +330,8 @@ void RoomClient::poll() {
                 m.clearRoom();
                 m.event(RoomEvent::Kind::Disconnected, "Disconnected.");
             } else
-                m.lost(m.state == RoomConnection::Connecting ? "The server cannot be reached." : "The connection to the server was lost.");
+                m.lost(m.state == RoomConnection::Connecting ? "The server cannot be reached."
+                                                             : "The connection to the server was lost.");
             break;
         default: break;
         }
@@ -354,7 +355,9 @@ void RoomClient::setName(const std::string& name) {
 }
 void RoomClient::listRooms() { impl_->send(rp::encodeEmpty(rp::Op::ListRooms)); }
 const std::vector<RoomListing>& RoomClient::rooms() const { return impl_->rooms; }
-void RoomClient::createRoom(const std::string& name, int maxPlayers) { impl_->send(rp::encode(rp::CreateRoom{name, maxPlayers})); }
+void RoomClient::createRoom(const std::string& name, int maxPlayers) {
+    impl_->send(rp::encode(rp::CreateRoom{name, maxPlayers}));
+}
 void RoomClient::joinRoom(const std::string& name) { impl_->send(rp::encode(rp::JoinRoom{name})); }
 void RoomClient::joinRandom() { impl_->send(rp::encodeEmpty(rp::Op::JoinRandom)); }
 
@@ -383,12 +386,15 @@ const RoomPlayer* RoomClient::player(int id) const {
 }
 
 void RoomClient::setProperty(const std::string& key, int value) { setPropertyOf(impl_->id, key, value); }
-void RoomClient::setPropertyOf(int player, const std::string& key, int value) { impl_->send(rp::encode(rp::SetProperty{player, key, value})); }
+void RoomClient::setPropertyOf(int player, const std::string& key, int value) {
+    impl_->send(rp::encode(rp::SetProperty{player, key, value}));
+}
 void RoomClient::loadLevelForAll(int scene) { impl_->send(rp::encode(rp::StartMatch{scene})); }
 void RoomClient::setStartTime(int delayMs) { impl_->send(rp::encode(rp::SetStartTime{delayMs})); }
 void RoomClient::reportFinish(int timeMs) { impl_->send(rp::encode(rp::Finish{timeMs})); }
 
-void RoomClient::instantiate(const std::string& asset, const engine::Vector3& position, const engine::Quaternion& rotation) {
+void RoomClient::instantiate(const std::string& asset, const engine::Vector3& position,
+                             const engine::Quaternion& rotation) {
     impl_->send(rp::encode(rp::Instantiate{asset, wire(position), wire(rotation)}));
 }
 const std::map<int, NetObject>& RoomClient::objects() const { return impl_->objects; }
@@ -396,8 +402,8 @@ bool RoomClient::isMine(int view) const {
     auto it = impl_->objects.find(view);
     return it != impl_->objects.end() && it->second.owner == impl_->id;
 }
-void RoomClient::sendState(int view, std::int32_t senderMs, const engine::Vector3& position, const engine::Quaternion& rotation,
-                           const engine::Vector3& velocity) {
+void RoomClient::sendState(int view, std::int32_t senderMs, const engine::Vector3& position,
+                           const engine::Quaternion& rotation, const engine::Vector3& velocity) {
     impl_->send(rp::encode(rp::State{view, senderMs, wire(position), wire(rotation), wire(velocity)}), false);
 }
 const std::deque<NetState>* RoomClient::states(int view) const {

@@ -23,7 +23,7 @@ enum class RoomConnection { Disconnected, Connecting, Connected, InRoom };
 struct RoomPlayer {
     int id = 0;
     std::string name;
-    int score = 0; // the negative race time in milliseconds; 0 before the finish
+    int score = 0;       // the negative race time in milliseconds; 0 before the finish
     bool present = true; // false while a dropped player's place is held
     std::map<std::string, int> properties;
     int property(const std::string& key, int fallback = 0) const {
@@ -63,13 +63,13 @@ struct RoomEvent {
         Refused,       // the server said no: code, text
         RoomChanged,   // a new snapshot; `player`/`key` set for each changed property
         PropertyChanged,
-        Spawned,       // view
-        Destroyed,     // view
-        Rpc,           // view, name, arg, player = sender
-        LoadLevel,     // arg = scene
+        Spawned,   // view
+        Destroyed, // view
+        Rpc,       // view, name, arg, player = sender
+        LoadLevel, // arg = scene
         CountdownExpired,
         RoomList,
-        Result,        // arg = points, rating, place
+        Result, // arg = points, rating, place
     };
     Kind kind = Kind::RoomChanged;
     int view = 0;
@@ -109,7 +109,9 @@ public:
     std::vector<RoomEvent> takeEvents();
 
     RoomConnection connection() const;
-    bool connected() const { return connection() == RoomConnection::Connected || connection() == RoomConnection::InRoom; }
+    bool connected() const {
+        return connection() == RoomConnection::Connected || connection() == RoomConnection::InRoom;
+    }
     bool inRoom() const { return connection() == RoomConnection::InRoom; }
     int roundTripMs() const;
     int localPlayer() const;

@@ -1,17 +1,17 @@
 #include "game/race/bicycle_online.hpp"
 
+#include "engine/scene/Time.hpp"
 #include <cmath>
 #include <cstdio>
-#include "engine/scene/Time.hpp"
 
 #include "engine/net/RoomClient.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/services/Services.hpp"
-#include "game/race/RoomAccess.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/camSwitcher.hpp"
+#include "game/race/RoomAccess.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/racebicycle.hpp"
 #include "game/race/racemanager.hpp"
@@ -42,7 +42,8 @@ void bicycle_online::startracee(int mynumber) {
             object().transform().setPosition(place->transform().position() + Vector3{-(mynumber + 1.0f), 0, 0});
     object().transform().setRotation(Quaternion::identity());
     if (auto* body = object().getComponent<Rigidbody>()) {
-        body->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation);
+        body->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
+                             RigidbodyConstraints::FreezeRotation);
         body->setVelocity({});
         body->setAngularVelocity({});
     }
@@ -61,7 +62,8 @@ void bicycle_online::onTriggerEnter(Collider& other) {
     if (SceneObject* menu = scene().find("menu")) menu->transform().setLocalPosition({0, 0, 0});
     omaaika = std::round(logic->mytimer * 100.0f) / 100.0f - 6.0f;
     if (SceneObject* t = scene().find("menutext"))
-        if (auto* text = t->getComponent<Text>()) text->text = "My time: " + std::to_string(omaaika).substr(0, std::to_string(omaaika).find('.') + 3) + "S.";
+        if (auto* text = t->getComponent<Text>())
+            text->text = "My time: " + std::to_string(omaaika).substr(0, std::to_string(omaaika).find('.') + 3) + "S.";
     if (SceneObject* m = scene().find("racemanager"))
         if (auto* r = m->getComponent<racemanager>()) {
             r->omaaika = omaaika * 1000.0f;

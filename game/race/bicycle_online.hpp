@@ -9,7 +9,7 @@ class racemanager;
 
 class bicycle_online : public engine::Behaviour {
 public:
-    int view = 0;     // this bicycle's networked view
+    int view = 0;      // this bicycle's networked view
     float omaaika = 0; // seconds from "Go!" to the finish
     bool finished = false;
 

@@ -8,11 +8,11 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"
-#include "game/race/RoomAccess.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/race/RaceResults.hpp"
+#include "game/race/RoomAccess.hpp"
 
 namespace game {
 
@@ -77,7 +77,8 @@ void lobby::jointyped() {
     // The list shows names without their track prefix: the full name is the listed one that ends so.
     std::string typed = roomField->text();
     for (auto& r : rooms->rooms())
-        if (r.name == typed || (r.name.size() == typed.size() + 4 && r.name.compare(4, std::string::npos, typed) == 0)) typed = r.name;
+        if (r.name == typed || (r.name.size() == typed.size() + 4 && r.name.compare(4, std::string::npos, typed) == 0))
+            typed = r.name;
     rooms->joinRoom(typed);
 }
 
@@ -123,7 +124,8 @@ void lobby::update() {
             if (e.code == rp::Refusal::NoRoom && autoJoin_) rooms->createRoom(autoRoom, rp::MaxPlayers);
             else if (e.code == rp::Refusal::NoRoom && randomJoin_)
                 rooms->createRoom("Room " + std::to_string(random().range(1000, 10000)), rp::MaxPlayers);
-            else if (e.code == rp::Refusal::RoomExists && autoJoin_) rooms->joinRoom(autoRoom); // made by another at once
+            else if (e.code == rp::Refusal::RoomExists && autoJoin_)
+                rooms->joinRoom(autoRoom); // made by another at once
             else status = e.text;
             randomJoin_ = false;
             break;
@@ -165,9 +167,13 @@ void lobby::show() {
         switch (rooms->connection()) {
         case net::RoomConnection::Disconnected: state = "Not connected"; break;
         case net::RoomConnection::Connecting: state = "Connecting..."; break;
-        case net::RoomConnection::Connected: state = "Connected, ping " + std::to_string(rooms->roundTripMs()) + " ms"; break;
+        case net::RoomConnection::Connected:
+            state = "Connected, ping " + std::to_string(rooms->roundTripMs()) + " ms";
+            break;
         case net::RoomConnection::InRoom:
-            state = "In room " + race::roomListEntry(rooms->roomName(), static_cast<int>(rooms->players().size()), rooms->roomMaxPlayers()) +
+            state = "In room " +
+                    race::roomListEntry(rooms->roomName(), static_cast<int>(rooms->players().size()),
+                                        rooms->roomMaxPlayers()) +
                     ", ping " + std::to_string(rooms->roundTripMs()) + " ms";
             break;
         }
@@ -182,7 +188,8 @@ void lobby::show() {
     if (rooms && playersText) {
         std::string list;
         for (auto& p : rooms->players())
-            list += p.name + "  " + (p.property("IsPlayerReady") == 1 ? "Ready!" : "Ready?") + (p.id == rooms->master() ? "  (master)" : "") + "\n";
+            list += p.name + "  " + (p.property("IsPlayerReady") == 1 ? "Ready!" : "Ready?") +
+                    (p.id == rooms->master() ? "  (master)" : "") + "\n";
         playersText->text = list;
     }
 }

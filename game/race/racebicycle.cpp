@@ -34,7 +34,8 @@ void racebicycle::update() {
     Vector3 p;
     Quaternion q;
     if (before && after) {
-        float t = static_cast<float>((at - before->receivedMs) / std::max<double>(1.0, after->receivedMs - before->receivedMs));
+        float t = static_cast<float>((at - before->receivedMs) /
+                                     std::max<double>(1.0, after->receivedMs - before->receivedMs));
         p = Vector3::lerp(before->position, after->position, t);
         q = Quaternion::slerp(before->rotation, after->rotation, t);
     } else if (before) {

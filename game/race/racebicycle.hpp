@@ -12,7 +12,7 @@ namespace game {
 class racebicycle : public engine::Behaviour {
 public:
     int view = 0;
-    float delayMs = 100;      // how far in the past it is drawn
+    float delayMs = 100;       // how far in the past it is drawn
     float extrapolateMs = 250; // how long it rides on without news
 
     void start() override;

@@ -1,8 +1,8 @@
 #include "game/race/racemanager.hpp"
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Random.hpp"
 #include "engine/net/RoomClient.hpp"
@@ -13,10 +13,10 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"
-#include "game/race/RoomAccess.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/camSwitcher.hpp"
+#include "game/race/RoomAccess.hpp"
 #include "game/race/bicycle_online.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/racebicycle.hpp"
@@ -162,8 +162,10 @@ void racemanager::fixedUpdate() {
     stateTimer_ = 0;
     auto* body = own_->getComponent<Rigidbody>();
     using namespace std::chrono;
-    auto ms = static_cast<std::int32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() & 0x7fffffff);
-    rooms->sendState(ownView_, ms, own_->transform().position(), own_->transform().rotation(), body ? body->velocity() : Vector3{});
+    auto ms = static_cast<std::int32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() &
+                                        0x7fffffff);
+    rooms->sendState(ownView_, ms, own_->transform().position(), own_->transform().rotation(),
+                     body ? body->velocity() : Vector3{});
 }
 
 void racemanager::itsemaaliin() {
@@ -218,7 +220,8 @@ Routine racemanager::endNotice(std::string winner) {
     float left = noticeSeconds;
     while (left > 0) {
         if (InfoText)
-            InfoText->text = winner + " won  \n\nReturning to login screen in " + std::to_string(static_cast<int>(std::lround(left))) + " seconds.";
+            InfoText->text = winner + " won  \n\nReturning to login screen in " +
+                             std::to_string(static_cast<int>(std::lround(left))) + " seconds.";
         co_await NextFrame{};
         left -= time().deltaTime();
     }
@@ -254,9 +257,33 @@ Routine racemanager::findPlayersAfter() {
 }
 void racemanager::etsipelaajat() { startRoutine(findPlayersAfter()); }
 
+void racemanager::restart2() {
+    SceneObject* place = scene().find("spawnplace");
+    if (!own_ || !place) return;
+    own_->transform().setPosition(place->transform().position());
+    if (SceneObject* m = scene().find("menu")) m->transform().setLocalPosition({9990, 0, 0});
+}
+
+Routine racemanager::lobbyAfter(float seconds) {
+    co_await WaitSeconds{seconds};
+    backToLobby("");
+}
+
+void racemanager::togaragee() {
+    if (SceneObject* sw = scene().find("camSwitcher"))
+        if (auto* cam = sw->getComponent<camSwitcher>()) cam->ready = 0;
+    if (net::RoomClient* rooms = roomsOf(*this)) {
+        rooms->destroyMine();
+        rooms->leaveRoom();
+    }
+    over = true; // nothing more of this race is shown or sent
+    startRoutine(lobbyAfter(4));
+}
+
 void racemanager::backToLobby(const std::string& why) {
-    if (over) return;
+    if (over && leaving_) return;
     over = true;
+    leaving_ = true;
     if (!why.empty()) {
         reason = why;
         prefs().setString("onlinestatus", why);
@@ -271,6 +298,8 @@ const MessageTable* racemanager::messages() const {
                                       .on("laitaviesti", &racemanager::laitaviesti)
                                       .on("poistuu", &racemanager::poistuu)
                                       .on("etsipelaajat", &racemanager::etsipelaajat)
+                                      .on("restart2", &racemanager::restart2)
+                                      .on("togaragee", &racemanager::togaragee)
                                       .table;
     return &t;
 }

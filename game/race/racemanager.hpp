@@ -43,10 +43,10 @@ public:
 
     // -- what the race came to, for the report --------------------------------------------------
     bool resultsShown = false;
-    bool over = false;       // back to the lobby
-    std::string reason;      // why it went back early, when it did
-    int place = 0;           // the server's place; 0 not ranked
-    int serverPoints = -1;   // the server's rating points for this race; -1 none came
+    bool over = false;     // back to the lobby
+    std::string reason;    // why it went back early, when it did
+    int place = 0;         // the server's place; 0 not ranked
+    int serverPoints = -1; // the server's rating points for this race; -1 none came
     int serverRating = -1;
     std::vector<race::RaceRow> results; // the list as the result check saw it
 
@@ -60,6 +60,10 @@ public:
     void laitaviesti();
     void poistuu();
     void etsipelaajat();
+    // The in-ride menu of a race: "restart" puts the own bicycle back at "spawnplace"; the
+    // garage button leaves the room and, four seconds later, opens the lobby.
+    void restart2();
+    void togaragee();
     const engine::MessageTable* messages() const override;
 
 private:
@@ -70,10 +74,12 @@ private:
     engine::Routine endNotice(std::string winner);
     engine::Routine leaveAfter(float seconds);
     engine::Routine findPlayersAfter();
+    engine::Routine lobbyAfter(float seconds);
     std::vector<race::RaceRow> rows() const;
     engine::SceneObject* own_ = nullptr;
     int ownView_ = 0;
     bool startSent_ = false;
+    bool leaving_ = false;
     bool countdownExpired_ = false;
     bool checked_ = false;
     float stateTimer_ = 0;

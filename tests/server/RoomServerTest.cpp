@@ -114,7 +114,8 @@ TEST_F(Race, FromLobbyToResultEveryoneSeesTheSameAndTheServerRanks) {
             if (!had(*riders[i], Kind::Result)) return false;
         return true;
     }));
-    auto r0 = take(*riders[0], Kind::Result)[0], r1 = take(*riders[1], Kind::Result)[0], r2 = take(*riders[2], Kind::Result)[0];
+    auto r0 = take(*riders[0], Kind::Result)[0], r1 = take(*riders[1], Kind::Result)[0],
+         r2 = take(*riders[2], Kind::Result)[0];
     EXPECT_EQ(r0.arg, 50);
     EXPECT_EQ(r0.place, 1);
     EXPECT_EQ(r1.arg, 20);
@@ -216,11 +217,11 @@ TEST_F(RoomFixture, GarbageAndOversizedPacketsAreDroppedAndCounted) {
 
     std::mt19937 random(7);
     std::vector<std::vector<std::uint8_t>> bad = {
-        {},                                                          // empty
-        {0xff, 1, 2, 3},                                             // no such message
-        {static_cast<std::uint8_t>(rp::Op::SetName), 0xff, 0xff, 'a'}, // a string longer than the packet
-        {static_cast<std::uint8_t>(rp::Op::Finish), 1, 2},           // cut short
-        {static_cast<std::uint8_t>(rp::Op::ListRooms), 9},           // bytes left over
+        {},                                                                          // empty
+        {0xff, 1, 2, 3},                                                             // no such message
+        {static_cast<std::uint8_t>(rp::Op::SetName), 0xff, 0xff, 'a'},               // a string longer than the packet
+        {static_cast<std::uint8_t>(rp::Op::Finish), 1, 2},                           // cut short
+        {static_cast<std::uint8_t>(rp::Op::ListRooms), 9},                           // bytes left over
         std::vector<std::uint8_t>(5000, static_cast<std::uint8_t>(rp::Op::SetName)), // oversized
     };
     auto nan = rp::encode(rp::State{1, 0, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {}, {}});
@@ -237,7 +238,8 @@ TEST_F(RoomFixture, GarbageAndOversizedPacketsAreDroppedAndCounted) {
 
     // The server still serves, the room as it was.
     ann.setName("Ann(hi)");
-    ASSERT_TRUE(until([&] { return mal.player(ann.localPlayer()) && mal.player(ann.localPlayer())->name == "Ann(hi)"; }));
+    ASSERT_TRUE(
+        until([&] { return mal.player(ann.localPlayer()) && mal.player(ann.localPlayer())->name == "Ann(hi)"; }));
     EXPECT_EQ(mal.players().size(), 2u);
 }
 
@@ -294,12 +296,12 @@ TEST(RoomProtocol, TimesRankingAndNames) {
     };
     const std::int32_t A = rp::AbsentScore;
     Case cases[] = {
-        {{-60'000, -61'000, A, A}, 0, 3, 50, true},        // two riders: the winner beats the absent too
-        {{-60'000, -61'000, A, A}, 1, 2, 20, false},       // the second beats the two absent
-        {{-60'000, -60'000, A, A}, 0, 2, 20, false},       // a tie is not beaten
+        {{-60'000, -61'000, A, A}, 0, 3, 50, true},             // two riders: the winner beats the absent too
+        {{-60'000, -61'000, A, A}, 1, 2, 20, false},            // the second beats the two absent
+        {{-60'000, -60'000, A, A}, 0, 2, 20, false},            // a tie is not beaten
         {{-60'000, -61'000, -62'000, -63'000}, 2, 1, 0, false}, // third of four
-        {{A, -61'000, A, A}, 0, 0, 0, false},              // not finished beats nobody
-        {{-60'000, A, A, A}, 4, 0, 0, false},              // no own slot
+        {{A, -61'000, A, A}, 0, 0, 0, false},                   // not finished beats nobody
+        {{-60'000, A, A, A}, 4, 0, 0, false},                   // no own slot
     };
     for (auto& c : cases) {
         auto r = rp::rank(c.slots, c.own);

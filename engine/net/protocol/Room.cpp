@@ -14,7 +14,8 @@ struct Writer {
         auto b = static_cast<const std::uint8_t*>(p);
         out.insert(out.end(), b, b + n);
     }
-    template <class T> void num(T v) {
+    template <class T>
+    void num(T v) {
         std::uint8_t b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T));
         raw(b, sizeof(T)); // the machines we build for are little-endian
@@ -36,7 +37,8 @@ struct Reader {
     std::span<const std::uint8_t> in;
     std::size_t at = 0;
     bool ok = true;
-    template <class T> void num(T& v) {
+    template <class T>
+    void num(T& v) {
         if (!ok || in.size() - at < sizeof(T)) {
             ok = false;
             v = T{};
@@ -67,7 +69,8 @@ struct Reader {
 };
 
 // A list: its count first, refused above `max`.
-template <class IO, class T, class F> void list(IO& io, std::vector<T>& v, std::size_t max, F each) {
+template <class IO, class T, class F>
+void list(IO& io, std::vector<T>& v, std::size_t max, F each) {
     std::int32_t n = static_cast<std::int32_t>(v.size());
     io(n);
     if constexpr (std::is_same_v<IO, Reader>) {
@@ -84,49 +87,105 @@ template <class IO, class T, class F> void list(IO& io, std::vector<T>& v, std::
     }
 }
 
-template <class IO> void fields(IO& io, Hello& m) { io(m.version), io(m.name, MaxNameBytes), io(m.account), io(m.secret, MaxSecretBytes), io(m.resume); }
-template <class IO> void fields(IO& io, SetName& m) { io(m.name, MaxNameBytes); }
-template <class IO> void fields(IO& io, CreateRoom& m) { io(m.name, MaxRoomNameBytes), io(m.maxPlayers); }
-template <class IO> void fields(IO& io, JoinRoom& m) { io(m.name, MaxRoomNameBytes); }
-template <class IO> void fields(IO& io, SetProperty& m) { io(m.player), io(m.key, MaxKeyBytes), io(m.value); }
-template <class IO> void fields(IO& io, StartMatch& m) { io(m.scene); }
-template <class IO> void fields(IO& io, SetStartTime& m) { io(m.delayMs); }
-template <class IO> void fields(IO& io, Instantiate& m) { io(m.asset, MaxAssetBytes), io(m.position), io(m.rotation); }
-template <class IO> void fields(IO& io, State& m) { io(m.view), io(m.clientMs), io(m.position), io(m.rotation), io(m.velocity); }
-template <class IO> void fields(IO& io, Rpc& m) { io(m.view), io(m.name, MaxRpcNameBytes), io(m.arg); }
-template <class IO> void fields(IO& io, Finish& m) { io(m.timeMs); }
-template <class IO> void fields(IO& io, Welcome& m) { io(m.player), io(m.resume), io(m.resumedRoom); }
-template <class IO> void fields(IO& io, Refused& m) {
+template <class IO>
+void fields(IO& io, Hello& m) {
+    io(m.version), io(m.name, MaxNameBytes), io(m.account), io(m.secret, MaxSecretBytes), io(m.resume);
+}
+template <class IO>
+void fields(IO& io, SetName& m) {
+    io(m.name, MaxNameBytes);
+}
+template <class IO>
+void fields(IO& io, CreateRoom& m) {
+    io(m.name, MaxRoomNameBytes), io(m.maxPlayers);
+}
+template <class IO>
+void fields(IO& io, JoinRoom& m) {
+    io(m.name, MaxRoomNameBytes);
+}
+template <class IO>
+void fields(IO& io, SetProperty& m) {
+    io(m.player), io(m.key, MaxKeyBytes), io(m.value);
+}
+template <class IO>
+void fields(IO& io, StartMatch& m) {
+    io(m.scene);
+}
+template <class IO>
+void fields(IO& io, SetStartTime& m) {
+    io(m.delayMs);
+}
+template <class IO>
+void fields(IO& io, Instantiate& m) {
+    io(m.asset, MaxAssetBytes), io(m.position), io(m.rotation);
+}
+template <class IO>
+void fields(IO& io, State& m) {
+    io(m.view), io(m.clientMs), io(m.position), io(m.rotation), io(m.velocity);
+}
+template <class IO>
+void fields(IO& io, Rpc& m) {
+    io(m.view), io(m.name, MaxRpcNameBytes), io(m.arg);
+}
+template <class IO>
+void fields(IO& io, Finish& m) {
+    io(m.timeMs);
+}
+template <class IO>
+void fields(IO& io, Welcome& m) {
+    io(m.player), io(m.resume), io(m.resumedRoom);
+}
+template <class IO>
+void fields(IO& io, Refused& m) {
     std::uint8_t c = static_cast<std::uint8_t>(m.code);
     io(c);
     m.code = static_cast<Refusal>(c);
     io(m.text, 256);
 }
-template <class IO> void fields(IO& io, RoomList& m) {
-    list(io, m.rooms, MaxRoomsListed, [](IO& io, RoomEntry& e) { io(e.name, MaxRoomNameBytes), io(e.players), io(e.maxPlayers); });
+template <class IO>
+void fields(IO& io, RoomList& m) {
+    list(io, m.rooms, MaxRoomsListed,
+         [](IO& io, RoomEntry& e) { io(e.name, MaxRoomNameBytes), io(e.players), io(e.maxPlayers); });
 }
-template <class IO> void fields(IO& io, RoomSnapshot& m) {
+template <class IO>
+void fields(IO& io, RoomSnapshot& m) {
     io(m.name, MaxRoomNameBytes), io(m.maxPlayers), io(m.master), io(m.scene), io(m.countdownSet);
     list(io, m.players, MaxPlayers * 4, [](IO& io, PlayerEntry& p) {
         io(p.id), io(p.name, MaxNameBytes), io(p.score), io(p.present);
-        list(io, p.properties, MaxPropertiesPerPlayer, [](IO& io, Property& q) { io(q.key, MaxKeyBytes), io(q.value); });
+        list(io, p.properties, MaxPropertiesPerPlayer,
+             [](IO& io, Property& q) { io(q.key, MaxKeyBytes), io(q.value); });
     });
 }
-template <class IO> void fields(IO& io, Spawned& m) { io(m.view), io(m.owner), io(m.asset, MaxAssetBytes), io(m.position), io(m.rotation); }
-template <class IO> void fields(IO& io, Destroyed& m) {
+template <class IO>
+void fields(IO& io, Spawned& m) {
+    io(m.view), io(m.owner), io(m.asset, MaxAssetBytes), io(m.position), io(m.rotation);
+}
+template <class IO>
+void fields(IO& io, Destroyed& m) {
     list(io, m.views, MaxObjectsPerPlayer * MaxPlayers * 4, [](IO& io, std::int32_t& v) { io(v); });
 }
-template <class IO> void fields(IO& io, RpcOut& m) { io(m.view), io(m.from), io(m.name, MaxRpcNameBytes), io(m.arg); }
-template <class IO> void fields(IO& io, LoadLevel& m) { io(m.scene); }
-template <class IO> void fields(IO& io, Result& m) { io(m.points), io(m.rating), io(m.place); }
+template <class IO>
+void fields(IO& io, RpcOut& m) {
+    io(m.view), io(m.from), io(m.name, MaxRpcNameBytes), io(m.arg);
+}
+template <class IO>
+void fields(IO& io, LoadLevel& m) {
+    io(m.scene);
+}
+template <class IO>
+void fields(IO& io, Result& m) {
+    io(m.points), io(m.rating), io(m.place);
+}
 
-template <class T> Bytes encodeAs(Op op, const T& m) {
+template <class T>
+Bytes encodeAs(Op op, const T& m) {
     Writer w;
     w.u8(static_cast<std::uint8_t>(op));
     fields(w, const_cast<T&>(m)); // the writer only reads
     return std::move(w.out);
 }
-template <class T> bool decodeAs(Op op, std::span<const std::uint8_t> data, T& m) {
+template <class T>
+bool decodeAs(Op op, std::span<const std::uint8_t> data, T& m) {
     if (data.empty() || data[0] != static_cast<std::uint8_t>(op)) return false;
     Reader r{data, 1};
     fields(r, m);
@@ -145,8 +204,8 @@ std::string withoutControls(std::string_view s) {
 
 } // namespace
 
-#define WHEELIE_ROOM_CODEC(T)                                                                      \
-    Bytes encode(const T& m) { return encodeAs(Op::T, m); }                                        \
+#define WHEELIE_ROOM_CODEC(T)                               \
+    Bytes encode(const T& m) { return encodeAs(Op::T, m); } \
     bool decode(std::span<const std::uint8_t> data, T& m) { return decodeAs(Op::T, data, m); }
 WHEELIE_ROOM_CODEC(Hello)
 WHEELIE_ROOM_CODEC(SetName)

@@ -22,7 +22,7 @@ inline constexpr int DefaultPort = 8788;
 inline constexpr std::size_t MaxClientPacketBytes = 1024; // anything longer from a client is dropped
 inline constexpr std::size_t MaxServerPacketBytes = 16 * 1024;
 inline constexpr int MaxPlayers = 4;
-inline constexpr int HoldSlotMs = 10'000;  // a dropped player's place is kept this long
+inline constexpr int HoldSlotMs = 10'000;    // a dropped player's place is kept this long
 inline constexpr int ResultDelayMs = 10'000; // from a rider's finish to the ranking
 inline constexpr int GoAfterStartMs = 6'000; // "startracee" to "Go!" on the start sequencer
 inline constexpr int AbsentScore = -999'999;
@@ -96,21 +96,29 @@ struct Hello {
     std::string name;
     std::int64_t account = 0; // 0: no account; rating points are then not kept
     std::string secret;
-    std::int64_t resume = 0;  // the token of an earlier session whose place is held
+    std::int64_t resume = 0; // the token of an earlier session whose place is held
 };
-struct SetName { std::string name; };
+struct SetName {
+    std::string name;
+};
 struct CreateRoom {
     std::string name;
     std::int32_t maxPlayers = MaxPlayers;
 };
-struct JoinRoom { std::string name; };
+struct JoinRoom {
+    std::string name;
+};
 struct SetProperty {
     std::int32_t player = 0;
     std::string key;
     std::int32_t value = 0;
 };
-struct StartMatch { std::int32_t scene = 0; };
-struct SetStartTime { std::int32_t delayMs = 0; };
+struct StartMatch {
+    std::int32_t scene = 0;
+};
+struct SetStartTime {
+    std::int32_t delayMs = 0;
+};
 struct Instantiate {
     std::string asset;
     Vec3 position;
@@ -129,7 +137,9 @@ struct Rpc {
     std::string name;
     std::int32_t arg = 0;
 };
-struct Finish { std::int32_t timeMs = 0; };
+struct Finish {
+    std::int32_t timeMs = 0;
+};
 
 // ---- server -> client ----
 struct Welcome {
@@ -146,7 +156,9 @@ struct RoomEntry {
     std::int32_t players = 0;
     std::int32_t maxPlayers = 0;
 };
-struct RoomList { std::vector<RoomEntry> rooms; };
+struct RoomList {
+    std::vector<RoomEntry> rooms;
+};
 struct Property {
     std::string key;
     std::int32_t value = 0;
@@ -162,8 +174,8 @@ struct RoomSnapshot {
     std::string name;
     std::int32_t maxPlayers = MaxPlayers;
     std::int32_t master = 0;
-    std::int32_t scene = -1;        // the scene the master loaded for all; -1 none yet
-    std::uint8_t countdownSet = 0;  // the shared start time is stored
+    std::int32_t scene = -1;          // the scene the master loaded for all; -1 none yet
+    std::uint8_t countdownSet = 0;    // the shared start time is stored
     std::vector<PlayerEntry> players; // the room's player list, in its order (slots)
 };
 struct Spawned {
@@ -173,14 +185,18 @@ struct Spawned {
     Vec3 position;
     Quat rotation;
 };
-struct Destroyed { std::vector<std::int32_t> views; };
+struct Destroyed {
+    std::vector<std::int32_t> views;
+};
 struct RpcOut {
     std::int32_t view = 0;
     std::int32_t from = 0;
     std::string name;
     std::int32_t arg = 0;
 };
-struct LoadLevel { std::int32_t scene = 0; };
+struct LoadLevel {
+    std::int32_t scene = 0;
+};
 struct Result {
     std::int32_t points = 0;  // gained in this race, by the server's ranking
     std::int32_t rating = -1; // the account's total; -1 when no account is kept
@@ -190,8 +206,8 @@ struct Result {
 // Encoding: `encode` writes the opcode and the fields; `decode` checks the opcode, every limit
 // and that nothing is left over.
 using Bytes = std::vector<std::uint8_t>;
-#define WHEELIE_ROOM_MESSAGE(T)                                                                    \
-    Bytes encode(const T& m);                                                                      \
+#define WHEELIE_ROOM_MESSAGE(T) \
+    Bytes encode(const T& m);   \
     bool decode(std::span<const std::uint8_t> data, T& m);
 WHEELIE_ROOM_MESSAGE(Hello)
 WHEELIE_ROOM_MESSAGE(SetName)
