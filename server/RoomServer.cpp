@@ -270,7 +270,11 @@ struct RoomServer::Impl {
                 } catch (const std::exception& e) { config.log(std::string("account check failed: ") + e.what()); }
             }
             if (proven) s.account = m.account;
-            else refuse(s.peer, rp::Refusal::BadValue); // plays on, without rating points
+            else {
+                // Plays on, without rating points; the player is told why.
+                ++stats.refused;
+                send(s.peer, rp::encode(rp::Refused{rp::Refusal::BadValue, "The account could not be proven: racing without rating points."}));
+            }
         }
         // A returning player whose place is still held gets it back, with its properties.
         if (m.resume != 0) {

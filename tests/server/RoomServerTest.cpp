@@ -2,6 +2,9 @@
 #include <random>
 
 #include "engine/net/protocol/Room.hpp"
+#include "server/Database.hpp"
+#include "server/Secrets.hpp"
+#include "tests/engine/store/TempDir.hpp"
 #include "tests/server/RoomFixture.hpp"
 
 namespace rp = net::protocol::room;
@@ -327,4 +330,71 @@ TEST(RoomProtocol, TimesRankingAndNames) {
     EXPECT_EQ(back.players[0].properties[0].key, "PlayerLoadedLevel");
     bytes.pop_back();
     EXPECT_FALSE(rp::decode(bytes, back));
+}
+
+// With a store, the points go to the account's "rating" board, and only a proven account earns.
+TEST(RoomRatings, TheServerKeepsTheRatingOnTheAccountsBoard) {
+    engine::testing::TempDir dir;
+    auto db = server::openSqlite(dir.file("rooms.db"));
+    std::string secretA = server::newSecret(), secretB = server::newSecret();
+    std::int64_t a = db->createAccount("Ann", server::hashSecret(secretA));
+    std::int64_t b = db->createAccount("Bo", server::hashSecret(secretB));
+    db->updateStatistics(a, {{"rating", 100}});
+
+    std::int64_t clockMs = 5'000'000;
+    server::RoomServerConfig config;
+    config.port = 0;
+    config.clock = [&] { return clockMs; };
+    config.db = db.get();
+    server::RoomServer srv(config);
+    std::string error;
+    ASSERT_TRUE(srv.start(error)) << error;
+    net::RoomClient ann, bo;
+    auto connect = [&](net::RoomClient& c, const char* name, std::int64_t account, const std::string& secret) {
+        net::RoomClientSettings s;
+        s.port = srv.port();
+        s.playerName = name;
+        s.account = account;
+        s.secret = secret;
+        ASSERT_TRUE(c.connect(s, error)) << error;
+    };
+    std::vector<net::RoomEvent> annEvents, boEvents;
+    auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 3000; ++i) {
+            srv.poll(0);
+            ann.poll(), bo.poll();
+            for (auto& e : ann.takeEvents()) annEvents.push_back(e);
+            for (auto& e : bo.takeEvents()) boEvents.push_back(e);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    connect(ann, "Ann", a, secretA);
+    connect(bo, "Bo", b, std::string(64, 'f')); // not Bo's secret
+    ASSERT_TRUE(until([&] { return ann.connected() && bo.connected(); }));
+    ann.createRoom("Rated");
+    ASSERT_TRUE(until([&] { return ann.inRoom(); }));
+    bo.joinRoom("Rated");
+    ASSERT_TRUE(until([&] { return ann.players().size() == 2; }));
+    ann.instantiate("mopo0", {}, {});
+    ASSERT_TRUE(until([&] { return bo.objects().size() == 1; }));
+    ann.rpc(bo.objects().begin()->first, "startracee", 0);
+    ASSERT_TRUE(until([&] { return !boEvents.empty() && boEvents.back().kind == Kind::Rpc; }));
+    clockMs += 6'000 + 60'000;
+    ann.reportFinish(60'000);
+    bo.reportFinish(60'100);
+    ASSERT_TRUE(until([&] { return ann.players()[1].score != 0; }));
+    clockMs += rp::ResultDelayMs;
+    auto result = [](std::vector<net::RoomEvent>& v) -> const net::RoomEvent* {
+        for (auto& e : v)
+            if (e.kind == Kind::Result) return &e;
+        return nullptr;
+    };
+    ASSERT_TRUE(until([&] { return result(annEvents) && result(boEvents); }));
+    EXPECT_EQ(result(annEvents)->rating, 150);
+    EXPECT_EQ(result(boEvents)->arg, 20) << "the ranking is made all the same";
+    EXPECT_EQ(result(boEvents)->rating, -1) << "but no account was proven to keep it";
+    EXPECT_EQ(db->readBoard("rating", 0, 10).entries.at(0).value, 150);
+    EXPECT_EQ(db->readBoard("rating", 0, 10).entries.size(), 1u);
 }
