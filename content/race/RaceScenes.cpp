@@ -12,6 +12,7 @@
 #include "game/race/gamelogic.hpp"
 #include "game/race/lobby.hpp"
 #include "game/race/racemanager.hpp"
+#include "game/race/sendmessage.hpp"
 
 namespace content {
 
@@ -108,6 +109,11 @@ void buildRace(Scene& s, bool hills, float finishZ) {
     manager->lobbyScene = kLobbyScene;
     manager->InfoText = label(s, "InfoText", canvas, {{0, -40}, {900, 120}}, "", 30);
     label(s, "record2", canvas, {{520, 150}, {300, 200}}, "", 20, TextAnchor::UpperLeft);
+    // Chat: the message shows in this player's name in every player list.
+    ui::inputField(s, "textiisend", canvas, {470, 30}, {220, 40}, "Message");
+    Button* send = ui::button(s, "sendmessage", canvas, {610, 30}, {60, 40}, "Send", Color::rgb8(90, 170, 230));
+    send->onClick.addCall(&send->object(), "sendnow");
+    send->object().addComponent<game::sendmessage>();
     // The menu's buttons act on the race, not on a ride of one's own.
     SceneObject* mo = &manager->object();
     if (SceneObject* b = s.find("rideagain"))

@@ -14,6 +14,7 @@
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/store/Store.hpp"
+#include "engine/ui/Selectables.hpp"
 #include "game/bicycle/bicycle_code.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/lobby.hpp"
@@ -199,6 +200,12 @@ TEST_F(RaceFlow, ALostServerMidRaceReturnsEveryoneToTheLobbyWithTheReason) {
             return g && g->playing == 1;
         },
         3000));
+    // Chat rides in the name: Bo's "hi" shows as Bo(hi) in Ann's list.
+    Scene& bo = players[1]->rt->scene();
+    bo.find("textiisend")->getComponent<InputField>()->setText("hi");
+    bo.find("sendmessage")->sendMessage("sendnow");
+    ASSERT_TRUE(until([&] { return players[0]->rooms.players().size() > 1 && players[0]->rooms.players()[1].name == "Bo(hi)"; }, 3000));
+    EXPECT_EQ(bo.find("textiisend")->getComponent<InputField>()->text(), "");
     server.reset(); // gone without a word, as a crashed host or a cut cable
     ASSERT_TRUE(until(
         [&] {
