@@ -119,7 +119,11 @@ void lobby::update() {
             }
             break;
         case Kind::ConnectFailed:
-        case Kind::Disconnected: status = e.text; break;
+        case Kind::Disconnected:
+            // Why the race ended stays in view when the way back in fails too.
+            if (status.empty() || status.find(e.text) != std::string::npos) status = e.text;
+            else status += "\n" + e.text;
+            break;
         case Kind::Refused:
             if (e.code == rp::Refusal::NoRoom && autoJoin_) rooms->createRoom(autoRoom, rp::MaxPlayers);
             else if (e.code == rp::Refusal::NoRoom && randomJoin_)

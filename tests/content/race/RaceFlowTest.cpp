@@ -217,5 +217,5 @@ TEST_F(RaceFlow, ALostServerMidRaceReturnsEveryoneToTheLobbyWithTheReason) {
         6000));
     frame(); // the lobby starts in the frame after it is loaded
     for (auto& p : players)
-        EXPECT_EQ(p->rt->scene().findObjectOfType<game::lobby>()->status, "The connection to the server was lost.");
+        EXPECT_EQ(p->rt->scene().findObjectOfType<game::lobby>()->status.rfind("The connection to the server was lost.", 0), 0u);
 }
