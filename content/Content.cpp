@@ -5,6 +5,7 @@
 #include "content/endless/Endless.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/modes/ModeScenes.hpp"
+#include "content/race/Race.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/showcase/Showcase.hpp"
 #include "engine/app/Runtime.hpp"
@@ -21,6 +22,8 @@ void registerContent(engine::Runtime& runtime) {
     modes::registerModeScenes(runtime);
     // The endless run 21 "endless_run": the road built ahead, its traffic, the ghost and the record.
     endless::registerEndless(runtime);
+    // The online race: the lobby 22 and the tracks 6, 7 and 8.
+    registerRaceContent(runtime);
     // The renderer's test stage; `wheelie --scene showcase` opens it.
     runtime.scenes().add(50, "showcase", buildShowcase);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/RoomServer.hpp"
 #include "server/Server.hpp"
 
 namespace {
@@ -16,8 +17,9 @@ void onSignal(int) { stopping = true; }
 
 const char* usage =
     "usage: wheelie-server [--port P] [--host ADDRESS] [--db FILE|postgresql://...] [--title ID] [--demo]\n"
+    "                      [--rooms-port P|--no-rooms]\n"
     "\n"
-    "Serves wheelie's online leaderboards over HTTP/JSON.\n"
+    "Serves wheelie's online leaderboards over HTTP/JSON and its race rooms over ENet (UDP).\n"
     "\n"
     "  --port P         listen on port P (default 8787)\n"
     "  --host ADDRESS   listen on this address (default 127.0.0.1: this machine only)\n"
@@ -25,6 +27,8 @@ const char* usage =
     "  --db postgresql://USER@HOST:PORT/DB\n"
     "                   keep everything in a PostgreSQL database\n"
     "  --title ID       the title identifier the game signs in with (default wheelie)\n"
+    "  --rooms-port P   serve the race rooms on UDP port P (default 8788)\n"
+    "  --no-rooms       serve no race rooms\n"
     "  --demo           give an empty store a few dozen rival players\n"
     "  --help           show this text\n";
 
@@ -40,6 +44,8 @@ int main(int argc, char** argv) {
     server::ServerConfig config;
     std::string db = "wheelie-server.db";
     bool demo = false;
+    bool rooms = true;
+    int roomsPort = net::protocol::room::DefaultPort;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -52,8 +58,9 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         } else if (a == "--demo") demo = true;
-        else if (a == "--port") {
-            if (!value(v)) return fail("--port needs a number");
+        else if (a == "--no-rooms") rooms = false;
+        else if (a == "--port" || a == "--rooms-port") {
+            if (!value(v)) return fail(a + " needs a number");
             std::size_t used = 0;
             int port = 0;
             try {
@@ -61,8 +68,8 @@ int main(int argc, char** argv) {
             } catch (...) {
                 used = 0;
             }
-            if (used != v.size() || port < 1 || port > 65535) return fail("--port: '" + v + "' is not a port from 1 to 65535");
-            config.port = port;
+            if (used != v.size() || port < 1 || port > 65535) return fail(a + ": '" + v + "' is not a port from 1 to 65535");
+            (a == "--port" ? config.port : roomsPort) = port;
         } else if (a == "--host") {
             if (!value(config.host)) return fail("--host needs an address");
         } else if (a == "--db") {
@@ -95,6 +102,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wheelie-server: %s\n", error.c_str());
         return 1;
     }
+    std::unique_ptr<server::RoomServer> roomServer;
+    if (rooms) {
+        server::RoomServerConfig rc;
+        rc.host = config.host;
+        rc.port = roomsPort;
+        rc.db = &srv.database();
+        rc.log = config.log;
+        roomServer = std::make_unique<server::RoomServer>(rc);
+        if (!roomServer->start(error)) {
+            srv.stop();
+            std::fprintf(stderr, "wheelie-server: %s\n", error.c_str());
+            return 1;
+        }
+        roomServer->startThread();
+        std::printf("wheelie-server: race rooms on udp://%s:%d\n", config.host.c_str(), roomServer->port());
+    }
     // A client that hangs up mid-answer must not take the server down with it.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onSignal);
@@ -102,6 +125,13 @@ int main(int argc, char** argv) {
     std::printf("wheelie-server: serving http://%s:%d (store: %s)\n", config.host.c_str(), srv.port(), where.c_str());
     std::fflush(stdout);
     while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (roomServer) {
+        roomServer->stop();
+        auto st = roomServer->stats();
+        std::printf("wheelie-server: race rooms: %llu packets, %llu dropped, %llu refused, %llu race times rejected\n",
+                    static_cast<unsigned long long>(st.packetsIn), static_cast<unsigned long long>(st.dropped),
+                    static_cast<unsigned long long>(st.refused), static_cast<unsigned long long>(st.timesRejected));
+    }
     srv.stop();
     std::printf("wheelie-server: stopped\n");
     return 0;

@@ -68,6 +68,9 @@ std::string usage() {
            "                      wheeliechallenge, survival, bicycle, bicycle2, training (the test\n"
            "                      drive with the trick training), daily (the daily event),\n"
            "                      endless (the endless run)\n"
+           "  --online HOST:PORT  the online bicycle race through wheelie-server's race rooms\n"
+           "  --room NAME         with --online: join this room, or create it when there is none\n"
+           "  --players N         with --online: as the room's master, start once N are in (1 to 4)\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --frame-hz N        counted and headless runs: N frames a second (10 to 1000)\n"
            "                      instead of one 0.02 s step a frame\n"
@@ -193,6 +196,21 @@ CliResult parseCli(const std::vector<std::string>& args) {
             }
         } else if (!progress && (a == "--record" || a == "--replay" || a == "--ghost")) {
             if (!value(a, a == "--record" ? o.record : a == "--replay" ? o.replay : o.ghost)) return r;
+        } else if (!progress && (a == "--online" || a == "--room")) {
+            if (!value(a, a == "--online" ? o.online : o.room)) return r;
+            if (a == "--online" && o.online.rfind(':') == std::string::npos) {
+                r.error = "--online: '" + o.online + "' is not HOST:PORT";
+                return r;
+            }
+        } else if (!progress && a == "--players") {
+            std::string v;
+            if (!value(a, v)) return r;
+            std::uint64_t n = 0;
+            if (!parseU64(v, n) || n < 1 || n > 4) {
+                r.error = "--players: '" + v + "' is not a number from 1 to 4";
+                return r;
+            }
+            o.players = static_cast<long>(n);
         } else if (!progress && a == "--report") {
             o.report = true;
         } else if (!progress && a == "--screenshot") {

@@ -31,6 +31,10 @@ struct CliOptions {
     std::string record;              // `--record FILE`: keep the ride's input to play again
     std::string replay;              // `--replay FILE`: play a recorded ride again
     std::string ghost;               // `--ghost FILE`: race a recorded ride as a ghost
+    // `--online HOST:PORT [--room NAME] [--players N]`: the online race through that room server.
+    std::string online;
+    std::string room;                // join this room, or create it when there is none
+    long players = 0;                // as master, start once this many are in and ready
 
     // `wheelie progress <action> [FILE] [--yes]`
     std::string progressAction;      // dump, export, import, reset

@@ -17,6 +17,7 @@
 #include "apps/wheelie/BicyclePilot.hpp"
 #include "apps/wheelie/GhostRide.hpp"
 #include "apps/wheelie/ModeReport.hpp"
+#include "apps/wheelie/OnlineRace.hpp"
 #include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/Replay.hpp"
@@ -109,6 +110,7 @@ void saveReplayIfAsked(engine::Runtime& rt, ReplayRecorder& recorder, const Repl
 
 int runGame(const CliOptions& given) {
     if (!given.progressAction.empty()) return runProgressTool(given);
+    if (!given.online.empty()) return runOnline(given);
     // A replay rides what its file says, on a copy of the progress it began with: nothing it does
     // reaches the player's own store.
     CliOptions o = given;

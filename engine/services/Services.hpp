@@ -8,6 +8,7 @@
 
 namespace net {
 class LeaderboardBackend;
+class RoomClient;
 }
 
 namespace engine {
@@ -29,6 +30,7 @@ struct ServiceSettings {
 class Services {
 public:
     net::LeaderboardBackend* leaderboard = nullptr;
+    net::RoomClient* rooms = nullptr; // the race rooms; the online lobby and races use it
     Analytics* analytics = nullptr;
     LinkOpener* links = nullptr;
     AdService* ads = nullptr;

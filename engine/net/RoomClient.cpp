@@ -1,0 +1,420 @@
+#include "engine/net/RoomClient.hpp"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+namespace net {
+
+namespace rp = protocol::room;
+
+namespace {
+
+std::once_flag enetOnce;
+bool enetReady() {
+    static bool ready = false;
+    std::call_once(enetOnce, [] {
+        ready = enet_initialize() == 0;
+        if (ready) std::atexit(enet_deinitialize);
+    });
+    return ready;
+}
+
+std::int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+rp::Vec3 wire(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
+rp::Quat wire(const engine::Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+engine::Vector3 local(const rp::Vec3& v) { return {v.x, v.y, v.z}; }
+engine::Quaternion local(const rp::Quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+} // namespace
+
+struct RoomClient::Impl {
+    RoomClientSettings settings;
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+    RoomConnection state = RoomConnection::Disconnected;
+    std::int64_t connectStarted = 0;
+    bool resuming = false;
+    bool leaving = false;
+    int id = 0;
+    std::int64_t resume = 0;
+    std::string name;
+    std::vector<RoomEvent> events;
+    std::vector<RoomListing> rooms;
+    std::string roomName;
+    int maxPlayers = 0;
+    int master = 0;
+    int scene = -1;
+    bool countdown = false;
+    std::vector<RoomPlayer> players;
+    std::map<int, NetObject> objects;
+    std::map<int, std::deque<NetState>> states;
+    std::uint64_t sent = 0, received = 0;
+
+    void send(const rp::Bytes& b, bool reliable = true) {
+        if (!peer || state == RoomConnection::Connecting || state == RoomConnection::Disconnected) return;
+        ENetPacket* p = enet_packet_create(b.data(), b.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (enet_peer_send(peer, reliable ? 0 : 1, p) == 0) sent += b.size();
+        else enet_packet_destroy(p);
+    }
+
+    void event(RoomEvent::Kind k, std::string text = {}) {
+        RoomEvent e;
+        e.kind = k;
+        e.text = std::move(text);
+        events.push_back(std::move(e));
+    }
+
+    void clearRoom() {
+        roomName.clear();
+        players.clear();
+        objects.clear();
+        states.clear();
+        master = 0;
+        scene = -1;
+        countdown = false;
+    }
+
+    void lost(const std::string& why) {
+        bool wasUp = state != RoomConnection::Connecting;
+        if (peer) enet_peer_reset(peer);
+        peer = nullptr;
+        if (state == RoomConnection::Disconnected) return;
+        state = RoomConnection::Disconnected;
+        clearRoom();
+        event(wasUp ? RoomEvent::Kind::Disconnected : RoomEvent::Kind::ConnectFailed, why);
+    }
+
+    void snapshot(const rp::RoomSnapshot& m) {
+        std::vector<RoomPlayer> next;
+        for (auto& p : m.players) {
+            RoomPlayer q;
+            q.id = p.id;
+            q.name = p.name;
+            q.score = p.score;
+            q.present = p.present != 0;
+            for (auto& pr : p.properties) q.properties[pr.key] = pr.value;
+            next.push_back(std::move(q));
+        }
+        // Property changes are events of their own: the race's result check watches one.
+        for (auto& q : next) {
+            const RoomPlayer* old = nullptr;
+            for (auto& o : players)
+                if (o.id == q.id) old = &o;
+            for (auto& [k, v] : q.properties)
+                if (old && old->property(k, v + 1) != v) {
+                    RoomEvent e;
+                    e.kind = RoomEvent::Kind::PropertyChanged;
+                    e.player = q.id;
+                    e.name = k;
+                    e.arg = v;
+                    events.push_back(e);
+                }
+        }
+        players = std::move(next);
+        roomName = m.name;
+        maxPlayers = m.maxPlayers;
+        master = m.master;
+        scene = m.scene;
+        countdown = m.countdownSet != 0;
+        state = RoomConnection::InRoom;
+        event(RoomEvent::Kind::RoomChanged);
+    }
+
+    void receive(std::span<const std::uint8_t> data) {
+        received += data.size();
+        switch (static_cast<rp::Op>(rp::opOf(data))) {
+        case rp::Op::Welcome: {
+            rp::Welcome m;
+            if (!rp::decode(data, m)) return;
+            id = m.player;
+            resume = m.resume;
+            state = RoomConnection::Connected;
+            RoomEvent e;
+            e.kind = RoomEvent::Kind::Connected;
+            e.resumed = m.resumedRoom != 0;
+            events.push_back(e);
+            return;
+        }
+        case rp::Op::Refused: {
+            rp::Refused m;
+            if (!rp::decode(data, m)) return;
+            RoomEvent e;
+            e.kind = RoomEvent::Kind::Refused;
+            e.code = m.code;
+            e.text = m.text;
+            events.push_back(e);
+            return;
+        }
+        case rp::Op::RoomList: {
+            rp::RoomList m;
+            if (!rp::decode(data, m)) return;
+            rooms.clear();
+            for (auto& r : m.rooms) rooms.push_back({r.name, r.players, r.maxPlayers});
+            event(RoomEvent::Kind::RoomList);
+            return;
+        }
+        case rp::Op::RoomSnapshot: {
+            rp::RoomSnapshot m;
+            if (!rp::decode(data, m)) return;
+            bool ownIn = false;
+            for (auto& p : m.players) ownIn = ownIn || p.id == id;
+            if (ownIn) snapshot(m);
+            return;
+        }
+        case rp::Op::Spawned: {
+            rp::Spawned m;
+            if (!rp::decode(data, m)) return;
+            objects[m.view] = NetObject{m.view, m.owner, m.asset, local(m.position), local(m.rotation)};
+            RoomEvent e;
+            e.kind = RoomEvent::Kind::Spawned;
+            e.view = m.view;
+            e.player = m.owner;
+            e.name = m.asset;
+            events.push_back(e);
+            return;
+        }
+        case rp::Op::Destroyed: {
+            rp::Destroyed m;
+            if (!rp::decode(data, m)) return;
+            for (int v : m.views) {
+                objects.erase(v);
+                states.erase(v);
+                RoomEvent e;
+                e.kind = RoomEvent::Kind::Destroyed;
+                e.view = v;
+                events.push_back(e);
+            }
+            return;
+        }
+        case rp::Op::State: {
+            rp::State m;
+            if (!rp::decode(data, m)) return;
+            auto it = objects.find(m.view);
+            if (it == objects.end()) return;
+            it->second.position = local(m.position);
+            it->second.rotation = local(m.rotation);
+            auto& q = states[m.view];
+            // Unreliable and sequenced by ENet, but a state from before the last is no use.
+            if (!q.empty() && m.clientMs < q.back().senderMs) return;
+            q.push_back(NetState{steadyMs(), m.clientMs, local(m.position), local(m.rotation), local(m.velocity)});
+            while (q.size() > settings.keepStates) q.pop_front();
+            return;
+        }
+        case rp::Op::RpcOut: {
+            rp::RpcOut m;
+            if (!rp::decode(data, m)) return;
+            RoomEvent e;
+            e.kind = RoomEvent::Kind::Rpc;
+            e.view = m.view;
+            e.player = m.from;
+            e.name = m.name;
+            e.arg = m.arg;
+            events.push_back(e);
+            return;
+        }
+        case rp::Op::LoadLevel: {
+            rp::LoadLevel m;
+            if (!rp::decode(data, m)) return;
+            RoomEvent e;
+            e.kind = RoomEvent::Kind::LoadLevel;
+            e.arg = m.scene;
+            events.push_back(e);
+            return;
+        }
+        case rp::Op::CountdownExpired: event(RoomEvent::Kind::CountdownExpired); return;
+        case rp::Op::Result: {
+            rp::Result m;
+            if (!rp::decode(data, m)) return;
+            RoomEvent e;
+            e.kind = RoomEvent::Kind::Result;
+            e.arg = m.points;
+            e.rating = m.rating;
+            e.place = m.place;
+            events.push_back(e);
+            return;
+        }
+        default: return; // a newer server's message: not ours to read
+        }
+    }
+
+    bool open(std::string& error) {
+        if (!enetReady()) {
+            error = "the network library could not start";
+            return false;
+        }
+        if (peer) enet_peer_reset(peer);
+        peer = nullptr;
+        if (!host) host = enet_host_create(nullptr, 1, 2, 0, 0);
+        if (!host) {
+            error = "cannot open a network socket";
+            return false;
+        }
+        ENetAddress address{};
+        if (enet_address_set_host(&address, settings.host.c_str()) != 0) {
+            error = "cannot find the server '" + settings.host + "'";
+            return false;
+        }
+        address.port = static_cast<enet_uint16>(settings.port);
+        peer = enet_host_connect(host, &address, 2, 0);
+        if (!peer) {
+            error = "cannot start a connection";
+            return false;
+        }
+        enet_peer_timeout(peer, 0, 2000, 5000);
+        state = RoomConnection::Connecting;
+        connectStarted = steadyMs();
+        leaving = false;
+        return true;
+    }
+};
+
+RoomClient::RoomClient() : impl_(std::make_unique<Impl>()) {}
+
+RoomClient::~RoomClient() {
+    if (impl_->peer) {
+        enet_peer_disconnect_now(impl_->peer, 0);
+        enet_host_flush(impl_->host);
+    }
+    if (impl_->host) enet_host_destroy(impl_->host);
+}
+
+bool RoomClient::connect(const RoomClientSettings& settings, std::string& error) {
+    impl_->settings = settings;
+    impl_->name = settings.playerName;
+    impl_->resume = 0;
+    impl_->resuming = false;
+    return impl_->open(error);
+}
+
+bool RoomClient::reconnect(std::string& error) {
+    impl_->resuming = true;
+    impl_->state = RoomConnection::Disconnected;
+    impl_->clearRoom();
+    return impl_->open(error);
+}
+
+void RoomClient::poll() {
+    Impl& m = *impl_;
+    if (!m.host) return;
+    ENetEvent e;
+    while (m.host && enet_host_service(m.host, &e, 0) > 0) {
+        switch (e.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            rp::Hello h;
+            h.name = m.name;
+            h.account = m.settings.account;
+            h.secret = m.settings.secret;
+            h.resume = m.resuming ? m.resume : 0;
+            rp::Bytes b = rp::encode(h);
+            ENetPacket* p = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
+            if (enet_peer_send(m.peer, 0, p) != 0) enet_packet_destroy(p);
+            else m.sent += b.size();
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE:
+            if (e.packet->dataLength <= rp::MaxServerPacketBytes) m.receive({e.packet->data, e.packet->dataLength});
+            enet_packet_destroy(e.packet);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            m.peer = nullptr; // ENet has let go of it already
+            if (m.leaving) {
+                m.state = RoomConnection::Disconnected;
+                m.clearRoom();
+                m.event(RoomEvent::Kind::Disconnected, "Disconnected.");
+            } else
+                m.lost(m.state == RoomConnection::Connecting ? "The server cannot be reached."
+                                                             : "The connection to the server was lost.");
+            break;
+        default: break;
+        }
+    }
+    if (m.state == RoomConnection::Connecting && steadyMs() - m.connectStarted > m.settings.connectTimeoutMs)
+        m.lost("The server cannot be reached.");
+    if (m.host) enet_host_flush(m.host);
+}
+
+std::vector<RoomEvent> RoomClient::takeEvents() { return std::exchange(impl_->events, {}); }
+
+RoomConnection RoomClient::connection() const { return impl_->state; }
+int RoomClient::roundTripMs() const { return impl_->peer ? static_cast<int>(impl_->peer->roundTripTime) : 0; }
+int RoomClient::localPlayer() const { return impl_->id; }
+const std::string& RoomClient::localName() const { return impl_->name; }
+bool RoomClient::isMaster() const { return inRoom() && impl_->master == impl_->id; }
+
+void RoomClient::setName(const std::string& name) {
+    impl_->name = rp::cleanName(name);
+    impl_->send(rp::encode(rp::SetName{impl_->name}));
+}
+void RoomClient::listRooms() { impl_->send(rp::encodeEmpty(rp::Op::ListRooms)); }
+const std::vector<RoomListing>& RoomClient::rooms() const { return impl_->rooms; }
+void RoomClient::createRoom(const std::string& name, int maxPlayers) {
+    impl_->send(rp::encode(rp::CreateRoom{name, maxPlayers}));
+}
+void RoomClient::joinRoom(const std::string& name) { impl_->send(rp::encode(rp::JoinRoom{name})); }
+void RoomClient::joinRandom() { impl_->send(rp::encodeEmpty(rp::Op::JoinRandom)); }
+
+void RoomClient::leaveRoom() {
+    impl_->send(rp::encodeEmpty(rp::Op::LeaveRoom));
+    impl_->clearRoom();
+    if (impl_->state == RoomConnection::InRoom) impl_->state = RoomConnection::Connected;
+}
+
+void RoomClient::disconnect() {
+    if (!impl_->peer) return;
+    impl_->leaving = true;
+    enet_peer_disconnect(impl_->peer, 0);
+}
+
+const std::string& RoomClient::roomName() const { return impl_->roomName; }
+int RoomClient::roomMaxPlayers() const { return impl_->maxPlayers; }
+int RoomClient::master() const { return impl_->master; }
+int RoomClient::roomScene() const { return impl_->scene; }
+bool RoomClient::countdownSet() const { return impl_->countdown; }
+const std::vector<RoomPlayer>& RoomClient::players() const { return impl_->players; }
+const RoomPlayer* RoomClient::player(int id) const {
+    for (auto& p : impl_->players)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void RoomClient::setProperty(const std::string& key, int value) { setPropertyOf(impl_->id, key, value); }
+void RoomClient::setPropertyOf(int player, const std::string& key, int value) {
+    impl_->send(rp::encode(rp::SetProperty{player, key, value}));
+}
+void RoomClient::loadLevelForAll(int scene) { impl_->send(rp::encode(rp::StartMatch{scene})); }
+void RoomClient::setStartTime(int delayMs) { impl_->send(rp::encode(rp::SetStartTime{delayMs})); }
+void RoomClient::reportFinish(int timeMs) { impl_->send(rp::encode(rp::Finish{timeMs})); }
+
+void RoomClient::instantiate(const std::string& asset, const engine::Vector3& position,
+                             const engine::Quaternion& rotation) {
+    impl_->send(rp::encode(rp::Instantiate{asset, wire(position), wire(rotation)}));
+}
+const std::map<int, NetObject>& RoomClient::objects() const { return impl_->objects; }
+bool RoomClient::isMine(int view) const {
+    auto it = impl_->objects.find(view);
+    return it != impl_->objects.end() && it->second.owner == impl_->id;
+}
+void RoomClient::sendState(int view, std::int32_t senderMs, const engine::Vector3& position,
+                           const engine::Quaternion& rotation, const engine::Vector3& velocity) {
+    impl_->send(rp::encode(rp::State{view, senderMs, wire(position), wire(rotation), wire(velocity)}), false);
+}
+const std::deque<NetState>* RoomClient::states(int view) const {
+    auto it = impl_->states.find(view);
+    return it == impl_->states.end() ? nullptr : &it->second;
+}
+void RoomClient::rpc(int view, const std::string& name, int arg) { impl_->send(rp::encode(rp::Rpc{view, name, arg})); }
+void RoomClient::destroyMine() { impl_->send(rp::encodeEmpty(rp::Op::DestroyMine)); }
+void RoomClient::sendRaw(const std::vector<std::uint8_t>& bytes, bool reliable) { impl_->send(bytes, reliable); }
+
+std::uint64_t RoomClient::bytesSent() const { return impl_->sent; }
+std::uint64_t RoomClient::bytesReceived() const { return impl_->received; }
+
+} // namespace net

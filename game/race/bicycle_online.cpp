@@ -1,0 +1,85 @@
+#include "game/race/bicycle_online.hpp"
+
+#include "engine/scene/Time.hpp"
+#include <cmath>
+#include <cstdio>
+
+#include "engine/net/RoomClient.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/services/Services.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/bicycle/camSwitcher.hpp"
+#include "game/race/RoomAccess.hpp"
+#include "game/race/gamelogic.hpp"
+#include "game/race/racebicycle.hpp"
+#include "game/race/racemanager.hpp"
+
+namespace game {
+
+using namespace engine;
+
+void bicycle_online::adminkisanappia() {
+    net::RoomClient* rooms = roomsOf(*this);
+    if (!rooms || !rooms->isMaster()) return;
+    int i = 0;
+    for (SceneObject* o : scene().findAllWithTag("Player")) {
+        if (auto* b = o->getComponent<bicycle_online>()) rooms->rpc(b->view, "startracee", i);
+        else if (auto* r = o->getComponent<racebicycle>()) rooms->rpc(r->view, "startracee", i);
+        ++i;
+    }
+}
+
+void bicycle_online::startracee(int mynumber) {
+    if (SceneObject* g = scene().find("gamelogic"))
+        if (auto* logic = g->getComponent<gamelogic>()) {
+            logic->mopo = &object();
+            logic->starttii();
+        }
+    if (mynumber >= 0 && mynumber <= 3)
+        if (SceneObject* place = scene().find("spawnplace"))
+            object().transform().setPosition(place->transform().position() + Vector3{-(mynumber + 1.0f), 0, 0});
+    object().transform().setRotation(Quaternion::identity());
+    if (auto* body = object().getComponent<Rigidbody>()) {
+        body->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
+                             RigidbodyConstraints::FreezeRotation);
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    }
+}
+
+void bicycle_online::alko1() {
+    if (auto* body = object().getComponent<Rigidbody>()) body->setConstraints(RigidbodyConstraints::None);
+}
+
+void bicycle_online::onTriggerEnter(Collider& other) {
+    if (finished || other.object().tag != "maali") return;
+    SceneObject* g = scene().find("gamelogic");
+    auto* logic = g ? g->getComponent<gamelogic>() : nullptr;
+    if (!logic || logic->soi < 3) return; // the line before "Go!" is no finish
+    finished = true;
+    if (SceneObject* menu = scene().find("menu")) menu->transform().setLocalPosition({0, 0, 0});
+    omaaika = std::round(logic->mytimer * 100.0f) / 100.0f - 6.0f;
+    if (SceneObject* t = scene().find("menutext"))
+        if (auto* text = t->getComponent<Text>())
+            text->text = "My time: " + std::to_string(omaaika).substr(0, std::to_string(omaaika).find('.') + 3) + "S.";
+    if (SceneObject* m = scene().find("racemanager"))
+        if (auto* r = m->getComponent<racemanager>()) {
+            r->omaaika = omaaika * 1000.0f;
+            r->itsemaaliin();
+        }
+    if (SceneObject* sw = scene().find("camSwitcher"))
+        if (auto* cam = sw->getComponent<camSwitcher>()) cam->ready = 0;
+}
+
+const MessageTable* bicycle_online::messages() const {
+    static const MessageTable t = Messages<bicycle_online>()
+                                      .on("adminkisanappia", &bicycle_online::adminkisanappia)
+                                      .on("startracee", &bicycle_online::startracee)
+                                      .on("alko1", &bicycle_online::alko1)
+                                      .table;
+    return &t;
+}
+
+} // namespace game

@@ -1,0 +1,307 @@
+#include "game/race/racemanager.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Random.hpp"
+#include "engine/net/RoomClient.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Templates.hpp"
+#include "engine/scene/Time.hpp"
+#include "engine/services/Services.hpp"
+#include "engine/store/Store.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/bicycle/camSwitcher.hpp"
+#include "game/race/RoomAccess.hpp"
+#include "game/race/bicycle_online.hpp"
+#include "game/race/gamelogic.hpp"
+#include "game/race/racebicycle.hpp"
+
+namespace game {
+
+using namespace engine;
+using Kind = net::RoomEvent::Kind;
+
+namespace {
+engine::Text* textOf(Scene& s, const char* name) {
+    SceneObject* o = s.find(name);
+    return o ? o->getComponent<Text>() : nullptr;
+}
+} // namespace
+
+void racemanager::start() {
+    net::RoomClient* rooms = roomsOf(*this);
+    if (!rooms || !rooms->inRoom()) return backToLobby("Not in a room.");
+    rooms->setProperty("PlayerLoadedLevel", 1);
+    mopo = prefs().getInt("mopo");
+    createBicycle();
+    startRoutine(findPlayersAfter());
+}
+
+void racemanager::createBicycle() {
+    net::RoomClient* rooms = roomsOf(*this);
+    SceneObject* place = scene().find("spawnplace");
+    Vector3 at = place ? place->transform().position() : Vector3{};
+    if (!rooms->isMaster()) at = at + Vector3{-0.6f * (static_cast<float>(rooms->players().size()) + 1), 0, 0};
+    rooms->instantiate("mopo" + std::to_string(mopo), at, Quaternion::identity());
+}
+
+void racemanager::spawned(int view, int owner, const std::string& asset) {
+    net::RoomClient* rooms = roomsOf(*this);
+    const auto& objects = rooms->objects();
+    auto it = objects.find(view);
+    if (it == objects.end()) return;
+    std::string number = asset.size() > 4 && asset.rfind("mopo", 0) == 0 ? asset.substr(4) : "0";
+    std::string path = bicyclePrefix + number;
+    if (!templates().has(path)) path = bicyclePrefix + "0";
+    SceneObject* o = scene().instantiate(path, it->second.position, it->second.rotation);
+    if (!o) return;
+    o->tag = "Player";
+    if (owner == rooms->localPlayer()) {
+        if (own_) { // a second creation (the countdown's) keeps the first bicycle
+            scene().destroy(o);
+            return;
+        }
+        o->name = "mopo";
+        own_ = o;
+        ownView_ = view;
+        o->addComponent<bicycle_online>()->view = view;
+        if (SceneObject* sw = scene().find("camSwitcher"))
+            if (auto* cam = sw->getComponent<camSwitcher>()) {
+                cam->cameraTarget.reset(o);
+                cam->ready = 1;
+            }
+    } else {
+        o->name = "mopo_remote";
+        // Moved by the network only: none of the ride's own behaviours run on it.
+        for (auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->setEnabled(false);
+        // A ghost of where the other rider was a moment ago: bumping into it would throw the
+        // own rider off for nothing, so it is seen and not touched.
+        for (Collider* c : o->getComponentsInChildren<Collider>(true)) c->setEnabled(false);
+        o->addComponent<racebicycle>()->view = view;
+    }
+}
+
+void racemanager::update() {
+    net::RoomClient* rooms = roomsOf(*this);
+    if (!rooms || over) return;
+    rooms->poll();
+    for (auto& e : rooms->takeEvents()) {
+        switch (e.kind) {
+        case Kind::Spawned: spawned(e.view, e.player, e.name); break;
+        case Kind::Destroyed:
+            for (SceneObject* o : scene().findAllWithTag("Player")) {
+                auto* r = o->getComponent<racebicycle>();
+                if (r && r->view == e.view) scene().destroy(o);
+            }
+            break;
+        case Kind::Rpc:
+            if (e.name == "startracee" && e.view == ownView_ && own_)
+                if (auto* b = own_->getComponent<bicycle_online>()) b->startracee(e.arg);
+            break;
+        case Kind::RoomChanged:
+            if (rooms->isMaster() && !rooms->countdownSet()) {
+                bool all = !rooms->players().empty();
+                for (auto& p : rooms->players()) all = all && p.property("PlayerLoadedLevel") == 1;
+                if (all) rooms->setStartTime(countdownMs);
+            }
+            break;
+        case Kind::CountdownExpired: countdownExpired_ = true; break;
+        case Kind::PropertyChanged:
+            if (e.name == "PlayerLives") resultCheck();
+            break;
+        case Kind::Result:
+            serverPoints = e.arg;
+            serverRating = e.rating;
+            place = e.place;
+            // The server's figure is the account's; it is what the board shows.
+            if (serverRating >= 0) {
+                munarvo = serverRating;
+                prefs().setInt("munarvo", munarvo);
+            }
+            break;
+        case Kind::Refused:
+            if (e.code == net::protocol::room::Refusal::TimeRejected) reason = e.text;
+            break;
+        case Kind::Disconnected:
+        case Kind::ConnectFailed: return backToLobby(e.text);
+        default: break;
+        }
+    }
+    // The master sends the start signal once the countdown has run out and every bicycle is here.
+    if (rooms->isMaster() && countdownExpired_ && !startSent_ && own_) {
+        bool expired = true;
+        int bicycles = static_cast<int>(scene().findAllWithTag("Player").size());
+        // A master who took over from one who left finds the race already started: no second start.
+        SceneObject* g = scene().find("gamelogic");
+        auto* logic = g ? g->getComponent<gamelogic>() : nullptr;
+        if (logic && logic->playing == 1) startSent_ = true;
+        else if (expired && bicycles >= static_cast<int>(rooms->players().size())) {
+            startSent_ = true;
+            if (auto* b = own_->getComponent<bicycle_online>()) b->adminkisanappia();
+        }
+    }
+    if (SceneObject* r = scene().find("record2"))
+        if (auto* t = r->getComponent<Text>()) {
+            std::string lines;
+            for (auto& p : rooms->players()) lines += p.name + (p.present ? "" : " (away)") + "\n";
+            t->text = lines + "ping " + std::to_string(rooms->roundTripMs()) + " ms";
+        }
+}
+
+void racemanager::fixedUpdate() {
+    net::RoomClient* rooms = roomsOf(*this);
+    if (!rooms || !own_ || over) return;
+    stateTimer_ += time().fixedDeltaTime;
+    if (stateTimer_ < 0.05f) return; // twenty states a second
+    stateTimer_ = 0;
+    auto* body = own_->getComponent<Rigidbody>();
+    using namespace std::chrono;
+    auto ms = static_cast<std::int32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() &
+                                        0x7fffffff);
+    rooms->sendState(ownView_, ms, own_->transform().position(), own_->transform().rotation(),
+                     body ? body->velocity() : Vector3{});
+}
+
+void racemanager::itsemaaliin() {
+    if (net::RoomClient* rooms = roomsOf(*this)) rooms->reportFinish(static_cast<int>(std::lround(omaaika)));
+    startRoutine(lataavaa());
+}
+
+Routine racemanager::lataavaa() {
+    co_await WaitSeconds{resultDelaySeconds};
+    resultCheck();
+}
+
+std::vector<race::RaceRow> racemanager::rows() const {
+    std::vector<race::RaceRow> out;
+    if (net::RoomClient* rooms = roomsOf(*this))
+        for (auto& p : rooms->players()) out.push_back({p.name, p.score});
+    return out;
+}
+
+void racemanager::resultCheck() {
+    if (checked_) return;
+    checked_ = true;
+    net::RoomClient* rooms = roomsOf(*this);
+    if (rooms && rooms->isMaster()) stopAllRoutines();
+    Store& p = prefs();
+    munarvo = p.getInt("munarvo");
+    vihollisarvo = p.getInt("vihollislevel");
+    results = rows();
+    int own = -1;
+    if (rooms)
+        for (std::size_t i = 0; i < rooms->players().size(); ++i)
+            if (rooms->players()[i].id == rooms->localPlayer()) own = static_cast<int>(i);
+    race::RaceOutcome o = race::resultCheck(results, rooms ? rooms->localName() : std::string(), own);
+    for (int i = 0; i < 4; ++i) aikaa[i] = o.aikaa[i];
+    munnumero = o.munnumero;
+    if (Text* t = textOf(scene(), "menutext")) t->text = o.menutext;
+    resultsShown = true;
+    munarvo += o.points;
+    if (o.won) voitin = 1;
+    std::string winner = "Opponent";
+    if (voitin == 1) {
+        p.setInt("coins", p.getInt("coins") + 1000);
+        winner = "I ";
+    } else p.setInt("pelasi", 1);
+    // The server ranks with its accepted times; its total, when it has come, is the one kept.
+    if (serverRating >= 0) munarvo = serverRating;
+    p.setInt("munarvo", munarvo);
+    startRoutine(endNotice(winner));
+}
+
+Routine racemanager::endNotice(std::string winner) {
+    float left = noticeSeconds;
+    while (left > 0) {
+        if (InfoText)
+            InfoText->text = winner + " won  \n\nReturning to login screen in " +
+                             std::to_string(static_cast<int>(std::lround(left))) + " seconds.";
+        co_await NextFrame{};
+        left -= time().deltaTime();
+    }
+    if (net::RoomClient* rooms = roomsOf(*this)) {
+        rooms->destroyMine();
+        rooms->leaveRoom();
+    }
+    backToLobby("");
+}
+
+void racemanager::naytascoreet() {
+    if (Text* t = textOf(scene(), "menutext")) t->text = race::scoreLines(rows());
+}
+
+void racemanager::laitaviesti() {
+    net::RoomClient* rooms = roomsOf(*this);
+    if (!rooms) return;
+    rooms->setName(prefs().getString("myname") + "(" + mymessage + ")");
+}
+
+Routine racemanager::leaveAfter(float seconds) {
+    co_await WaitSeconds{seconds};
+    if (net::RoomClient* rooms = roomsOf(*this)) {
+        rooms->destroyMine();
+        rooms->leaveRoom();
+    }
+}
+void racemanager::poistuu() { startRoutine(leaveAfter(2)); }
+
+Routine racemanager::findPlayersAfter() {
+    co_await WaitSeconds{3};
+    if (SceneObject* cam = scene().find("Main Camera")) cam->sendMessage("findplayerss");
+}
+void racemanager::etsipelaajat() { startRoutine(findPlayersAfter()); }
+
+void racemanager::restart2() {
+    SceneObject* place = scene().find("spawnplace");
+    if (!own_ || !place) return;
+    own_->transform().setPosition(place->transform().position());
+    if (SceneObject* m = scene().find("menu")) m->transform().setLocalPosition({9990, 0, 0});
+}
+
+Routine racemanager::lobbyAfter(float seconds) {
+    co_await WaitSeconds{seconds};
+    backToLobby("");
+}
+
+void racemanager::togaragee() {
+    if (SceneObject* sw = scene().find("camSwitcher"))
+        if (auto* cam = sw->getComponent<camSwitcher>()) cam->ready = 0;
+    if (net::RoomClient* rooms = roomsOf(*this)) {
+        rooms->destroyMine();
+        rooms->leaveRoom();
+    }
+    over = true; // nothing more of this race is shown or sent
+    startRoutine(lobbyAfter(4));
+}
+
+void racemanager::backToLobby(const std::string& why) {
+    if (over && leaving_) return;
+    over = true;
+    leaving_ = true;
+    if (!why.empty()) {
+        reason = why;
+        prefs().setString("onlinestatus", why);
+    }
+    scenes().loadScene(lobbyScene);
+}
+
+const MessageTable* racemanager::messages() const {
+    static const MessageTable t = Messages<racemanager>()
+                                      .on("itsemaaliin", &racemanager::itsemaaliin)
+                                      .on("naytascoreet", &racemanager::naytascoreet)
+                                      .on("laitaviesti", &racemanager::laitaviesti)
+                                      .on("poistuu", &racemanager::poistuu)
+                                      .on("etsipelaajat", &racemanager::etsipelaajat)
+                                      .on("restart2", &racemanager::restart2)
+                                      .on("togaragee", &racemanager::togaragee)
+                                      .table;
+    return &t;
+}
+
+} // namespace game

@@ -1,0 +1,642 @@
+#include "server/RoomServer.hpp"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "server/Database.hpp"
+#include "server/Secrets.hpp"
+
+namespace server {
+
+namespace rp = net::protocol::room;
+using rp::Bytes;
+
+namespace {
+
+std::once_flag enetOnce;
+void initEnet() {
+    std::call_once(enetOnce, [] {
+        if (enet_initialize() == 0) std::atexit(enet_deinitialize);
+    });
+}
+
+struct Slot {
+    int id = 0;
+    std::string name;
+    std::int32_t score = 0;
+    bool present = true;
+    std::int64_t leftAt = 0;
+    std::vector<rp::Property> props;
+    std::int64_t account = 0;
+    std::int64_t resume = 0;
+    std::int64_t finishAt = -1;
+    bool ranked = false;
+};
+
+struct Object {
+    int view = 0;
+    int owner = 0;
+    std::string asset;
+    rp::Vec3 position;
+    rp::Quat rotation;
+};
+
+struct Room {
+    std::string name;
+    int maxPlayers = rp::MaxPlayers;
+    int master = 0;
+    int scene = -1;
+    bool countdownSet = false;
+    std::int64_t countdownAt = -1;
+    std::int64_t goAt = -1;
+    std::vector<Slot> players;
+    std::vector<Object> objects;
+
+    Slot* slot(int id) {
+        for (auto& s : players)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+};
+
+struct Session {
+    ENetPeer* peer = nullptr;
+    int id = 0; // 0 until the hello
+    std::string name;
+    std::int64_t account = 0;
+    std::int64_t resume = 0;
+    std::string room; // empty: in the lobby
+};
+
+} // namespace
+
+struct RoomServer::Impl {
+    RoomServerConfig config;
+    ENetHost* host = nullptr;
+    std::unordered_map<ENetPeer*, Session> sessions;
+    std::unordered_map<int, ENetPeer*> peers; // by player id
+    std::map<std::string, Room> rooms;
+    std::map<std::int64_t, std::int64_t> ratings; // kept here when there is no database
+    RoomServerStats stats;
+    int nextPlayer = 1;
+    int nextView = 1;
+    std::mt19937_64 random{std::random_device{}()};
+    mutable std::mutex mutex;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+
+    std::int64_t now() const {
+        if (config.clock) return config.clock();
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    void send(ENetPeer* peer, const Bytes& b, bool reliable = true) {
+        if (!peer) return;
+        ENetPacket* p = enet_packet_create(b.data(), b.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (enet_peer_send(peer, reliable ? 0 : 1, p) == 0) stats.bytesOut += b.size();
+        else enet_packet_destroy(p);
+    }
+    void sendTo(int player, const Bytes& b, bool reliable = true) {
+        auto it = peers.find(player);
+        if (it != peers.end()) send(it->second, b, reliable);
+    }
+    void toRoom(Room& r, const Bytes& b, bool reliable = true, int except = 0) {
+        for (auto& s : r.players)
+            if (s.present && s.id != except) sendTo(s.id, b, reliable);
+    }
+    void refuse(ENetPeer* peer, rp::Refusal code) {
+        ++stats.refused;
+        send(peer, rp::encode(rp::Refused{code, std::string(rp::refusalText(code))}));
+    }
+
+    Bytes snapshot(const Room& r) {
+        rp::RoomSnapshot m;
+        m.name = r.name;
+        m.maxPlayers = r.maxPlayers;
+        m.master = r.master;
+        m.scene = r.scene;
+        m.countdownSet = r.countdownSet ? 1 : 0;
+        for (auto& s : r.players)
+            m.players.push_back({s.id, s.name, s.score, static_cast<std::uint8_t>(s.present ? 1 : 0), s.props});
+        return rp::encode(m);
+    }
+    void changed(Room& r) { toRoom(r, snapshot(r)); }
+
+    void pickMaster(Room& r) {
+        if (Slot* m = r.slot(r.master); m && m->present) return;
+        r.master = 0;
+        for (auto& s : r.players)
+            if (s.present) {
+                r.master = s.id;
+                break;
+            }
+    }
+
+    void destroyObjectsOf(Room& r, int owner) {
+        rp::Destroyed d;
+        std::erase_if(r.objects, [&](const Object& o) {
+            if (o.owner != owner) return false;
+            d.views.push_back(o.view);
+            return true;
+        });
+        if (!d.views.empty()) toRoom(r, rp::encode(d));
+    }
+
+    // Takes the player out of the room's list for good; deletes a room nobody is left in.
+    void removeFromRoom(const std::string& name, int id) {
+        auto it = rooms.find(name);
+        if (it == rooms.end()) return;
+        Room& r = it->second;
+        destroyObjectsOf(r, id);
+        std::erase_if(r.players, [&](const Slot& s) { return s.id == id; });
+        if (r.players.empty()) {
+            rooms.erase(it);
+            return;
+        }
+        pickMaster(r);
+        changed(r);
+    }
+
+    void leaveRoom(Session& s) {
+        if (s.room.empty()) return;
+        std::string name = std::move(s.room);
+        s.room.clear();
+        removeFromRoom(name, s.id);
+    }
+
+    void enter(Session& s, Room& r) {
+        Slot slot;
+        slot.id = s.id;
+        slot.name = s.name;
+        slot.account = s.account;
+        slot.resume = s.resume;
+        r.players.push_back(std::move(slot));
+        s.room = r.name;
+        pickMaster(r);
+        changed(r);
+        for (auto& o : r.objects)
+            send(s.peer, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
+    }
+
+    Room* roomOf(Session& s) {
+        if (s.room.empty()) return nullptr;
+        auto it = rooms.find(s.room);
+        return it == rooms.end() ? nullptr : &it->second;
+    }
+
+    std::int64_t addRating(std::int64_t account, int points) {
+        if (account == 0) return -1;
+        if (!config.db) return ratings[account] += points;
+        try {
+            std::int64_t total = 0;
+            for (auto& [k, v] : config.db->statistics(account))
+                if (k == "rating") total = v;
+            total += points;
+            if (points > 0) config.db->updateStatistics(account, {{"rating", total}});
+            return total;
+        } catch (const std::exception& e) {
+            config.log(std::string("rating points not stored: ") + e.what());
+            return -1;
+        }
+    }
+
+    // The ranking each client makes ten seconds after its own finish, made here with the
+    // server's accepted times, so the points kept for the account are the server's.
+    void rankRider(Room& r, Slot& me) {
+        me.ranked = true;
+        std::int32_t slots[4] = {rp::AbsentScore, rp::AbsentScore, rp::AbsentScore, rp::AbsentScore};
+        int own = -1;
+        for (std::size_t i = 0; i < r.players.size() && i < 4; ++i) {
+            slots[i] = r.players[i].score == 0 ? rp::AbsentScore : r.players[i].score;
+            if (r.players[i].id == me.id) own = static_cast<int>(i);
+        }
+        rp::Result result;
+        rp::Ranking k = rp::rank(slots, own);
+        result.points = k.points;
+        if (me.score != 0) {
+            result.place = 1;
+            for (auto& o : r.players)
+                if (o.id != me.id && o.score != 0 && o.score > me.score) ++result.place;
+        }
+        result.rating = static_cast<std::int32_t>(addRating(me.account, result.points));
+        if (me.present) sendTo(me.id, rp::encode(result));
+    }
+
+    void timers() {
+        std::int64_t t = now();
+        std::vector<std::pair<std::string, int>> expired;
+        for (auto& [name, r] : rooms) {
+            if (r.countdownSet && r.countdownAt >= 0 && t >= r.countdownAt) {
+                r.countdownAt = -1;
+                toRoom(r, rp::encodeEmpty(rp::Op::CountdownExpired));
+            }
+            for (auto& s : r.players) {
+                if (!s.present && t - s.leftAt > config.holdMs) expired.emplace_back(name, s.id);
+                if (s.finishAt >= 0 && !s.ranked && t - s.finishAt >= config.resultDelayMs) rankRider(r, s);
+            }
+        }
+        for (auto& [name, id] : expired) {
+            peers.erase(id);
+            removeFromRoom(name, id);
+        }
+    }
+
+    void hello(Session& s, const rp::Hello& m) {
+        if (m.version != rp::Version) {
+            refuse(s.peer, rp::Refusal::BadVersion);
+            enet_peer_disconnect_later(s.peer, 0);
+            return;
+        }
+        s.name = rp::cleanName(m.name);
+        if (s.name.empty()) s.name = "noname";
+        s.account = 0;
+        if (m.account != 0) {
+            bool proven = false;
+            if (!config.db) proven = true; // a server without a store keeps points in memory only
+            else {
+                try {
+                    auto rec = config.db->findAccount(m.account);
+                    proven = rec && sameHash(hashSecret(m.secret), rec->secretHash);
+                } catch (const std::exception& e) { config.log(std::string("account check failed: ") + e.what()); }
+            }
+            if (proven) s.account = m.account;
+            else {
+                // Plays on, without rating points; the player is told why.
+                ++stats.refused;
+                send(s.peer, rp::encode(rp::Refused{rp::Refusal::BadValue, "The account could not be proven: racing without rating points."}));
+            }
+        }
+        // A returning player whose place is still held gets it back, with its properties.
+        if (m.resume != 0) {
+            for (auto& [name, r] : rooms)
+                for (auto& slot : r.players)
+                    if (slot.resume == m.resume) {
+                        if (slot.present) {
+                            // The old line is still open on our side: the new one replaces it.
+                            if (ENetPeer* old = peers[slot.id]; old && old != s.peer) {
+                                sessions.erase(old);
+                                enet_peer_reset(old);
+                            }
+                        }
+                        s.id = slot.id;
+                        s.resume = slot.resume;
+                        s.room = name;
+                        slot.present = true;
+                        slot.name = s.name;
+                        peers[s.id] = s.peer;
+                        send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, 1}));
+                        pickMaster(r);
+                        changed(r);
+                        for (auto& o : r.objects)
+                            send(s.peer, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
+                        return;
+                    }
+        }
+        s.id = nextPlayer++;
+        s.resume = static_cast<std::int64_t>(random() >> 1) | 1;
+        peers[s.id] = s.peer;
+        send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, 0}));
+    }
+
+    void handle(Session& s, std::span<const std::uint8_t> data) {
+        auto op = static_cast<rp::Op>(rp::opOf(data));
+        bool ok = true;
+        auto drop = [&] { ok = false; };
+        if (s.id == 0 && op != rp::Op::Hello) return drop(), void(++stats.dropped);
+        switch (op) {
+        case rp::Op::Hello: {
+            rp::Hello m;
+            if (s.id != 0 || !rp::decode(data, m)) drop();
+            else hello(s, m);
+            break;
+        }
+        case rp::Op::SetName: {
+            rp::SetName m;
+            if (!rp::decode(data, m)) drop();
+            else if (std::string n = rp::cleanName(m.name); n.empty()) refuse(s.peer, rp::Refusal::BadValue);
+            else {
+                s.name = n;
+                if (Room* r = roomOf(s)) {
+                    r->slot(s.id)->name = n;
+                    changed(*r);
+                }
+            }
+            break;
+        }
+        case rp::Op::ListRooms: {
+            if (data.size() != 1) drop();
+            else {
+                rp::RoomList list;
+                for (auto& [name, r] : rooms) {
+                    if (list.rooms.size() >= rp::MaxRoomsListed) break;
+                    list.rooms.push_back({name, static_cast<std::int32_t>(r.players.size()), r.maxPlayers});
+                }
+                send(s.peer, rp::encode(list));
+            }
+            break;
+        }
+        case rp::Op::CreateRoom: {
+            rp::CreateRoom m;
+            if (!rp::decode(data, m)) drop();
+            else if (std::string name = rp::cleanRoomName(m.name); name.empty() || m.maxPlayers < 1)
+                refuse(s.peer, rp::Refusal::BadValue);
+            else if (rooms.count(name)) refuse(s.peer, rp::Refusal::RoomExists);
+            else {
+                leaveRoom(s);
+                Room& r = rooms[name];
+                r.name = name;
+                r.maxPlayers = std::min(m.maxPlayers, rp::MaxPlayers);
+                enter(s, r);
+            }
+            break;
+        }
+        case rp::Op::JoinRoom: {
+            rp::JoinRoom m;
+            if (!rp::decode(data, m)) drop();
+            else if (auto it = rooms.find(rp::cleanRoomName(m.name)); it == rooms.end())
+                refuse(s.peer, rp::Refusal::NoRoom);
+            else if (s.room == it->first) changed(it->second);
+            else if (static_cast<int>(it->second.players.size()) >= it->second.maxPlayers)
+                refuse(s.peer, rp::Refusal::RoomFull);
+            else {
+                leaveRoom(s);
+                enter(s, it->second);
+            }
+            break;
+        }
+        case rp::Op::JoinRandom: {
+            if (data.size() != 1) drop();
+            else {
+                std::vector<Room*> open;
+                for (auto& [name, r] : rooms)
+                    if (static_cast<int>(r.players.size()) < r.maxPlayers && name != s.room) open.push_back(&r);
+                if (open.empty()) refuse(s.peer, rp::Refusal::NoRoom);
+                else {
+                    Room* r = open[random() % open.size()];
+                    leaveRoom(s);
+                    enter(s, *r);
+                }
+            }
+            break;
+        }
+        case rp::Op::LeaveRoom:
+            if (data.size() != 1) drop();
+            else leaveRoom(s);
+            break;
+        case rp::Op::SetProperty: {
+            rp::SetProperty m;
+            Room* r = roomOf(s);
+            if (!rp::decode(data, m) || m.key.empty()) drop();
+            else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
+            else if (m.player != s.id) refuse(s.peer, rp::Refusal::NotOwner);
+            else {
+                Slot* me = r->slot(s.id);
+                auto it = std::find_if(me->props.begin(), me->props.end(), [&](auto& p) { return p.key == m.key; });
+                if (it != me->props.end()) it->value = m.value;
+                else if (me->props.size() >= rp::MaxPropertiesPerPlayer) {
+                    refuse(s.peer, rp::Refusal::TooMany);
+                    break;
+                } else me->props.push_back({m.key, m.value});
+                changed(*r);
+            }
+            break;
+        }
+        case rp::Op::StartMatch: {
+            rp::StartMatch m;
+            Room* r = roomOf(s);
+            if (!rp::decode(data, m)) drop();
+            else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
+            else if (r->master != s.id) refuse(s.peer, rp::Refusal::NotMaster);
+            else {
+                // A new race: nothing of the last one counts.
+                r->scene = m.scene;
+                r->countdownSet = false;
+                r->countdownAt = -1;
+                r->goAt = -1;
+                for (auto& p : r->players) p.score = 0, p.finishAt = -1, p.ranked = false;
+                toRoom(*r, rp::encode(rp::LoadLevel{m.scene}));
+                changed(*r);
+            }
+            break;
+        }
+        case rp::Op::SetStartTime: {
+            rp::SetStartTime m;
+            Room* r = roomOf(s);
+            if (!rp::decode(data, m) || m.delayMs < 0 || m.delayMs > rp::MaxCountdownMs) drop();
+            else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
+            else if (r->master != s.id) refuse(s.peer, rp::Refusal::NotMaster);
+            else if (!r->countdownSet) {
+                r->countdownSet = true;
+                r->countdownAt = now() + m.delayMs;
+                changed(*r);
+            }
+            break;
+        }
+        case rp::Op::Instantiate: {
+            rp::Instantiate m;
+            Room* r = roomOf(s);
+            if (!rp::decode(data, m) || m.asset.empty()) drop();
+            else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
+            else if (std::count_if(r->objects.begin(), r->objects.end(), [&](auto& o) { return o.owner == s.id; }) >=
+                     rp::MaxObjectsPerPlayer)
+                refuse(s.peer, rp::Refusal::TooMany);
+            else {
+                Object o{nextView++, s.id, m.asset, m.position, m.rotation};
+                r->objects.push_back(o);
+                toRoom(*r, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
+            }
+            break;
+        }
+        case rp::Op::State: {
+            rp::State m;
+            Room* r = roomOf(s);
+            if (!rp::decode(data, m)) drop();
+            else if (!r) ++stats.refused; // states are not answered: they come 20 times a second
+            else {
+                auto it = std::find_if(r->objects.begin(), r->objects.end(), [&](auto& o) { return o.view == m.view; });
+                if (it == r->objects.end() || it->owner != s.id) ++stats.refused;
+                else {
+                    it->position = m.position;
+                    it->rotation = m.rotation;
+                    Bytes b(data.begin(), data.end());
+                    toRoom(*r, b, false, s.id);
+                }
+            }
+            break;
+        }
+        case rp::Op::Rpc: {
+            rp::Rpc m;
+            Room* r = roomOf(s);
+            if (!rp::decode(data, m) || m.name.empty()) drop();
+            else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
+            else {
+                auto it = std::find_if(r->objects.begin(), r->objects.end(), [&](auto& o) { return o.view == m.view; });
+                bool master = r->master == s.id;
+                if (it == r->objects.end()) refuse(s.peer, rp::Refusal::BadValue);
+                else if (m.name == "startracee" && !master) refuse(s.peer, rp::Refusal::NotMaster);
+                else if (it->owner != s.id && !master) refuse(s.peer, rp::Refusal::NotOwner);
+                else {
+                    // The start signal fixes "Go!" on the server's clock: the start sequencer
+                    // says "Go!" a fixed time after it.
+                    if (m.name == "startracee" && r->goAt < 0) r->goAt = now() + config.goAfterStartMs;
+                    toRoom(*r, rp::encode(rp::RpcOut{m.view, s.id, m.name, m.arg}));
+                }
+            }
+            break;
+        }
+        case rp::Op::DestroyMine:
+            if (data.size() != 1) drop();
+            else if (Room* r = roomOf(s)) destroyObjectsOf(*r, s.id);
+            break;
+        case rp::Op::Finish: {
+            rp::Finish m;
+            Room* r = roomOf(s);
+            if (!rp::decode(data, m)) drop();
+            else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
+            else {
+                Slot* me = r->slot(s.id);
+                std::int64_t elapsed = r->goAt < 0 ? -1 : now() - r->goAt;
+                std::int64_t rtt = s.peer->roundTripTime;
+                // The client's clock starts when the start signal reaches it and its finish
+                // reaches us a while later: its time is the server's less up to one round trip.
+                bool fits = elapsed >= 0 && me->score == 0 && m.timeMs > 0 &&
+                            m.timeMs <= elapsed + config.timeSlackMs && m.timeMs >= elapsed - rtt - config.timeSlackMs;
+                if (!fits) {
+                    ++stats.timesRejected;
+                    refuse(s.peer, rp::Refusal::TimeRejected);
+                } else {
+                    me->score = -m.timeMs;
+                    me->finishAt = now();
+                    changed(*r);
+                }
+            }
+            break;
+        }
+        default: drop();
+        }
+        if (!ok) ++stats.dropped;
+    }
+
+    void disconnected(ENetPeer* peer) {
+        auto it = sessions.find(peer);
+        if (it == sessions.end()) return;
+        Session& s = it->second;
+        if (Room* r = roomOf(s)) {
+            // The place is held: a player whose line dropped may come back.
+            Slot* slot = r->slot(s.id);
+            slot->present = false;
+            slot->leftAt = now();
+            pickMaster(*r);
+            changed(*r);
+            peers[s.id] = nullptr;
+        } else peers.erase(s.id);
+        sessions.erase(it);
+    }
+
+    void poll(int waitMs) {
+        if (!host) return;
+        ENetEvent e;
+        int got = enet_host_service(host, &e, static_cast<enet_uint32>(std::max(0, waitMs)));
+        while (got > 0) {
+            switch (e.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                sessions[e.peer].peer = e.peer;
+                // A vanished client is noticed in seconds, so its held place starts counting.
+                enet_peer_timeout(e.peer, 0, 2000, 5000);
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                ++stats.packetsIn;
+                stats.bytesIn += e.packet->dataLength;
+                auto it = sessions.find(e.peer);
+                if (it == sessions.end() || e.packet->dataLength > rp::MaxClientPacketBytes) ++stats.dropped;
+                else handle(it->second, {e.packet->data, e.packet->dataLength});
+                enet_packet_destroy(e.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: disconnected(e.peer); break;
+            default: break;
+            }
+            got = enet_host_check_events(host, &e);
+        }
+        timers();
+        enet_host_flush(host);
+        stats.rooms = static_cast<int>(rooms.size());
+        stats.sessions = static_cast<int>(sessions.size());
+    }
+};
+
+RoomServer::RoomServer(RoomServerConfig config) : impl_(std::make_unique<Impl>()) { impl_->config = std::move(config); }
+
+RoomServer::~RoomServer() {
+    stop();
+    if (impl_->host) enet_host_destroy(impl_->host);
+}
+
+bool RoomServer::start(std::string& error) {
+    initEnet();
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, impl_->config.host.c_str()) != 0 &&
+        enet_address_set_host(&address, impl_->config.host.c_str()) != 0) {
+        error = "cannot use the address '" + impl_->config.host + "'";
+        return false;
+    }
+    address.port = static_cast<enet_uint16>(impl_->config.port);
+    impl_->host = enet_host_create(&address, impl_->config.maxClients, 2, 0, 0);
+    if (!impl_->host) {
+        error = "cannot listen for race rooms on " + impl_->config.host + ":" + std::to_string(impl_->config.port);
+        return false;
+    }
+    // Bounds what a peer can make us assemble from fragments before the length check sees it.
+    // Above this ENet refuses the fragments itself, which stalls only that peer's own channel.
+    impl_->host->maximumPacketSize = 64 * 1024;
+    return true;
+}
+
+void RoomServer::poll(int waitMs) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->poll(waitMs);
+}
+
+void RoomServer::startThread() {
+    impl_->thread = std::thread([this] {
+        while (!impl_->stopping) {
+            poll(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+}
+
+void RoomServer::stop() {
+    impl_->stopping = true;
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+int RoomServer::port() const { return impl_->host ? impl_->host->address.port : 0; }
+
+RoomServerStats RoomServer::stats() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->stats;
+}
+
+std::int64_t RoomServer::rating(std::int64_t account) const {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->config.db) {
+        auto it = impl_->ratings.find(account);
+        return it == impl_->ratings.end() ? 0 : it->second;
+    }
+    for (auto& [k, v] : impl_->config.db->statistics(account))
+        if (k == "rating") return v;
+    return 0;
+}
+
+} // namespace server
