@@ -9,6 +9,7 @@
 #include "engine/scene/Time.hpp"
 #include "game/bicycle/bicycle_code.hpp"
 #include "game/bicycle/controlHub.hpp"
+#include "game/bike/Ragdoll.hpp"
 
 namespace game {
 
@@ -213,15 +214,17 @@ void biker_logic_mecanim::createRagDoll() {
         Transform* dollHips = doll->transform().find(kBones[0]);
         for (size_t i = 0; i < kBones.size(); ++i)
             if (Transform* b = doll->transform().find(kBones[i])) b->setLocalRotation(pose[i]);
-        // The rider carries on at the speed the bicycle had before whatever stopped it, up off the
-        // saddle and tumbling over the bars.
-        if (Rigidbody* body = dollHips ? dollHips->object().getComponentInParent<Rigidbody>() : nullptr) {
-            bicycle_code* bike = bikeStatusCrashed.get();
-            const Transform& frame = bikeRideOn ? bikeRideOn->transform() : transform();
-            const float speed = bike ? bike->bikeSpeed / 3.6f : 0.0f;
-            body->setVelocity(frame.forward() * speed + Vector3{0, ragdollLift, 0});
-            body->setAngularVelocity(frame.right() * (speed * 1.2f));
-        }
+        // The figure goes limp in the rider's pose (its joints' rest pose) and carries on at the
+        // speed the bicycle had before whatever stopped it, up off the saddle and tumbling over
+        // the bars as one body.
+        Ragdoll limbs;
+        limbs.collect(*doll);
+        limbs.setLimp(true);
+        bicycle_code* bike = bikeStatusCrashed.get();
+        const Transform& frame = bikeRideOn ? bikeRideOn->transform() : transform();
+        const float speed = bike ? bike->bikeSpeed / 3.6f : 0.0f;
+        limbs.launch(frame.forward() * speed + Vector3{0, ragdollLift, 0}, frame.right() * (speed * 1.2f),
+                     dollHips ? dollHips->position() : at);
     }
     ragdollLaunched = true;
     bicycle_code* bike = bikeStatusCrashed.get();
