@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/ui/Gui.hpp"
 #include "game/bicycle/bicycle_code.hpp"
 #include "game/bicycle/controlHub.hpp"
 #include "game/bike/Ragdoll.hpp"
@@ -29,6 +30,11 @@ void biker_logic_mecanim::start() {
     if (myAnimator) {
         if (myAnimator->layerCount() > kReverseLayer) myAnimator->setLayerWeight(kReverseLayer, 0);
         myAnimator->addIKListener(*this, [this](Animator&, int) { ikPass(); });
+        // Without a window or a drawn canvas nobody sees the rider: the pose and the IK that
+        // follows the bars and pedals are work for no one (the ride never reads a bone). The
+        // weights and triggers are still kept, and a fall starts from the seated pose.
+        const Context& c = context();
+        if (!c.window && !(c.gui && c.gui->draws())) myAnimator->setEnabled(false);
     }
 }
 
