@@ -9,6 +9,8 @@
 #include "content/Content.hpp"
 #include "content/bicycle/Bicycle.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/bicycle/bicycle_code.hpp"
 #include "engine/store/Store.hpp"
 
 // Outside any namespace and never inlined, so the profiler finds it by this name.
@@ -32,6 +34,11 @@ int main(int argc, char** argv) {
     rt.runFrames(400, 0.02);
     const long long s0 = rt.time().fixedStepCount();
     bicycleFrames(&rt, frames);
-    std::printf("{\"frames\": %d, \"steps\": %lld}\n", frames, rt.time().fixedStepCount() - s0);
+    // Where the ride got to: a crash on the way stops the steps and spoils the figures.
+    engine::SceneObject* bike = rt.scene().find("mopo");
+    auto* code = bike ? bike->getComponent<game::bicycle_code>() : nullptr;
+    std::printf("{\"frames\": %d, \"steps\": %lld, \"z\": %.1f, \"crashed\": %s}\n", frames,
+                rt.time().fixedStepCount() - s0, bike ? bike->transform().position().z : 0.0f,
+                code && code->crashed ? "true" : "false");
     return 0;
 }
