@@ -4,6 +4,7 @@
 
 #include "content/bicycle/Bicycle.hpp"
 #include "content/bikes/MeshKit.hpp"
+#include "content/bikes/RagdollParts.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorController.hpp"
 #include "engine/physics/Collider.hpp"
@@ -49,8 +50,10 @@ void limb(SceneObject* b, Vector3 to, float radius, const MaterialPtr& m, bool c
     c->setRadius(radius * 1.15f);
 }
 
-// root/Hips/... under `root`; colliders for the ragdoll.
-SceneObject* figure(Scene& s, SceneObject* root, bool colliders) {
+// root/Hips/... under `root`. The ragdoll's figure has colliders and, as the motorbike rider,
+// a kinematic body on each main bone held to its parent bone's by a joint (masses as his).
+SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
+    const bool colliders = ragdoll;
     const RiderPaint p;
     SceneObject* hips = bone(s, "Hips", root, {0, 0.06f, 0});
     {
@@ -59,6 +62,7 @@ SceneObject* figure(Scene& s, SceneObject* root, bool colliders) {
         k.attach(hips, "hips mesh");
         if (colliders) hips->addComponent<BoxCollider>()->setSize({0.3f, 0.16f, 0.22f});
     }
+    Rigidbody* hipsBody = ragdoll ? ragdollPart(hips, 20) : nullptr;
     SceneObject* spine = bone(s, "Spine", hips, {0, 0.07f, 0}, {kSpineLean, 0, 0});
     SceneObject* chest = bone(s, "Chest", spine, {0, 0.2f, 0});
     {
@@ -71,6 +75,11 @@ SceneObject* figure(Scene& s, SceneObject* root, bool colliders) {
             box->setCenter({0, -0.06f, 0});
             box->setSize({0.32f, 0.4f, 0.18f});
         }
+    }
+    Rigidbody* chestBody = nullptr;
+    if (ragdoll) {
+        chestBody = ragdollPart(chest, 15);
+        ragdollCone(chest, hipsBody, {0, 1, 0}, 30, 15);
     }
     SceneObject* neck = bone(s, "Neck", chest, {0, 0.16f, 0.01f}, {-kSpineLean * 0.7f, 0, 0});
     SceneObject* head = bone(s, "Head", neck, {0, 0.07f, 0});
@@ -87,6 +96,10 @@ SceneObject* figure(Scene& s, SceneObject* root, bool colliders) {
             c->setRadius(0.13f);
         }
     }
+    if (ragdoll) {
+        ragdollPart(head, 5);
+        ragdollCone(head, chestBody, {0, 1, 0}, 40, 30);
+    }
     for (int side : {-1, 1}) {
         const float x = static_cast<float>(side);
         const bool left = side < 0;
@@ -97,6 +110,12 @@ SceneObject* figure(Scene& s, SceneObject* root, bool colliders) {
         SceneObject* fore = bone(s, left ? "lForearm" : "rForearm", arm, elbow);
         const Vector3 wrist{0.0f, -0.12f, 0.22f};
         limb(fore, wrist, 0.04f, p.suit, colliders);
+        if (ragdoll) {
+            Rigidbody* armBody = ragdollPart(arm, 3);
+            ragdollCone(arm, chestBody, elbow.normalized(), 70, 30);
+            ragdollPart(fore, 2);
+            ragdollHinge(fore, armBody, 70);
+        }
         SceneObject* hand = bone(s, left ? "lHand" : "rHand", fore, wrist);
         MeshKit k;
         k.box(p.dark, {0, 0, 0.03f}, {0.06f, 0.08f, 0.09f});
@@ -108,6 +127,12 @@ SceneObject* figure(Scene& s, SceneObject* root, bool colliders) {
         SceneObject* calf = bone(s, left ? "lLeg" : "rLeg", thigh, knee);
         const Vector3 ankle{0, -0.42f, -0.12f};
         limb(calf, ankle, 0.055f, p.dark, colliders);
+        if (ragdoll) {
+            Rigidbody* thighBody = ragdollPart(thigh, 7);
+            ragdollCone(thigh, hipsBody, knee.normalized(), 50, 15);
+            ragdollPart(calf, 4);
+            ragdollHinge(calf, thighBody, 70);
+        }
         SceneObject* foot = bone(s, left ? "lFoot" : "rFoot", calf, ankle);
         MeshKit f;
         f.box(p.shoe, {0, -0.03f, 0.05f}, {0.09f, 0.07f, 0.22f});
@@ -233,11 +258,6 @@ SceneObject* buildRagdoll(Scene& s) {
     SceneObject* hips = figure(s, root, true);
     // The figure sits with its hips at the instance's origin, where the rider's hips were.
     hips->transform().setLocalPosition({0, 0, 0});
-    auto* rb = hips->addComponent<Rigidbody>();
-    rb->setMass(70);
-    rb->setDrag(0.05f);
-    rb->setAngularDrag(0.3f);
-    rb->setInertiaTensor({9, 7, 5});
     return doll;
 }
 

@@ -7,11 +7,11 @@
 
 #include "content/bikes/BikeParts.hpp"
 #include "content/bikes/MeshKit.hpp"
+#include "content/bikes/RagdollParts.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/Synth.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Joint.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
@@ -43,34 +43,6 @@ void limb(SceneObject* b, Vector3 to, float radius, const MaterialPtr& m) {
     auto* c = b->addComponent<engine::SphereCollider>();
     c->setCenter(to * 0.5f);
     c->setRadius(radius * 1.1f);
-}
-
-// A ragdoll part: kinematic while the animation drives the bone.
-engine::Rigidbody* part(SceneObject* b, float mass) {
-    auto* rb = b->addComponent<engine::Rigidbody>();
-    rb->setMass(mass);
-    rb->setDrag(0.1f);
-    rb->setAngularDrag(0.5f);
-    rb->setKinematic(true);
-    return rb;
-}
-
-// Held to the parent bone's body at the bone's origin, twisting about `along`.
-void coneJoint(SceneObject* b, engine::Rigidbody* parent, Vector3 along, float swing, float twist) {
-    auto* j = b->addComponent<engine::ConeTwistJoint>();
-    j->connectedBody.reset(parent);
-    j->axis = along;
-    j->swingLimit = swing;
-    j->twistLimit = twist;
-}
-
-// Bends about the bone's own X (across the body), either way from the seated pose.
-void hingeJoint(SceneObject* b, engine::Rigidbody* parent, float range) {
-    auto* j = b->addComponent<engine::HingeJoint>();
-    j->connectedBody.reset(parent);
-    j->axis = {1, 0, 0};
-    j->minAngle = -range;
-    j->maxAngle = range;
 }
 
 // The seat pose: the spine leans into the bars, more when tucked at speed; in the air the rider
@@ -124,7 +96,7 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         box->setSize({0.3f, 0.16f, 0.22f});
     }
     // The heaviest part: the fall's push lands on it and the joints share it out.
-    engine::Rigidbody* pelvisBody = part(pelvis, 20);
+    engine::Rigidbody* pelvisBody = ragdollPart(pelvis, 20);
 
     SceneObject* spine = bone(s, " Spine", pelvis, {0, 0.08f, 0}, Quaternion::euler(lean, 0, 0));
     {
@@ -136,8 +108,8 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         box->setCenter({0, 0.26f, 0});
         box->setSize({0.34f, 0.42f, 0.2f});
     }
-    engine::Rigidbody* spineBody = part(spine, 15);
-    coneJoint(spine, pelvisBody, {0, 1, 0}, 30, 15);
+    engine::Rigidbody* spineBody = ragdollPart(spine, 15);
+    ragdollCone(spine, pelvisBody, {0, 1, 0}, 30, 15);
     SceneObject* head = bone(s, " Head", spine, {0, 0.5f, 0.02f}, Quaternion::euler(-lean * 0.6f, 0, 0));
     {
         MeshKit k;
@@ -175,8 +147,8 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
             o->setActive(false);
         }
     }
-    part(head, 5);
-    coneJoint(head, spineBody, {0, 1, 0}, 40, 30);
+    ragdollPart(head, 5);
+    ragdollCone(head, spineBody, {0, 1, 0}, 40, 30);
 
     // Arms reach forward and down to the grips; IK finishes the job.
     for (int side : {-1, 1}) {
@@ -185,13 +157,13 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         SceneObject* upper = bone(s, left ? " L UpperArm" : " R UpperArm", spine, {0.2f * x, 0.42f, 0});
         const Vector3 elbow{0.03f * x, -0.16f, 0.22f};
         limb(upper, elbow, 0.055f, p.rider);
-        engine::Rigidbody* upperBody = part(upper, 3);
-        coneJoint(upper, spineBody, elbow.normalized(), 70, 30);
+        engine::Rigidbody* upperBody = ragdollPart(upper, 3);
+        ragdollCone(upper, spineBody, elbow.normalized(), 70, 30);
         SceneObject* fore = bone(s, left ? " L ForeArm" : " R ForeArm", upper, elbow);
         const Vector3 wrist{0.0f, -0.12f, 0.23f};
         limb(fore, wrist, 0.045f, p.rider);
-        part(fore, 2);
-        hingeJoint(fore, upperBody, 70);
+        ragdollPart(fore, 2);
+        ragdollHinge(fore, upperBody, 70);
         SceneObject* hand = bone(s, left ? " L Hand" : " R Hand", fore, wrist);
         MeshKit k;
         k.box(p.riderDark, {0, 0, 0.04f}, {0.07f, 0.09f, 0.1f});
@@ -206,13 +178,13 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         SceneObject* thigh = bone(s, left ? " L Thigh" : " R Thigh", pelvis, {0.12f * x, -0.02f, 0.02f});
         const Vector3 knee = left ? Vector3{0.08f * x, -0.22f, 0.34f} : Vector3{0.05f * x, -0.1f, 0.4f};
         limb(thigh, knee, 0.075f, p.riderDark);
-        engine::Rigidbody* thighBody = part(thigh, 7);
-        coneJoint(thigh, pelvisBody, knee.normalized(), 50, 15);
+        engine::Rigidbody* thighBody = ragdollPart(thigh, 7);
+        ragdollCone(thigh, pelvisBody, knee.normalized(), 50, 15);
         SceneObject* calf = bone(s, left ? " L Calf" : " R Calf", thigh, knee);
         const Vector3 ankle = left ? Vector3{0.06f * x, -0.44f, -0.02f} : Vector3{0.02f * x, -0.38f, -0.16f};
         limb(calf, ankle, 0.06f, p.riderDark);
-        part(calf, 4);
-        hingeJoint(calf, thighBody, 70);
+        ragdollPart(calf, 4);
+        ragdollHinge(calf, thighBody, 70);
         SceneObject* foot = bone(s, left ? " L Foot" : " R Foot", calf, ankle);
         MeshKit k;
         k.box(p.seat, {0, -0.03f, 0.06f}, {0.1f, 0.08f, 0.24f});

@@ -213,10 +213,31 @@ InputField* Gui::focusedField() const { return focused_.get(); }
 
 // -- events ------------------------------------------------------------------------------------
 
+// With nothing touched, typed or scrolled, and no key held that a button is bound to, there is
+// nothing for a widget to hear and nothing a layout would change: a ride on autopilot, or one
+// steered with the keys the ride reads itself, skips the work.
+bool Gui::widgetsIdle() const {
+    const Input& in = *ctx_.input;
+    if (!in.pointers().empty() || !in.textThisFrame().empty() || in.scrollDelta().x != 0 || in.scrollDelta().y != 0)
+        return false;
+    // A button the keys held last time must hear them let go.
+    if (!captures_.empty() || focused_.get() || keyHeldButton_) return false;
+    if (in.quiet() || !ctx_.scene) return true;
+    for (Button* b : ctx_.scene->componentsOfType<Button>()) {
+        if (b->destroyed()) continue;
+        for (Key k : b->keys)
+            if (in.getKey(k)) return false;
+        for (GamepadButton g : b->gamepadButtons)
+            if (in.getButton(g)) return false;
+    }
+    // A field focused from code takes the keys (a backspace types nothing) from the next pass.
+    for (InputField* f : ctx_.scene->componentsOfType<InputField>())
+        if (!f->destroyed() && f->isFocused()) return false;
+    return true;
+}
+
 void Gui::processInput() {
-    // With nothing held, touched or typed there is nothing for a widget to hear, and nothing a
-    // layout would change: a ride on autopilot skips the work.
-    if (ctx_.input && ctx_.input->quiet() && captures_.empty() && !focused_.get()) return;
+    if (ctx_.input && widgetsIdle()) return;
     layoutAll();
     if (!ctx_.input) return;
     const Input& in = *ctx_.input;
@@ -282,6 +303,7 @@ void Gui::processInput() {
     }
 
     // Keys and gamepad buttons bound to buttons, a field's typing, the wheel over a list.
+    keyHeldButton_ = false;
     for (const Node& n : nodes_) {
         if (!n.selectable) continue;
         if (Button* b = n.button; b && !(b->keys.empty() && b->gamepadButtons.empty() && !b->action)) {
@@ -289,6 +311,7 @@ void Gui::processInput() {
             for (Key k : b->keys) down = down || in.getKey(k);
             for (GamepadButton g : b->gamepadButtons) down = down || in.getButton(g);
             b->setKeyHeld(down && b->isInteractable());
+            keyHeldButton_ = keyHeldButton_ || (down && b->isInteractable());
         }
         if (InputField* f = n.field; f && f->isFocused() && f != focused_.get()) {
             if (InputField* old = focused_.get()) old->deactivate();

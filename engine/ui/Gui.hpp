@@ -48,6 +48,8 @@ public:
     // as far as its box allows, so a larger size never spills over a neighbour.
     float textScale = 1.0f;
     void setTextScale(float s) { textScale = s < 1.0f ? 1.0f : s > 2.0f ? 2.0f : s; }
+    // Whether the canvases are laid out and drawn each frame (see GuiSettings::draw).
+    bool draws() const { return draw_; }
     // Text size in the units of `size`.
     Vector2 measureText(std::string_view text, float size, bool bold = false, float wrapWidth = 0.0f) {
         return fonts_.measure(text, size, bold, wrapWidth);
@@ -101,6 +103,7 @@ private:
         int depth;
         Quad2D quad;
     };
+    bool widgetsIdle() const;
     void layoutAll();
     void layoutNode(SceneObject& o, Rect parentLocal, Vector2 origin, Vector2 scale, Rect clip, bool isRoot);
     void drawNodes();
@@ -116,6 +119,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<Canvas*> canvases_;
     bool draw_ = true;
+    bool keyHeldButton_ = false; // the last pass held a button down by its keys
     // What a component is to the canvas, cached by its type (a dynamic_cast per component
     // per frame was most of the layout's cost).
     enum class Kind : std::uint8_t { Other, Rect, Image, Text, Graphic, Button, Slider, InputField, Selectable, Scroll };

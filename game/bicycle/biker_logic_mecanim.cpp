@@ -7,8 +7,10 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/ui/Gui.hpp"
 #include "game/bicycle/bicycle_code.hpp"
 #include "game/bicycle/controlHub.hpp"
+#include "game/bike/Ragdoll.hpp"
 
 namespace game {
 
@@ -28,6 +30,11 @@ void biker_logic_mecanim::start() {
     if (myAnimator) {
         if (myAnimator->layerCount() > kReverseLayer) myAnimator->setLayerWeight(kReverseLayer, 0);
         myAnimator->addIKListener(*this, [this](Animator&, int) { ikPass(); });
+        // Without a window or a drawn canvas nobody sees the rider: the pose and the IK that
+        // follows the bars and pedals are work for no one (the ride never reads a bone). The
+        // weights and triggers are still kept, and a fall starts from the seated pose.
+        const Context& c = context();
+        if (!c.window && !(c.gui && c.gui->draws())) myAnimator->setEnabled(false);
     }
 }
 
@@ -213,15 +220,17 @@ void biker_logic_mecanim::createRagDoll() {
         Transform* dollHips = doll->transform().find(kBones[0]);
         for (size_t i = 0; i < kBones.size(); ++i)
             if (Transform* b = doll->transform().find(kBones[i])) b->setLocalRotation(pose[i]);
-        // The rider carries on at the speed the bicycle had before whatever stopped it, up off the
-        // saddle and tumbling over the bars.
-        if (Rigidbody* body = dollHips ? dollHips->object().getComponentInParent<Rigidbody>() : nullptr) {
-            bicycle_code* bike = bikeStatusCrashed.get();
-            const Transform& frame = bikeRideOn ? bikeRideOn->transform() : transform();
-            const float speed = bike ? bike->bikeSpeed / 3.6f : 0.0f;
-            body->setVelocity(frame.forward() * speed + Vector3{0, ragdollLift, 0});
-            body->setAngularVelocity(frame.right() * (speed * 1.2f));
-        }
+        // The figure goes limp in the rider's pose (its joints' rest pose) and carries on at the
+        // speed the bicycle had before whatever stopped it, up off the saddle and tumbling over
+        // the bars as one body.
+        Ragdoll limbs;
+        limbs.collect(*doll);
+        limbs.setLimp(true);
+        bicycle_code* bike = bikeStatusCrashed.get();
+        const Transform& frame = bikeRideOn ? bikeRideOn->transform() : transform();
+        const float speed = bike ? bike->bikeSpeed / 3.6f : 0.0f;
+        limbs.launch(frame.forward() * speed + Vector3{0, ragdollLift, 0}, frame.right() * (speed * 1.2f),
+                     dollHips ? dollHips->position() : at);
     }
     ragdollLaunched = true;
     bicycle_code* bike = bikeStatusCrashed.get();

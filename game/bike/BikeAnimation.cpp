@@ -22,8 +22,7 @@ void BikeAnimation::awake() {
         animator = body->getComponent<Animator>();
         myPosition = body->transform().localPosition();
         myRotation = body->transform().localRotation();
-        ragdollBodies_ = body->getComponentsInChildren<Rigidbody>(true);
-        ragdollColliders_ = body->getComponentsInChildren<Collider>(true);
+        ragdoll_.collect(*body);
         if (animator) animator->addIKListener(*this, [this](Animator&, int) { ikPass(); });
     }
     DisableRagdoll(true);
@@ -49,10 +48,7 @@ Routine BikeAnimation::lookForHandles() {
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {
-    for (auto* rb : ragdollBodies_)
-        if (rb && !rb->destroyed()) rb->setKinematic(!active);
-    for (auto* c : ragdollColliders_)
-        if (c && !c->destroyed()) c->setEnabled(active);
+    ragdoll_.setLimp(active);
 }
 
 void BikeAnimation::update() {
@@ -137,17 +133,8 @@ void BikeAnimation::kaatuunytt() {
                 SceneObject* cam = scene().find("Main Camera");
                 Vector3 forward = cam ? cam->transform().forward() : Vector3::forward();
                 Vector3 push = forward * (bike ? bike->speed : 0.0f) * 500.0f;
-                // The push is the whole rider's: on a jointed body it is shared by mass among the
-                // parts, so the body flies as one instead of the pelvis tearing at its joints.
-                float total = 0;
-                for (auto* b : ragdollBodies_)
-                    if (b && !b->destroyed()) total += b->mass();
-                if (total > 0 && ragdollBodies_.size() > 1) {
-                    for (auto* b : ragdollBodies_)
-                        if (b && !b->destroyed()) b->addForce(push * (b->mass() / total));
-                } else {
-                    rb->addForce(push);
-                }
+                // The push is the whole rider's, shared among the jointed parts.
+                if (!ragdoll_.push(push)) rb->addForce(push);
             }
     if (time != 0) return;
     time = 1;

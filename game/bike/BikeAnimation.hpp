@@ -7,6 +7,7 @@
 #include "engine/core/Quaternion.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
+#include "game/bike/Ragdoll.hpp"
 
 namespace engine {
 class Animator;
@@ -60,8 +61,7 @@ private:
     engine::Routine lookForHandles();
     void findHandles();
     void ikPass();
-    std::vector<engine::Rigidbody*> ragdollBodies_;
-    std::vector<engine::Collider*> ragdollColliders_;
+    Ragdoll ragdoll_;
 };
 
 } // namespace game

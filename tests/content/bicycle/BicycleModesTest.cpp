@@ -113,6 +113,26 @@ TEST(BicycleRider, TheFootGoesDownWithTheSpeedAndOneCrashMakesOneRagdoll) {
     EXPECT_EQ(r.body().centerOfMass().y, -0.2f);
 }
 
+// A headless ride that draws nothing (the command line's, the bench's) skips the rider's pose.
+TEST(BicycleRider, UnwatchedTheRiderIsNotAnimatedAndStillFalls) {
+    for (bool watched : {true, false}) {
+        RuntimeOptions o;
+        o.echoLog = false;
+        o.gui.draw = watched;
+        Runtime rt(std::move(o));
+        content::registerContent(rt);
+        rt.scenes().loadNow(content::kBicycleScene);
+        rt.runFrames(25, 0.02);
+        auto* rider = rt.scene().find("char_anim")->getComponent<game::biker_logic_mecanim>();
+        ASSERT_NE(rider->myAnimator, nullptr);
+        EXPECT_EQ(rider->myAnimator->enabled(), watched);
+        rider->createRagDoll();
+        rt.runFrames(1, 0.02);
+        EXPECT_NE(rt.scene().find("char_ragDoll(Clone)"), nullptr) << watched;
+        EXPECT_TRUE(rt.scene().find("mopo")->getComponent<game::bicycle_code>()->crashed);
+    }
+}
+
 TEST(BicycleRider, StuntsPlayTheirAnimationsAndTheRiderLeansIntoTurns) {
     BicycleRide r;
     auto* rider = r.rt.scene().find("char_anim")->getComponent<game::biker_logic_mecanim>();

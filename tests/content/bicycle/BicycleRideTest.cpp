@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Selectables.hpp"
 
+#include "engine/physics/Joint.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -209,9 +210,32 @@ TEST(BicycleRide, AnObstacleThrowsTheRiderOffAndEndsTheRide) {
     EXPECT_FALSE(r.rt.scene().find("char_anim")->transform().find("root/Hips")->object().activeSelf());
     EXPECT_FALSE(r.over());
     const Vector3 thrown = doll->transform().find("root/Hips")->position();
+    // Jointed and limp: a dynamic body on each main bone, each held to its parent bone's.
+    const auto bodies = doll->getComponentsInChildren<Rigidbody>(true);
+    EXPECT_EQ(bodies.size(), game::biker_logic_mecanim::kBones.size());
+    for (auto* b : bodies) EXPECT_FALSE(b->isKinematic()) << b->object().name;
+    EXPECT_EQ(doll->getComponentsInChildren<Joint>(true).size(), bodies.size() - 1);
+    const Transform* hips = doll->transform().find("root/Hips");
+    const char* limbs[] = {"root/Hips/Spine/Chest/Neck/Head", "root/Hips/Spine/Chest/lShoulder/lArm/lForearm",
+                           "root/Hips/Spine/Chest/rShoulder/rArm/rForearm", "root/Hips/lUpperLeg/lLeg",
+                           "root/Hips/rUpperLeg/rLeg"};
+    auto pose = [&] {
+        std::vector<Vector3> at;
+        for (const char* l : limbs) at.push_back(hips->inverseTransformPoint(doll->transform().find(l)->position()));
+        return at;
+    };
+    const std::vector<Vector3> seated = pose();
     ASSERT_GE(r.until([&] { return r.over(); }, 3), 0.0f);
     const Vector3 landed = doll->transform().find("root/Hips")->position();
     EXPECT_GT(Vector3::distance(thrown, landed), 0.5f) << "the ragdoll falls";
+    const std::vector<Vector3> fallen = pose();
+    float moved = 0;
+    for (size_t i = 0; i < seated.size(); ++i) {
+        moved = std::max(moved, Vector3::distance(seated[i], fallen[i]));
+        // The joints hold: no part comes loose from the body.
+        EXPECT_LT(Vector3::distance(seated[i], fallen[i]), 0.9f) << limbs[i];
+    }
+    EXPECT_GT(moved, 0.05f) << "the limbs swing about the hips";
     r.rt.runFrames(1, 0.02);
     EXPECT_EQ(r.rt.scene().find("mopo"), nullptr);
 }

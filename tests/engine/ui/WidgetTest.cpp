@@ -113,6 +113,44 @@ TEST(Button, MouseAndKeyHoldTwoButtons) {
     EXPECT_EQ(gas.press + lean.press, 2);
 }
 
+// A ride steered with keys no button is bound to: the bound buttons, a moved button and a field
+// focused from code still hear what is meant for them.
+TEST(Button, KeysNoWidgetIsBoundToLeaveTheWidgetsWorking) {
+    Counts brake;
+    UiWorld w([&](Scene& s) {
+        countedButton(s, "Brake", {0, 0}, brake)->keys = {Key::S};
+        ui::inputField(s, "field", s.find("Canvas"), {0, 300}, {400, 60}, "Your name");
+    });
+    auto* b = w.h.component<Button>("Brake");
+    w.input().setKey(Key::W, true);
+    w.input().setKey(Key::LeftShift, true);
+    w.frame();
+    EXPECT_FALSE(b->held());
+    w.input().setKey(Key::S, true);
+    w.frame();
+    EXPECT_TRUE(b->held());
+    w.input().setKey(Key::S, false);
+    w.frame();
+    EXPECT_FALSE(b->held());
+    EXPECT_EQ(brake.press, 1);
+    EXPECT_EQ(brake.click, 1);
+
+    b->object().transform().setLocalPosition({400, 0, 0});
+    w.frame();
+    w.tap(at(400, 0));
+    EXPECT_EQ(brake.press, 2) << "the tap finds the button where it went";
+
+    auto* f = w.h.component<InputField>("field");
+    f->setText("ab");
+    f->activate();
+    w.frame();
+    w.input().setKey(Key::Backspace, true);
+    w.frame();
+    w.input().setKey(Key::Backspace, false);
+    w.frame();
+    EXPECT_EQ(f->text(), "a");
+}
+
 // Where a button sits and what is around it decides whether a tap reaches it.
 struct ReachCase {
     const char* name;
