@@ -225,6 +225,8 @@ bool Gui::widgetsIdle() const {
     if (in.quiet() || !ctx_.scene) return true;
     for (Button* b : ctx_.scene->componentsOfType<Button>()) {
         if (b->destroyed()) continue;
+        // The player's own binding for the button's action counts as much as its fixed keys.
+        if (b->action && in.bindings.held(in, *b->action)) return false;
         for (Key k : b->keys)
             if (in.getKey(k)) return false;
         for (GamepadButton g : b->gamepadButtons)
