@@ -192,6 +192,7 @@ TEST(TrickPoses, EachLooksLikeItsNameFromTheCamerasSide) {
 
 // A picture of each pose from the ride camera's side, for a look: trick0.png .. trick8.png in the
 // test's folder.
+#ifdef WHEELIE_TRICK_PICTURES
 TEST(TrickPosesPicture, EachPoseFromTheCamerasSide) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -207,3 +208,4 @@ TEST(TrickPosesPicture, EachPoseFromTheCamerasSide) {
         EXPECT_EQ(r.h.runtime.renderer().screenshotError(), "");
     }
 }
+#endif
