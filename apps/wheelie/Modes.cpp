@@ -11,34 +11,34 @@ namespace {
 
 namespace m = content::modes;
 
-// One row per mode button. "maa" 0 is the free ride in the city (the block course keeps the city
-// record on it), 101 the first lava level, 999 a free ride chosen in the garage.
-const ModeDef kModes[] = {
-    {"city", m::kCityScene, 0, -1, -1, false},
-    {"drag", m::kDragScene, 999, -1, -1, false},
-    {"blocks", m::kBlocksScene, 0, -1, -1, false},
-    {"lava", m::kLavaScene, 101, -1, -1, false},
-    {"wheeliechallenge", m::kWheelieChallengeScene, 0, -1, -1, false},
-    {"survival", m::kSurvivalScene, 999, -1, -1, false},
-    {"bicycle", content::kBicycleScene, -1, -1, -1, true},
-    {"bicycle2", content::kBicycleScene2, -1, -1, -1, true},
-    // The new-player test drive: bike 14 on "maa" 3000, where the trick training runs.
-    {"training", 1, 3000, content::bicyclepaths::testDriveNumber, -1, false},
-    {"daily", 1, 0, -1, 1, false},
-    {"endless", content::endless::kEndlessScene, 999, -1, -1, false},
-};
+// One row per mode button. The motorbike mode rides come from their scenes' own table (the one the
+// garage's buttons use), so a scene or level number is written in one place.
+const std::vector<ModeDef>& modes() {
+    static const std::vector<ModeDef> all = [] {
+        std::vector<ModeDef> v;
+        for (const m::ModeRide& r : m::kModeRides) v.push_back({r.name, r.scene, r.maa, -1, -1, false});
+        v.push_back({"bicycle", content::kBicycleScene, -1, -1, -1, true});
+        v.push_back({"bicycle2", content::kBicycleScene2, -1, -1, -1, true});
+        // The new-player test drive: bike 14 on "maa" 3000, where the trick training runs.
+        v.push_back({"training", 1, 3000, content::bicyclepaths::testDriveNumber, -1, false});
+        v.push_back({"daily", 1, 0, -1, 1, false});
+        v.push_back({"endless", content::endless::kEndlessScene, 999, -1, -1, false});
+        return v;
+    }();
+    return all;
+}
 
 } // namespace
 
 const ModeDef* findMode(const std::string& name) {
-    for (const ModeDef& m : kModes)
+    for (const ModeDef& m : modes())
         if (name == m.name) return &m;
     return nullptr;
 }
 
 std::vector<std::string> modeNames() {
     std::vector<std::string> out;
-    for (const ModeDef& m : kModes) out.push_back(m.name);
+    for (const ModeDef& m : modes()) out.push_back(m.name);
     return out;
 }
 

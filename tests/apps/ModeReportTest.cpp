@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/apps/ReportLine.hpp"
 #include "tests/apps/RunWheelie.hpp"
 #include "tests/engine/store/TempDir.hpp"
 
@@ -13,14 +14,7 @@ namespace {
 using engine::testing::TempDir;
 using testing::runWheelie;
 
-nlohmann::json ride(const TempDir& home, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--headless", "--profile", home.file("p"), "--report"});
-    auto r = runWheelie(args, home.path().string());
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    auto lines = testing::linesOf(r.out);
-    EXPECT_FALSE(lines.empty()) << r.err;
-    return lines.empty() ? nlohmann::json{} : nlohmann::json::parse(lines.back());
-}
+nlohmann::json ride(const TempDir& home, std::vector<std::string> args) { return testing::reportOf(home, std::move(args)); }
 
 TEST(ModeReport, ThePedalPlanRidesTheBicycleSceneAndReportsItsFigures) {
     TempDir home;
