@@ -11,6 +11,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "game/bike/BikeCamera.hpp"
+#include "game/services/mainosnayta.hpp"
 #include "game/bike/gyro.hpp"
 #include "game/progress/bikespawn.hpp"
 #include "game/progress/restart.hpp"
@@ -38,6 +39,8 @@ SceneObject* buildCamera(Scene& scene, Vector3 bikeAt) {
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 900;
     cam->backgroundColor = Color::rgb8(132, 178, 226);
+    // The in-world advertising starts with the ride and places its posters for this camera.
+    o->addComponent<game::pelimainos>()->cameraa = cam;
     auto* follow = o->addComponent<game::BikeCamera>();
     follow->xarvo = -kCameraAhead;
     // Level 1000 rides along Z: the same height, and 2.7 behind the bike along its line.

@@ -1,4 +1,5 @@
 #include "content/ride/Track.hpp"
+#include "content/ride/Billboards.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@ constexpr float kChunkLength = 200.0f;
 // The track body reaches this far below its lowest point, so the side the camera sees is solid.
 constexpr float kBodyDepth = 4.0f;
 constexpr float kSceneryBlock = 400.0f;
+constexpr float kBoardSpacing = 250.0f;
 // A section is built, and continued, in pieces this long: small enough to make in one step
 // while riding, long enough that few stand at a time.
 constexpr float kPieceLength = 800.0f;
@@ -205,6 +207,11 @@ void buildScenery(Scene& scene, SceneObject* parent, const Course& course, float
             float g = landAt(course, s);
             appendMesh(*walls, *meshes::box({w, h, d}), {s, g + h * 0.5f, z});
             appendMesh(*roofs, *meshes::box({w + 0.6f, 0.6f, d + 0.6f}), {s, g + h + 0.3f, z});
+        }
+        // A sponsor board every 250 m, between the posts and the trees.
+        for (float s = std::ceil(b0 / kBoardSpacing) * kBoardSpacing; s < b1; s += kBoardSpacing) {
+            if (s < 20) continue; // not in the start's picture
+            buildBillboard(scene, parent, {s, landAt(course, s), 6.5f}, static_cast<int>(s / kBoardSpacing));
         }
         std::string n = std::to_string(block);
         meshObject(scene, "Posts " + n, parent, posts, {L.post}, false);

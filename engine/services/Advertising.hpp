@@ -32,6 +32,10 @@ public:
     void registerCamera(Camera* camera) { camera_ = camera; }
     Camera* camera() const { return camera_; }
     bool inGameReady() const { return inGameReady_; }
+    // A poster of the in-world service counts as seen once it has been in the camera's view for
+    // a second; the count is all the service keeps (no network, nothing about the player).
+    void countImpression() { ++impressions_; }
+    int impressions() const { return impressions_; }
 
     bool enabled = true;
     bool showing() const { return showing_; }
@@ -45,6 +49,7 @@ private:
     std::function<void(ShowResult)> done_;
     Camera* camera_ = nullptr;
     bool inGameReady_ = false;
+    int impressions_ = 0;
 };
 
 } // namespace engine
