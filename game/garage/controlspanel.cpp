@@ -168,10 +168,14 @@ void controlspanel::refresh() {
             t->color = b.conflicted(a) ? kWarning : Color::white();
         }
         if (Text* t = padTexts[i].get()) {
-            // The left stick always leans; a lean button is an extra.
+            // The left stick always leans the motorbike and steers the bicycle, and the right
+            // trigger pedals; a button for those is an extra.
             std::string s = bind.button                ? buttonLabel(*bind.button, b.padStyle())
                             : a == Action::LeanBack    ? "Left stick up"
                             : a == Action::LeanForward ? "Left stick down"
+                            : a == Action::SteerLeft   ? "Left stick left"
+                            : a == Action::SteerRight  ? "Left stick right"
+                            : a == Action::Pedal       ? "Right trigger"
                                                        : "-";
             if (bind.altButton) s += " / " + buttonLabel(*bind.altButton, b.padStyle());
             if (action_ == i && pad_) s = "...";
