@@ -1,10 +1,20 @@
-// The headless ride for a profiler: a level, a bike and an autopilot plan, warmed up for two
-// game seconds, then `rideFrames` runs the measured part. Run it under callgrind with
-// `--collect-atstart=no --toggle-collect=rideFrames*` (bench/profile_step.py does), so the
-// table shows the step of a warm ride and nothing of the start.
+// The headless ride for a profiler: a level, a bike and an autopilot plan, warmed up, then
+// `rideFrames` runs the measured part.
 //   ride_profile LEVEL BIKE PLAN SECONDS
+//     Run it under callgrind with `--collect-atstart=no --toggle-collect=rideFrames*`
+//     (bench/profile_step.py does), so the table shows the step of a warm ride and nothing of
+//     the start (two game seconds of warm-up; 20 s measured by default).
+//   ride_profile --allocations LEVEL BIKE PLAN SECONDS
+//     Where a warm ride still allocates: every heap allocation made after one second of
+//     warm-up is printed as a call stack (the first TRACE_LIMIT of them, 30 by default), then
+//     the count per step (60 s by default).
+#include <execinfo.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "apps/wheelie/Autopilot.hpp"
@@ -12,17 +22,56 @@
 #include "content/Content.hpp"
 #include "engine/app/Runtime.hpp"
 
+namespace {
+
+std::atomic<bool> tracing{false};
+std::atomic<long> counted{0};
+long traceLimit = 30;
+thread_local bool inside = false;
+
+// Counts, and names the callers of, the allocations while `tracing`; one relaxed load else.
+void* allocate(std::size_t n) {
+    if (tracing.load(std::memory_order_relaxed) && !inside) {
+        inside = true;
+        long k = counted.fetch_add(1);
+        if (k < traceLimit) {
+            void* frames[24];
+            int depth = backtrace(frames, 24);
+            std::fprintf(stderr, "-- allocation %ld of %zu bytes\n", k, n);
+            backtrace_symbols_fd(frames, depth, 2);
+        }
+        inside = false;
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 // Outside any namespace and never inlined, so the profiler finds it by this name.
 extern "C" __attribute__((noinline)) void rideFrames(engine::Runtime* rt, int frames) {
     rt->runFrames(frames, 0.02);
 }
 
 int main(int argc, char** argv) {
+    const bool allocations = argc > 1 && std::strcmp(argv[1], "--allocations") == 0;
+    if (allocations) {
+        --argc;
+        ++argv;
+    }
+    if (const char* limit = std::getenv("TRACE_LIMIT")) traceLimit = std::atol(limit);
     wheelie::CliOptions o;
     o.level = argc > 1 ? std::atol(argv[1]) : 1;
     o.bike = argc > 2 ? std::atol(argv[2]) : 0;
     std::string planName = argc > 3 ? argv[3] : "throttle";
-    double seconds = argc > 4 ? std::atof(argv[4]) : 20.0;
+    double seconds = argc > 4 ? std::atof(argv[4]) : allocations ? 60.0 : 20.0;
     wheelie::Plan plan;
     if (!wheelie::planFromName(planName, plan)) {
         std::fprintf(stderr, "ride_profile: unknown plan '%s'\n", planName.c_str());
@@ -37,8 +86,17 @@ int main(int argc, char** argv) {
     content::registerContent(rt);
     rt.scenes().loadNow(wheelie::prepareRide(rt.prefs(), o));
     rt.scene().createObject("autopilot")->addComponent<wheelie::Autopilot>()->plan = plan;
-    rt.runFrames(100, 0.02);
+    rt.runFrames(allocations ? 50 : 100, 0.02);
+    const auto s0 = rt.time().fixedStepCount();
+    tracing = allocations;
     rideFrames(&rt, static_cast<int>(seconds / 0.02));
-    std::printf("{\"steps\": %lld}\n", static_cast<long long>(rt.time().fixedStepCount()));
+    tracing = false;
+    if (!allocations) {
+        std::printf("{\"steps\": %lld}\n", static_cast<long long>(rt.time().fixedStepCount()));
+        return 0;
+    }
+    const long steps = static_cast<long>(rt.time().fixedStepCount() - s0);
+    std::printf("{\"allocations\": %ld, \"steps\": %ld, \"per_step\": %.4f}\n", counted.load(), steps,
+                steps ? static_cast<double>(counted.load()) / steps : 0.0);
     return 0;
 }

@@ -61,9 +61,6 @@ void Autopilot::fixedUpdate() {
         tilt(0);
         return;
     }
-    maxSpeed = std::max(maxSpeed, b->speed);
-    maxWheelie = std::max(maxWheelie, b->Wheelie);
-    minEndo = std::min(minEndo, b->Endo);
     switch (plan) {
     case Plan::Throttle:
         b->accelFwd = 1;

@@ -23,10 +23,8 @@ class Autopilot : public engine::Behaviour {
 public:
     Plan plan = Plan::Throttle;
 
-    // What the ride did until the rider fell, for the report.
-    float maxSpeed = 0;
-    float maxWheelie = 0;
-    float minEndo = 0;
+    // The rider fell: the pilot lets go of everything (the report's figures are RideWatch's,
+    // which measures every ride, piloted or not).
     bool crashed = false;
 
     void fixedUpdate() override;

@@ -1,7 +1,10 @@
 #include "content/bicycle/BicycleCanvas.hpp"
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/input/Input.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/bicycle/bicyclerestart.hpp"
@@ -58,13 +61,34 @@ Text* label(Scene& s, const char* name, SceneObject* parent, const Place& p, std
     return t;
 }
 
-Button* button(Scene& s, const char* name, SceneObject* parent, const Place& p, const char* text, std::vector<Key> keys,
-               std::vector<GamepadButton> pad) {
+// "W/Up": the keys the player has bound to the action, as the labels name them; both Shifts
+// are one "Shift" and Escape is "Esc", so the defaults read as short as the key list allows.
+std::string keysOf(const Bindings& b, Action a) {
+    std::vector<Key> keys = b.keys(a);
+    if (keys == std::vector<Key>{Key::LeftShift, Key::RightShift}) return "Shift";
+    std::string out;
+    for (Key k : keys) out += (out.empty() ? "" : "/") + std::string(k == Key::Escape ? "Esc" : keyName(k));
+    return out.empty() ? "-" : out;
+}
+
+// The first of them, where a button's caption has room for one.
+std::string firstKeyOf(const Bindings& b, Action a) {
+    std::string all = keysOf(b, a);
+    return all == "Shift" ? all : all.substr(0, all.find('/'));
+}
+
+const Bindings& bindingsOf(Scene& s) {
+    static const Bindings kDefaults;
+    return s.context().input ? s.context().input->bindings : kDefaults;
+}
+
+// A control held by the keys and pad buttons bound to `action`, read by the canvas each frame.
+Button* button(Scene& s, const char* name, SceneObject* parent, const Place& p, const std::string& text,
+               std::optional<Action> action) {
     Button* b = ui::button(s, name, parent, p.pos, p.size, text, kControl);
     if (Transform* t = b->object().transform().find("Text"))
         if (auto* label = t->object().getComponent<Text>()) label->fontSize = 20;
-    b->keys = std::move(keys);
-    b->gamepadButtons = std::move(pad);
+    b->action = action;
     return b;
 }
 
@@ -91,7 +115,8 @@ void pedalRing(Scene& s, SceneObject* canvas) {
     auto* drive = stick->object().addComponent<game::pedalstick>();
     drive->ring = ring->object().getComponent<UiRect>();
     drive->radius = 70;
-    label(s, "pedallabel", canvas, L.pedalLabel, "PEDAL: circle / W / RT", 18);
+    label(s, "pedallabel", canvas, L.pedalLabel, "PEDAL: circle / " + firstKeyOf(bindingsOf(s), Action::Pedal) + " / RT",
+          18);
     UiRect* jumpParent = ui::element(s, "jumpsliderparent", canvas, L.jumpsliderparent.pos, L.jumpsliderparent.size);
     Slider* jump = ui::slider(s, "jumpslider", &jumpParent->object(), {0, 0}, L.jumpsliderparent.size, 0, 100, 0);
     jump->interactable = false;
@@ -100,49 +125,55 @@ void pedalRing(Scene& s, SceneObject* canvas) {
 void controls(Scene& s, SceneObject* canvas) {
     const BicycleHudLayout& L = kLayout;
     SceneObject* hub = s.find("gameScenario");
-    Button* brake = button(s, "brakebutton", canvas, L.brake, "BRAKE\nS", {Key::S, Key::Down}, {GamepadButton::B});
+    const Bindings& keys = bindingsOf(s);
+    auto caption = [&keys](const char* what, Action a, const char* how = "") {
+        return std::string(what) + "\n" + how + firstKeyOf(keys, a);
+    };
+    Button* brake = button(s, "brakebutton", canvas, L.brake, caption("BRAKE", Action::CycleBrake), Action::CycleBrake);
     brake->onPress.addCall(hub, "jarruu");
     brake->onRelease.addCall(hub, "eikaasua");
-    Button* wheelie = button(s, "wheeliebutton", canvas, L.wheelie, "WHEELIE\nQ", {Key::Q}, {GamepadButton::LeftShoulder});
+    Button* wheelie = button(s, "wheeliebutton", canvas, L.wheelie, caption("WHEELIE", Action::Wheelie), Action::Wheelie);
     wheelie->onPress.addCall(hub, "nojaataakse");
     wheelie->onRelease.addCall(hub, "einojaa");
-    Button* jump = button(s, "jumpbutton", canvas, L.jump, "JUMP\nhold J", {Key::J}, {GamepadButton::RightShoulder});
+    Button* jump = button(s, "jumpbutton", canvas, L.jump, caption("JUMP", Action::Jump, "hold "), Action::Jump);
     jump->onPress.addCall(hub, "valmistautuuhyppyyn");
     jump->onRelease.addCall(hub, "hyppyvalmis");
-    Button* upright = button(s, "uprightbutton", canvas, L.upright, "UPRIGHT\nR", {Key::R}, {GamepadButton::Back});
+    Button* upright = button(s, "uprightbutton", canvas, L.upright, caption("UPRIGHT", Action::Upright), Action::Upright);
     upright->onClick.addListener([&s] {
         if (SceneObject* o = s.find("gameScenario"))
             if (auto* h = o->getComponent<game::controlHub>()) h->restartBike = true;
     });
-    Button* garage = button(s, "garagebutton", canvas, L.garage, "Garage", {Key::Escape}, {GamepadButton::Start});
+    Button* garage = button(s, "garagebutton", canvas, L.garage, "Garage", Action::Garage);
     garage->onClick.addCall(hub, "resettii");
-    // P pauses and resumes; a game over has stopped time for good and is left alone.
+    // The pause key pauses and resumes; a game over has stopped time for good and is left alone.
     Text* paused = label(s, "pausedtext", canvas, L.paused, "", 48);
-    Button* pause = button(s, "pausebutton", canvas, L.pause, "II", {Key::P}, {});
-    pause->onClick.addListener([&s, paused] {
+    Button* pause = button(s, "pausebutton", canvas, L.pause, "II", Action::CyclePause);
+    const std::string pausedText = "Paused (" + firstKeyOf(keys, Action::CyclePause) + ")";
+    pause->onClick.addListener([&s, paused, pausedText] {
         SceneObject* menu = s.find("menu");
         if (menu && menu->transform().localPosition().x < 5000) return;
         Time& t = *s.context().time;
         t.timeScale = t.timeScale == 0 ? 1.0f : 0.0f;
-        paused->text = t.timeScale == 0 ? "Paused (P)" : "";
+        paused->text = t.timeScale == 0 ? pausedText : "";
     });
 
-    // The stunts: their keys (Space N M B D C) are read by the pedal controls themselves.
+    // The stunts: their keys and pad buttons are read by the pedal controls themselves, so
+    // these buttons answer to the pointer alone.
     struct Stunt {
         const char* name;
         const char* text;
-        GamepadButton pad;
+        Action action;
     };
-    static constexpr Stunt kStunts[] = {{"StuntBunnyHope", "HOP\nSpace", GamepadButton::A},
-                                        {"StuntBackFlip360", "FLIP\nN", GamepadButton::X},
-                                        {"StuntTurnLeft180", "180\nM", GamepadButton::Y},
-                                        {"StuntBunnyShiftRight", "HOP >\nB", GamepadButton::DpadRight},
-                                        {"StuntHoldForOneSecond", "HOLD\nD", GamepadButton::DpadDown},
-                                        {"StuntManual", "MANUAL\nC", GamepadButton::DpadUp}};
+    static constexpr Stunt kStunts[] = {{"StuntBunnyHope", "HOP", Action::StuntHop},
+                                        {"StuntBackFlip360", "FLIP", Action::StuntFlip},
+                                        {"StuntTurnLeft180", "180", Action::StuntTurn},
+                                        {"StuntBunnyShiftRight", "HOP >", Action::StuntHopRight},
+                                        {"StuntHoldForOneSecond", "HOLD", Action::StuntHold},
+                                        {"StuntManual", "MANUAL", Action::StuntManual}};
     for (int i = 0; i < 6; ++i) {
         const Stunt& st = kStunts[i];
         Place p{{L.stuntStart.x + i * L.stuntSpacing, L.stuntStart.y}, L.stuntSize};
-        Button* b = button(s, st.name, canvas, p, st.text, {}, {st.pad});
+        Button* b = button(s, st.name, canvas, p, caption(st.text, st.action), std::nullopt);
         if (Transform* t = b->object().transform().find("Text"))
             if (auto* text = t->object().getComponent<Text>()) text->fontSize = 15;
         std::string stunt = st.name;
@@ -150,8 +181,14 @@ void controls(Scene& s, SceneObject* canvas) {
             if (SceneObject* pedals = s.find("bicycle_pedals")) pedals->sendMessage("stunt", stunt);
         });
     }
+    auto first = [&keys](Action a) { return firstKeyOf(keys, a); };
     label(s, "keylist", canvas, L.keys,
-          "W/Up pedal, Shift sprint, Left/Right steer, S brake, Q wheelie, hold J jump, R upright, V side view, P pause, Esc garage", 15);
+          keysOf(keys, Action::Pedal) + " pedal, " + first(Action::Sprint) + " sprint, " + first(Action::SteerLeft) + "/" +
+              first(Action::SteerRight) + " steer, " + first(Action::CycleBrake) + " brake, " + first(Action::Wheelie) +
+              " wheelie, hold " + first(Action::Jump) + " jump, " + first(Action::Upright) + " upright, " +
+              first(Action::SideView) + " side view, " + first(Action::CyclePause) + " pause, " +
+              first(Action::Garage) + " garage",
+          15);
 }
 
 void gameOverMenu(Scene& s, SceneObject* canvas) {

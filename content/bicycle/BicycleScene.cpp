@@ -78,8 +78,7 @@ void buildScene(Scene& s, const bicycle::BicycleMap& map) {
     hub->addComponent<game::keyboardControls>();
 
     SceneObject* sound = s.createObject("sound1");
-    auto* src = sound->addComponent<AudioSource>();
-    src->loop = true;
+    auto* src = sound->addComponent<AudioSource>()->configure(nullptr, {.loop = true});
     auto* cs = sound->addComponent<game::cyclesound>();
     cs->myaudio = src;
     cs->polkee = pedallingClip();

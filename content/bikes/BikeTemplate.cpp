@@ -36,12 +36,7 @@ SceneObject* child(engine::Scene& s, const char* name, SceneObject* parent, Vect
 engine::AudioSource* engineLayer(engine::Scene& s, const char* name, SceneObject* bike, const engine::ClipPtr& clip,
                                  float volume) {
     SceneObject* o = s.createObject(name, bike);
-    auto* a = o->addComponent<engine::AudioSource>();
-    a->clip = clip;
-    a->loop = true;
-    a->playOnAwake = true;
-    a->volume = volume;
-    return a;
+    return o->addComponent<engine::AudioSource>()->configure(clip, {.loop = true, .volume = volume, .playOnAwake = true});
 }
 
 // Three layers of one engine: a soft idle, a low layer for the overrun and gear changes, and a
@@ -69,7 +64,7 @@ void engineSounds(engine::Scene& s, SceneObject* bike, game::BikeControl& c, con
     clunk.lowPass = 0.3f;
     clunk.volume = 0.6f;
     clunk.seed = look.tone.seed + 100;
-    g->clip = engine::synth::noiseBurst(clunk);
+    g->configure(engine::synth::noiseBurst(clunk));
     c.bikeSounds.switchGear = g;
 
     // The ride turns this one up once the bike is live.
@@ -80,8 +75,7 @@ void engineSounds(engine::Scene& s, SceneObject* bike, game::BikeControl& c, con
     crunch.decay = 0.35f;
     crunch.lowPass = 0.15f;
     crunch.seed = look.tone.seed + 200;
-    lc->clip = engine::synth::noiseBurst(crunch);
-    lc->volume = 0;
+    lc->configure(engine::synth::noiseBurst(crunch), {.volume = 0});
 }
 
 // Tarmac, grass and dirt: the track's collider tags.
@@ -172,16 +166,15 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     SceneObject* tuli = child(s, "tuli", main2, exhaustTip);
     tuli->transform().setLocalRotation(Quaternion::euler(-100, 0, 0));  // up is the flame's way out: backwards
     SceneObject* flame = child(s, "flame", tuli, {0, 0, 0});
-    auto* ps = flame->addComponent<engine::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->loop = false;
-    ps->duration = 0.25f;
-    ps->emissionRate = 60;
-    ps->startColor = Color(1.0f, 0.55f, 0.15f, 0.9f);
-    ps->startSize = 0.12f;
-    ps->startSpeed = 3.0f;
-    ps->startLifetime = 0.2f;
-    ps->coneAngle = 12;
+    flame->addComponent<engine::ParticleSystem>()->configure({.emissionRate = 60,
+                                                              .startColor = Color(1.0f, 0.55f, 0.15f, 0.9f),
+                                                              .startSize = 0.12f,
+                                                              .startSpeed = 3.0f,
+                                                              .startLifetime = 0.2f,
+                                                              .coneAngle = 12,
+                                                              .loop = false,
+                                                              .duration = 0.25f,
+                                                              .playOnAwake = false});
     flame->setActive(false);
 
     // The front wheel lifts with the body; the rear stays on the road (its mesh moves onto the
@@ -237,17 +230,14 @@ SceneObject* buildBike(engine::Scene& s, int number) {
 // Dust and tyre smoke at a wheel, with the sound of the surface.
 SceneObject* buildWheelDust(engine::Scene& s) {
     SceneObject* d = s.createObject("wheeldust");
-    auto* ps = d->addComponent<engine::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->emissionRate = 30;
-    ps->startSize = 0.35f;
-    ps->startSpeed = 1.2f;
-    ps->startLifetime = 0.9f;
-    ps->coneAngle = 40;
-    ps->gravityModifier = -0.05f;
-    auto* a = d->addComponent<engine::AudioSource>();
-    a->loop = true;
-    a->volume = 0;
+    d->addComponent<engine::ParticleSystem>()->configure({.emissionRate = 30,
+                                                          .startSize = 0.35f,
+                                                          .startSpeed = 1.2f,
+                                                          .startLifetime = 0.9f,
+                                                          .gravityModifier = -0.05f,
+                                                          .coneAngle = 40,
+                                                          .playOnAwake = false});
+    d->addComponent<engine::AudioSource>()->configure(nullptr, {.loop = true, .volume = 0});
     return d;
 }
 

@@ -12,15 +12,17 @@ struct ControlsLayout {
     // stays drawn over its upper edge.
     Place panel{{0, 0}, {1280, 640}};
     Place title{{0, 262}, {600, 44}};
-    // Two columns of eight actions: a label, the key and the pad button.
+    // Which page the table shows: the motorbike's actions or the bicycle's.
+    Place page{{-470, 262}, {260, 44}};
+    // Two columns of up to nine actions: a label, the key and the pad button.
     float columnX[2] = {-315, 315};
-    float headerY = 218, firstRowY = 172, rowStep = 48;
-    int rowsPerColumn = 8;
+    float headerY = 218, firstRowY = 172, rowStep = 44;
+    int rowsPerColumn = 9;
     Place label{{-200, 0}, {190, 42}};
     Place key{{5, 0}, {190, 42}};
     Place pad{{205, 0}, {190, 42}};
     // Under the table: the clash or the "press a key" line, then the settings and the way out.
-    Place notice{{0, -214}, {1200, 36}};
+    Place notice{{0, -222}, {1200, 36}};
     Place palette{{-415, -272}, {390, 52}};
     Place textScale{{-30, -272}, {250, 52}};
     Place reset{{235, -272}, {250, 52}};

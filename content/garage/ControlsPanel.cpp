@@ -1,6 +1,7 @@
 #include "content/garage/ControlsPanel.hpp"
 
 #include <string>
+#include <vector>
 
 #include "content/garage/ControlsLayout.hpp"
 #include "engine/input/Bindings.hpp"
@@ -53,30 +54,43 @@ void buildControlsPanel(Scene& s, SceneObject* canvas) {
     Text* title =
         ui::text(s, "controlsmenutitle", m, L.title.pos, L.title.size, "Controls", 32, TextAnchor::MiddleCenter);
     title->bold = true;
+    panel->title.reset(title);
+    Button* page = panelButton(s, "controlspagebutton", m, L.page, "-", G.button);
+    page->onClick.addCall(m, "nextpage");
+    panel->pageText.reset(labelOf(page));
 
-    for (int col = 0; col < 2; ++col) {
-        float x = L.columnX[col];
-        for (auto [place, text] : {std::pair{L.label, "Action"}, {L.key, "Key"}, {L.pad, "Gamepad"}}) {
-            Text* h = ui::text(s, "controlsheader" + std::to_string(col) + text, m, {x + place.pos.x, L.headerY},
-                               place.size, text, 20, TextAnchor::MiddleCenter);
-            h->color = G.coin;
-            h->bold = true;
+    // One page a group; the panel shows one of them at a time.
+    for (int g = 0; g < game::controlspanel::kPageCount; ++g) {
+        const std::vector<Action> actions = actionsOf(game::controlspanel::kPages[g]);
+        UiRect* holder = ui::element(s, "controlspage" + std::to_string(g), m, {0, 0}, L.panel.size);
+        SceneObject* p = &holder->object();
+        panel->pages[g] = p;
+        const int rows = (static_cast<int>(actions.size()) + 1) / 2;
+        for (int col = 0; col < 2; ++col) {
+            float x = L.columnX[col];
+            for (auto [place, text] : {std::pair{L.label, "Action"}, {L.key, "Key"}, {L.pad, "Gamepad"}}) {
+                Text* h = ui::text(s, "controlsheader" + std::to_string(g) + std::to_string(col) + text, p,
+                                   {x + place.pos.x, L.headerY}, place.size, text, 20, TextAnchor::MiddleCenter);
+                h->color = G.coin;
+                h->bold = true;
+            }
         }
-    }
-    for (int i = 0; i < kActionCount; ++i) {
-        Action a = static_cast<Action>(i);
-        std::string id(actionId(a));
-        float x = L.columnX[i / L.rowsPerColumn], y = L.firstRowY - L.rowStep * (i % L.rowsPerColumn);
-        std::string name(actionLabel(a));
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
-        ui::text(s, "controlslabel" + id, m, {x + L.label.pos.x, y}, L.label.size, name, 22, TextAnchor::MiddleLeft);
-        // Labels start as "-"; the panel writes the bound names in at its start.
-        Button* key = panelButton(s, "controlskey" + id, m, {{x + L.key.pos.x, y}, L.key.size}, "-", G.button);
-        key->onClick.addCall(m, "capturekey", i);
-        panel->keyTexts[i].reset(labelOf(key));
-        Button* pad = panelButton(s, "controlspad" + id, m, {{x + L.pad.pos.x, y}, L.pad.size}, "-", G.button);
-        pad->onClick.addCall(m, "capturepad", i);
-        panel->padTexts[i].reset(labelOf(pad));
+        for (int row = 0; row < static_cast<int>(actions.size()); ++row) {
+            Action a = actions[row];
+            const int i = static_cast<int>(a);
+            std::string id(actionId(a));
+            float x = L.columnX[row / rows], y = L.firstRowY - L.rowStep * (row % rows);
+            std::string name(actionLabel(a));
+            name[0] = static_cast<char>(name[0] - 'a' + 'A');
+            ui::text(s, "controlslabel" + id, p, {x + L.label.pos.x, y}, L.label.size, name, 22, TextAnchor::MiddleLeft);
+            // Labels start as "-"; the panel writes the bound names in at its start.
+            Button* key = panelButton(s, "controlskey" + id, p, {{x + L.key.pos.x, y}, L.key.size}, "-", G.button);
+            key->onClick.addCall(m, "capturekey", i);
+            panel->keyTexts[i].reset(labelOf(key));
+            Button* pad = panelButton(s, "controlspad" + id, p, {{x + L.pad.pos.x, y}, L.pad.size}, "-", G.button);
+            pad->onClick.addCall(m, "capturepad", i);
+            panel->padTexts[i].reset(labelOf(pad));
+        }
     }
     panel->notice.reset(
         ui::text(s, "controlsnotice", m, L.notice.pos, L.notice.size, "", 22, TextAnchor::MiddleCenter));

@@ -51,10 +51,7 @@ void buildFrictionPanel(Scene& s, SceneObject* canvas) {
 
 void addSceneSettings(Scene& s, int ownTrack, bool withButtons) {
     SceneObject* m = s.createObject("musat");
-    auto* source = m->addComponent<AudioSource>();
-    source->clip = musicTrack(ownTrack);
-    source->loop = true;
-    source->volume = 0.3f;
+    m->addComponent<AudioSource>()->configure(musicTrack(ownTrack), {.loop = true, .volume = 0.3f});
     auto* player = m->addComponent<game::musat>();
     player->musa1 = musicTrack(1);
     player->musa2 = musicTrack(2);

@@ -89,27 +89,25 @@ void registerRideTemplates(TemplateRegistry& templates) {
     }
     templates.add(ridepaths::explosion, [](Scene& s) {
         SceneObject* o = s.createObject("explosion");
-        auto* fire = o->addComponent<ParticleSystem>();
-        fire->loop = false;
-        fire->duration = 0.4f;
-        fire->emissionRate = 400;
-        fire->startColor = Color(1.0f, 0.55f, 0.15f, 1);
-        fire->startSpeed = 7;
-        fire->startSize = 0.6f;
-        fire->startLifetime = 1.2f;
-        fire->coneAngle = 80;
-        fire->gravityModifier = -0.2f;
+        o->addComponent<ParticleSystem>()->configure({.emissionRate = 400,
+                                                      .startColor = Color(1.0f, 0.55f, 0.15f, 1),
+                                                      .startSize = 0.6f,
+                                                      .startSpeed = 7,
+                                                      .startLifetime = 1.2f,
+                                                      .gravityModifier = -0.2f,
+                                                      .coneAngle = 80,
+                                                      .loop = false,
+                                                      .duration = 0.4f});
         SceneObject* smoke = s.createObject("smoke", o);
-        auto* ps = smoke->addComponent<ParticleSystem>();
-        ps->loop = false;
-        ps->duration = 1.0f;
-        ps->emissionRate = 120;
-        ps->startColor = Color(0.25f, 0.25f, 0.25f, 0.8f);
-        ps->startSpeed = 2;
-        ps->startSize = 1.2f;
-        ps->startLifetime = 2.5f;
-        ps->coneAngle = 40;
-        ps->gravityModifier = -0.1f;
+        smoke->addComponent<ParticleSystem>()->configure({.emissionRate = 120,
+                                                          .startColor = Color(0.25f, 0.25f, 0.25f, 0.8f),
+                                                          .startSize = 1.2f,
+                                                          .startSpeed = 2,
+                                                          .startLifetime = 2.5f,
+                                                          .gravityModifier = -0.1f,
+                                                          .coneAngle = 40,
+                                                          .loop = false,
+                                                          .duration = 1.0f});
         lastsFor(o, 200);
         return o;
     });

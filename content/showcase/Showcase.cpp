@@ -104,14 +104,13 @@ void buildShowcase(Scene& scene) {
 
     SceneObject* fountain = scene.createObject("Fountain");
     fountain->transform().setPosition({5.0f, 0.2f, 3.5f});
-    auto* ps = fountain->addComponent<ParticleSystem>();
-    ps->emissionRate = 40;
-    ps->startColor = Color(1.0f, 0.6f, 0.2f, 0.9f);
-    ps->startSpeed = 4.0f;
-    ps->startSize = 0.25f;
-    ps->startLifetime = 1.2f;
-    ps->gravityModifier = 0.5f;
-    ps->coneAngle = 15.0f;
+    fountain->addComponent<ParticleSystem>()->configure({.emissionRate = 40,
+                                                         .startColor = Color(1.0f, 0.6f, 0.2f, 0.9f),
+                                                         .startSize = 0.25f,
+                                                         .startSpeed = 4.0f,
+                                                         .startLifetime = 1.2f,
+                                                         .gravityModifier = 0.5f,
+                                                         .coneAngle = 15.0f});
 
     SceneObject* sign = scene.createObject("Sign");
     sign->transform().setPosition({6.0f, 3.0f, 6.0f});
@@ -120,11 +119,8 @@ void buildShowcase(Scene& scene) {
     sprite->size = {1.5f, 1.5f};
 
     // A low hum from the fountain, so a run shows that sound works.
-    auto* hum = fountain->addComponent<AudioSource>();
-    hum->clip = synth::engineTone({});
-    hum->loop = true;
-    hum->volume = 0.25f;
-    hum->playOnAwake = true;
+    fountain->addComponent<AudioSource>()->configure(synth::engineTone({}),
+                                                     {.loop = true, .volume = 0.25f, .playOnAwake = true});
 
     buildShowcaseCanvas(scene);
 }

@@ -67,10 +67,7 @@ SceneObject* buildSoundPlayer(engine::Scene& scene) {
 
 SceneObject* buildTurboSound(engine::Scene& scene) {
     SceneObject* o = scene.createObject("sound4");
-    auto* source = o->addComponent<AudioSource>();
-    source->clip = sounds::turboWhistle();
-    source->loop = true;
-    source->volume = 0.2f;
+    o->addComponent<AudioSource>()->configure(sounds::turboWhistle(), {.loop = true, .volume = 0.2f});
     o->addComponent<game::turbosound>();
     return o;
 }
@@ -86,10 +83,7 @@ game::BikeSounds buildEngineSounds(SceneObject& bikeObject, int bike) {
     sounds::EngineLayers clips = sounds::engineLayers(bike);
     engine::Scene& scene = bikeObject.scene();
     auto layer = [&](const char* name, const engine::ClipPtr& clip) {
-        auto* s = scene.createObject(name, &bikeObject)->addComponent<AudioSource>();
-        s->clip = clip;
-        s->loop = true;
-        s->volume = 0;
+        auto* s = scene.createObject(name, &bikeObject)->addComponent<AudioSource>()->configure(clip, {.loop = true, .volume = 0});
         s->play();
         return s;
     };
@@ -97,9 +91,7 @@ game::BikeSounds buildEngineSounds(SceneObject& bikeObject, int bike) {
     out.IdleEngine = layer("Idle", clips.idle);
     out.LowEngine = layer("Low", clips.low);
     out.HighEngine = layer("High", clips.high);
-    auto* gear = scene.createObject("Gear", &bikeObject)->addComponent<AudioSource>();
-    gear->clip = clips.gear;
-    out.switchGear = gear;
+    out.switchGear = scene.createObject("Gear", &bikeObject)->addComponent<AudioSource>()->configure(clips.gear);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A sound on a scene object: its clip, looping, pitch, volume and mute, played and stopped by
 // behaviours. The fields may be changed at any time; the voices follow within the frame.
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Mixer.hpp"
@@ -10,17 +11,31 @@ namespace engine {
 
 class Audio;
 
-class AudioSource : public Behaviour {
-public:
-    ClipPtr clip;
+// How a source plays its clip, set whole with designated initialisers:
+// `source->configure(clip, {.loop = true, .volume = 0.3f})`; a field left out keeps its default.
+struct AudioPlayOptions {
     bool loop = false;
-    float pitch = 1.0f;      // 2 plays an octave up in half the time
-    float volume = 1.0f;
+    float pitch = 1.0f;  // 2 plays an octave up in half the time
+    float volume = 1.0f; // 0 .. 1, a gain
     bool mute = false;
     bool playOnAwake = false;
-    float panStereo = 0.0f;  // -1 left .. 1 right
+    float panStereo = 0.0f;    // -1 left .. 1 right
     float spatialBlend = 0.0f; // 0: flat, 1: fully attenuated by distance to the listener
-    float minDistance = 1.0f, maxDistance = 500.0f;
+    float minDistance = 1.0f, maxDistance = 500.0f; // metres
+};
+
+class AudioSource : public Behaviour, public AudioPlayOptions {
+public:
+    using PlayOptions = AudioPlayOptions;
+    ClipPtr clip;
+
+    // The clip and every option at once, as a scene is built.
+    AudioSource* configure(ClipPtr c, const PlayOptions& options = {}) {
+        clip = std::move(c);
+        static_cast<PlayOptions&>(*this) = options;
+        return this;
+    }
+    const PlayOptions& options() const { return *this; }
 
     ~AudioSource() override;
 

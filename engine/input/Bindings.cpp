@@ -12,13 +12,32 @@ namespace {
 
 struct ActionInfo {
     std::string_view id, label;
+    ActionGroup group = ActionGroup::Motorbike;
 };
+constexpr ActionGroup kCycle = ActionGroup::Bicycle;
 constexpr ActionInfo kActions[kActionCount] = {
     {"throttle", "throttle"}, {"brake", "brake"},        {"leanback", "lean back"}, {"leanforward", "lean forward"},
     {"gearup", "gear up"},    {"geardown", "gear down"}, {"reset", "reset"},        {"layout", "layout"},
     {"trick1", "trick 1"},    {"trick2", "trick 2"},     {"trick3", "trick 3"},     {"trick4", "trick 4"},
-    {"trick5", "trick 5"},    {"backfire", "backfire"},  {"pause", "pause"},        {"screenshot", "screenshot"},
+    {"trick5", "trick 5"},    {"backfire", "backfire"},  {"pause", "pause"},
+    {"screenshot", "screenshot", ActionGroup::Everywhere},
+    // The bicycle's ids name the bicycle where the motorbike has an action of the same word, so
+    // the store's keys and the panel's rows stay apart.
+    {"pedal", "pedal", kCycle},           {"sprint", "sprint", kCycle},
+    {"steerleft", "steer left", kCycle},  {"steerright", "steer right", kCycle},
+    {"cyclebrake", "brake", kCycle},      {"wheelie", "wheelie", kCycle},
+    {"jump", "jump", kCycle},             {"upright", "upright", kCycle},
+    {"sideview", "side view", kCycle},    {"cyclepause", "pause", kCycle},
+    {"garage", "garage", kCycle},         {"hop", "hop", kCycle},
+    {"flip", "back flip", kCycle},        {"turn180", "turn 180", kCycle},
+    {"hopright", "hop right", kCycle},    {"hold", "hold", kCycle},
+    {"manual", "manual", kCycle},
 };
+
+bool meet(Action a, Action b) {
+    ActionGroup x = actionGroup(a), y = actionGroup(b);
+    return x == y || x == ActionGroup::Everywhere || y == ActionGroup::Everywhere;
+}
 
 // The game's own names, apart from anything a store of another game may hold.
 constexpr std::string_view kPrefix = "controls.";
@@ -53,6 +72,25 @@ bool samePad(const Binding& x, const Binding& y) {
 
 std::string_view actionId(Action a) { return kActions[static_cast<int>(a)].id; }
 std::string_view actionLabel(Action a) { return kActions[static_cast<int>(a)].label; }
+ActionGroup actionGroup(Action a) { return kActions[static_cast<int>(a)].group; }
+
+std::string_view groupLabel(ActionGroup g) {
+    switch (g) {
+    case ActionGroup::Bicycle: return "bicycle";
+    case ActionGroup::Everywhere: return "everywhere";
+    default: return "motorbike";
+    }
+}
+
+std::vector<Action> actionsOf(ActionGroup g) {
+    std::vector<Action> out;
+    for (int i = 0; i < kActionCount; ++i) {
+        ActionGroup own = actionGroup(static_cast<Action>(i));
+        if (own == g || (g == ActionGroup::Motorbike && own == ActionGroup::Everywhere))
+            out.push_back(static_cast<Action>(i));
+    }
+    return out;
+}
 
 std::string buttonLabel(GamepadButton b, PadStyle style) {
     using G = GamepadButton;
@@ -127,6 +165,25 @@ Bindings Bindings::defaults(PadStyle style) {
     set(Action::Backfire, K::F, K::None, G::LeftStick);
     set(Action::Pause, K::P, K::Escape, G::Start);
     set(Action::Screenshot, K::F12, K::None, std::nullopt);
+    // The bicycle: the right trigger pedals and the left stick steers beside these, as the
+    // left stick leans the motorbike; A and D are taken by stunts, so it steers on the arrows.
+    set(Action::Pedal, K::W, K::Up, std::nullopt);
+    set(Action::Sprint, K::LeftShift, K::RightShift, std::nullopt);
+    set(Action::SteerLeft, K::Left, K::None, std::nullopt);
+    set(Action::SteerRight, K::Right, K::None, std::nullopt);
+    set(Action::CycleBrake, K::S, K::Down, G::B);
+    set(Action::Wheelie, K::Q, K::None, G::LeftShoulder);
+    set(Action::Jump, K::J, K::None, G::RightShoulder);
+    set(Action::Upright, K::R, K::None, G::Back);
+    set(Action::SideView, K::V, K::None, G::RightStick);
+    set(Action::CyclePause, K::P, K::None, std::nullopt);
+    set(Action::Garage, K::Escape, K::None, G::Start);
+    set(Action::StuntHop, K::Space, K::None, G::A);
+    set(Action::StuntFlip, K::N, K::None, G::X);
+    set(Action::StuntTurn, K::M, K::None, G::Y);
+    set(Action::StuntHopRight, K::B, K::None, G::DpadRight);
+    set(Action::StuntHold, K::D, K::None, G::DpadDown);
+    set(Action::StuntManual, K::C, K::None, G::DpadUp);
     return d;
 }
 
@@ -165,7 +222,8 @@ std::vector<Action> Bindings::bindKey(Action a, Key k) {
     std::vector<Action> clashes;
     if (k == Key::None) return clashes;
     for (int i = 0; i < kActionCount; ++i)
-        if (i != static_cast<int>(a) && sameKey(b, table_[i])) clashes.push_back(static_cast<Action>(i));
+        if (i != static_cast<int>(a) && meet(a, static_cast<Action>(i)) && sameKey(b, table_[i]))
+            clashes.push_back(static_cast<Action>(i));
     return clashes;
 }
 
@@ -175,7 +233,7 @@ std::vector<Action> Bindings::bindButton(Action a, GamepadButton button) {
     padTouched_ = true;
     std::vector<Action> clashes;
     for (int i = 0; i < kActionCount; ++i)
-        if (i != static_cast<int>(a) && samePad(table_[static_cast<int>(a)], table_[i]))
+        if (i != static_cast<int>(a) && meet(a, static_cast<Action>(i)) && samePad(table_[static_cast<int>(a)], table_[i]))
             clashes.push_back(static_cast<Action>(i));
     return clashes;
 }
@@ -185,6 +243,7 @@ std::vector<BindingConflict> Bindings::conflicts() const {
     for (int i = 0; i < kActionCount; ++i)
         for (int j = i + 1; j < kActionCount; ++j) {
             Action a = static_cast<Action>(i), b = static_cast<Action>(j);
+            if (!meet(a, b)) continue;
             if (sameKey(table_[i], table_[j])) out.push_back({a, b, false});
             if (samePad(table_[i], table_[j])) out.push_back({a, b, true});
         }

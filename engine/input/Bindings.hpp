@@ -33,9 +33,38 @@ enum class Action : std::uint8_t {
     Backfire,
     Pause,
     Screenshot,
+    // The bicycle's own controls (scenes 15 and 16, training, the daily ride): its keys were
+    // chosen apart from the motorbike's, so they are actions of their own.
+    Pedal,
+    Sprint,
+    SteerLeft,
+    SteerRight,
+    CycleBrake,
+    Wheelie,
+    Jump,
+    Upright,
+    SideView,
+    CyclePause,
+    Garage,
+    StuntHop,
+    StuntFlip,
+    StuntTurn,
+    StuntHopRight,
+    StuntHold,
+    StuntManual,
     Count
 };
 constexpr int kActionCount = static_cast<int>(Action::Count);
+
+// Where an action is heard. A motorbike action and a bicycle one never meet in one scene, so
+// the same key on both is no clash; a key on an action heard everywhere clashes with either.
+enum class ActionGroup : std::uint8_t { Motorbike, Bicycle, Everywhere };
+ActionGroup actionGroup(Action a);
+// "motorbike", "bicycle": the controls panel's page titles.
+std::string_view groupLabel(ActionGroup g);
+// The actions of one page of the controls panel, in the panel's order; an action heard
+// everywhere is listed on the motorbike's page.
+std::vector<Action> actionsOf(ActionGroup g);
 
 // How a pad's face buttons are labelled, from SDL's controller database. SDL reports the face
 // buttons by position (A is the bottom one) except on Nintendo pads, where it follows the labels,
@@ -52,7 +81,7 @@ struct Binding {
     std::optional<GamepadButton> altButton;
 };
 
-// Two actions that answer to the same key or button.
+// Two actions that answer to the same key or button in a scene where both are heard.
 struct BindingConflict {
     Action a, b;
     bool onPad = false; // the clash is on the gamepad rather than the keyboard

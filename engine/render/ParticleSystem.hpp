@@ -18,21 +18,31 @@ struct Particle {
     float age = 0, lifetime = 1;
 };
 
-class ParticleSystem : public Component {
-  public:
+// What an emitter is, apart from its particles: set whole with designated initialisers,
+// `ps->configure({.emissionRate = 40, .coneAngle = 15})`, every field left out keeping its default.
+struct ParticleSettings {
     float emissionRate = 10.0f; // particles per second while playing
     Color startColor = Color::white();
-    float startSize = 0.3f;
-    float startSpeed = 2.0f;
-    float startLifetime = 1.5f;
-    float gravityModifier = 0.0f; // 1: falls like a stone
+    float startSize = 0.3f;       // metres across
+    float startSpeed = 2.0f;      // metres per second
+    float startLifetime = 1.5f;   // seconds
+    float gravityModifier = 0.0f; // 1: falls like a stone; below 0 rises
     float coneAngle = 25.0f;      // degrees around the object's up
     int maxParticles = 500;
     bool loop = true;
     float duration = 5.0f; // seconds of emission when not looping
     bool playOnAwake = true;
     bool fadeOut = true; // alpha falls to 0 over a particle's life
+};
+
+class ParticleSystem : public Component, public ParticleSettings {
+  public:
+    using Settings = ParticleSettings;
     bool enabled = true;
+
+    // Replaces every setting at once (the particles in flight keep theirs).
+    void configure(const Settings& settings) { static_cast<Settings&>(*this) = settings; }
+    const Settings& settings() const { return *this; }
 
     void play();
     // Stops emitting; the particles in flight live out their lives unless `clear`.

@@ -34,7 +34,7 @@ Routine camSwitcher::etsiimopo() {
 
 void camSwitcher::lateUpdate() {
     Input& in = input();
-    if (in.getKeyDown(Key::V) || in.getButtonDown(GamepadButton::RightStick)) sideView = !sideView;
+    if (in.bindings.pressed(in, Action::SideView)) sideView = !sideView;
     SceneObject* target = cameraTarget.get();
     if (ready != 1 || !backCamera || !target) return;
     const float t = time().deltaTime();

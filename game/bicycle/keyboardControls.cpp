@@ -82,10 +82,11 @@ void keyboardControls::update() {
     hub->Horizontal = steering(g);
 }
 
-// The arrows (A and D are taken: D is the hold stunt) or the left stick, eased like a tilt.
+// The steering keys (the arrows by default) or the left stick, eased like a tilt.
 float keyboardControls::desktopSteer() {
     Input& in = input();
-    float target = (in.getKey(Key::Right) ? 1.0f : 0.0f) - (in.getKey(Key::Left) ? 1.0f : 0.0f);
+    const Bindings& keys = in.bindings;
+    float target = (keys.held(in, Action::SteerRight) ? 1.0f : 0.0f) - (keys.held(in, Action::SteerLeft) ? 1.0f : 0.0f);
     const float stick = in.getAxisRaw(GamepadAxis::LeftX);
     if (target == 0 && std::fabs(stick) > in.axes.stickDeadZone) target = stick;
     const float rate = target == 0 ? 6.0f : 4.0f;

@@ -40,13 +40,16 @@ void pedalControls::start() {
 }
 
 void pedalControls::update() {
-    Input& in = input();
-    if (in.getKeyDown(Key::Space)) startRoutine(StuntBunnyHope());
-    if (in.getKeyDown(Key::N)) startRoutine(StuntBackFlip360());
-    if (in.getKeyDown(Key::M)) startRoutine(StuntTurnLeft180());
-    if (in.getKeyDown(Key::B)) startRoutine(StuntBunnyShiftRight());
-    if (in.getKeyDown(Key::D)) startRoutine(StuntHoldForOneSecond());
-    if (in.getKeyDown(Key::C)) StuntManual();
+    // The stunts' keys and pad buttons, as the player bound them; the canvas's stunt buttons
+    // answer only to the pointer, so a pad press starts a stunt once.
+    const Input& in = input();
+    const Bindings& keys = in.bindings;
+    if (keys.pressed(in, Action::StuntHop)) startRoutine(StuntBunnyHope());
+    if (keys.pressed(in, Action::StuntFlip)) startRoutine(StuntBackFlip360());
+    if (keys.pressed(in, Action::StuntTurn)) startRoutine(StuntTurnLeft180());
+    if (keys.pressed(in, Action::StuntHopRight)) startRoutine(StuntBunnyShiftRight());
+    if (keys.pressed(in, Action::StuntHold)) startRoutine(StuntHoldForOneSecond());
+    if (keys.pressed(in, Action::StuntManual)) StuntManual();
 }
 
 void pedalControls::fixedUpdate() {

@@ -30,8 +30,8 @@ void pedalstick::update() {
         }
     }
     if (!dragging) {
-        const bool key = in.getKey(Key::W) || in.getKey(Key::Up);
-        const bool sprint = in.getKey(Key::LeftShift) || in.getKey(Key::RightShift);
+        const bool key = in.bindings.held(in, Action::Pedal);
+        const bool sprint = in.bindings.held(in, Action::Sprint);
         if (key) travel = sprint ? sprintTravel : steadyTravel;
         travel = std::max(travel, in.getAxisRaw(GamepadAxis::RightTrigger) * triggerTravel);
         // Travel along the ring turns into degrees round it.

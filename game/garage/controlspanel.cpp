@@ -24,8 +24,10 @@ std::string clashText(const Bindings& b) {
     if (conflicts.empty()) return "";
     const BindingConflict& c = conflicts.front();
     std::string what = c.onPad ? "pad button" : "key";
+    // The bicycle's "brake" and "pause" are named for the page they are on.
+    const bool cycle = actionGroup(c.a) == ActionGroup::Bicycle || actionGroup(c.b) == ActionGroup::Bicycle;
     std::string s = "Warning: " + std::string(actionLabel(c.a)) + " and " + std::string(actionLabel(c.b)) +
-                    " share a " + what + ".";
+                    " share a " + what + (cycle ? " on the bicycle." : ".");
     if (conflicts.size() > 1) s += " (" + std::to_string(conflicts.size() - 1) + " more)";
     return s;
 }
@@ -133,24 +135,47 @@ void controlspanel::nexttextscale() {
     refresh();
 }
 
+void controlspanel::nextpage() {
+    garageui::sound(scene(), "soitabuttonpush");
+    if (action_ >= 0) finish("");
+    page_ = (page_ + 1) % kPageCount;
+    refresh();
+}
+
 void controlspanel::refresh() {
     const Bindings& b = input().bindings;
+    for (int g = 0; g < kPageCount; ++g)
+        if (SceneObject* p = pages[g]; p && p->activeSelf() != (g == page_)) p->setActive(g == page_);
+    const ActionGroup shown = kPages[page_];
+    auto upper = [](std::string_view s) {
+        std::string out(s);
+        if (!out.empty()) out[0] = static_cast<char>(out[0] - 'a' + 'A');
+        return out;
+    };
+    if (Text* t = title.get()) t->text = upper(groupLabel(shown)) + " controls";
+    if (Text* t = pageText.get()) t->text = "Show " + std::string(groupLabel(kPages[(page_ + 1) % kPageCount]));
     for (int i = 0; i < kActionCount; ++i) {
         Action a = static_cast<Action>(i);
         const Binding& bind = b[a];
         if (Text* t = keyTexts[i].get()) {
             std::string s(keyName(bind.key));
             if (bind.alt != Key::None) s += " / " + std::string(keyName(bind.alt));
+            // Either Shift: the pair in full does not fit the row at the larger text sizes.
+            if (bind.key == Key::LeftShift && bind.alt == Key::RightShift) s = "Shift";
             if (s.empty()) s = "-";
             if (action_ == i && !pad_) s = "...";
             t->text = s;
             t->color = b.conflicted(a) ? kWarning : Color::white();
         }
         if (Text* t = padTexts[i].get()) {
-            // The left stick always leans; a lean button is an extra.
+            // The left stick always leans the motorbike and steers the bicycle, and the right
+            // trigger pedals; a button for those is an extra.
             std::string s = bind.button                ? buttonLabel(*bind.button, b.padStyle())
                             : a == Action::LeanBack    ? "Left stick up"
                             : a == Action::LeanForward ? "Left stick down"
+                            : a == Action::SteerLeft   ? "Left stick left"
+                            : a == Action::SteerRight  ? "Left stick right"
+                            : a == Action::Pedal       ? "Right trigger"
                                                        : "-";
             if (bind.altButton) s += " / " + buttonLabel(*bind.altButton, b.padStyle());
             if (action_ == i && pad_) s = "...";
@@ -175,6 +200,7 @@ const MessageTable* controlspanel::messages() const {
                                       .on("resetcontrols", &controlspanel::resetcontrols)
                                       .on("togglepalette", &controlspanel::togglepalette)
                                       .on("nexttextscale", &controlspanel::nexttextscale)
+                                      .on("nextpage", &controlspanel::nextpage)
                                       .table;
     return &t;
 }

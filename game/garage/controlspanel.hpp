@@ -17,7 +17,12 @@ class controlspanel : public engine::Behaviour {
 public:
     // Set by the content that builds the panel, one per action.
     std::array<engine::Ref<engine::Text>, engine::kActionCount> keyTexts, padTexts;
-    engine::Ref<engine::Text> notice, paletteText, textScaleText;
+    engine::Ref<engine::Text> notice, paletteText, textScaleText, title, pageText;
+    // The table's pages, one a group of actions; the one shown is active, the others not.
+    static constexpr int kPageCount = 2;
+    static constexpr std::array<engine::ActionGroup, kPageCount> kPages{engine::ActionGroup::Motorbike,
+                                                                      engine::ActionGroup::Bicycle};
+    std::array<engine::SceneObject*, kPageCount> pages{};
 
     // The text sizes the size button steps through, in percent.
     static constexpr std::array<int, 5> kTextScales{100, 125, 150, 175, 200};
@@ -31,6 +36,9 @@ public:
     void resetcontrols();
     void togglepalette();
     void nexttextscale();
+    // Shows the next page of the table (motorbike, bicycle, motorbike, ...).
+    void nextpage();
+    int page() const { return page_; }
 
     // The action waiting for its new key or button, or -1.
     int capturing() const { return action_; }
@@ -45,6 +53,7 @@ private:
     bool pad_ = false;
     bool armed_ = false; // the press that started the capture is not the new key
     bool releaseMenuKeys_ = false;
+    int page_ = 0;
     std::string message_;
 };
 

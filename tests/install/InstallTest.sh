@@ -21,6 +21,17 @@ for f in bin/wheelie bin/wheelie-server \
   [ -s "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 
+# The fixed-size icons: a PNG each, as wide and high as its folder says (IHDR's width and
+# height, big-endian at bytes 16 to 23).
+for n in 16 32 48 64 128 256; do
+  f="$prefix/share/icons/hicolor/${n}x${n}/apps/org.wheelie.Wheelie.png"
+  [ -s "$f" ] || { echo "not installed: icon ${n}x${n}" >&2; exit 1; }
+  [ "$(od -An -c -j1 -N3 "$f" | tr -d ' ')" = PNG ] || { echo "not a PNG: $f" >&2; exit 1; }
+  read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$f")
+  w=$(( (w1 << 24) | (w2 << 16) | (w3 << 8) | w4 )); h=$(( (h1 << 24) | (h2 << 16) | (h3 << 8) | h4 ))
+  [ "$w" = "$n" ] && [ "$h" = "$n" ] || { echo "icon ${n}x${n} is ${w}x${h}" >&2; exit 1; }
+done
+
 mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere"
 "$prefix/bin/wheelie" --headless --frames 5 --profile "$scratch/profile"

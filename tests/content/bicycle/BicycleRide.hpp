@@ -2,9 +2,7 @@
 // The real bicycle scene with the real bicycle, ridden through the keys a desktop player uses.
 #include <string>
 
-#include "content/Content.hpp"
 #include "content/bicycle/Bicycle.hpp"
-#include "engine/app/Runtime.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
@@ -13,20 +11,14 @@
 #include "game/bicycle/controlHub.hpp"
 #include "game/bicycle/keyboardControls.hpp"
 #include "game/bicycle/pedalControls.hpp"
+#include "tests/content/RideRig.hpp"
 
 namespace bicycletest {
 
 using namespace engine;
 
-struct BicycleRide {
-    Runtime rt{[] {
-        RuntimeOptions o;
-        o.echoLog = false;
-        return o;
-    }()};
-
+struct BicycleRide : ridetest::RideRig {
     explicit BicycleRide(int scene = content::kBicycleScene, bool load = true) {
-        content::registerContent(rt);
         if (load) this->load(scene);
     }
     void load(int scene) {
@@ -34,8 +26,6 @@ struct BicycleRide {
         seconds(0.5f); // the spawner, the hub and the camera find each other
     }
 
-    void seconds(float s) { rt.runFrames(static_cast<int>(s / 0.02f + 0.5f), 0.02); }
-    void hold(Key k, bool down = true) { rt.input().setKey(k, down); }
     SceneObject* bikeObject() { return rt.scene().find("mopo"); }
     game::bicycle_code& bike() { return *bikeObject()->getComponent<game::bicycle_code>(); }
     Rigidbody& body() { return *bikeObject()->getComponent<Rigidbody>(); }
@@ -55,14 +45,6 @@ struct BicycleRide {
         hold(Key::W);
         hold(Key::LeftShift);
         return until([&] { return bike().bikeSpeed >= kmh; }, limit) >= 0;
-    }
-    template <class F>
-    float until(F&& f, float limit) {
-        for (int i = 0; i * 0.02f < limit; ++i) {
-            if (f()) return i * 0.02f;
-            rt.runFrames(1, 0.02);
-        }
-        return -1;
     }
 };
 

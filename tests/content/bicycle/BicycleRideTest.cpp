@@ -149,6 +149,70 @@ TEST(BicycleRide, SteeringKeysTurnTheBicycle) {
     EXPECT_EQ(r.hub().Horizontal, 0.0f);
 }
 
+// What the controls panel does with a new key: the live table changes and the scene reads it,
+// for its pedals, steering, brake, stunts and the captions that name the keys.
+TEST(BicycleRide, TheKeysThePlayerBoundDriveTheBicycleAndTheOldOnesNoLonger) {
+    BicycleRide r(content::kBicycleScene, false);
+    Bindings& keys = r.rt.input().bindings;
+    keys.bindKey(Action::Pedal, Key::I);
+    keys.bindKey(Action::SteerRight, Key::L);
+    keys.bindKey(Action::CycleBrake, Key::K);
+    keys.bindKey(Action::StuntFlip, Key::Num7);
+    keys.bindButton(Action::StuntHop, GamepadButton::LeftStick);
+    r.load(content::kBicycleScene);
+    EXPECT_EQ(r.rt.scene().find("brakebutton")->transform().find("Text")->object().getComponent<Text>()->text,
+              "BRAKE\nK");
+
+    r.hold(Key::W);
+    r.seconds(1);
+    EXPECT_LT(r.bike().bikeSpeed, 1.0f) << "W no longer pedals";
+    r.hold(Key::W, false);
+    r.hold(Key::I);
+    ASSERT_GE(r.until([&] { return r.bike().bikeSpeed >= 12; }, 10), 0.0f);
+
+    r.hold(Key::Right);
+    r.seconds(0.5f);
+    EXPECT_EQ(r.hub().Horizontal, 0.0f) << "Right no longer steers";
+    r.hold(Key::Right, false);
+    r.hold(Key::L);
+    r.seconds(1);
+    EXPECT_GT(r.hub().Horizontal, 1.5f);
+    r.hold(Key::L, false);
+
+    r.hold(Key::I, false);
+    r.hold(Key::K);
+    r.seconds(0.2f);
+    EXPECT_TRUE(r.hub().rearBrakeOn);
+    r.hold(Key::K, false);
+    r.seconds(0.2f);
+
+    game::pedalControls& p = r.pedals();
+    r.hold(Key::N);
+    r.rt.runFrames(1, 0.02);
+    r.hold(Key::N, false);
+    EXPECT_FALSE(p.inStunt) << "N no longer flips";
+    int before = p.pushCount;
+    r.hold(Key::Num7);
+    r.rt.runFrames(1, 0.02);
+    r.hold(Key::Num7, false);
+    EXPECT_TRUE(p.inStunt);
+    EXPECT_GT(p.pushCount, before);
+    r.seconds(2);
+
+    // The pad: the hop moved to the left stick's click; A hops no more.
+    before = p.pushCount;
+    r.rt.input().setGamepadButton(GamepadButton::A, true);
+    r.rt.runFrames(1, 0.02);
+    r.rt.input().setGamepadButton(GamepadButton::A, false);
+    r.seconds(0.5f);
+    EXPECT_EQ(p.pushCount, before);
+    r.rt.input().setGamepadButton(GamepadButton::LeftStick, true);
+    r.rt.runFrames(1, 0.02);
+    r.rt.input().setGamepadButton(GamepadButton::LeftStick, false);
+    r.seconds(0.5f);
+    EXPECT_EQ(p.pushCount, before + 3) << "the hop's three pushes";
+}
+
 TEST(BicycleRide, AWheelieTiltsTheFrameAndIsPaidWhenItLands) {
     BicycleRide r;
     ASSERT_TRUE(r.speedUp(20));

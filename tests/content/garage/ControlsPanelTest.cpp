@@ -105,37 +105,78 @@ TEST(ControlsPanel, AtTwoHundredPercentNoTextOfThePanelSpillsOrCoversAnother) {
         g.runtime->gui().setTextScale(2.0f);
         openControls(g, w == 1280);
         if (HasFatalFailure()) return;
-        g.frames(1);
-        struct Ink {
-            std::string name;
-            Rect ink;
-        };
-        std::vector<Ink> inks;
-        SceneObject* panel = g.find("controlsmenu");
-        int grown = 0;
-        for (Text* t : panel->getComponentsInChildren<Text>(false)) {
-            if (t->text.empty()) continue;
-            auto* r = t->object().getComponent<UiRect>();
-            ASSERT_TRUE(r && r->laidOut());
-            const Rect& box = r->screenRect();
-            Vector2 sc = r->screenScale();
-            Vector2 m = t->preferredSize(t->wrap ? box.width / sc.x : 0.0f);
-            float iw = m.x * sc.x, ih = m.y * sc.y;
-            int a = static_cast<int>(t->alignment);
-            float x = a % 3 == 0 ? box.x : a % 3 == 1 ? box.x + (box.width - iw) / 2 : box.x + box.width - iw;
-            float y = a / 3 == 0 ? box.y : a / 3 == 1 ? box.y + (box.height - ih) / 2 : box.y + box.height - ih;
-            Rect ink{x, y, iw, ih};
-            EXPECT_LE(ink.width, box.width + 1) << t->object().name << " '" << t->text << "'";
-            EXPECT_LE(ink.height, box.height + 1) << t->object().name << " '" << t->text << "'";
-            EXPECT_TRUE(ink.x >= 0 && ink.x + ink.width <= w && ink.y >= 0 && ink.y + ink.height <= h)
-                << t->object().name;
-            if (t->shownFontSize() >= t->fontSize * 1.2f) ++grown;
-            inks.push_back({t->object().name + " '" + t->text + "'", ink});
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page == 0 ? "motorbike page" : "bicycle page");
+            if (page == 1) {
+                if (w == 1280) g.click("controlspagebutton");
+                else g.press("controlspagebutton");
+            }
+            g.frames(1);
+            struct Ink {
+                std::string name;
+                Rect ink;
+            };
+            std::vector<Ink> inks;
+            SceneObject* panel = g.find("controlsmenu");
+            int grown = 0;
+            for (Text* t : panel->getComponentsInChildren<Text>(false)) {
+                if (t->text.empty()) continue;
+                auto* r = t->object().getComponent<UiRect>();
+                ASSERT_TRUE(r && r->laidOut());
+                const Rect& box = r->screenRect();
+                Vector2 sc = r->screenScale();
+                Vector2 m = t->preferredSize(t->wrap ? box.width / sc.x : 0.0f);
+                float iw = m.x * sc.x, ih = m.y * sc.y;
+                int a = static_cast<int>(t->alignment);
+                float x = a % 3 == 0 ? box.x : a % 3 == 1 ? box.x + (box.width - iw) / 2 : box.x + box.width - iw;
+                float y = a / 3 == 0 ? box.y : a / 3 == 1 ? box.y + (box.height - ih) / 2 : box.y + box.height - ih;
+                Rect ink{x, y, iw, ih};
+                EXPECT_LE(ink.width, box.width + 1) << t->object().name << " '" << t->text << "'";
+                EXPECT_LE(ink.height, box.height + 1) << t->object().name << " '" << t->text << "'";
+                EXPECT_TRUE(ink.x >= 0 && ink.x + ink.width <= w && ink.y >= 0 && ink.y + ink.height <= h)
+                    << t->object().name;
+                if (t->shownFontSize() >= t->fontSize * 1.2f) ++grown;
+                inks.push_back({t->object().name + " '" + t->text + "'", ink});
+            }
+            EXPECT_GE(inks.size(), 40u);
+            EXPECT_GE(grown, 10) << "the larger size reaches the panel";
+            for (size_t i = 0; i < inks.size(); ++i)
+                for (size_t j = i + 1; j < inks.size(); ++j)
+                    EXPECT_FALSE(overlap(inks[i].ink, inks[j].ink)) << inks[i].name << " covers " << inks[j].name;
         }
-        EXPECT_GE(inks.size(), 40u);
-        EXPECT_GE(grown, 10) << "the larger size reaches the panel";
-        for (size_t i = 0; i < inks.size(); ++i)
-            for (size_t j = i + 1; j < inks.size(); ++j)
-                EXPECT_FALSE(overlap(inks[i].ink, inks[j].ink)) << inks[i].name << " covers " << inks[j].name;
     }
+}
+
+TEST(ControlsPanel, TheBicyclePageRebindsTheBicycleAloneAndNamesItsOwnClashes) {
+    Garage g;
+    openControls(g);
+    if (HasFatalFailure()) return;
+    Bindings& live = g.runtime->input().bindings;
+    EXPECT_EQ(g.text("controlsmenutitle"), "Motorbike controls");
+    SceneObject* pedal = g.find("controlskeypedal");
+    ASSERT_NE(pedal, nullptr);
+    EXPECT_FALSE(pedal->activeInHierarchy()) << "the bicycle's rows wait on their page";
+    g.click("controlspagebutton");
+    EXPECT_EQ(g.text("controlsmenutitle"), "Bicycle controls");
+    EXPECT_EQ(g.text("controlspagebutton"), "Show motorbike");
+    EXPECT_EQ(g.text("controlskeypedal"), "W / Up");
+    EXPECT_EQ(g.text("controlspadcyclebrake"), "B");
+
+    // E changes gear on the motorbike: no clash, the two never ride together.
+    g.click("controlskeypedal");
+    g.key(Key::E);
+    EXPECT_EQ(live[Action::Pedal].key, Key::E);
+    EXPECT_EQ(live[Action::GearUp].key, Key::E);
+    EXPECT_EQ(g.prefs().getString("controls.pedal.key"), "E");
+    EXPECT_EQ(g.text("controlsnotice"), "");
+    // J is the jump's.
+    g.click("controlskeywheelie");
+    g.key(Key::J);
+    EXPECT_NE(g.text("controlsnotice").find("wheelie and jump share a key on the bicycle"), std::string::npos)
+        << g.text("controlsnotice");
+
+    g.click("controlspagebutton");
+    EXPECT_EQ(g.text("controlsmenutitle"), "Motorbike controls");
+    g.click("resetcontrolsbutton");
+    EXPECT_EQ(live[Action::Pedal].key, Key::W);
 }

@@ -1,5 +1,6 @@
 // Draws the controls panel in a real window (under Xvfb), at 100 % and at 200 % text with a
-// clash showing, into garage_controls*.png in the build folder for a look at its legibility.
+// clash showing, both pages, into garage_controls*.png in the build folder for a look at its
+// legibility.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,4 +38,6 @@ TEST(ControlsScreenshots, ThePanelAtBothTextSizes) {
     ASSERT_FLOAT_EQ(g.runtime->gui().textScale, 2.0f);
     g.frames(2);
     shot("controls200");
+    g.press("controlspagebutton");
+    shot("controls200_bicycle");
 }

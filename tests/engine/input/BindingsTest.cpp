@@ -2,6 +2,8 @@
 // and what a damaged store entry costs, and the lean keys Input reads through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/app/Runtime.hpp"
 #include "engine/input/Bindings.hpp"
 #include "engine/input/Input.hpp"
@@ -48,6 +50,28 @@ TEST(Bindings, ARebindingReplacesBothKeysAndNamesTheActionsItClashesWith) {
     b.resetToDefaults();
     EXPECT_EQ(b, Bindings::defaults(PadStyle::Generic));
     EXPECT_TRUE(b.conflicts().empty());
+}
+
+// The motorbike's and the bicycle's actions never meet in one scene: a key on both is no clash,
+// while the screenshot key, heard everywhere, clashes with either.
+TEST(Bindings, AClashNeedsTwoActionsHeardInOneScene) {
+    Bindings b;
+    EXPECT_EQ(b[Action::StuntHold].key, Key::D) << "the motorbike's throttle has D too";
+    EXPECT_EQ(b[Action::SteerRight].key, Key::Right);
+    EXPECT_EQ(actionGroup(Action::Throttle), ActionGroup::Motorbike);
+    EXPECT_EQ(actionGroup(Action::Pedal), ActionGroup::Bicycle);
+
+    EXPECT_TRUE(b.bindKey(Action::Jump, Key::E).empty()) << "gear up has E, on the motorbike only";
+    EXPECT_EQ(b.bindKey(Action::Wheelie, Key::R), std::vector<Action>{Action::Upright});
+    EXPECT_EQ(b.bindKey(Action::Sprint, Key::F12), std::vector<Action>{Action::Screenshot});
+    EXPECT_EQ(b.bindKey(Action::Reset, Key::F12), std::vector<Action>{Action::Screenshot});
+    EXPECT_EQ(b.conflicts().size(), 3u);
+
+    // Each page of the panel lists its own actions once, the screenshot with the motorbike's.
+    std::vector<Action> bike = actionsOf(ActionGroup::Motorbike), cycle = actionsOf(ActionGroup::Bicycle);
+    EXPECT_EQ(bike.size() + cycle.size(), static_cast<size_t>(kActionCount));
+    EXPECT_NE(std::find(bike.begin(), bike.end(), Action::Screenshot), bike.end());
+    EXPECT_NE(std::find(cycle.begin(), cycle.end(), Action::StuntManual), cycle.end());
 }
 
 TEST(Bindings, TheStoreKeepsTheRebindingAndForgetBringsTheDefaultsBack) {
