@@ -16,7 +16,7 @@
 #include "game/bicycle/controlHub.hpp"
 #include "game/bicycle/cyclesound.hpp"
 #include "game/bicycle/keyboardControls.hpp"
-#include "game/bicycle/mainosnayta.hpp"
+#include "game/services/mainosnayta.hpp"
 #include "game/bicycle/spawnaaja.hpp"
 
 namespace content {

@@ -21,6 +21,7 @@ void AdService::show(Scene& scene, const std::string& placement, std::function<v
 
 void AdService::showInterstitial(Scene& scene) {
     if (!interstitialLoaded()) return;
+    ++interstitials_;
     SceneObject* o = scene.createObject("sponsorcard");
     auto* card = o->addComponent<SponsorReel>();
     card->interstitial = true;

@@ -26,6 +26,7 @@ public:
     // The interstitial: loaded at once, shown over `scene`.
     bool interstitialLoaded() const { return enabled; }
     void showInterstitial(Scene& scene);
+    int interstitialsShown() const { return interstitials_; }
 
     // The in-world service: the camera it places its billboards for.
     void initialiseInGame() { inGameReady_ = true; }
@@ -50,6 +51,7 @@ private:
     Camera* camera_ = nullptr;
     bool inGameReady_ = false;
     int impressions_ = 0;
+    int interstitials_ = 0;
 };
 
 } // namespace engine

@@ -17,7 +17,9 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/biker_logic_mecanim.hpp"
 #include "game/bicycle/camSwitcher.hpp"
-#include "game/bicycle/mainosnayta.hpp"
+#include "game/services/mainosnayta.hpp"
+#include "engine/services/Advertising.hpp"
+#include "engine/services/Services.hpp"
 #include "tests/content/bicycle/BicycleRide.hpp"
 
 namespace bicycletest {
@@ -238,13 +240,18 @@ TEST(BicycleRide, AWheelieTiltsTheFrameAndIsPaidWhenItLands) {
 }
 
 TEST(BicycleRide, AWheeliePastItsLimitEndsTheRide) {
-    BicycleRide r;
+    AdService ads;
+    Services services;
+    services.ads = &ads;
+    BicycleRide r(content::kBicycleScene, false);
+    r.rt.context().services = &services;
+    r.load(content::kBicycleScene);
     ASSERT_TRUE(r.speedUp(12));
     r.hold(Key::Q);
     ASSERT_GE(r.until([&] { return r.rt.time().timeScale == 0; }, 10), 0.0f);
     EXPECT_EQ(r.menuAt(), (Vector3{0, 0, 0}));
-    auto* ad = r.rt.scene().find("interstitialad")->getComponent<game::mainosnayta>();
-    EXPECT_EQ(ad->nullService.shown, 1);
+    ASSERT_NE(r.rt.scene().find("interstitialad")->getComponent<game::mainosnayta>(), nullptr);
+    EXPECT_EQ(ads.interstitialsShown(), 1) << "the game over asks the advertising service for its interstitial";
     r.rt.runFrames(1, 0.02);
     EXPECT_EQ(r.rt.scene().find("mopo"), nullptr);
     EXPECT_EQ(r.rt.scene().find("gameScenario"), nullptr);
