@@ -61,7 +61,7 @@ const std::array<BikeLook, kBikeCount> kLooks{{
     {"busa", BikeStyle::Sport, 2500, 1.55f, 0.34f, 0.20f, 0.12f, 0.84f, 0.05f, 0.33f, Exhaust::SideLow,
      Color::rgb8(170, 170, 180), Color::rgb8(30, 30, 35), Color::rgb8(45, 45, 50),
      tone(33, {1.0f, 0.8f, 0.5f, 0.45f, 0.3f}, 0.1f, 0.2f, 22)},
-    {"turbobusa", BikeStyle::Sport, 2700, 1.72f, 0.40f, 0.24f, 0.12f, 0.80f, 0.05f, 0.33f, Exhaust::SideLow,
+    {"turbobusa", BikeStyle::Sport, 2300, 1.72f, 0.44f, 0.24f, 0.12f, 0.80f, 0.05f, 0.33f, Exhaust::SideLow,
      Color::rgb8(250, 200, 20), Color::rgb8(20, 20, 20), Color::rgb8(20, 20, 20),
      tone(31, {1.0f, 0.9f, 0.6f, 0.5f, 0.4f, 0.3f}, 0.2f, 0.25f, 23)},
     {"monkey", BikeStyle::Monkey, 1200, 0.92f, 0.20f, 0.12f, 0.11f, 0.70f, 0.30f, 0.30f, Exhaust::HighSide,

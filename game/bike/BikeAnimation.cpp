@@ -48,8 +48,12 @@ Routine BikeAnimation::lookForHandles() {
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {
-    ragdoll_.setLimp(active);
+    // A fall starts with the rider on the seat, legs about the frame: the parts inside it wait to
+    // come clear before they collide with it.
+    ragdoll_.setLimp(active, myBike.get());
 }
+
+void BikeAnimation::fixedUpdate() { ragdoll_.fixedStep(); }
 
 void BikeAnimation::update() {
     BikeControl* bike = BikeScript.get();

@@ -49,12 +49,15 @@ public:
 
     void awake() override;
     void update() override;
+    void fixedUpdate() override;
 
     void kaatuunytt();
     void maaliin1();
     void maaliin3();
     void driftaany();
     void DisableRagdoll(bool active);
+    // The ragdoll's parts still waiting to come clear of the bike after a fall.
+    int partsHeldBack() const { return ragdoll_.partsHeldBack(); }
     const engine::MessageTable* messages() const override;
 
 private:

@@ -13,8 +13,6 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
-#include "engine/ui/Selectables.hpp"
-#include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/gyro.hpp"
 #include "game/progress/FirstRunSetup.hpp"
@@ -96,19 +94,14 @@ void BikeControl::awake() {
         w.pos_y = p.y;
 
         engine::WheelCollider& c = *w.collider;
-        c.suspensionDistance = 0.5f;
-        c.suspensionSpring.spring = 350000;
-        c.suspensionSpring.damper = 45000;
-        c.suspensionSpring.targetPosition = 0.9f;
+        const WheelColliderSetting setup;
+        c.suspensionDistance = setup.suspensionDistance;
+        c.suspensionSpring = setup.suspensionSpring;
         c.radius = bikeWheels.setting.Radius;
         c.mass = bikeWheels.setting.Weight;
-        c.forwardFriction.asymptoteValue = 0.5f;
-        c.forwardFriction.extremumSlip = 0.4f;
-        c.forwardFriction.asymptoteSlip = 0.8f;
+        c.forwardFriction = setup.forwardFriction;
         c.forwardFriction.stiffness = s.stiffness;
-        c.sidewaysFriction.asymptoteValue = 0.75f;
-        c.sidewaysFriction.extremumSlip = 0.2f;
-        c.sidewaysFriction.asymptoteSlip = 0.5f;
+        c.sidewaysFriction = setup.sidewaysFriction;
         c.sidewaysFriction.stiffness = s.stiffness;
     }
 }
@@ -143,7 +136,6 @@ void BikeControl::start() {
     acc = store.getInt("arvoacc");
     comborecord = store.getInt("combo");
 
-    cointext.reset(componentOf<engine::Text>(sc.find("coins")));
     mopo = store.getInt("mopo");
     maa = store.getInt("maa");
 
@@ -159,29 +151,18 @@ void BikeControl::start() {
     }
 
     sound1.reset(sc.find("sound1"));
-    combotext.reset(componentOf<engine::Text>(sc.find("timetogold3")));
-    tracktargettext1.reset(componentOf<engine::Text>(sc.find("tracktarget")));
-    tracktargettext2.reset(componentOf<engine::Text>(sc.find("tracktarget2")));
 
     speedarvo = store.getInt("arvospeed");
     driftausmeterrecord = store.getInt("driftmeter");
     bikeSetting.LimitForwardSpeed = static_cast<float>(speedarvo);
 
-    speedslider.reset(componentOf<engine::Slider>(sc.find("speedslider")));
-    angleslider.reset(sc.find("angleslider1"));
-    angleslidervalue.reset(componentOf<engine::Slider>(angleslider.get()));
-    anglesliderchildcolor.reset(nullptr);
-    if (engine::SceneObject* a = angleslider.get())
-        if (engine::Transform* c1 = a->transform().getChild(1))
-            if (engine::Transform* c10 = c1->getChild(0))
-                anglesliderchildcolor.reset(c10->object().getComponent<engine::UiImage>());
     stuntparentnew.reset(sc.find("stuntplace3a"));
     cameraa.reset(sc.find("Main Camera"));
-    findHud();
+    hud_.find();
     tilt_.reset(componentOf<gyro>(cameraa.get()));
 
     coins = store.getInt("coins");
-    showCoins();
+    hud_.showCoins();
     // A sequence never grows past six presses: room for it up front keeps presses allocation-free.
     temppustring.reserve(8);
 
@@ -189,8 +170,6 @@ void BikeControl::start() {
     myrecord2 = store.getFloat("myrecord2");
     totalwheelies = store.getFloat("totalwheelies");
 
-    currentwheelie.reset(componentOf<engine::Text>(sc.find("current wheelie")));
-    wheelieHint_.reset(componentOf<engine::Text>(sc.find("wheeliehint")));
     bikespawn.reset(sc.find("bikespawn"));
     mytime = mytime2 = 0;
 
@@ -215,8 +194,7 @@ void BikeControl::laskearvoo() {
     bikeSetting.bikePower = static_cast<float>(store.getInt("arvoacc"));
     bikeSetting.shiftPower = bikeSetting.bikePower;
     maxspeed = speedarvo;
-    if (engine::Slider* s = speedslider.get()) s->maxValue = static_cast<float>(speedarvo);
-    if (engine::Slider* s = angleslidervalue.get()) s->maxValue = 110;
+    hud_.setRanges(static_cast<float>(speedarvo));
 }
 
 engine::Routine BikeControl::findparts2() {
@@ -270,7 +248,7 @@ engine::Routine BikeControl::findparts2() {
 
 engine::Routine BikeControl::cleartext() {
     co_await engine::WaitSeconds{1.0f};
-    if (engine::Text* t = landingtext.get()) t->text.clear();
+    hud_.clearLanding();
 }
 
 // -- gears ----------------------------------------------------------------------------------------
@@ -362,7 +340,7 @@ void BikeControl::fixedUpdate() {
     if (rb && speed > 5 && speed < s.LimitForwardSpeed - 5 && accel != 1) rb->addForce(forward * 15500.0f);
 
     speed = rb ? rb->velocity().magnitude() * 3 : 0;
-    updateSpeedBar();
+    hud_.updateSpeedBar();
 
     if (Wheelie > 105 && olipaussil == 0) {
         tailsoi = 1;
@@ -435,11 +413,8 @@ void BikeControl::tiltIntent() {
     BikeSetting& s = bikeSetting;
     const float k = kallistusarvo;
     const bool tooFast = k > 0.05f && Wheelie < 120 && speed > s.LimitForwardSpeed - 5;
-    // Under the rule's own words, a line that says what to do about it.
-    if (engine::Text* hint = wheelieHint_.get(); hint && hint->text.empty() == tooFast)
-        hint->text = tooFast ? "Ease off the throttle to lift the front" : "";
+    hud_.showTooFast(tooFast);
     if (k > 0.05f && Wheelie < 120) {
-        if (tooFast) setTooMuchSpeedText();
         if (Endo < -1) {
             float f = Endo < -40 ? (accelBack == -1 ? 4.3f : 2.3f) : (accelBack == -1 ? 6.3f : 4.3f);
             Endo = math::moveTowards(Endo, 0, k * s.speedWheelie2 * 2 * kStep * f);
@@ -462,12 +437,7 @@ void BikeControl::tiltIntent() {
         shift = false;
         shift2 = false;
     }
-    updateAngleBar();
-}
-
-void BikeControl::setTooMuchSpeedText() {
-    static constexpr std::string_view kText = "Too much speed to wheelie";
-    if (engine::Text* t = currentwheelie.get(); t && t->text != kText) t->text = kText;
+    hud_.updateAngleBar();
 }
 
 void BikeControl::wheelStep(int index, float& feedbackSum, int& feedbackCount) {
@@ -743,7 +713,7 @@ void BikeControl::pitchUpdate(float t) {
             Endo = math::moveTowards(Endo, 0, k * sw * 2 * t * 2.3f);
             return;
         }
-        angleBarColour();
+        hud_.angleBarColour();
         if (accelFwd != 0 && v > 5 && v < s.LimitForwardSpeed - 5 && !drifting) {
             Wheelie += k * sw * t / per * (Wheelie < 50 ? 8.5f : 5.0f);
         } else if ((accelFwd != 0 && v < 10) || v > s.LimitForwardSpeed - 5) {

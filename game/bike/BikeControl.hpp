@@ -10,8 +10,8 @@
 #include "engine/core/Quaternion.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
+#include "game/bike/BikeHud.hpp"
 #include "game/bike/BikeSettings.hpp"
-#include "game/bike/HudPalette.hpp"
 
 namespace engine {
 class AudioSource;
@@ -165,34 +165,21 @@ class BikeControl : public engine::Behaviour {
     void groundFeedback(int index, float sidewaysSlip, const engine::SceneObject& ground);
     void spawnDust(int index);
     void pitchUpdate(float t);
-    void setTooMuchSpeedText();
-    engine::Ref<engine::Text> wheelieHint_;
     engine::SceneObject* findOwnOrScene(std::string_view name) const;
 
-    // Stunt scoring and HUD (BikeScoring.cpp).
-    void updateAngleBar();
-    void updateSpeedBar();
+    // Stunt scoring (BikeScoring.cpp).
     void measureWheelie();
     void measureEndo();
     void showDriftMeters();
     void payDrift();
-    void angleBarColour();
     void pay(int paid, float shown);
     void showFloatingCoins(float amount);
     void showRecordMarker(std::string_view marker);
     void playSound(std::string_view clip);
-    void showCoins();
-    void showMetres(float metres);
-    void clearCurrentWheelie();
-    void showCombo();
-    void findHud();
 
     // Tricks (BikeTricks.cpp).
     void trickTimeout();
     void trickPose();
-    void showTrickButtons(bool shown);
-    void colourTrickButtons(const engine::Color& c);
-    void barState(engine::UiImage* fill, engine::Text* label, bool atLimit);
     void applyPose(int trick);
     // The pelvis's seated place, which the whole-body poses' pelvis positions are measured from,
     // and where the feet (right, left) and the left hand sit on their bones before any pose moves
@@ -210,27 +197,9 @@ class BikeControl : public engine::Behaviour {
 
     void engineSound();
 
-    // A HUD text written only when what it shows changes, so the riding steps build no strings
-    // once the ride has settled.
-    struct HudLine {
-        HudLine() { line.reserve(kRoom); }
-        // Every HUD line fits; the texts get the same room, so a longer number grows nothing.
-        static constexpr size_t kRoom = 64;
-        long long key = 0;
-        bool valid = false;
-        std::string line;
-        // True when the caller must rebuild `line` for `newKey` (and then call put).
-        bool stale(const engine::Text* t, long long newKey) const;
-        void put(engine::Text* t, long long newKey);
-    };
-    HudLine coinsLine_, metresLine_, comboLine_, timeLine_, targetLine_;
+    // The HUD's texts, bars and trick buttons: the only part of the bike that knows UI types.
+    BikeHud hud_{*this};
 
-    std::array<engine::Ref<engine::SceneObject>, 5> trickButtons_;
-    std::array<engine::Ref<engine::UiImage>, 5> trickImages_;
-    engine::Ref<engine::UiImage> speedFill_;
-    // The state colours of the bars and trick buttons, and the bars' "LIMIT" words.
-    const HudPalette* palette_ = &HudPalette::standard();
-    engine::Ref<engine::Text> speedLimit_, angleLimit_;
     engine::Ref<engine::Animator> riderAnimator_;
     engine::Quaternion steerRest_;
     engine::Ref<gyro> tilt_;

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
-#include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/LevelTargets.hpp"
@@ -47,11 +45,6 @@ long long progressKey(const LevelTarget& t, const RideTotals& r) {
     }
 }
 
-void setText(engine::SceneObject* o, std::string_view text) {
-    if (!o) return;
-    if (auto* t = o->getComponent<engine::Text>()) t->text = text;
-}
-
 } // namespace
 
 void BikeControl::levelTimeLimit() {
@@ -81,13 +74,7 @@ void BikeControl::levelTargets() {
 
     if (haastetimer < 1) crashRider();
 
-    const long long seconds = std::llround(haastetimer);
-    if (engine::Text* t = tracktargettext2.get(); timeLine_.stale(t, seconds)) {
-        timeLine_.line.assign("Time left: ");
-        // The clock runs on after a win; the line never shows less than nothing.
-        timeLine_.line.append(engine::formatNumber(std::max(haastetimer, 0.0f), "#"));
-        timeLine_.put(t, seconds);
-    }
+    hud_.showTimeLeft(haastetimer);
 
     if (maa > 100) return;
     const LevelTarget target = levelTarget(maa);
@@ -106,10 +93,7 @@ void BikeControl::levelTargets() {
 
     // The level is part of the key: a mode may change it in the middle of the ride.
     const long long key = progressKey(target, r) * 128 + maa;
-    if (engine::Text* t = tracktargettext1.get(); targetLine_.stale(t, key)) {
-        writeTargetLine(targetLine_.line, target, r);
-        targetLine_.put(t, key);
-    }
+    hud_.showTarget(target, r, key);
     if (targetMet(target, r)) voittiradan();
 }
 
@@ -134,23 +118,22 @@ void BikeControl::voittiradan() {
     store.setInt("exp", engine::addSaturating(store.getInt("exp"), gained));
 
     // The coins were paid during the ride; the menu only reports them.
-    setText(sc.find("menuinfoa"), "Level complete!\n\n+" + std::to_string(gained) + " exp\n+ " +
+    hud_.setMenuText("menuinfoa", "Level complete!\n\n+" + std::to_string(gained) + " exp\n+ " +
                                       std::to_string(roundcoins) + " coins");
     if (menu) menu->transform().setLocalPosition({0, 0, 0});
 
-    engine::SceneObject* restartLabel = sc.find("menurestarttext");
     if (maa >= store.getInt("maxlevel")) {
         if (maa >= 100) {
-            setText(restartLabel, "Restart");
+            hud_.setMenuText("menurestarttext", "Restart");
             return;
         }
         store.setInt("maxlevel", maa + 1);
     }
     if (maa < 100) {
         store.setInt("maa", maa + 1);
-        setText(restartLabel, "Next level");
+        hud_.setMenuText("menurestarttext", "Next level");
     } else {
-        setText(restartLabel, "Restart");
+        hud_.setMenuText("menurestarttext", "Restart");
     }
 }
 

@@ -12,7 +12,6 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
-#include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 
 namespace game {
@@ -281,16 +280,6 @@ Quaternion ourRotation(const RigFrames& f, Vector3 angles) {
 
 } // namespace
 
-void BikeControl::showTrickButtons(bool shown) {
-    for (const auto& b : trickButtons_)
-        if (engine::SceneObject* o = b.get(); o && o->activeSelf() != shown) o->setActive(shown);
-}
-
-void BikeControl::colourTrickButtons(const engine::Color& c) {
-    for (const auto& i : trickImages_)
-        if (engine::UiImage* image = i.get()) image->color = c;
-}
-
 void BikeControl::setRiderAnimator(bool on) {
     if (engine::Animator* a = riderAnimator_.get(); a && a->enabled() != on) a->setEnabled(on);
 }
@@ -298,7 +287,7 @@ void BikeControl::setRiderAnimator(bool on) {
 // -- sequence input -------------------------------------------------------------------------------
 
 void BikeControl::createstunt() {
-    showTrickButtons(true);
+    hud_.showTrickButtons(true);
     temppustring.clear();
 }
 
@@ -317,10 +306,10 @@ void BikeControl::createstuntnew(const std::string& numbersz) {
     if (chosen >= 0) {
         randomstunt = chosen;
         stunt = 1;
-        showTrickButtons(false);
+        hud_.showTrickButtons(false);
     } else if (temppustring.find('2') != std::string::npos) {
         temppustring.clear();
-        colourTrickButtons(palette_->trickMissed);
+        hud_.trickButtonsMissed();
     }
     if (temppustring.size() > 5) temppustring.clear();
     mytime4 = 0;
@@ -329,7 +318,7 @@ void BikeControl::createstuntnew(const std::string& numbersz) {
 void BikeControl::trickTimeout() {
     if (laskeetemppua != 1) return;
     if (++temppukeskenlaskuri > 50) {
-        colourTrickButtons(palette_->trickIdle);
+        hud_.trickButtonsIdle();
         temppustring.clear();
         laskeetemppua = 0;
         temppukeskenlaskuri = 0;
@@ -355,9 +344,14 @@ void BikeControl::applyPose(int index) {
     // The two arm-and-leg tricks ease in linearly; the whole-body ones turn along the arc.
     const bool linear = index == 0 || index == 1;
     const int grips = t.handsToGrips ? static_cast<int>(std::size(kHandsToGrips)) : 0;
-    bool pelvisTurned = false;
-    for (int g = 0; g < t.goals; ++g)
-        if (t.pose[g].bone == &BikeControl::stuntosa8) pelvisTurned = true;
+    bool pelvisTurned = false, pelvisPlaced = false;
+    for (int g = 0; g < t.goals; ++g) {
+        if (t.pose[g].bone != &BikeControl::stuntosa8) continue;
+        pelvisTurned = true;
+        pelvisPlaced = pelvisPlaced || t.pose[g].goal == Goal::LocalPosition;
+    }
+    // How far the foot that falls furthest short of its goal still has to go, this step.
+    Vector3 footShort = Vector3::zero();
     if (!poseSeatKnown_) {
         // The first pose meets the rider as built: remember where his joints sit before any pose
         // moves a hand or a foot off its bone.
@@ -405,9 +399,19 @@ void BikeControl::applyPose(int index) {
                 engine::TwoBoneGoal reach;
                 reach.position = to;
                 if (!upper || upper != limb || !engine::solveTwoBoneIK(*upper, *lower, *bone, reach)) bone->setPosition(to);
+                if (p.bone == &BikeControl::stuntosa11 || p.bone == &BikeControl::stuntosa12) {
+                    const Vector3 shortBy = to - bone->position();
+                    if (shortBy.sqrMagnitude() > footShort.sqrMagnitude()) footShort = shortBy;
+                }
             }
             break;
         }
+        // The rig's pelvis heights were made for longer legs than our rider's: where a pose puts
+        // the feet on a point of the bike and its pelvis stands higher than the legs reach, the
+        // pelvis comes down (or along) by what the feet lack, before the hands take the grips.
+        if (g == t.goals - 1 && pelvisPlaced && footShort.sqrMagnitude() > 1e-6f)
+            if (engine::Transform* pelvis = boneOf(*this, &BikeControl::stuntosa8))
+                pelvis->setPosition(pelvis->position() + footShort);
     }
 }
 
@@ -431,9 +435,9 @@ void BikeControl::tekiuuenstuntin() {
         prefs().setInt("combo", comborecord);
         showRecordMarker("spawnennatysdrifting");
     }
-    showCombo();
-    colourTrickButtons(palette_->trickIdle);
-    showCoins();
+    hud_.showCombo();
+    hud_.trickButtonsIdle();
+    hud_.showCoins();
 }
 
 // -- backfire -------------------------------------------------------------------------------------

@@ -1,5 +1,9 @@
 #include "game/bike/Ragdoll.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Math.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -8,16 +12,85 @@ namespace game {
 
 using namespace engine;
 
+namespace {
+
+bool live(const Collider* c) { return c && !c->destroyed(); }
+
+// A sphere around a part's collider, in the world: its own sphere, or the box's corners.
+bool boundingSphere(const Collider& c, Vector3& centre, float& radius) {
+    if (auto* s = dynamic_cast<const SphereCollider*>(&c)) {
+        centre = s->transform().transformPoint(s->center());
+        radius = s->radius();
+        return true;
+    }
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+        centre = b->transform().transformPoint(b->center());
+        radius = b->size().magnitude() * 0.5f;
+        return true;
+    }
+    return false;
+}
+
+bool sphereMeets(const Collider& solid, Vector3 centre, float radius) {
+    if (auto* b = dynamic_cast<const BoxCollider*>(&solid)) {
+        const Vector3 p = b->transform().inverseTransformPoint(centre) - b->center();
+        const Vector3 half = b->size() * 0.5f;
+        const Vector3 nearest{math::clamp(p.x, -half.x, half.x), math::clamp(p.y, -half.y, half.y),
+                              math::clamp(p.z, -half.z, half.z)};
+        return (p - nearest).magnitude() < radius;
+    }
+    if (auto* s = dynamic_cast<const SphereCollider*>(&solid))
+        return Vector3::distance(s->transform().transformPoint(s->center()), centre) < s->radius() + radius;
+    return false;
+}
+
+} // namespace
+
 void Ragdoll::collect(SceneObject& root) {
     bodies_ = root.getComponentsInChildren<Rigidbody>(true);
     colliders_ = root.getComponentsInChildren<Collider>(true);
 }
 
-void Ragdoll::setLimp(bool limp) {
+bool Ragdoll::insideBike(const Collider& part) const {
+    Vector3 centre;
+    float radius = 0;
+    if (!boundingSphere(part, centre, radius)) return false;
+    for (const Collider* solid : bike_)
+        if (live(solid) && solid->enabled() && sphereMeets(*solid, centre, radius)) return true;
+    return false;
+}
+
+void Ragdoll::setLimp(bool limp, const SceneObject* clearOf) {
     for (auto* rb : bodies_)
         if (rb && !rb->destroyed()) rb->setKinematic(!limp);
-    for (auto* c : colliders_)
-        if (c && !c->destroyed()) c->setEnabled(limp);
+    held_.clear();
+    heldSteps_ = 0;
+    bike_.clear();
+    if (limp && clearOf) {
+        for (Collider* c : clearOf->getComponentsInChildren<Collider>())
+            if (!c->isTrigger() && std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
+                bike_.push_back(c);
+    }
+    for (auto* c : colliders_) {
+        if (!live(c)) continue;
+        const bool wait = limp && !bike_.empty() && insideBike(*c);
+        if (wait) held_.push_back(c);
+        c->setEnabled(limp && !wait);
+    }
+}
+
+void Ragdoll::fixedStep() {
+    if (held_.empty()) return;
+    ++heldSteps_;
+    const bool late = heldSteps_ >= kClearSteps;
+    held_.erase(std::remove_if(held_.begin(), held_.end(),
+                               [&](Collider* c) {
+                                   if (!live(c)) return true;
+                                   if (!late && insideBike(*c)) return false;
+                                   c->setEnabled(true);
+                                   return true;
+                               }),
+                held_.end());
 }
 
 bool Ragdoll::push(Vector3 force) {

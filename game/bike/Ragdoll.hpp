@@ -21,7 +21,16 @@ public:
     void collect(engine::SceneObject& root);
 
     // Limp: dynamic bodies, colliders on. Otherwise kinematic, colliders off.
-    void setLimp(bool limp);
+    // A rider seated on a bike goes limp with a leg or the seat inside the bike's frame; pushed
+    // out of it at once, the parts would tear at their joints. So when `clearOf` is given (the
+    // bike), a part that starts inside one of its solid colliders keeps its collider off until it
+    // has come out, or for kClearSteps physics steps at most, and meanwhile falls on its joints.
+    void setLimp(bool limp, const engine::SceneObject* clearOf = nullptr);
+    // Once per physics step: lets the held-back parts collide as they come clear.
+    void fixedStep();
+    // How many parts still wait to come clear of the bike.
+    int partsHeldBack() const { return static_cast<int>(held_.size()); }
+    static constexpr int kClearSteps = 25;
 
     // A push for the whole rider, shared by mass among the parts so the body flies as one instead
     // of the part it lands on tearing at its joints. False when there is no mass to push.
@@ -34,8 +43,13 @@ public:
     const std::vector<engine::Rigidbody*>& bodies() const { return bodies_; }
 
 private:
+    bool insideBike(const engine::Collider& part) const;
+
     std::vector<engine::Rigidbody*> bodies_;
     std::vector<engine::Collider*> colliders_;
+    std::vector<engine::Collider*> bike_; // the solid colliders of the bike the rider fell off
+    std::vector<engine::Collider*> held_; // parts whose colliders wait to come clear of it
+    int heldSteps_ = 0;
 };
 
 } // namespace game

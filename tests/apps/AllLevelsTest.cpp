@@ -20,8 +20,10 @@ namespace {
 using riding::RealRide;
 
 // By the shop's prices; bikes whose rated top speed is not 10 km/h over a speed target are not
-// tried. A level that no bike is fast enough for is named and skipped; one that a fast enough
-// bike does not win fails.
+// tried. The garage's parts, upgrades and tuning do not enter a ride (it reads the bike's base
+// values), so what a player could have bought by a level is only which bikes they own: the
+// cheapest bike that wins is the answer. A level no bike wins fails, naming the level and the
+// bikes tried.
 class AllLevels : public ::testing::TestWithParam<int> {};
 
 bool speedTarget(game::TargetKind k) {
@@ -53,19 +55,22 @@ TEST_P(AllLevels, TheAutoPlanWinsOnTheCheapestBikeThatCan) {
     for (int b = 0; b < content::kBikeCount; ++b) byPrice.push_back(b);
     std::stable_sort(byPrice.begin(), byPrice.end(),
                      [](int a, int b) { return content::bikeStats(a).prize < content::bikeStats(b).prize; });
-    int winner = -1, tried = 0;
+    int winner = -1;
+    std::string tried;
     for (int b : byPrice) {
         if (speedTarget(t.kind) && content::bikeStats(b).speed < t.value + 10) continue;
-        ++tried;
+        tried += std::string(tried.empty() ? "" : ", ") + content::bikeStats(b).name;
         if (wins(level, b)) {
             winner = b;
             break;
         }
     }
     std::printf("level %d (%s): %s\n", level, game::targetLine(t, {}).c_str(),
-                winner >= 0 ? content::bikeStats(winner).name : tried == 0 ? "no bike is fast enough" : "no bike wins");
-    if (tried == 0) GTEST_SKIP() << "level " << level << " (" << game::targetLine(t, {}) << "): no bike's top speed reaches it";
-    EXPECT_GE(winner, 0) << "level " << level << " (" << game::targetLine(t, {}) << "): no bike wins it";
+                winner >= 0 ? content::bikeStats(winner).name : tried.empty() ? "no bike is fast enough" : "no bike wins");
+    EXPECT_FALSE(tried.empty()) << "level " << level << " (" << game::targetLine(t, {})
+                                << "): no bike's rated top speed reaches it";
+    EXPECT_TRUE(tried.empty() || winner >= 0) << "level " << level << " (" << game::targetLine(t, {})
+                                              << "): no bike wins it; tried " << tried;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AllLevels, ::testing::Range(1, 101), [](const auto& info) {

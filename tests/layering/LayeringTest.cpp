@@ -44,6 +44,11 @@ constexpr Rule kRules[] = {
      "",
      "the backend shares only the core and the wire protocol with the game",
      {"engine/core/", "engine/net/protocol/"}},
+    // The bike's riding and scoring leave the HUD to BikeHud.
+    {"game/bike/BikeControl.", "engine/ui/", "", "the bike's physics writes the HUD through BikeHud"},
+    {"game/bike/BikeScoring.cpp", "engine/ui/", "", "the bike's scoring writes the HUD through BikeHud"},
+    {"game/bike/BikeTricks.cpp", "engine/ui/", "", "the bike's tricks write the HUD through BikeHud"},
+    {"game/bike/BikeLevelEnd.cpp", "engine/ui/", "", "the bike's level end writes the HUD through BikeHud"},
 };
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -82,6 +87,8 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"engine/render/Renderer.hpp", "engine/app/Window.hpp", false},
         {"engine/anim/AnimSystem.hpp", "engine/app/Runtime.hpp", false},
         {"game/bike/BikeControl.cpp", "content/bikes/Bikes.hpp", false},
+        {"game/bike/BikeControl.cpp", "engine/ui/Widgets.hpp", false},
+        {"game/bike/BikeHud.cpp", "engine/ui/Widgets.hpp", true},
         {"game/progress/bikespawn.cpp", "apps/wheelie/Cli.hpp", false},
         {"content/Content.cpp", "apps/wheelie/Game.hpp", false},
         {"server/Server.hpp", "engine/net/protocol/Leaderboard.hpp", true},

@@ -1,6 +1,7 @@
 // Every bike template builds the rig the ride's behaviours look up by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/bike/LevelTargets.hpp"
 
 using namespace engine;
 
@@ -186,6 +188,20 @@ TEST(BikeTemplates, StatsMakeEveryBikeDifferent) {
     EXPECT_LE(content::bikeStats(4).grip, 59);
     EXPECT_LE(content::bikeStats(13).grip, 59);
     EXPECT_LT(content::bikeStats(13).speed, content::bikeStats(0).speed);
+}
+
+// A speed level asks for a wheelie or endo at a speed; a bike lifts nothing within 5 km/h of its
+// top speed, so some bike must be rated well over every such target (the garage's purchases do
+// not raise a ride's top speed). The long all-levels test rides them; this keeps the table honest.
+TEST(BikeTemplates, SomeBikeIsRatedOverEverySpeedLevel) {
+    using K = game::TargetKind;
+    int fastest = 0;
+    for (int i = 0; i < content::kBikeCount; ++i) fastest = std::max(fastest, content::bikeStats(i).speed);
+    for (int level = 1; level <= 100; ++level) {
+        const game::LevelTarget t = game::levelTarget(level);
+        if (t.kind == K::WheelieOver || t.kind == K::WheelieClock || t.kind == K::EndoOver || t.kind == K::EndoClock)
+            EXPECT_GE(fastest, t.value + 10) << "level " << level << ": " << game::targetLine(t, {});
+    }
 }
 
 TEST(BikeTemplates, BikesDifferInShapeAndWeight) {

@@ -146,10 +146,10 @@ const Case kCases[] = {
      }},
     {6, "Back foot rest", "02",
      [](PosedRide& r) {
-         // Standing up on the rear pegs: the pose lifts the pelvis further than our rider's legs
-         // reach, so the feet stretch down to within a few centimetres of them.
-         EXPECT_LT(r.distance(" R Foot", "Rightfootback"), 0.25f);
-         EXPECT_LT(r.distance(" L Foot", "Leftfootback"), 0.25f);
+         // Standing up on the rear pegs, feet on them: the rig's pelvis stands higher than our
+         // rider's legs reach, and comes down until they do.
+         EXPECT_LT(r.distance(" R Foot", "Rightfootback"), 0.03f);
+         EXPECT_LT(r.distance(" L Foot", "Leftfootback"), 0.03f);
          EXPECT_LT(r.seen(" R Foot").forward, r.seen(" Pelvis").forward + 0.1f);
          EXPECT_GT(r.seen(" Pelvis").up, r.seen("Rightfootback").up + 0.5f);
      }},

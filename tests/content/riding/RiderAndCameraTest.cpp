@@ -81,17 +81,27 @@ TEST(Rider, AThrownRiderFallsLimpOnJointsAndLiesStillAfterTheRest) {
 
     a.kaatuunytt();
     ASSERT_TRUE(ragdollOn(a));
-    float elbowMost = 0, hipMost = 0, worstGap = 0;
+    // Seated, the legs start about the bike's frame: those parts fall clear before they collide.
+    EXPECT_GT(a.partsHeldBack(), 0);
+    float elbowMost = 0, hipMost = 0, worstGap = 0, firstStepsGap = 0;
+    int clearAfter = -1;
     for (int i = 0; i < 150; ++i) {
         r.seconds(0.02f);
-        for (const Link& l : links)
-            worstGap = std::max(worstGap, (l.child->position() - l.parent->transformPoint(l.at)).magnitude());
+        for (const Link& l : links) {
+            const float gap = (l.child->position() - l.parent->transformPoint(l.at)).magnitude();
+            worstGap = std::max(worstGap, gap);
+            if (i < 10) firstStepsGap = std::max(firstStepsGap, gap);
+        }
+        if (clearAfter < 0 && a.partsHeldBack() == 0) clearAfter = i + 1;
         elbowMost = std::max(elbowMost, Quaternion::angle(fore->localRotation(), elbowSeated));
         hipMost = std::max(hipMost, Quaternion::angle(thigh->localRotation(), hipSeated));
     }
-    // Joints give a little for a few steps where a leg starts inside the bike's frame; loose
-    // parts would be metres apart.
-    EXPECT_LT(worstGap, 0.15f) << "the joints hold the parts together";
+    // A leg pushed out of the frame at once tore its joints 0.14 m apart; loose parts would be
+    // metres apart.
+    EXPECT_LT(firstStepsGap, 0.05f) << "the parts leave the seat on their joints";
+    EXPECT_LT(worstGap, 0.08f) << "the joints hold the parts together";
+    EXPECT_GE(clearAfter, 1);
+    EXPECT_LE(clearAfter, game::Ragdoll::kClearSteps) << "every part collides again within half a second";
     EXPECT_GT(elbowMost, 5.0f) << "the arm swings at the elbow";
     EXPECT_GT(hipMost, 5.0f) << "the leg swings at the hip";
     EXPECT_LE(elbowMost, 95.0f) << "within the elbow's 70 degrees, give or take the limit's give";
