@@ -64,7 +64,14 @@ foreach(size ${WHEELIE_ICON_SIZES})
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(wheelie_icons ALL DEPENDS ${WHEELIE_ICONS})
-install(FILES ${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The project's site, where the AppStream entry points software centres for the homepage and the
+# screenshot; a packager sets it (-DWHEELIE_HOMEPAGE=https://...), the default is a placeholder.
+set(WHEELIE_HOMEPAGE "https://wheelie.example.org" CACHE STRING "the project's web site, without a trailing slash")
+if(NOT WHEELIE_HOMEPAGE MATCHES "^https?://[^ ]+[^/ ]$")
+  message(FATAL_ERROR "WHEELIE_HOMEPAGE must be an http(s) address without a trailing slash, not '${WHEELIE_HOMEPAGE}'")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${WHEELIE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${WHEELIE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # A .deb whose Depends line dpkg-shlibdeps reads off the linked libraries (dpkg-dev).
 set(CPACK_PACKAGE_NAME wheelie)

@@ -177,6 +177,13 @@ void Animator::setStateSpeed(std::string_view state, float stateSpeed) {
     speedOverrides_[std::string(state)] = std::isfinite(stateSpeed) ? stateSpeed : 0.0f;
 }
 
+const Animator::Leaf* Animator::heaviest(const std::vector<Leaf>& ls) {
+    const Leaf* best = nullptr;
+    for (auto& l : ls)
+        if (!best || l.weight > best->weight) best = &l;
+    return best;
+}
+
 void Animator::leaves(const Motion& m, float weight, std::vector<Leaf>& out) const {
     if (m.clip) {
         out.push_back({m.clip.get(), weight});
@@ -227,9 +234,7 @@ bool Animator::stateLoops(int layer, int state) const {
     std::vector<Leaf>& ls = infoScratch_;
     ls.clear();
     leaves(s->motion, 1.0f, ls);
-    const Leaf* best = nullptr;
-    for (auto& l : ls)
-        if (!best || l.weight > best->weight) best = &l;
+    const Leaf* best = heaviest(ls);
     return best && best->clip->loop;
 }
 
@@ -346,9 +351,7 @@ void Animator::collectEvents(int layer, const Playing& p, double before) {
     ls.clear();
     leaves(s->motion, 1.0f, ls);
     // In a blend only the clip that shows most speaks, so two footstep clips do not both fire.
-    const Leaf* best = nullptr;
-    for (auto& l : ls)
-        if (!best || l.weight > best->weight) best = &l;
+    const Leaf* best = heaviest(ls);
     if (!best || best->clip->events().empty()) return;
     const AnimationClip& clip = *best->clip;
     double now = p.time;

@@ -176,6 +176,8 @@ private:
     float stateLength(int layer, int state) const;
     bool stateLoops(int layer, int state) const;
     void leaves(const Motion& m, float weight, std::vector<Leaf>& out) const;
+    // The clip that shows most in a blend; nullptr for none.
+    static const Leaf* heaviest(const std::vector<Leaf>& ls);
     bool conditionsHold(const AnimatorTransition& t) const;
     void consumeTriggers(const AnimatorTransition& t);
     void checkTransitions(int layer, double before);

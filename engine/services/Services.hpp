@@ -4,6 +4,7 @@
 // any of them may be missing, and a behaviour then goes without.
 #include <string>
 
+#include "engine/scene/Context.hpp"
 #include "engine/scene/System.hpp"
 
 namespace net {
@@ -36,6 +37,9 @@ public:
     AdService* ads = nullptr;
     ServiceSettings settings;
 };
+
+// The world's advertising, or nullptr when it has none.
+inline AdService* adsOf(const Context& ctx) { return ctx.services ? ctx.services->ads : nullptr; }
 
 // Hands the services' answers to the game's thread once a frame.
 class ServicesSystem final : public System {

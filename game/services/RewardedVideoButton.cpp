@@ -20,10 +20,7 @@ using namespace engine;
 
 namespace {
 
-AdService* ads(const Component& c) {
-    Services* s = c.context().services;
-    return s ? s->ads : nullptr;
-}
+AdService* ads(const Component& c) { return adsOf(c.context()); }
 
 void setText(Scene& scene, const char* name, const std::string& text) {
     if (SceneObject* o = scene.findAny(name))

@@ -32,8 +32,7 @@ void adboard::show(int index, const Posters& all) {
 }
 
 void adboard::update() {
-    Services* s = context().services;
-    AdService* ads = s ? s->ads : nullptr;
+    AdService* ads = adsOf(context());
     if (!ads || !ads->inGameReady() || !ads->camera() || !face || !posters) return;
     if (onlyWhenDrawn && !context().window) return;
     const Posters& all = posters();

@@ -11,10 +11,7 @@ using namespace engine;
 
 namespace {
 
-AdService* ads(const Component& c) {
-    Services* s = c.context().services;
-    return s ? s->ads : nullptr;
-}
+AdService* ads(const Component& c) { return adsOf(c.context()); }
 
 } // namespace
 
