@@ -1,0 +1,198 @@
+// The garage's achievements window, leaderboards and usage-data switch on the real scene 0:
+// opened from the home menu with the mouse and the keys, claims, boards from a real server on
+// loopback and the board that says it is unavailable.
+#include <chrono>
+#include <thread>
+
+#include "content/modes/ModeScenes.hpp"
+#include "engine/net/LeaderboardClient.hpp"
+#include "engine/services/Analytics.hpp"
+#include "engine/services/Services.hpp"
+#include "game/garage/menunavigator.hpp"
+#include "server/Database.hpp"
+#include "server/Server.hpp"
+#include "tests/content/garage/GarageFixture.hpp"
+#include "tests/engine/store/TempDir.hpp"
+
+using engine::Key;
+using garagefixture::Garage;
+
+namespace {
+
+std::string entry(Garage& g, int n) { return g.childText("achi" + std::to_string(n), "progress"); }
+bool claimable(Garage& g, int n) { return g.clickable("achi" + std::to_string(n) + "/claim"); }
+
+} // namespace
+
+TEST(GarageAchievements, AFreshStoreShowsEveryEntryInProgress) {
+    Garage g;
+    g.click("achievementsbutton");
+    EXPECT_TRUE(g.open("myachwindow"));
+    EXPECT_TRUE(g.find("achilist")->activeSelf());
+    // No digits before the slash for a float record of 0; the counters show theirs.
+    EXPECT_EQ(entry(g, 1), "/1000");
+    EXPECT_EQ(entry(g, 9), "/1");
+    EXPECT_EQ(entry(g, 13), "0/50");
+    EXPECT_EQ(entry(g, 54), "0/100") << "the last entries are refreshed too";
+    for (int n = 1; n <= 54; ++n) EXPECT_FALSE(claimable(g, n)) << n;
+    g.click("myachwindowback");
+    EXPECT_FALSE(g.open("myachwindow"));
+    EXPECT_FALSE(g.find("achilist")->activeSelf());
+}
+
+TEST(GarageAchievements, AReachedTargetIsClaimedOnceForFiftyThousandCoins) {
+    Garage g;
+    g.prefs().setInt("coins", 1234567);
+    g.prefs().setFloat("myrecord", 999.6f);
+    g.prefs().setInt("bowlings", 10);
+    g.prefs().setFloat("myrecord2", 99.4f);
+    g.click("achievementsbutton");
+    EXPECT_EQ(entry(g, 1), "1000/1000");
+    EXPECT_EQ(entry(g, 5), "99/100");
+    EXPECT_FALSE(claimable(g, 5));
+    ASSERT_TRUE(claimable(g, 1));
+    ASSERT_TRUE(claimable(g, 51));
+    g.click("achi1/claim");
+    EXPECT_EQ(g.prefs().getInt("coins"), 1284567);
+    EXPECT_EQ(g.text("coins"), "1 284 567");
+    EXPECT_EQ(g.prefs().getInt("achidone1"), 1);
+    EXPECT_EQ(entry(g, 1), "");
+    EXPECT_FALSE(claimable(g, 1));
+    // Pressed again by name, and after the window opens again: nothing more is paid.
+    g.find("achi1")->sendMessage("take");
+    g.click("myachwindowback");
+    g.click("achievementsbutton");
+    EXPECT_FALSE(claimable(g, 1));
+    EXPECT_EQ(g.prefs().getInt("coins"), 1284567);
+    g.click("achi51/claim");
+    EXPECT_EQ(g.prefs().getInt("coins"), 1334567);
+}
+
+TEST(GarageAchievements, KeysOpenTheWindowAndEscapeClosesIt) {
+    Garage g;
+    g.prefs().setInt("paidpart", 10);
+    // Down from PLAY to the achievements button, then Return.
+    for (int i = 0; i < 20 && !g.open("myachwindow"); ++i) {
+        engine::Selectable* focus = g.scene().findObjectOfType<game::menunavigator>()->focused();
+        if (focus && focus->object().name == std::string("achievementsbutton")) {
+            g.key(Key::Return);
+            break;
+        }
+        g.key(Key::Down);
+    }
+    ASSERT_TRUE(g.open("myachwindow"));
+    EXPECT_EQ(entry(g, 33), "10/10");
+    g.key(Key::Escape);
+    g.frames(2);
+    EXPECT_FALSE(g.open("myachwindow"));
+}
+
+TEST(GarageLeaderboards, WithNoServerTheBoardSaysItIsUnavailable) {
+    Garage g; // a world with no leaderboard service at all
+    g.click("leaderboardsbutton");
+    EXPECT_TRUE(g.open("rankingwindow"));
+    g.click("board0");
+    g.frames(2);
+    EXPECT_EQ(g.text("mydailyscore"), "Leaderboard unavailable");
+    EXPECT_TRUE(g.scene().findAllWithTag("loading").empty());
+    g.click("rankingwindowback");
+    EXPECT_FALSE(g.open("rankingwindow"));
+    EXPECT_EQ(g.runtime->time().timeScale, 1.0f);
+}
+
+TEST(GarageLeaderboards, ABoardFromTheServerShowsTheOwnLineAndTheRows) {
+    engine::testing::TempDir dir;
+    server::ServerConfig config;
+    config.port = 0;
+    server::LeaderboardServer srv(config, server::openSqlite(dir.file("server.db")));
+    std::string error;
+    ASSERT_TRUE(srv.start(error)) << error;
+    auto accounts = std::make_shared<net::AccountKeeper>(dir.file("account.json"));
+    net::AsyncLeaderboard backend({"http", "127.0.0.1", srv.port()}, "wheelie", accounts);
+    engine::Services services;
+    services.leaderboard = &backend;
+
+    Garage g;
+    g.runtime->context().services = &services;
+    g.runtime->addSystem(std::make_unique<engine::ServicesSystem>(services));
+    g.prefs().setString("myname", "Kalle");
+    g.prefs().setFloat("myrecord", 1234.6f);
+    g.click("leaderboardsbutton");
+    g.click("board0");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < until && g.childText("rankrow0", "line").empty()) {
+        g.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(g.text("mydailyscore"), "My score: 1,235Km");
+    EXPECT_EQ(g.childText("rankrow0", "position"), "1");
+    EXPECT_EQ(g.childText("rankrow0", "line"), "Kalle: 1,235Km");
+    EXPECT_EQ(g.childText("rankrow1", "line"), "");
+    EXPECT_TRUE(g.scene().findAllWithTag("loading").empty());
+    g.click("rankingwindowback");
+    EXPECT_EQ(g.runtime->time().timeScale, 1.0f) << "the garage runs on behind the closed board";
+}
+
+TEST(GarageSettings, ShareUsageDataIsOffUntilSwitchedOnAndStaysAsLeft) {
+    engine::Log log;
+    engine::Analytics analytics("", log);
+    engine::Services services;
+    services.analytics = &analytics;
+    Garage g;
+    g.runtime->context().services = &services;
+    g.click("settingsbutton");
+    auto* toggle = g.find("shareusagetoggle")->getComponent<engine::Toggle>();
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(g.prefs().hasKey("shareusagedata"));
+    g.click("shareusagetoggle");
+    EXPECT_EQ(g.prefs().getInt("shareusagedata"), 1);
+    EXPECT_TRUE(analytics.sharing());
+    g.reload();
+    EXPECT_TRUE(g.find("shareusagetoggle")->getComponent<engine::Toggle>()->isOn());
+    g.click("settingsbutton");
+    g.click("shareusagetoggle");
+    EXPECT_EQ(g.prefs().getInt("shareusagedata"), 0);
+    EXPECT_FALSE(analytics.sharing());
+}
+
+TEST(GarageChase, TheBannerComesEachVisitUntilThePlayerSaysNoMore) {
+    Garage g;
+    ASSERT_NE(g.find("chasebanner"), nullptr);
+    g.click("chaselater");
+    g.frames(1);
+    EXPECT_EQ(g.find("chasebanner"), nullptr);
+    g.reload();
+    ASSERT_NE(g.find("chasebanner"), nullptr) << "later is not never";
+    g.click("chasenever");
+    g.frames(1);
+    EXPECT_EQ(g.find("chasebanner"), nullptr);
+    EXPECT_TRUE(g.prefs().hasKey("chasee5"));
+    g.reload();
+    EXPECT_EQ(g.find("chasebanner"), nullptr);
+}
+
+TEST(GarageChase, RideItStartsSurvivalAsItsModeButtonDoes) {
+    Garage g;
+    g.click("chaseride");
+    g.frames(2);
+    EXPECT_EQ(g.sceneIndex(), content::modes::kSurvivalScene);
+    EXPECT_EQ(g.prefs().getInt("maa"), 999);
+}
+
+// Expert mode keeps the manual gear buttons in the ride; without it, and on bikes 0, 23 and 25,
+// the bike only shifts by itself.
+TEST(GarageExpertMode, TheRideKeepsItsGearButtonsOnlyInExpertMode) {
+    struct Case {
+        int expert, bike;
+        bool gears;
+    } cases[] = {{0, 3, false}, {1, 3, true}, {1, 0, false}};
+    for (const Case& c : cases) {
+        Garage g;
+        g.prefs().setInt("expertmode", c.expert);
+        g.prefs().setInt("mopo", c.bike);
+        g.runtime->scenes().loadScene(1);
+        g.frames(5);
+        EXPECT_EQ(g.find("gearbutton") != nullptr, c.gears) << c.expert << " " << c.bike;
+        EXPECT_EQ(g.find("gearup") != nullptr, c.gears) << c.expert << " " << c.bike;
+    }
+}
