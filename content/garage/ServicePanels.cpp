@@ -181,21 +181,23 @@ SceneObject* buildRankingLoading(Scene& s) {
 // "Ride it" starts it as its mode button does; "Later" hides it for this visit.
 SceneObject* buildChaseBanner(Scene& s) {
     SceneObject* root = &ui::element(s, "chaseobj", nullptr, {0, 0}, {10, 10})->object();
-    UiImage* box = ui::image(s, "chasebanner", root, {0, 228}, {640, 118}, Color(0.55f, 0.08f, 0.06f, 0.96f));
+    // One strip under the top bar, clear of the rider's head and of the panels at the sides.
+    UiImage* box = ui::image(s, "chasebanner", root, {0, 277}, {680, 42}, Color(0.55f, 0.08f, 0.06f, 0.96f));
     SceneObject* b = &box->object();
-    label(s, "chasetitle", b, {0, 34}, {620, 36}, "Survival: the cars give chase", 26)->bold = true;
-    label(s, "chasetext", b, {0, 4}, {620, 26}, "How long can you stay ahead of them?", 18);
+    label(s, "chasetitle", b, {-185, 8}, {300, 22}, "Survival: the cars give chase", 16, TextAnchor::MiddleLeft)->bold =
+        true;
+    label(s, "chasetext", b, {-185, -11}, {300, 18}, "How long can you stay ahead?", 13, TextAnchor::MiddleLeft);
     const modes::ModeStart* survival = modes::findModeStart("survival");
-    Button* ride = button(s, "chaseride", b, {-200, -34}, {170, 38}, "Ride it", L.go, 18);
+    Button* ride = button(s, "chaseride", b, {28, 0}, {100, 34}, "Ride it", L.go, 17);
     auto* go = ride->object().addComponent<game::startmode>();
     go->ridescene = survival->scene;
     go->maa = survival->maa;
     ride->onClick.addCall(&ride->object(), "click");
-    Button* later = button(s, "chaselater", b, {0, -34}, {170, 38}, "Later", L.back, 18);
+    Button* later = button(s, "chaselater", b, {136, 0}, {100, 34}, "Later", L.back, 17);
     later->object().addComponent<game::showoptions2>()->shownumber = 12;
     // Not a back button: the keys keep working in the home screen around it.
     later->onClick.addCall(&later->object(), "hideoptions");
-    Button* never = button(s, "chasenever", b, {200, -34}, {190, 38}, "Don't show again", L.button, 17);
+    Button* never = button(s, "chasenever", b, {264, 0}, {140, 34}, "Don't show\nagain", L.button, 14);
     if (SceneObject* daily = s.findAny("dailybonus")) never->onClick.addCall(daily, "nochase");
     return root;
 }

@@ -5,7 +5,7 @@
 #include "engine/services/Advertising.hpp"
 #include "engine/services/Services.hpp"
 
-namespace game {
+namespace game::adservice {
 
 using namespace engine;
 
@@ -53,4 +53,4 @@ void InitializeGameAds::start() {
     }
 }
 
-} // namespace game
+} // namespace game::adservice

@@ -6,7 +6,9 @@ namespace engine {
 class Camera;
 }
 
-namespace game {
+// In a namespace of its own: the bicycle scenes have a `game::mainosnayta` of their own (with a
+// null service), and one program holds both.
+namespace game::adservice {
 
 class mainosnayta : public engine::Behaviour {
 public:
@@ -35,4 +37,4 @@ public:
     void start() override;
 };
 
-} // namespace game
+} // namespace game::adservice

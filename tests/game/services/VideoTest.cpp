@@ -170,7 +170,7 @@ TEST(Videos, TheRideRefillPaysTenThousandAndAGameOverShowsTheCardOnce) {
     EXPECT_EQ(g.text("coins"), "10005");
     EXPECT_EQ(g.h.find("refillbutton")->transform().position().x, 9900.0f);
 
-    auto* over = g.h.scene().createObject("interstitial")->addComponent<game::mainosnayta>();
+    auto* over = g.h.scene().createObject("interstitial")->addComponent<game::adservice::mainosnayta>();
     g.h.frames(1);
     over->call("GameOver");
     SceneObject* card = g.h.scene().findAny("sponsorcard");
