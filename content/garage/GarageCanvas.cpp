@@ -563,6 +563,16 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     buildOffers(s, c, s.findAny("settingsmenu"));
     c->addComponent<game::menunavigator>()->preferred = {"playbutton", "ridebutton", "seriesbutton1"};
 
+    // What the usage events count: the ranking lists, the parts and paint menus, expert mode.
+    if (SceneObject* tracker = s.findAny("eventtracker")) {
+        for (auto [button, event] : {std::pair{"leaderboardsbutton", "rankinglistaan"}, std::pair{"openpartsmenu", "avaapartsmenun"},
+                                     std::pair{"openpaintmenu", "avaapaintmenun"}})
+            if (SceneObject* o = s.findAny(button))
+                if (auto* b = o->getComponent<Button>()) b->onClick.addCall(tracker, event);
+        if (SceneObject* o = s.findAny("Toggle"))
+            if (auto* t = o->getComponent<Toggle>()) t->onValueChanged.addCall(tracker, "experttiin");
+    }
+
     // Every menu button knows the level series and the hint for the first opening.
     for (auto* m : c->getComponentsInChildren<game::showoptions2>(true)) {
         m->contentlevels.reset(levels);

@@ -39,10 +39,10 @@ void buildGarageScene(Scene& s) {
     for (int n = 0; n < kBikeCount; ++n) display->mopos.emplace_back(bikeAssetPath(n));
     // The read-out exists before the settings' switch that flips it is bound.
     addSceneSettings(s, 1, true);
+    // The usage events the garage's buttons send; the canvas binds them.
+    s.createObject("eventtracker")->addComponent<game::eventtracker>();
     garage::buildGarageCanvas(s, place, garage);
     s.createObject("dailybonus")->addComponent<game::dailybonus>()->chaseobj = garagepaths::chaseobj;
-    // The usage events the garage's buttons send.
-    s.createObject("eventtracker")->addComponent<game::eventtracker>();
 }
 
 namespace {

@@ -196,3 +196,21 @@ TEST(GarageExpertMode, TheRideKeepsItsGearButtonsOnlyInExpertMode) {
         EXPECT_EQ(g.find("gearup") != nullptr, c.gears) << c.expert << " " << c.bike;
     }
 }
+
+TEST(GarageEvents, TheMenusCountTheirOpeningsInTheUsageEvents) {
+    engine::testing::TempDir dir;
+    engine::Log log;
+    engine::Analytics analytics(dir.file("events.jsonl"), log);
+    engine::Services services;
+    services.analytics = &analytics;
+    Garage g;
+    g.runtime->context().services = &services;
+    g.click("leaderboardsbutton");
+    g.click("rankingwindowback");
+    g.click("customisebutton");
+    g.click("openpartsmenu");
+    const std::string events = engine::testing::readAll(dir.file("events.jsonl"));
+    EXPECT_NE(events.find("\"rankinglistaan\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"avaapartsmenun\""), std::string::npos) << events;
+    EXPECT_EQ(events.find("\"avaapaintmenun\""), std::string::npos) << events;
+}
