@@ -214,3 +214,27 @@ TEST(GarageEvents, TheMenusCountTheirOpeningsInTheUsageEvents) {
     EXPECT_NE(events.find("\"avaapartsmenun\""), std::string::npos) << events;
     EXPECT_EQ(events.find("\"avaapaintmenun\""), std::string::npos) << events;
 }
+
+TEST(GarageLeaderboards, TheGamepadOpensTheBoardsAndBCloses) {
+    Garage g;
+    auto pad = [&](engine::GamepadButton b) {
+        g.runtime->input().setGamepadButton(b, true);
+        g.frames(1);
+        g.runtime->input().setGamepadButton(b, false);
+        g.frames(1);
+    };
+    auto* nav = g.scene().findObjectOfType<game::menunavigator>();
+    for (int i = 0; i < 20; ++i) {
+        engine::Selectable* focus = nav->focused();
+        if (focus && focus->object().name == std::string("leaderboardsbutton")) break;
+        pad(engine::GamepadButton::DpadDown);
+    }
+    pad(engine::GamepadButton::A);
+    ASSERT_TRUE(g.open("rankingwindow"));
+    // The first board is within reach of the pad, and pressing it asks for the board.
+    pad(engine::GamepadButton::A);
+    g.frames(2);
+    EXPECT_EQ(g.text("mydailyscore"), "Leaderboard unavailable");
+    pad(engine::GamepadButton::B);
+    EXPECT_FALSE(g.open("rankingwindow"));
+}
