@@ -183,12 +183,12 @@ void customise(Scene& s, SceneObject* c) {
         int state;
     };
     const Entry entries[] = {{"openpartsmenu", "Parts", 2},       {"openupgradesmenu", "Upgrades", 4},
-                             {"openpaintmenu", "Paint", 3},       {"openhelmetmenu", "Rider", 33},
-                             {"opensellmenu", "Sell bike", 222}};
-    float y = 170;
+                             {"openpaintmenu", "Paint", 3},       {"opencolorshop", "Colour sets", game::showoptions2::kColourShop},
+                             {"openhelmetmenu", "Rider", 33},     {"opensellmenu", "Sell bike", 222}};
+    float y = 175;
     for (const Entry& e : entries) {
         stateButton(s, e.name, k, {0, y}, L.menuButton, e.text, e.state);
-        y -= 70;
+        y -= 62;
     }
     backButton(s, k, {0, -235}, 77, false);
 
@@ -550,6 +550,7 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     SceneObject* achievements = buildAchievementsWindow(s, c);
     buildRankingWindow(s, c);
     buildPaintMenu(s, c);
+    buildColourShop(s, c);
     buildRiderMenu(s, c);
     sell(s, c);
     SceneObject* levels = levelWindow(s, c);

@@ -29,6 +29,8 @@ engine::SceneObject* buildAchievementsWindow(engine::Scene& scene, engine::Scene
 // "rankingwindow" with `rankingoma`, its four board buttons and the 50 rows.
 engine::SceneObject* buildRankingWindow(engine::Scene& scene, engine::SceneObject* canvas);
 engine::SceneObject* buildRankingLoading(engine::Scene& scene);
+// "colorshop", the older priced colour picker, with "paintcolors".
+engine::SceneObject* buildColourShop(engine::Scene& scene, engine::SceneObject* canvas);
 // The chase banner of the garage's first visits (`chaseobj` of the daily turnover).
 engine::SceneObject* buildChaseBanner(engine::Scene& scene);
 

@@ -135,6 +135,9 @@ const Table& showTable() {
         {2000, {kSound, open("bikeselection"), close("upgradewindow", kH0)}},
         // ... and the controls panel, in place of the settings dialog it opens from.
         {2010, {kSound, open("controlsmenu"), close("settingsmenu", kF0)}},
+        // ... and the priced colours, with nothing chosen yet.
+        {showoptions2::kColourShop, {kSound, open("colorshop", "menuparent"), close("paintmenu", kH), close("partsmenu", kH),
+                                     close("drivermenu", kH), send("oldpaintbuy", "loadmopo")}},
     };
     return t;
 }
@@ -169,6 +172,8 @@ const Table& hideTable() {
                  kPivot, close("settingsmenu", kF0)}},
         {2000, {kSound, close("bikeselection", kH0)}},
         {2010, {kSound, close("controlsmenu", kH0), open("settingsmenu")}},
+        // Colours chosen and not bought come off the bike on show again.
+        {showoptions2::kColourShop, {kSound, close("colorshop", kH), send("renderplace", "activate")}},
     };
     return t;
 }

@@ -108,6 +108,13 @@ TEST(GarageScreenshots, EachMainPanel) {
     g.frames(40);
     shot("helmet");
     g.press("drivermenuback");
+    g.press("customisebutton");
+    g.press("opencolorshop");
+    g.press("bodycolour2");
+    g.press("rimscolour4");
+    g.frames(30);
+    shot("colorshop");
+    g.press("colorshopback");
 
     // Every visible piece at its top option, seen from the side as the turntable comes round.
     for (int c : {3, 4, 5, 9, 12, 13, 14}) g.prefs().setInt("3parts" + std::to_string(c), 5);

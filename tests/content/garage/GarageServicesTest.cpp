@@ -238,3 +238,56 @@ TEST(GarageLeaderboards, TheGamepadOpensTheBoardsAndBCloses) {
     pad(engine::GamepadButton::B);
     EXPECT_FALSE(g.open("rankingwindow"));
 }
+
+TEST(GarageColourSets, TheChosenColoursArePricedByTheBikeAndBoughtTogether) {
+    Garage g;
+    g.prefs().setInt("coins", 30000);
+    g.click("customisebutton");
+    g.click("opencolorshop");
+    ASSERT_TRUE(g.open("colorshop"));
+    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "0");
+    g.click("bodycolour3");
+    g.click("rimscolour7");
+    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "15000") << "bike 0: 5 000 and 10 000";
+    g.click("chassiscolour12");
+    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "15000") << "no change costs nothing";
+    // The dearer colours are behind the lock, and a short balance opens the coin shop.
+    EXPECT_FALSE(g.open("shopmenu"));
+    g.prefs().setInt("coins", 100);
+    g.click("bodylock");
+    EXPECT_TRUE(g.open("shopmenu"));
+    EXPECT_NE(g.find("bodylock"), nullptr);
+    g.click("shopmenuback");
+    g.prefs().setInt("coins", 10000);
+    g.click("oldpaintbuy");
+    g.frames(2);
+    EXPECT_EQ(g.prefs().getInt("coins"), 10000) << "short of 15 000: nothing bought";
+    EXPECT_FALSE(g.prefs().hasKey("0bodycolor"));
+
+    g.prefs().setInt("coins", 30000);
+    g.click("oldpaintbuy");
+    g.frames(3);
+    EXPECT_EQ(g.prefs().getInt("coins"), 15000);
+    EXPECT_EQ(g.prefs().getInt("0bodycolor"), 3);
+    EXPECT_EQ(g.prefs().getInt("0rimcolor"), 7);
+    // The bought rim colour is the rims' paint now, channel by channel (red, blue, green).
+    EXPECT_NEAR(g.prefs().getFloat("0rim1color1"), 245 / 255.0f, 1e-3f);
+    EXPECT_NEAR(g.prefs().getFloat("0rim2color3"), 130 / 255.0f, 1e-3f);
+    EXPECT_EQ(g.sceneIndex(), 0);
+}
+
+TEST(GarageColourSets, OneUnlockOpensTheDearerColoursOfEveryAreaForGood) {
+    Garage g;
+    g.prefs().setInt("coins", 25000);
+    g.click("customisebutton");
+    g.click("opencolorshop");
+    g.click("rimslock");
+    g.frames(1);
+    EXPECT_EQ(g.prefs().getInt("coins"), 5000);
+    EXPECT_EQ(g.prefs().getInt("unlockedcolors"), 1);
+    EXPECT_EQ(g.find("bodylock"), nullptr);
+    g.click("chassiscolour11");
+    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "40000");
+    g.reload();
+    EXPECT_EQ(g.find("rimslock"), nullptr);
+}
