@@ -67,7 +67,7 @@ std::string usage() {
            "  --mode NAME         start the ride a mode button starts: city, drag, blocks, lava,\n"
            "                      wheeliechallenge, survival, bicycle, bicycle2, training (the test\n"
            "                      drive with the trick training), daily (the daily event),\n"
-           "                      endless (the endless run)\n"
+           "                      endless (the endless run), online (the online race lobby)\n"
            "  --online HOST:PORT  the online bicycle race through wheelie-server's race rooms\n"
            "  --room NAME         with --online: join this room, or create it when there is none\n"
            "  --players N         with --online: as the room's master, start once N are in (1 to 4)\n"

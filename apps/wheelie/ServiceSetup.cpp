@@ -1,5 +1,6 @@
 #include "apps/wheelie/ServiceSetup.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,7 +26,9 @@ std::string accountFile(const std::string& profileDir) {
 }
 
 GameServices::~GameServices() {
-    // Events are flushed only while the leaderboard is still there to take them.
+    // Events still queued go now, while the leaderboard is still there to take them; what the
+    // server does not take in time waits in the profile for the next start.
+    if (analytics) analytics->shutdown(std::chrono::seconds(2));
     analytics.reset();
     leaderboard.reset();
 }
@@ -50,6 +53,7 @@ std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const
         profileDir.empty() ? std::string() : (std::filesystem::path(profileDir) / "events.jsonl").string(), log);
     g->analytics->setBackend(g->leaderboard.get());
     g->analytics->setSharing(g->services.settings.shareUsageData);
+    if (!profileDir.empty()) g->analytics->keepQueueIn((std::filesystem::path(profileDir) / "events-queue.jsonl").string());
     g->services.analytics = g->analytics.get();
     return g;
 }

@@ -7,7 +7,7 @@ namespace content::garage {
 
 struct ControlsLayout {
     // The button in the settings dialog that opens the panel.
-    Place opener{{0, -40}, {340, 50}};
+    Place opener{{155, -120}, {300, 52}}; // the settings panel's last row, beside "Share usage data"
     // The panel fills the screen; opening puts its centre on the screen's, and the top bar
     // stays drawn over its upper edge.
     Place panel{{0, 0}, {1280, 640}};

@@ -17,6 +17,8 @@ void registerGarage(engine::Runtime& runtime);
 
 namespace garagepaths {
 inline constexpr const char* playerhelper1a = "garage/playerhelper1a";
+inline constexpr const char* rankingloading = "garage/rankingloading";
+inline constexpr const char* chaseobj = "garage/chaseobj";
 }
 
 } // namespace content

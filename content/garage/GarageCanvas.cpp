@@ -8,12 +8,12 @@
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "content/garage/SceneSettings.hpp"
+#include "content/modes/ModeTable.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/garage/GarageRules.hpp"
 #include "game/garage/GarageUi.hpp"
 #include "game/garage/buyupgrade.hpp"
-#include "game/garage/comingsoon.hpp"
 #include "game/garage/garagee.hpp"
 #include "game/garage/menunavigator.hpp"
 #include "game/garage/rendercamera.hpp"
@@ -21,6 +21,7 @@
 #include "game/garage/selectglobalmopo.hpp"
 #include "game/garage/selecttrack.hpp"
 #include "game/garage/showoptions2.hpp"
+#include "game/garage/startmode.hpp"
 #include "game/garage/tuneslider.hpp"
 
 namespace content::garage {
@@ -116,6 +117,7 @@ void homeScreen(Scene& s, SceneObject* c, SceneObject* renderplace) {
         {"freeridebutton", "Free ride", 12, L.button}, {"dailyeventbutton", "Daily event", 13, L.button},
         {"bikesbutton", "Bikes", 2000, L.button},     {"customisebutton", "Customise", 1122, L.button},
         {"statsbutton", "Stats and tuning", 1011, L.button}, {"recordsbutton", "Records", 5, L.button},
+        {"achievementsbutton", "Achievements", 55, L.button}, {"leaderboardsbutton", "Leaderboards", 6, L.button},
     };
     float y = L.menuTop;
     for (const Entry& e : entries) {
@@ -181,12 +183,12 @@ void customise(Scene& s, SceneObject* c) {
         int state;
     };
     const Entry entries[] = {{"openpartsmenu", "Parts", 2},       {"openupgradesmenu", "Upgrades", 4},
-                             {"openpaintmenu", "Paint", 3},       {"openhelmetmenu", "Rider", 33},
-                             {"opensellmenu", "Sell bike", 222}};
-    float y = 170;
+                             {"openpaintmenu", "Paint", 3},       {"opencolorshop", "Colour sets", game::showoptions2::kColourShop},
+                             {"openhelmetmenu", "Rider", 33},     {"opensellmenu", "Sell bike", 222}};
+    float y = 175;
     for (const Entry& e : entries) {
         stateButton(s, e.name, k, {0, y}, L.menuButton, e.text, e.state);
-        y -= 70;
+        y -= 62;
     }
     backButton(s, k, {0, -235}, 77, false);
 
@@ -341,9 +343,7 @@ void comingPanels(Scene& s, SceneObject* c) {
         int state;
         bool close;
     };
-    for (const P& p : {
-                       P{"rankingwindow", "Leaderboards", 6, true}, P{"dailyrankingmenu", "Daily ranking", 77, false},
-                       P{"myachwindow", "Achievements", 77, false}}) {
+    for (const P& p : {P{"dailyrankingmenu", "Daily ranking", 77, false}}) {
         SceneObject* m = panel(s, p.name, c, p.name == std::string("paintmenu") || p.name == std::string("drivermenu")
                                                  ? L.partsmenu
                                                  : L.window,
@@ -352,8 +352,6 @@ void comingPanels(Scene& s, SceneObject* c) {
         if (p.name == std::string("dailyrankingmenu")) ui::element(s, "dailyrankinglist", m, {0, 0}, {10, 10});
         backButton(s, m, {0, -200}, p.state, p.close);
     }
-    SceneObject* view = &ui::element(s, "Viewportachi", c, {9990, 0}, {10, 10})->object();
-    ui::element(s, "achilist", view, {0, 0}, {10, 10})->object().setActive(false);
     ui::element(s, "iapcamera", c, {9990, 0}, {10, 10});
     ui::element(s, "iapview", s.findAny("iapcamera"), {0, 0}, {10, 10})->object().setActive(false);
 }
@@ -413,8 +411,25 @@ void chooser(Scene& s, SceneObject* parent, const char* name, const char* captio
     label(s, caption, o, {0, -10}, {190, 40}, "", 24);
     Button* go = button(s, std::string(name) + "ride", o, {0, -55}, {150, 40}, "Ride", L.go, 22);
     go->onClick.addCall(o, "click");
-    if (lava) o->addComponent<game::selectlavalevel>()->ridescene = kComingSoonScene;
+    if (lava) o->addComponent<game::selectlavalevel>()->ridescene = modes::findModeStart("lava")->scene;
     else o->addComponent<game::selectdriftlevel>();
+}
+
+// The button starts its mode's ride as the mode table has it.
+void modeStarter(Button* b, const modes::ModeStart& e) {
+    auto* go = b->object().addComponent<game::startmode>();
+    go->ridescene = e.scene;
+    go->maa = e.maa;
+    go->mopo = e.mopo;
+    go->dailyevent = e.dailyevent;
+    go->bicycle = e.bicycle;
+    b->onClick.addCall(&b->object(), "click");
+}
+
+Button* modeButton(Scene& s, SceneObject* parent, const modes::ModeStart& e, Vector2 pos, Vector2 size) {
+    Button* b = button(s, std::string("mode") + e.name, parent, pos, size, e.label, L.button, 22);
+    modeStarter(b, e);
+    return b;
 }
 
 void levelMenu(Scene& s, SceneObject* c) {
@@ -432,44 +447,39 @@ void levelMenu(Scene& s, SceneObject* c) {
         int locked;
     };
     float x = -105;
-    for (const Challenge& e : {Challenge{"challenge0", "City", 0, 0}, Challenge{"challenge1", "Wheelie", 1, 0},
+    // Challenge 0 starts the lava course from its first level ("maa" 101, the lava chooser's
+    // start reset); the wheelie challenge is its mode's ride.
+    for (const Challenge& e : {Challenge{"challenge0", "Lava", 0, 0}, Challenge{"challenge1", "Wheelie", 1, 0},
                                Challenge{"challenge2", "Locked", 2, 1}}) {
         Button* b = button(s, e.name, &ch->object(), {x, -20}, {100, 64}, e.text, e.locked ? L.back : L.button, 20);
+        b->interactable = e.locked == 0;
+        x += 105;
+        if (e.number == 1) {
+            modeStarter(b, *modes::findModeStart("wheeliechallenge"));
+            continue;
+        }
         auto* sc = b->object().addComponent<game::startchallenge>();
         sc->challengenumber = e.number;
         sc->islocked = e.locked;
-        b->interactable = e.locked == 0;
-        sc->ridescene = kComingSoonScene;
+        sc->ridescene = modes::findModeStart("lava")->scene;
         b->onClick.addCall(&b->object(), "click");
-        x += 105;
     }
 
-    // The other modes; their rides come later, their buttons lead to the Coming soon scene.
-    struct Mode {
-        const char* name;
-        const char* text;
-    };
-    float mx = -440;
-    for (const Mode& e : {Mode{"dragracebutton", "Drag race"}, Mode{"survivalbutton", "Survival"},
-                          Mode{"endlessbutton", "Endless run"}, Mode{"bicyclebutton", "Bicycle"},
-                          Mode{"trainingbutton", "Training"}}) {
-        Button* b = button(s, e.name, m, {mx, -30}, {200, 80}, e.text, L.button);
-        auto* go = b->object().addComponent<game::comingsoon>();
-        // The endless run is ridden: its button starts it as a free ride.
-        if (std::string(e.name) == "endlessbutton") {
-            go->scenename = "endless_run";
-            go->maa = 999;
-        }
-        b->onClick.addCall(&b->object(), "go");
-        mx += 220;
+    // The modes, two rows of buttons from the mode table; each starts what `--mode NAME` starts.
+    // The lava course is the lava chooser's; the online race has its box below.
+    int k = 0;
+    for (const modes::ModeStart& e : modes::kModeStarts) {
+        const std::string name = e.name;
+        if (name == "lava" || name == "online") continue;
+        const float x = -456.0f + 228 * (k % 5), y = k < 5 ? 20.0f : -44.0f;
+        modeButton(s, m, e, {x, y}, {212, 56});
+        ++k;
     }
-
     // The online race: its track toggles write "levua"; the button is locked on a first visit.
     UiImage* online = ui::image(s, "online", m, {0, -150}, {760, 90}, L.card);
     Button* ob = button(s, "seriesbuttononline", &online->object(), {-270, 0}, {180, 70}, "", L.button);
     label(s, "onlinetext", &ob->object(), {0, 0}, {180, 70}, "Online", 22)->bold = true;
-    ob->object().addComponent<game::comingsoon>();
-    ob->onClick.addCall(&ob->object(), "go");
+    modeStarter(ob, *modes::findModeStart("online"));
     SceneObject* tracks = &ui::element(s, "leveltoggles", &online->object(), {110, 0}, {480, 70})->object();
     auto* lt = tracks->addComponent<game::leveltoggle>();
     auto* group = tracks->addComponent<ToggleGroup>();
@@ -537,7 +547,10 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     upgrades(s, c);
     records(s, c);
     comingPanels(s, c);
+    SceneObject* achievements = buildAchievementsWindow(s, c);
+    buildRankingWindow(s, c);
     buildPaintMenu(s, c);
+    buildColourShop(s, c);
     buildRiderMenu(s, c);
     sell(s, c);
     SceneObject* levels = levelWindow(s, c);
@@ -551,9 +564,20 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     buildOffers(s, c, s.findAny("settingsmenu"));
     c->addComponent<game::menunavigator>()->preferred = {"playbutton", "ridebutton", "seriesbutton1"};
 
+    // What the usage events count: the ranking lists, the parts and paint menus, expert mode.
+    if (SceneObject* tracker = s.findAny("eventtracker")) {
+        for (auto [button, event] : {std::pair{"leaderboardsbutton", "rankinglistaan"}, std::pair{"openpartsmenu", "avaapartsmenun"},
+                                     std::pair{"openpaintmenu", "avaapaintmenun"}})
+            if (SceneObject* o = s.findAny(button))
+                if (auto* b = o->getComponent<Button>()) b->onClick.addCall(tracker, event);
+        if (SceneObject* o = s.findAny("Toggle"))
+            if (auto* t = o->getComponent<Toggle>()) t->onValueChanged.addCall(tracker, "experttiin");
+    }
+
     // Every menu button knows the level series and the hint for the first opening.
     for (auto* m : c->getComponentsInChildren<game::showoptions2>(true)) {
         m->contentlevels.reset(levels);
+        m->contentachi.reset(achievements);
         m->playerhelper1a = garagepaths::playerhelper1a;
     }
     return c;

@@ -36,8 +36,8 @@ struct CanvasLayout {
 
     // Home screen.
     Place mainmenu{{-495, 0}, {250, 560}};
-    float menuTop = 225, menuStep = 64;
-    engine::Vector2 menuButton{220, 54};
+    float menuTop = 240, menuStep = 53;
+    engine::Vector2 menuButton{220, 47};
     Place globalname{{0, -170}, {560, 50}};
     Place previousbike{{-285, -20}, {70, 90}};
     Place nextbike{{285, -20}, {70, 90}};

@@ -24,4 +24,14 @@ engine::SceneObject* buildRiderMenu(engine::Scene& scene, engine::SceneObject* c
 // `settingsMenu` the social-page gift and the expert-mode switch.
 void buildOffers(engine::Scene& scene, engine::SceneObject* canvas, engine::SceneObject* settingsMenu);
 
+// "myachwindow" with the 54 achievements under "Viewportachi"; returns the list (`contentachi`).
+engine::SceneObject* buildAchievementsWindow(engine::Scene& scene, engine::SceneObject* canvas);
+// "rankingwindow" with `rankingoma`, its four board buttons and the 50 rows.
+engine::SceneObject* buildRankingWindow(engine::Scene& scene, engine::SceneObject* canvas);
+engine::SceneObject* buildRankingLoading(engine::Scene& scene);
+// "colorshop", the older priced colour picker, with "paintcolors".
+engine::SceneObject* buildColourShop(engine::Scene& scene, engine::SceneObject* canvas);
+// The chase banner of the garage's first visits (`chaseobj` of the daily turnover).
+engine::SceneObject* buildChaseBanner(engine::Scene& scene);
+
 } // namespace content::garage

@@ -15,6 +15,7 @@
 #include "game/garage/rendercamera.hpp"
 #include "game/garage/showoptions2.hpp"
 #include "game/progress/restart.hpp"
+#include "game/services/eventtracker.hpp"
 
 namespace content {
 
@@ -38,8 +39,10 @@ void buildGarageScene(Scene& s) {
     for (int n = 0; n < kBikeCount; ++n) display->mopos.emplace_back(bikeAssetPath(n));
     // The read-out exists before the settings' switch that flips it is bound.
     addSceneSettings(s, 1, true);
+    // The usage events the garage's buttons send; the canvas binds them.
+    s.createObject("eventtracker")->addComponent<game::eventtracker>();
     garage::buildGarageCanvas(s, place, garage);
-    s.createObject("dailybonus")->addComponent<game::dailybonus>();
+    s.createObject("dailybonus")->addComponent<game::dailybonus>()->chaseobj = garagepaths::chaseobj;
 }
 
 namespace {
@@ -81,6 +84,8 @@ void registerGarage(Runtime& runtime) {
     runtime.scenes().add(0, "garage", buildGarageScene);
     runtime.scenes().add(kComingSoonScene, "comingsoon", buildComingSoonScene);
     runtime.templates().add(garagepaths::playerhelper1a, buildHint);
+    runtime.templates().add(garagepaths::rankingloading, garage::buildRankingLoading);
+    runtime.templates().add(garagepaths::chaseobj, garage::buildChaseBanner);
 }
 
 } // namespace content

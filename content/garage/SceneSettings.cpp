@@ -11,6 +11,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/garage/coinoffer.hpp"
 #include "game/garage/debugslider.hpp"
+#include "game/services/shareusage.hpp"
 #include "game/settings/FPSDisplay.hpp"
 #include "game/settings/displaysettings.hpp"
 #include "game/settings/fadeIn.hpp"
@@ -120,6 +121,17 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
 
     Button* fps = switchButton(s, "fpsbutton", menu, {L.rightX, y}, "Frame rate");
     fps->onClick.addCall(s.findAny("FPSDisplay"), "toggle");
+
+    // Below the offers' two rows: usage events leave the machine only when this is on.
+    Toggle* share = ui::toggle(s, "shareusagetoggle", menu, {L.leftX, L.top - 5 * L.step}, {L.button.x, 44},
+                               "Share usage data");
+    if (Transform* t = share->object().transform().find("Label"))
+        if (auto* tx = t->object().getComponent<Text>()) {
+            tx->color = Color::white();
+            tx->fontSize = 18;
+        }
+    share->object().addComponent<game::shareusage>();
+    share->onValueChanged.addCall(&share->object(), "changed");
 }
 
 } // namespace garage

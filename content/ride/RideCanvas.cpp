@@ -170,11 +170,17 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
         b->object().setActive(false);
     }
 
-    Button* up = control(s, "gearup", canvas, L.gearup, "GEAR +");
+    // The manual gears: "gearbutton" holds both, and only expert mode keeps it (the bike shifts
+    // by itself either way).
+    const Vector2 gearsAt = (L.gearup.pos + L.geardown.pos) * 0.5f;
+    SceneObject* gears = &ui::element(s, "gearbutton", canvas, gearsAt, {L.geardown.pos.x - L.gearup.pos.x + L.gearup.size.x,
+                                                                       L.gearup.size.y})->object();
+    Place upAt{L.gearup.pos - gearsAt, L.gearup.size}, downAt{L.geardown.pos - gearsAt, L.geardown.size};
+    Button* up = control(s, "gearup", gears, upAt, "GEAR +");
     up->object().addComponent<game::gearchange>()->isup = true;
     up->onPress.addCall(&up->object(), "changegear");
     up->action = Action::GearUp;
-    Button* down = control(s, "geardown", canvas, L.geardown, "GEAR -");
+    Button* down = control(s, "geardown", gears, downAt, "GEAR -");
     down->object().addComponent<game::gearchange>()->isup = false;
     down->onPress.addCall(&down->object(), "changegear");
     down->action = Action::GearDown;

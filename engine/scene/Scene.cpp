@@ -149,6 +149,9 @@ void Scene::destroyNow(SceneObject* o) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
                 if (it != behaviours_.end()) *it = nullptr;
+                // One that never started leaves the start list now: the object is freed before
+                // the list would be looked at again.
+                std::erase(pendingStart_, b);
                 behavioursDirty_ = true;
             }
         *c->alive_ = false;
@@ -188,6 +191,7 @@ void Scene::endOfFrame() {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
                 if (it != behaviours_.end()) *it = nullptr;
+                std::erase(pendingStart_, b);
                 behavioursDirty_ = true;
             }
             std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -200,7 +204,6 @@ void Scene::endOfFrame() {
     }
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);
-        std::erase_if(pendingStart_, [](Behaviour* b) { return !*b->alive_; });
         behavioursDirty_ = false;
     }
     std::erase_if(timers_, [](const Timer& t) { return t.dead; });

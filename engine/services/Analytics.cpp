@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,54 @@ void Analytics::flush() {
     if (!sharing_ || queue_.empty()) return;
     flushWanted_ = true;
     if (backend_ && !inFlight_) sendBatch();
+}
+
+void Analytics::keepQueueIn(std::string file) {
+    queueFile_ = std::move(file);
+    if (queueFile_.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(queueFile_, ec)) return;
+    if (sharing_) {
+        std::ifstream in(queueFile_, std::ios::binary);
+        std::deque<std::string> kept;
+        for (std::string line; std::getline(in, line);) {
+            // A line cut short by a crash is dropped; the rest still goes.
+            if (line.empty() || !json::accept(line)) continue;
+            kept.push_back(line);
+        }
+        // Kept events are older than anything queued since.
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) queue_.push_front(*it);
+        while (queue_.size() > maxQueued) queue_.pop_front();
+    }
+    std::filesystem::remove(queueFile_, ec);
+}
+
+void Analytics::shutdown(std::chrono::milliseconds wait) {
+    if (!sharing_) return;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool failed = false;
+    while (backend_ && !queue_.empty() && !failed && std::chrono::steady_clock::now() < deadline) {
+        if (!inFlight_) {
+            sendBatch();
+            continue;
+        }
+        backend_->poll();
+        if (!inFlight_) failed = lastFailed_;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // A batch still on its way is kept too: it leaves the queue only once the server took it.
+    if (backend_ && inFlight_) {
+        backend_->poll();
+    }
+    backend_ = nullptr;
+    if (queue_.empty() || queueFile_.empty()) return;
+    std::error_code ec;
+    std::filesystem::path p(queueFile_);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    std::ofstream out(queueFile_, std::ios::trunc | std::ios::binary);
+    for (const std::string& line : queue_) out << line << '\n';
+    out.flush();
+    if (!out) log_.error("Usage events waiting to be sent could not be kept in " + queueFile_);
 }
 
 void Analytics::sendBatch() {

@@ -47,6 +47,13 @@ public:
     // follows from update() as soon as that batch is answered.
     void flush();
 
+    // Where the queue waits between two runs of the game. Read back now when sharing is on (and
+    // the file removed); removed unread when it is off, as the player's choice says.
+    void keepQueueIn(std::string file);
+    // At the game's end, with sharing on: sends what is queued, waiting up to `wait` for the
+    // server's answers, and keeps whatever is left in the queue file for the next start.
+    void shutdown(std::chrono::milliseconds wait);
+
     std::size_t queued() const { return queue_.size(); }
     std::size_t batchSize = 20;
     std::chrono::seconds interval{60};
@@ -65,6 +72,7 @@ private:
     std::deque<std::string> queue_;       // JSON objects, oldest first
     std::chrono::system_clock::time_point lastTry_{};
     bool fileFailed_ = false;
+    std::string queueFile_;
 };
 
 } // namespace engine

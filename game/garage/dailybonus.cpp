@@ -53,10 +53,23 @@ void dailybonus::start() {
             if (SceneObject* o = scene().instantiate(chaseobj, canvas->transform().position(), canvas->transform().rotation())) {
                 o->transform().setParent(&canvas->transform(), false);
                 o->transform().setLocalPosition({0, 0, 0});
+                o->tag = "chaseobj";
+                // It belongs to the home screen: every panel that opens covers it.
+                o->transform().setAsFirstSibling();
             }
     // The stored balance: the field nothing loads would show a stale number.
     coins = p.getInt("coins");
     garageui::showCoins(scene(), p);
+}
+
+void dailybonus::nochase() {
+    prefs().setInt("chasee5", 1);
+    for (SceneObject* o : scene().findAllWithTag("chaseobj")) scene().destroy(o);
+}
+
+const MessageTable* dailybonus::messages() const {
+    static const MessageTable t = Messages<dailybonus>().on("nochase", &dailybonus::nochase).table;
+    return &t;
 }
 
 } // namespace game

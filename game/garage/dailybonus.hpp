@@ -30,6 +30,9 @@ public:
     std::string chaseobj; // template shown while "chasee5" is absent; set by the scene
 
     void start() override;
+    // The banner's "Don't show again": stores "chasee5" and takes the banner away.
+    void nochase();
+    const engine::MessageTable* messages() const override;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/garage/rendercamera.hpp"
 
 #include "engine/audio/Audio.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -11,6 +12,7 @@
 #include "game/bike/BikeControl.hpp"
 #include "game/garage/GarageUi.hpp"
 #include "game/garage/rendertiedot.hpp"
+#include "game/garage/savehelmet.hpp"
 #include "game/garage/sliderpaintchange.hpp"
 
 namespace game {
@@ -75,7 +77,17 @@ void rendercamera::activate() {
         c->setEnabled(false);
     }
     if (auto* rb = bike->getComponent<Rigidbody>()) rb->setKinematic(true);
-    if (Transform* rider = bike->transform().findInDescendants("Player")) rider->object().setActive(false);
+    // The rider sits on the bike on show in the chosen helmet: posed by its animator, with
+    // nothing of its own that rides or falls (the ride's behaviours look for a bike to ride).
+    if (Transform* rider = bike->transform().findInDescendants("Player")) {
+        // Not "Player" here: the garage's choosers tell a ride from the garage by that rider.
+        rider->object().name = "showrider";
+        for (auto* b : rider->object().getComponentsInChildren<Behaviour>(true))
+            if (!dynamic_cast<Animator*>(b)) b->setEnabled(false);
+        for (auto* rb : rider->object().getComponentsInChildren<Rigidbody>(true)) rb->setKinematic(true);
+        if (SceneObject* keeper = s.findAny("savehelmetbutton"))
+            if (auto* helmet = keeper->getComponent<savehelmet>()) helmet->dress(bike);
+    }
     for (auto* col : bike->getComponentsInChildren<Collider>(true)) col->setEnabled(false);
     for (auto* a : bike->getComponentsInChildren<AudioSource>(true)) {
         a->stop();

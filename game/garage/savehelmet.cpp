@@ -38,6 +38,8 @@ void savehelmet::selecthelmet(int helmis) {
     prefs().setInt("helmet", helmis);
     garageui::sound(scene(), "soitabuttonpush");
     tintButtons();
+    // The rider on the turntable wears it at once.
+    if (SceneObject* shown = scene().find("mopo33")) dress(shown);
 }
 
 void savehelmet::loadmenuhelmet() {
@@ -49,25 +51,34 @@ void savehelmet::loadracehelmet() {
     const int h = prefs().getInt("helmet");
     // A number without both materials is refused before anything changes.
     if (h < 0 || h >= static_cast<int>(helmets.size()) || h >= static_cast<int>(visors.size())) return;
+    SceneObject* bike = scene().find("mopo");
+    if (!bike || !bike->transform().findInDescendants(" Head")) {
+        SceneObject* any = scene().findAny(" Head");
+        bike = any && any->transform().parent() ? &any->transform().parent()->object() : any;
+    }
+    dress(bike);
+    if (SceneObject* loading = scene().findAny("loadingwindow")) scene().destroy(loading);
+}
+
+bool savehelmet::dress(SceneObject* bike) {
+    const int h = prefs().getInt("helmet");
+    if (h < 0 || h >= static_cast<int>(helmets.size()) || h >= static_cast<int>(visors.size())) return false;
+    Transform* head = bike ? bike->transform().findInDescendants(" Head") : nullptr;
+    if (!head) return false;
     selectedhelmet = helmets[static_cast<size_t>(h)];
     selectedvisor = visors[static_cast<size_t>(h)];
-
-    SceneObject* bike = scene().find("mopo");
-    Transform* head = bike ? bike->transform().findInDescendants(" Head") : nullptr;
-    if (!head)
-        if (SceneObject* any = scene().findAny(" Head")) head = &any->transform();
-    if (head && h != 0 && head->childCount() >= 4) {
-        const int shown = h <= 3 ? 1 : h <= 6 ? 2 : 3;
-        head->getChild(0)->object().setActive(false);
-        head->getChild(shown)->object().setActive(true);
+    if (head->childCount() >= 4) {
+        // Helmet 0 is the head as it comes; the others swap in one of the three shapes. Each
+        // shape is set either way, so a helmet changed on the same rider does not stay on.
+        const int shown = h == 0 ? 0 : h <= 3 ? 1 : h <= 6 ? 2 : 3;
+        for (int i = 0; i < 4; ++i) head->getChild(i)->object().setActive(i == shown);
     }
-    if (head)
-        for (MeshRenderer* r : head->object().getComponentsInChildren<MeshRenderer>(true))
-            for (MaterialPtr& m : r->sharedMaterials) {
-                if (isShell(m)) m = selectedhelmet;
-                else if (isVisor(m)) m = selectedvisor;
-            }
-    if (SceneObject* loading = scene().findAny("loadingwindow")) scene().destroy(loading);
+    for (MeshRenderer* r : head->object().getComponentsInChildren<MeshRenderer>(true))
+        for (MaterialPtr& m : r->sharedMaterials) {
+            if (isShell(m)) m = selectedhelmet;
+            else if (isVisor(m)) m = selectedvisor;
+        }
+    return true;
 }
 
 const MessageTable* savehelmet::messages() const {

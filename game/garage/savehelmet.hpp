@@ -19,6 +19,9 @@ public:
     void selecthelmet(int helmis);
     void loadmenuhelmet();
     void loadracehelmet();
+    // Puts the stored helmet on the rider under `bike` (the head's shape and materials); a
+    // helmet worn before comes off. False when there is no such helmet or rider.
+    bool dress(engine::SceneObject* bike);
 
     const engine::MessageTable* messages() const override;
 

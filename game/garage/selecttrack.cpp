@@ -99,6 +99,8 @@ void levelchooser::click() {
     prefs().setInt("maa", selectedlevel + rules().offset);
     time().timeScale = 1;
     if (ridescene >= 0) {
+        // Its own scene rides the bike on show, as the garage's other ride buttons do.
+        if (scenes().activeIndex() == 0) storeRideBike(scene(), prefs());
         if (SceneObject* b = scene().find("bikespawn")) b->sendMessage("makeloading");
         scenes().loadScene(ridescene);
         return;

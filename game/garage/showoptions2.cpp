@@ -50,6 +50,7 @@ enum class Do {
     MoveParent,   // this button's parent to `at`
     DestroyParent,
     ContentLevelsHome,
+    Achievements, // `check` on every entry of `contentachi`
 };
 
 struct Step {
@@ -101,7 +102,7 @@ const Table& showTable() {
         {13, {kSound, storeInt("maa", 0), storeInt("dailyevent", 1), kTime1, kLoading, kRideBike, load(1), kCamOff}},
         {33, {kSound, open("drivermenu", "menuparent"), close("partsmenu", kH), close("paintmenu", kH), kCamOff}},
         {55, {kBackOn, kSound, close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH),
-              open("myachwindow"), {Do::ChildOn, "Viewportachi"}, close("sellmenu", kH), kCamOff,
+              open("myachwindow"), {Do::ChildOn, "Viewportachi"}, {Do::Achievements}, close("sellmenu", kH), kCamOff,
               open("mopoinfomenu", "mopoinfopaikka"), kPivotSide, close("statspohja", kH), close("kustompohja", kH),
               close("drivermenu", kH)}},
         {77, {kSound, close("statspohja", kH), close("kustompohja", kH), kCamOff, close("mystatswindow", kF0),
@@ -134,6 +135,9 @@ const Table& showTable() {
         {2000, {kSound, open("bikeselection"), close("upgradewindow", kH0)}},
         // ... and the controls panel, in place of the settings dialog it opens from.
         {2010, {kSound, open("controlsmenu"), close("settingsmenu", kF0)}},
+        // ... and the priced colours, with nothing chosen yet.
+        {showoptions2::kColourShop, {kSound, open("colorshop", "menuparent"), close("paintmenu", kH), close("partsmenu", kH),
+                                     close("drivermenu", kH), send("oldpaintbuy", "loadmopo")}},
     };
     return t;
 }
@@ -151,7 +155,8 @@ const Table& hideTable() {
              kPivot}},
         {5, {kSound, close("mystatswindow", kH0), close("paintmenu", kF), close("partsmenu", kH),
              close("partsmenu2", kH)}},
-        {6, {kSound, close("rankingwindow", kH0)}},
+        // A board's read leaves the time scale at 0; the garage behind it runs on again.
+        {6, {kSound, close("rankingwindow", kH0), kTime1}},
         {7, {kSound, close("shopmenu", kH0), {Do::ChildOff, "iapcamera"}}},
         {8, {kSound, close("namemenu", kH0)}},
         {9, {{Do::MoveParent, nullptr, nullptr, {9990, 9990, 0}}}},
@@ -167,6 +172,8 @@ const Table& hideTable() {
                  kPivot, close("settingsmenu", kF0)}},
         {2000, {kSound, close("bikeselection", kH0)}},
         {2010, {kSound, close("controlsmenu", kH0), open("settingsmenu")}},
+        // Colours chosen and not bought come off the bike on show again.
+        {showoptions2::kColourShop, {kSound, close("colorshop", kH), send("renderplace", "activate")}},
     };
     return t;
 }
@@ -322,6 +329,13 @@ bool runStep(showoptions2& self, const Step& st) {
     case Do::DestroyParent:
         if (Transform* parent = self.transform().parent()) s.destroy(&parent->object());
         return true;
+    case Do::Achievements: {
+        // Every entry the list has: all 54 achievements, not only the first 50.
+        SceneObject* list = self.contentachi.get();
+        if (!list) return false;
+        for (Transform* entry : list->transform().children()) entry->object().sendMessage("check");
+        return true;
+    }
     case Do::ContentLevelsHome:
         if (SceneObject* list = self.contentlevels.get()) list->transform().setLocalPosition({0, 0, 0});
         return true;

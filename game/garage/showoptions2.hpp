@@ -33,6 +33,8 @@ public:
 
     // Garage camera pivot, world positions.
     static constexpr engine::Vector3 kPivot{0.13f, -4.429f, 40.31f};
+    // The garage's own state: the older priced colour picker "colorshop".
+    static constexpr int kColourShop = 3300;
     static constexpr engine::Vector3 kPivotSide{-0.5f, -4.429f, 40.31f};
 
     // What state 5 writes, for an empty or a filled store.

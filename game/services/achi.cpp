@@ -50,6 +50,11 @@ constexpr Achievement Table[] = {
 
 Transform* child(Transform& t, int i) { return i < t.childCount() ? t.getChild(i) : nullptr; }
 
+// The claim button's own label, when it has one, says what a press does.
+void setButtonLabel(Transform& button, const char* text) {
+    if (auto* t = button.object().getComponentInChildren<Text>(true)) t->text = text;
+}
+
 } // namespace
 
 const Achievement* achievement(int number) { return number >= 1 && number <= 54 ? &Table[number - 1] : nullptr; }
@@ -73,6 +78,7 @@ void achi::showClaimed() {
     if (Transform* b = child(transform(), 0)) {
         if (auto* image = b->object().getComponent<UiImage>()) image->sprite = done;
         if (auto* button = b->object().getComponent<Button>()) button->interactable = false;
+        setButtonLabel(*b, "");
     }
 }
 
@@ -91,6 +97,7 @@ void achi::check() {
         if (Transform* b = child(transform(), 0)) {
             if (auto* button = b->object().getComponent<Button>()) button->interactable = true;
             if (auto* image = b->object().getComponent<UiImage>()) image->sprite = cash;
+            setButtonLabel(*b, "Claim");
         }
 }
 

@@ -69,6 +69,23 @@ public:
         frames(2);
     }
 
+    // A mouse click that lets the world run only the frame the click lands in: what the button
+    // stored is seen before a scene it loads starts.
+    void clickOnly(const std::string& name) {
+        engine::SceneObject* o = find(name);
+        ASSERT_NE(o, nullptr) << "no button " << name;
+        frames(1);
+        auto* rect = o->getComponent<engine::UiRect>();
+        ASSERT_TRUE(rect && rect->laidOut()) << name << " is not on the canvas";
+        const engine::Rect& r = rect->screenRect();
+        engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+        ASSERT_EQ(runtime->gui().widgetAt(at), o->getComponent<engine::Selectable>()) << name << " is covered";
+        runtime->input().pointerDown(0, at);
+        frames(1);
+        runtime->input().pointerUp(0, at);
+        frames(1);
+    }
+
     // The named button's click without a pointer (for worlds whose window feeds the mouse).
     void press(const std::string& name) {
         engine::SceneObject* o = find(name);

@@ -85,7 +85,36 @@ TEST(GarageScreenshots, EachMainPanel) {
     g.press("deletebutton");
     shot("delete");
     g.press("deleteno");
+    shot("settings");
     g.press("settingsmenuback");
+
+    // The achievements with one waiting to be claimed and one claimed, and the boards with no
+    // server behind them.
+    g.prefs().setInt("paidpart", 12);
+    g.prefs().setInt("achidone1", 1);
+    g.prefs().setFloat("myrecord", 1200);
+    g.press("achievementsbutton");
+    shot("achievements");
+    g.press("myachwindowback");
+    g.press("leaderboardsbutton");
+    g.press("board0");
+    shot("leaderboards");
+    g.press("rankingwindowback");
+    g.prefs().setInt("mopo", 0);
+    g.reload();
+    g.press("customisebutton");
+    g.press("openhelmetmenu");
+    g.press("helmetbutton5");
+    g.frames(40);
+    shot("helmet");
+    g.press("drivermenuback");
+    g.press("customisebutton");
+    g.press("opencolorshop");
+    g.press("bodycolour2");
+    g.press("rimscolour4");
+    g.frames(30);
+    shot("colorshop");
+    g.press("colorshopback");
 
     // Every visible piece at its top option, seen from the side as the turntable comes round.
     for (int c : {3, 4, 5, 9, 12, 13, 14}) g.prefs().setInt("3parts" + std::to_string(c), 5);

@@ -2,6 +2,9 @@
 // lock, the records, the ride starts, the keyboard, the reset and out-of-range stored values.
 #include <climits>
 
+#include "apps/wheelie/Modes.hpp"
+#include "content/garage/Garage.hpp"
+#include "content/modes/ModeScenes.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/garage/menunavigator.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
@@ -147,7 +150,7 @@ TEST(GarageLevels, TheRideButtonLoadsTheSceneOfTheStoredLevel) {
     }
 }
 
-TEST(GarageLevels, ModesWithoutTheirRideSayComingSoonAndGoBack) {
+TEST(GarageLevels, TheModeMenuShowsItsChoosersAndALockedChallengeDoesNothing) {
     Garage g;
     g.click("modesbutton");
     EXPECT_TRUE(g.open("levelmenu"));
@@ -165,21 +168,49 @@ TEST(GarageLevels, ModesWithoutTheirRideSayComingSoonAndGoBack) {
     EXPECT_EQ(g.prefs().entries().size(), before);
     EXPECT_EQ(g.sceneIndex(), 0);
 
+    // Challenge 0 is the lava course from its first level, with the lava chooser reset.
+    g.prefs().setInt("maxlavalevel", 7);
     g.click("challenge0");
     g.frames(1);
     EXPECT_EQ(g.prefs().getInt("maa"), 101);
     EXPECT_EQ(g.prefs().getInt("maxlavalevel"), 0);
-    EXPECT_EQ(g.sceneIndex(), 20);
-    EXPECT_EQ(g.text("comingsoontitle"), "Coming soon");
-    g.click("backtogarage");
-    g.frames(1);
-    EXPECT_EQ(g.sceneIndex(), 0);
+    EXPECT_EQ(g.sceneIndex(), content::modes::kLavaScene);
 
+    g.reload();
     g.click("modesbutton");
     g.click("driftchooserride");
     g.frames(1);
     EXPECT_EQ(g.prefs().getInt("maa"), 301);
     EXPECT_EQ(g.sceneIndex(), 1) << "drift levels ride in the ride scene";
+}
+
+// Every mode `--mode NAME` knows has its button in the garage, and the button starts the same
+// ride: the same scene, and the same "maa", "mopo" and "dailyevent" stored.
+TEST(GarageLevels, EveryModeButtonStartsWhatTheModeOptionStarts) {
+    for (const std::string& name : wheelie::modeNames()) {
+        SCOPED_TRACE(name);
+        Garage g;
+        g.prefs().setInt("unlocked3", 1);
+        g.showBike(3);
+        g.reload(); // the online button is locked on the very first visit only
+        g.showBike(3);
+        const int bike = g.bikeOnShow();
+        // What the option stores, on a store like the garage's.
+        auto expected = engine::makeMemoryStore();
+        expected->replaceAll(g.prefs().entries());
+        const wheelie::ModeDef* mode = wheelie::findMode(name);
+        ASSERT_NE(mode, nullptr);
+        const int scene = wheelie::prepareMode(*expected, *mode, mode->bicycle ? -1 : bike);
+
+        g.click("modesbutton");
+        const std::string button = name == "lava" ? "lavachooserride" : name == "online" ? "seriesbuttononline" : "mode" + name;
+        g.clickOnly(button);
+        for (const char* key : {"maa", "mopo", "dailyevent"})
+            EXPECT_EQ(g.prefs().getInt(key), expected->getInt(key)) << key;
+        g.frames(2);
+        EXPECT_EQ(g.sceneIndex(), scene);
+        EXPECT_NE(g.sceneIndex(), content::kComingSoonScene);
+    }
 }
 
 TEST(GarageRecords, AnEmptyStoreShowsNoDigitsAndTheDashes) {

@@ -15,11 +15,8 @@ struct Worn {
     std::string shell, visor; // the head's helmet materials, by name
 };
 
-Worn ride(Garage& g) {
-    g.runtime->scenes().loadScene(1);
-    g.frames(75); // the bike dresses its rider a second after it starts
+Worn wornBy(SceneObject* bike) {
     Worn w{};
-    SceneObject* bike = g.scene().find("mopo");
     Transform* head = bike ? bike->transform().findInDescendants(" Head") : nullptr;
     EXPECT_NE(head, nullptr);
     if (!head) return w;
@@ -30,6 +27,12 @@ Worn ride(Garage& g) {
             if (m && m->name.rfind("helmetvisor", 0) == 0) w.visor = m->name;
         }
     return w;
+}
+
+Worn ride(Garage& g) {
+    g.runtime->scenes().loadScene(1);
+    g.frames(75); // the bike dresses its rider a second after it starts
+    return wornBy(g.scene().find("mopo"));
 }
 
 Color tintOf(Garage& g, int child) {
@@ -72,4 +75,32 @@ TEST(Helmets, AHelmetNumberWithoutMaterialsChangesNothing) {
     Worn w = ride(g);
     EXPECT_TRUE(w.child[0]);
     EXPECT_EQ(w.shell, "");
+}
+
+TEST(Helmets, TheRiderOnTheTurntableWearsTheHelmetAsItIsChosen) {
+    Garage g;
+    Transform* rider = g.find("mopo33")->transform().findInDescendants("showrider");
+    ASSERT_NE(rider, nullptr);
+    EXPECT_TRUE(rider->object().activeInHierarchy()) << "the rider sits on the bike on show";
+    EXPECT_EQ(wornBy(g.find("mopo33")).shell, "helmetshell0");
+    g.click("customisebutton");
+    g.click("openhelmetmenu");
+    g.click("helmetbutton5");
+    Worn five = wornBy(g.find("mopo33"));
+    EXPECT_FALSE(five.child[0]);
+    EXPECT_TRUE(five.child[2]);
+    EXPECT_EQ(five.shell, "helmetshell5");
+    // Back to the plain helmet: the full face comes off again.
+    g.click("helmetbutton0");
+    Worn zero = wornBy(g.find("mopo33"));
+    EXPECT_TRUE(zero.child[0]);
+    EXPECT_FALSE(zero.child[1] || zero.child[2] || zero.child[3]);
+    EXPECT_EQ(zero.shell, "helmetshell0");
+    // The next bike on the turntable wears it too, and nothing of the rider fell off meanwhile.
+    g.prefs().setInt("helmet", 7);
+    g.click("nextbike");
+    g.frames(30);
+    Worn seven = wornBy(g.find("mopo33"));
+    EXPECT_TRUE(seven.child[3]);
+    EXPECT_NEAR(g.find("mopo33")->transform().findInDescendants("showrider")->position().y, g.find("renderplace")->transform().position().y + 0.9f, 0.6f);
 }

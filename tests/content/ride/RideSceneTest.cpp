@@ -13,6 +13,7 @@
 #include "game/bike/gyro.hpp"
 #include "game/progress/bikespawn.hpp"
 #include "game/progress/restart.hpp"
+#include "content/bikes/Bikes.hpp"
 #include "tests/content/ride/RideFixture.hpp"
 
 using namespace engine;
@@ -170,12 +171,30 @@ TEST_F(RideScene, TrickButtonsPassTheirNumbersOnceShown) {
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"BikeStuntnew 3", "BikeStuntnew 2", "BikeStuntnew 0"}));
 }
 
-TEST_F(RideScene, GearKeysShiftTheBike) {
-    auto* gears = find("mopo")->getComponent<ridefixture::GearProbe>();
-    ASSERT_NE(gears, nullptr);
-    tap(Key::E);
-    tap(Key::Q);
-    EXPECT_EQ(gears->calls, (std::vector<std::string>{"ShiftUp", "ShiftDown"}));
+// The manual gears are expert mode's, and not on bikes 0, 23 and 25; otherwise the bike shifts
+// by itself and the gear keys do nothing.
+TEST(RideGears, GearKeysShiftTheBikeOnlyInExpertMode) {
+    struct Case {
+        int expert, bike;
+        bool shifts;
+    } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    for (const Case& c : cases) {
+        auto world = ridefixture::rideWorld(1, c.bike);
+        world->prefs().setInt("expertmode", c.expert);
+        if (c.bike != 0) world->templates().add(std::string(content::bikeAssetPath(c.bike)), ridefixture::standInBike);
+        ASSERT_TRUE(world->scenes().loadNow(1));
+        world->runFrames(2);
+        auto* gears = world->scene().find("mopo")->getComponent<ridefixture::GearProbe>();
+        ASSERT_NE(gears, nullptr);
+        for (Key k : {Key::E, Key::Q}) {
+            world->input().setKey(k, true);
+            world->runFrames(1);
+            world->input().setKey(k, false);
+            world->runFrames(1);
+        }
+        EXPECT_EQ(gears->calls, c.shifts ? (std::vector<std::string>{"ShiftUp", "ShiftDown"}) : std::vector<std::string>{})
+            << c.expert << " " << c.bike;
+    }
 }
 
 TEST_F(RideScene, LayoutKeySwapsThrottleAndBrake) {

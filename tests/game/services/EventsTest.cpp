@@ -199,3 +199,45 @@ TEST(Links, TheRatingPromptAndMoreGamesOpenTheirSettings) {
     h.frames(1);
     EXPECT_EQ(h.scene().findAny("rate"), nullptr);
 }
+
+// At the game's end the queue goes to the server; what cannot go waits in the profile and is
+// sent at the next start, unless the player has switched sharing off meanwhile.
+TEST(Events, TheQueueLeftAtTheEndIsKeptForTheNextStart) {
+    engine::testing::TempDir dir;
+    const std::string kept = dir.file("profile/events-queue.jsonl");
+    {
+        ranking::Garage down(false); // no server answers
+        Analytics analytics("", down.harness.log());
+        analytics.setBackend(down.backend.get());
+        analytics.setSharing(true);
+        analytics.keepQueueIn(kept);
+        analytics.send("restart", {{"restart", std::string()}});
+        analytics.send("tracks", {{"track", std::int64_t{4}}});
+        analytics.shutdown(std::chrono::seconds(3));
+        EXPECT_EQ(lines(kept).size(), 2u);
+    }
+    {
+        // Sharing switched off before the next start: the kept events are dropped unsent.
+        engine::testing::TempDir other;
+        const std::string copy = other.file("events-queue.jsonl");
+        std::filesystem::copy_file(kept, copy);
+        ranking::Garage g;
+        Analytics analytics("", g.harness.log());
+        analytics.setBackend(g.backend.get());
+        analytics.keepQueueIn(copy);
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        EXPECT_EQ(analytics.queued(), 0u);
+    }
+    ranking::Garage g;
+    Analytics analytics("", g.harness.log());
+    analytics.setBackend(g.backend.get());
+    analytics.setSharing(true);
+    analytics.keepQueueIn(kept);
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "read back and cleared";
+    EXPECT_EQ(analytics.queued(), 2u);
+    analytics.send("playday", {{"dayis", std::int64_t{3}}});
+    analytics.shutdown(std::chrono::seconds(5));
+    EXPECT_EQ(g.srv->database().eventCount(), 3);
+    EXPECT_EQ(analytics.queued(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "nothing left to keep";
+}
