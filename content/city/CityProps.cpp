@@ -249,6 +249,7 @@ void buildCityProps(Scene& s, float fromX, float toX) {
     for (float x = fromX + 300; x < toX; x += 420) turbine(s, x, 26);
     townSquare(s, fromX + 340);
     pigSwitch(s, fromX + 560);
+    buildCityExtras(s, fromX, toX);
 }
 
 void buildCityHud(Scene& s, float finishX) {
@@ -270,9 +271,11 @@ void buildCityHud(Scene& s, float finishX) {
                               Color(0.1f, 0.12f, 0.15f, 0.75f));
     hint->object().addComponent<game::move>();
     hint->onClick.addCall(&hint->object(), "clickme");
+    buildCityIcon(s, canvas);
 }
 
 void registerPropTemplates(TemplateRegistry& t) {
+    registerExtraTemplates(t);
     t.add("city/pigherd", [](Scene& s) {
         SceneObject* herd = s.createObject("pigherd");
         for (int i = 0; i < 4; ++i) {

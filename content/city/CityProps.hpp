@@ -35,6 +35,18 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
 };
 
+// A stop where a passenger waits: as the bike passes he climbs on behind the rider ("katumies2",
+// from `passenger`), held on the back seat by a hinge and a spring of the two-dimensional world.
+class kyytipysakki : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> stop;   // its child "waiting" is the passenger still waiting
+    std::string passenger = "city/katumies2";
+    void onTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool done_ = false;
+};
+
 // Asks the minimap to place the rider every frame.
 class minimapfeed : public engine::Behaviour {
 public:
@@ -46,5 +58,10 @@ public:
 void buildCityProps(engine::Scene& s, float fromX, float toX);
 void buildCityHud(engine::Scene& s, float finishX);
 void registerPropTemplates(engine::TemplateRegistry& t);
+// Passengers and banners, cars on their yard tracks, animated turbines, the tunnel switch and the
+// car park with the drivable car; and the blinking warning icon on `canvas`.
+void buildCityExtras(engine::Scene& s, float fromX, float toX);
+void buildCityIcon(engine::Scene& s, engine::SceneObject* canvas);
+void registerExtraTemplates(engine::TemplateRegistry& t);
 
 } // namespace content::city
