@@ -87,9 +87,11 @@ void personModel(Scene& s, SceneObject* parent, Color jacket) {
 
 // -- passengers ------------------------------------------------------------------------------
 
-SceneObject* passenger(Scene& s) {
-    SceneObject* root = s.createObject("katumies2");
+// He waits at the stop as a body that stays where it is put, until he climbs on.
+SceneObject* passenger(Scene& s, SceneObject* parent) {
+    SceneObject* root = s.createObject("katumies2", parent);
     auto* body = root->addComponent<Rigidbody2D>();
+    body->setBodyType(BodyType2D::Kinematic);
     // Light: he rides along, the bike is not his to move.
     body->setMass(0.5f);
     auto* c = root->addComponent<BoxCollider2D>();
@@ -108,9 +110,7 @@ void busStop(Scene& s, float x) {
     box(s, "roof", stop, {0, 2.6f, 0.6f}, {3.2f, 0.1f, 1.4f}, frame);
     for (float dx : {-1.5f, 1.5f}) box(s, "post", stop, {dx, 1.3f, 1.2f}, {0.1f, 2.6f, 0.1f}, frame);
     box(s, "sign", stop, {1.7f, 2.2f, 0.2f}, {0.05f, 0.5f, 0.5f}, material("stop sign", Color(0.1f, 0.35f, 0.8f)));
-    SceneObject* waiting = s.createObject("waiting", stop);
-    waiting->transform().setLocalPosition({0.6f, 0, -0.4f});
-    personModel(s, waiting, Color(0.2f, 0.6f, 0.25f));
+    passenger(s, stop)->transform().setLocalPosition({0.6f, 0, -0.4f});
     SceneObject* gate = trigger(s, "kyytigate", {x, 1, 0}, {2, 2, 3});
     gate->addComponent<kyytipysakki>()->stop.reset(stop);
 }
@@ -270,14 +270,14 @@ void kyytipysakki::onTriggerEnter(Collider& other) {
     SceneObject* bike = scene().find("mopo");
     if (!bike) return;
     done_ = true;
-    if (SceneObject* s = stop.get())
-        if (Transform* w = s->transform().find("waiting")) w->object().setActive(false);
+    Transform* waiting = stop ? stop->transform().find("katumies2") : nullptr;
+    if (!waiting) return;
+    SceneObject* man = &waiting->object();
     Transform& b = bike->transform();
     Transform* seatMark = b.findInDescendants("backseatgizmo");
     const Vector3 seat = seatMark ? seatMark->position() : b.position() + Vector3{-0.5f, 0.9f, 0};
-    SceneObject* man = scene().instantiate(passenger, {seat.x, seat.y, b.position().z});
-    if (!man) return;
-    man->name = "katumies2";
+    man->transform().setParent(nullptr, true);
+    man->transform().setPosition({seat.x, seat.y, b.position().z});
     // The bike joins the two-dimensional world as a body that goes where the bike goes.
     auto* carrier = bike->getComponent<Rigidbody2D>();
     if (!carrier) {
@@ -291,6 +291,7 @@ void kyytipysakki::onTriggerEnter(Collider& other) {
         return Vector2{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
     };
     auto* held = man->getComponent<Rigidbody2D>();
+    held->setBodyType(BodyType2D::Dynamic);
     auto* hinge = bike->addComponent<HingeJoint2D>();
     hinge->connectedBody = held;
     // His feet on the seat, wherever the bike has got to when the joints take hold.
@@ -317,7 +318,7 @@ void buildCityExtras(Scene& s, float fromX, float toX) {
     }
     yardCars(s, fromX + 600, 2);
     yardCars(s, fromX + 1800, 2);
-    for (float x = fromX + 510; x < toX; x += 840) animatedTurbine(s, x, 30);
+    for (float x = fromX + 510; x < toX; x += 1680) animatedTurbine(s, x, 30);
     tunnelSwitch(s, fromX + 1200);
     carPark(s, fromX + 330);
 }
@@ -334,7 +335,6 @@ void buildCityIcon(Scene& s, SceneObject* canvas) {
 }
 
 void registerExtraTemplates(TemplateRegistry& t) {
-    t.add("city/katumies2", [](Scene& s) { return passenger(s); });
     // Three oncoming cars out of the tunnel, a car length and more apart.
     t.add("city/carconvoy", [](Scene& s) {
         SceneObject* convoy = s.createObject("carconvoy");

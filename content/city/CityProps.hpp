@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Component.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace engine {
 class Collider;
@@ -35,16 +36,27 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
 };
 
-// A stop where a passenger waits: as the bike passes he climbs on behind the rider ("katumies2",
-// from `passenger`), held on the back seat by a hinge and a spring of the two-dimensional world.
+// A stop where a passenger waits: as the bike passes he climbs on behind the rider (the stop's
+// child "katumies2"), held on the back seat by a hinge and a spring of the two-dimensional world.
 class kyytipysakki : public engine::Behaviour {
 public:
-    engine::Ref<engine::SceneObject> stop;   // its child "waiting" is the passenger still waiting
-    std::string passenger = "city/katumies2";
+    engine::Ref<engine::SceneObject> stop;
     void onTriggerEnter(engine::Collider& other) override;
 
 private:
     bool done_ = false;
+};
+
+// A push along `force` when the object comes into the ride, and again each time its pooled copy
+// is taken: the debris flying apart.
+class kick : public engine::Behaviour, public game::Reusable {
+public:
+    engine::Vector3 force;
+    void start() override;
+    void reuse() override;
+
+private:
+    void push();
 };
 
 // Asks the minimap to place the rider every frame.

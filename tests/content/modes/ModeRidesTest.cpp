@@ -255,11 +255,11 @@ TEST(ModeRides, ThePassengerClimbsOnAtTheStopAndTheBannerKnocksHimOff) {
     SceneObject* stop = r.scene().find("kyytipaikka");
     ASSERT_NE(stop, nullptr);
     const float stopX = stop->transform().position().x;
-    ASSERT_TRUE(r.ride([&] { return r.scene().find("katumies2") != nullptr; }, 60));
-    Ref<SceneObject> man(r.scene().find("katumies2"));
+    ASSERT_NE(stop->transform().find("katumies2"), nullptr) << "waiting at the stop";
+    Ref<SceneObject> man(&stop->transform().find("katumies2")->object());
+    ASSERT_TRUE(r.ride([&] { return man->transform().parent() == nullptr; }, 60));
     SceneObject* bike = r.scene().find("mopo");
     EXPECT_NEAR(bike->transform().position().x, stopX, 3) << "on as the bike passed the stop";
-    EXPECT_FALSE(stop->transform().find("waiting")->object().activeSelf());
     EXPECT_EQ(bike->getComponents<HingeJoint2D>().size(), 1u);
     EXPECT_EQ(bike->getComponents<SpringJoint2D>().size(), 1u);
     // He rides along on the back seat.
