@@ -37,7 +37,8 @@ void templatepool::prepare(std::string_view path, int count) {
         c.slot = static_cast<int>(copies_.size());
         for (Transform* t : o->transform().children())
             eachObject(t->object(), [&](SceneObject& d) {
-                c.poses.push_back({engine::Ref<SceneObject>(&d), d.transform().localPosition(), d.transform().localRotation()});
+                c.poses.push_back({engine::Ref<SceneObject>(&d), engine::Ref<SceneObject>(&d.transform().parent()->object()),
+                                   d.transform().localPosition(), d.transform().localRotation()});
             });
         eachObject(*o, [&](SceneObject& d) {
             eachBody(d, [&](Rigidbody& b) { c.gravity.push_back(b.useGravity()); });
@@ -50,6 +51,9 @@ void templatepool::prepare(std::string_view path, int count) {
 void templatepool::restorePoses(Copy& c) {
     for (auto& p : c.poses)
         if (SceneObject* o = p.o.get()) {
+            // A part let go in the ride is taken back first.
+            if (SceneObject* up = p.parent.get(); up && o->transform().parent() != &up->transform())
+                o->transform().setParent(&up->transform(), false);
             o->transform().setLocalPosition(p.position);
             o->transform().setLocalRotation(p.rotation);
         }

@@ -38,6 +38,7 @@ public:
 private:
     struct Pose {
         engine::Ref<engine::SceneObject> o;   // a part destroyed meanwhile is left out
+        engine::Ref<engine::SceneObject> parent;
         engine::Vector3 position;
         engine::Quaternion rotation;
     };
