@@ -345,6 +345,11 @@ struct World2D : b2ContactListener {
                 r->SetMotorSpeed(h->motorSpeed * math::Deg2Rad);
                 r->SetMaxMotorTorque(h->maxMotorTorque);
             }
+        // Without a dynamic body nothing can move or touch (kinematic and static bodies never
+        // meet): the passengers waiting at their stops cost the step nothing.
+        bool anyDynamic = false;
+        for (auto* b : bodies) anyDynamic = anyDynamic || b->type_ == BodyType2D::Dynamic;
+        if (!anyDynamic) return;
         stepping = true;
         world.Step(dt, 8, 3);
         stepping = false;
