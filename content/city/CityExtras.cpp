@@ -66,7 +66,7 @@ SceneObject* trigger(Scene& s, const char* name, Vector3 at, Vector3 size) {
 constexpr float kStopZ = 3.2f;
 constexpr float kYardZ = 41;
 // A passenger stands on the back seat; his head is above the rider's.
-constexpr float kPassengerHeight = 1.65f;
+constexpr float kPassengerHeight = 1.45f;
 // The banners hang over the street between the rider's helmet and a standing passenger's head.
 constexpr float kBannerLow = 2.2f, kBannerHigh = 2.8f;
 
@@ -82,7 +82,10 @@ void personModel(Scene& s, SceneObject* parent, Color jacket) {
     kit.box(skin, {0.02f, 1.5f, 0}, {0.22f, 0.26f, 0.22f});
     kit.box(top, {0, 1.55f, 0.27f}, {0.1f, 0.5f, 0.1f});    // the waving arm
     kit.box(top, {0.05f, 1.0f, -0.26f}, {0.1f, 0.45f, 0.1f});
-    kit.attach(s.createObject("model", parent), "person");
+    SceneObject* model = s.createObject("model", parent);
+    // Built 1.65 tall; a passenger is a little smaller than the rider's bike makes him look.
+    model->transform().setLocalScale(Vector3::one() * (kPassengerHeight / 1.65f));
+    kit.attach(model, "person");
 }
 
 // -- passengers ------------------------------------------------------------------------------
@@ -119,8 +122,10 @@ void banner(Scene& s, float x) {
     SceneObject* b = s.createObject("banner");
     b->transform().setPosition({x, 0, 0});
     const MaterialPtr pole = material("banner pole", Color(0.35f, 0.35f, 0.38f));
-    for (float z : {-3.0f, 14.0f}) box(s, "pole", b, {0, 1.6f, z}, {0.15f, 3.2f, 0.15f}, pole);
-    box(s, "cloth", b, {0, (kBannerLow + kBannerHigh) / 2, 5.5f}, {0.06f, kBannerHigh - kBannerLow, 17},
+    // One pole on the far side, its arm out over the bike's line: nothing stands on the camera's side.
+    box(s, "pole", b, {0, 1.6f, 4}, {0.15f, 3.2f, 0.15f}, pole);
+    box(s, "arm", b, {0, 3.05f, 1.45f}, {0.1f, 0.1f, 5.1f}, pole);
+    box(s, "cloth", b, {0, (kBannerLow + kBannerHigh) / 2, 1.5f}, {0.06f, kBannerHigh - kBannerLow, 4.6f},
         material("banner cloth", Color(0.95f, 0.2f, 0.35f)));
     // Only the two-dimensional world feels it: the rider rides under it, a passenger does not.
     auto* c = b->addComponent<BoxCollider2D>();

@@ -41,6 +41,8 @@ public:
     virtual void onTriggerExit2D(Collider2D&) {}
 };
 
+// A kinematic body goes where its transform is put, within each step and at the speed of the
+// move (what it holds or pushes feels that speed); its own velocity is that of the last move.
 enum class BodyType2D { Dynamic, Kinematic, Static };
 
 class Rigidbody2D : public Component {
