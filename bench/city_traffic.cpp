@@ -1,6 +1,7 @@
 // A minute in the city with all its traffic, headless: the R1 ridden at full throttle, or
 // standing at the start while the traffic goes by. Reports game time over wall time
-// and heap allocations per physics step once the traffic is out on the road.
+// and heap allocations per physics step once the traffic is out on the road, and in how many of
+// a run's 3000 frames anything was allocated at all.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +21,7 @@ namespace {
 void BM_CityTraffic(benchmark::State& state) {
     const bool riding = state.range(0) != 0;
     double simulated = 0, wall = 0, ridden = 0;
-    std::uint64_t allocs = 0, steps = 0;
+    std::uint64_t allocs = 0, steps = 0, allocatingFrames = 0;
     for (auto _ : state) {
         RuntimeOptions o;
         o.echoLog = false;
@@ -37,12 +38,16 @@ void BM_CityTraffic(benchmark::State& state) {
         rt.scenes().loadNow(content::modes::kCityScene);
         // The throttle is held as the autopilot holds it, on the bike's own input field.
         Ref<game::BikeControl> control;
+        // Frames that allocated at all: the hits that make new objects, against a quiet ride.
+        std::uint64_t* busy = nullptr;
         auto ride = [&](int frames) {
             for (int i = 0; i < frames; ++i) {
                 if (!control)
                     if (SceneObject* o = rt.scene().find("mopo")) control.reset(o->getComponent<game::BikeControl>());
                 if (auto* b = control.get()) b->accelFwd = riding ? 1.0f : 0.0f;
+                const std::uint64_t before = wheelie::allocationCount();
                 rt.runFrames(1, 0.02);
+                if (busy && wheelie::allocationCount() != before) ++*busy;
             }
         };
         // Six seconds: the bike goes live and the lane traffic is out on both lanes.
@@ -53,7 +58,9 @@ void BM_CityTraffic(benchmark::State& state) {
         std::int64_t s0 = rt.time().fixedStepCount();
         SceneObject* bike = rt.scene().find("mopo");
         const float x0 = bike ? bike->transform().position().x : 0;
+        busy = &allocatingFrames;
         ride(3000);
+        busy = nullptr;
         if (bike) ridden += bike->transform().position().x - x0;
         allocs += wheelie::allocationCount() - a0;
         steps += static_cast<std::uint64_t>(rt.time().fixedStepCount() - s0);
@@ -62,6 +69,7 @@ void BM_CityTraffic(benchmark::State& state) {
     }
     state.counters["game_per_wall"] = simulated / wall;
     state.counters["allocs_per_step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / static_cast<double>(state.iterations());
     state.counters["metres_per_run"] = ridden / static_cast<double>(state.iterations());
     state.counters["us_per_step"] = steps ? wall * 1e6 / static_cast<double>(steps) : 0.0;
 }

@@ -21,7 +21,8 @@ constexpr Named kPlans[] = {{"throttle", Plan::Throttle}, {"wheelie", Plan::Whee
                             {"drift", Plan::Drift},       {"auto", Plan::Auto},
                             {"drag", Plan::Drag},         {"blocks", Plan::Blocks},
                             {"lava", Plan::Blocks},       {"wheeliechallenge", Plan::WheelieChallenge},
-                            {"survival", Plan::Survival}, {"city", Plan::Throttle}};
+                            {"survival", Plan::Survival}, {"city", Plan::Throttle},
+                            {"timechallenge", Plan::Blocks}};
 } // namespace
 
 bool planFromName(const std::string& name, Plan& out) {

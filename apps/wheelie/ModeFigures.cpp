@@ -10,6 +10,7 @@
 #include "game/modes/draglogic.hpp"
 #include "game/modes/endlessghostlaskuri.hpp"
 #include "game/modes/survival.hpp"
+#include "game/modes/timechallengetimer.hpp"
 #include "game/world/roadGenerate.hpp"
 
 namespace wheelie {
@@ -39,6 +40,7 @@ std::string modeFigures(engine::Scene& s) {
         out += d->itsemaalissa == 1 ? number("run_time", d->mylaptime) : ", \"run_time\": null";
     }
     if (auto* c = first<game::challenge>(s)) out += ", \"blocks\": " + std::to_string(c->howmany);
+    if (auto* t = first<game::timechallengetimer>(s)) out += ", \"time_left\": " + std::to_string(t->timer);
     if (auto* w = first<m::wheeliemarker>(s)) out += ", \"markers\": " + std::to_string(w->bestMarkers);
     if (auto* v = first<game::survival>(s)) {
         // The clock runs on after a fall; the ride's figure is the time until it.

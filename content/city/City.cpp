@@ -151,12 +151,14 @@ void laneWaypoints(Scene& s, float fromX, float toX) {
     }
 }
 
-// The lane car: the one car on wheel colliders, facing its own +Z. Each axle runs on one wheel
-// collider on the car's centre line, carrying both its wheels as its visual: half the wheels to
-// step of four corner wheels, with the car kept from rolling and pitching on the flat city.
-SceneObject* laneCar(Scene& s, int variant) {
+} // namespace
+
+// A car on wheel colliders, facing its own +Z. Each axle runs on one wheel collider on the car's
+// centre line, carrying both its wheels as its visual: half the wheels to step of four corner
+// wheels, with the car kept from rolling and pitching on the flat city.
+SceneObject* wheelCar(Scene& s, const char* name, Color look, std::vector<game::AxleInfo>& axleInfos) {
     Scene::BuildScope scope(s);
-    SceneObject* root = s.createObject("lanecar");
+    SceneObject* root = s.createObject(name);
     auto* body = root->addComponent<Rigidbody>();
     body->setMass(1200);
     body->setDrag(0.12f);
@@ -166,9 +168,7 @@ SceneObject* laneCar(Scene& s, int variant) {
     auto* box = root->addComponent<BoxCollider>();
     box->setCenter({0, 0.95f, 0});
     box->setSize({1.8f, 0.9f, 4.2f});
-    SceneObject* model = carModel(s, "model", paint(variant), WheelLayout::OnCar, false, root);
-    auto* drive = root->addComponent<game::vehicleScript>();
-    drive->maxSteeringAngle = 30;
+    SceneObject* model = carModel(s, "model", look, WheelLayout::OnCar, false, root);
     // Taken first: moving a wheel under its axle renumbers the model's children.
     Transform* visuals[4];
     for (int i = 0; i < 4; ++i) visuals[i] = model->transform().getChild(i + 1);
@@ -188,7 +188,19 @@ SceneObject* laneCar(Scene& s, int variant) {
         for (int k = 0; k < 2; ++k) visuals[2 * a + k]->setParent(&pair->transform(), true);
         axles[a].leftWheel = wc;
     }
-    drive->axleInfos = {axles[0], axles[1]};
+    axleInfos = {axles[0], axles[1]};
+    return root;
+}
+
+namespace {
+
+// The lane car: the one traffic car on wheel colliders.
+SceneObject* laneCar(Scene& s, int variant) {
+    std::vector<game::AxleInfo> axles;
+    SceneObject* root = wheelCar(s, "lanecar", paint(variant), axles);
+    auto* drive = root->addComponent<game::vehicleScript>();
+    drive->maxSteeringAngle = 30;
+    drive->axleInfos = axles;
     return root;
 }
 

@@ -3,11 +3,15 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Color.hpp"
 #include "engine/scene/Component.hpp"
+#include "game/world/vehicleScript.hpp"
 
 namespace engine {
+class Scene;
+class SceneObject;
 class TemplateRegistry;
-}
+} // namespace engine
 
 namespace content::city {
 
@@ -30,6 +34,9 @@ private:
     int steps_ = 0;
     int made_ = 0;
 };
+
+// A car on wheel colliders facing its own +Z, its axles (front steered, rear driven) in `axles`.
+engine::SceneObject* wheelCar(engine::Scene& s, const char* name, engine::Color look, std::vector<game::AxleInfo>& axles);
 
 // "city/lanecar0" … "city/lanecar3".
 void registerCityTemplates(engine::TemplateRegistry& templates);

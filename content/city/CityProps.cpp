@@ -15,6 +15,7 @@
 #include "game/world/flyinganimal.hpp"
 #include "game/world/hajoavateline.hpp"
 #include "game/world/props.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace content::city {
 
@@ -229,7 +230,7 @@ void contactcall::onTriggerEnter(Collider& other) {
 void animalhit::onTriggerEnter(Collider& other) {
     if (!modes::isBike(other)) return;
     // Clear of the bike that is passing through this very spot.
-    scene().instantiate(flying, transform().position() + Vector3{1.5f, 0.8f, 0}, Quaternion::euler(0, 0, kTurn));
+    game::world::make(scene(), flying, transform().position() + Vector3{1.5f, 0.8f, 0}, Quaternion::euler(0, 0, kTurn));
     if (SceneObject* s = scene().find("sound1")) s->sendMessage(sound);
     scene().destroy(&object());
 }
@@ -238,7 +239,22 @@ void minimapfeed::update() {
     if (auto* m = object().getComponent<game::minimap>()) m->check();
 }
 
+void kick::start() { push(); }
+void kick::reuse() { push(); }
+void kick::push() {
+    if (auto* b = object().getComponent<Rigidbody>()) b->addForce(force);
+}
+
 void buildCityProps(Scene& s, float fromX, float toX) {
+    // What the hits make, made now: a flying pig for each of the herd's and a standing one's,
+    // cats and debris for the two or three alive at a time at a racing pace.
+    auto* pool = s.createObject("templatepool")->addComponent<game::templatepool>();
+    pool->parking = {fromX + 20, -200, 0};
+    pool->prepare("city/flyingcat", 3);
+    pool->prepare("city/flyingpig", 6);
+    pool->prepare("city/brokenwood", 3);
+    pool->prepare("city/pigherd", 1);
+    pool->prepare("city/carconvoy", 1);
     int n = 0;
     for (float x = fromX + 260; x < toX - 100; x += 330, ++n) {
         standingAnimal(s, x, n % 2 == 0);
@@ -249,6 +265,7 @@ void buildCityProps(Scene& s, float fromX, float toX) {
     for (float x = fromX + 300; x < toX; x += 420) turbine(s, x, 26);
     townSquare(s, fromX + 340);
     pigSwitch(s, fromX + 560);
+    buildCityExtras(s, fromX, toX);
 }
 
 void buildCityHud(Scene& s, float finishX) {
@@ -270,9 +287,11 @@ void buildCityHud(Scene& s, float finishX) {
                               Color(0.1f, 0.12f, 0.15f, 0.75f));
     hint->object().addComponent<game::move>();
     hint->onClick.addCall(&hint->object(), "clickme");
+    buildCityIcon(s, canvas);
 }
 
 void registerPropTemplates(TemplateRegistry& t) {
+    registerExtraTemplates(t);
     t.add("city/pigherd", [](Scene& s) {
         SceneObject* herd = s.createObject("pigherd");
         for (int i = 0; i < 4; ++i) {
@@ -296,9 +315,8 @@ void registerPropTemplates(TemplateRegistry& t) {
             SceneObject* plank = boxPart(s, "plank", root, {-0.6f + 0.25f * i, 0.6f + 0.15f * i, 0.1f * i},
                                          {0.5f, 0.06f, 0.12f}, wood);
             plank->transform().setLocalEulerAngles({10.0f * i, 25.0f * i, 40.0f * i});
-            auto* rb = plank->addComponent<Rigidbody>();
-            rb->setMass(0.5f);
-            rb->addForce({(i - 2.5f) * 20, 60, 0});
+            plank->addComponent<Rigidbody>()->setMass(0.5f);
+            plank->addComponent<kick>()->force = {(i - 2.5f) * 20, 60, 0};
         }
         root->addComponent<game::poistaja>();
         return root;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Component.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace engine {
 class Collider;
@@ -35,6 +36,29 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
 };
 
+// A stop where a passenger waits: as the bike passes he climbs on behind the rider (the stop's
+// child "katumies2"), held on the back seat by a hinge and a spring of the two-dimensional world.
+class kyytipysakki : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> stop;
+    void onTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool done_ = false;
+};
+
+// A push along `force` when the object comes into the ride, and again each time its pooled copy
+// is taken: the debris flying apart.
+class kick : public engine::Behaviour, public game::Reusable {
+public:
+    engine::Vector3 force;
+    void start() override;
+    void reuse() override;
+
+private:
+    void push();
+};
+
 // Asks the minimap to place the rider every frame.
 class minimapfeed : public engine::Behaviour {
 public:
@@ -46,5 +70,10 @@ public:
 void buildCityProps(engine::Scene& s, float fromX, float toX);
 void buildCityHud(engine::Scene& s, float finishX);
 void registerPropTemplates(engine::TemplateRegistry& t);
+// Passengers and banners, cars on their yard tracks, animated turbines, the tunnel switch and the
+// car park with the drivable car; and the blinking warning icon on `canvas`.
+void buildCityExtras(engine::Scene& s, float fromX, float toX);
+void buildCityIcon(engine::Scene& s, engine::SceneObject* canvas);
+void registerExtraTemplates(engine::TemplateRegistry& t);
 
 } // namespace content::city

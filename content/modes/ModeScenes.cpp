@@ -31,10 +31,12 @@
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecar.hpp"
 #include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
 #include "game/modes/enemyspawner.hpp"
 #include "game/modes/survival.hpp"
+#include "game/modes/timechallengetimer.hpp"
 #include "game/modes/wheeliechallenge.hpp"
 #include "game/progress/bikespawn.hpp"
 #include "game/progress/restart.hpp"
@@ -223,10 +225,45 @@ void buildDragScene(Scene& s) {
 
 constexpr float kBlock = 40;
 
-std::string blockPath(bool lavaForm, int i) { return std::string(lavaForm ? "modes/lavablock" : "modes/block") + std::to_string(i); }
+// The block sets: the block course, its lava form, and the time challenge's traffic course.
+enum class Blocks { Course, Lava, Traffic };
+
+std::string blockPath(Blocks form, int i) {
+    const char* set = form == Blocks::Lava ? "modes/lavablock" : form == Blocks::Traffic ? "modes/trafficblock" : "modes/block";
+    return set + std::to_string(i);
+}
+
+// A cross street over the block at `x`, with a challenge car and a slower one coming down it
+// from the far side: they cross the bike's line about when a bike at a city pace gets there, and
+// go once they are 10 past it.
+void crossing(Scene& s, SceneObject* root, float x) {
+    slab(s, "Street", {x, -0.49f, 0}, {12, 1, 110}, material("road_asphalt_mat", kAsphalt), root);
+    for (float z = -50; z < 50; z += 6)
+        slab(s, "dash", {x, 0.015f, z}, {0.15f, 0.01f, 3}, material("road line", kLine), root, "Street", false);
+    struct Car {
+        float dx, z;
+        bool slow;
+        Color paint;
+    };
+    for (const Car& c : {Car{-2.5f, 32, false, Color(0.85f, 0.1f, 0.1f)}, Car{2.5f, 25, true, Color(0.1f, 0.45f, 0.85f)}}) {
+        SceneObject* car = city::carModel(s, c.slow ? "challengecar2" : "challengecar", c.paint, city::WheelLayout::OnModel,
+                                          true, root);
+        // Its own left is its forward: turned so that it drives towards the camera's side.
+        car->transform().setLocalPosition({x + c.dx, 0, c.z});
+        car->transform().setLocalRotation(Quaternion::euler(0, -90, 0));
+        auto* body = car->addComponent<Rigidbody>();
+        body->setKinematic(true);
+        auto* box = car->addComponent<BoxCollider>();
+        box->setCenter({0, 0.8f, 0});
+        box->setSize({4.2f, 1.3f, 1.8f});
+        if (c.slow) car->addComponent<game::challengecar2>();
+        else car->addComponent<game::challengecar>()->kaista = 2;
+    }
+}
 
 // Block i (1 to 10) along its own +X, 40 long, ending at its attach marker "uudenpaikkaa".
-SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
+SceneObject* buildBlock(Scene& s, int i, Blocks form) {
+    const bool lavaForm = form == Blocks::Lava;
     SceneObject* root = s.createObject("block" + std::to_string(i));
     const MaterialPtr road = material("road_asphalt_mat", kAsphalt);
     const MaterialPtr ramp = material("ramp", Color(0.75f, 0.55f, 0.3f));
@@ -266,6 +303,8 @@ SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
         default: wedge(10, 4, h * 1.3f); break;
         }
     }
+    // Cross traffic: now and then on the course, on every block but the straight one against the clock.
+    if ((form == Blocks::Course && (i == 5 || i == 9)) || (form == Blocks::Traffic && i > 1)) crossing(s, root, 30);
     SceneObject* gateObj = s.createObject("blockgate", root);
     gateObj->transform().setLocalPosition({kBlock / 2, 1.5f, 0});
     auto* g = gateObj->addComponent<BoxCollider>();
@@ -277,13 +316,14 @@ SceneObject* buildBlock(Scene& s, int i, bool lavaForm) {
     return root;
 }
 
-void buildBlockScene(Scene& s, bool lavaForm) {
+void buildBlockScene(Scene& s, Blocks form) {
     Scene::BuildScope scope(s);
+    const bool lavaForm = form == Blocks::Lava;
     street(s, "startstreet", -60, 100);
     SceneObject* marker = s.createObject("uudenpaikka");
     marker->transform().setPosition({40, 0, 0});
     // The first block stands; every block reached places the next.
-    SceneObject* first = s.instantiate(blockPath(lavaForm, 1), {40, 0, 0});
+    SceneObject* first = s.instantiate(blockPath(form, 1), {40, 0, 0});
     if (first) {
         marker->name = "uudenpaikkavanha";
         if (Transform* next = first->transform().findInDescendants("uudenpaikkaa")) next->object().name = "uudenpaikka";
@@ -292,8 +332,14 @@ void buildBlockScene(Scene& s, bool lavaForm) {
     auto* c = s.createObject("challenge")->addComponent<game::challenge>();
     std::string* blocks[] = {&c->palikka1, &c->palikka2, &c->palikka3, &c->palikka4, &c->palikka5,
                              &c->palikka6, &c->palikka7, &c->palikka8, &c->palikka9, &c->palikka10};
-    for (int i = 0; i < 10; ++i) *blocks[i] = blockPath(lavaForm, i + 1);
+    for (int i = 0; i < 10; ++i) *blocks[i] = blockPath(form, i + 1);
     c->islava = lavaForm ? 1 : 0;
+    if (form == Blocks::Traffic) {
+        // Against the clock through the cross traffic: the course keeps no score, the countdown
+        // in "timeattacktext" ends the ride.
+        c->istraffic = 1;
+        s.createObject("timechallenge")->addComponent<game::timechallengetimer>();
+    }
 }
 
 // -- the wheelie challenge -------------------------------------------------------------------
@@ -393,16 +439,16 @@ void registerModeScenes(Runtime& runtime) {
     auto& scenes = runtime.scenes();
     scenes.add(kCityScene, "city", buildCityRide);
     scenes.add(kDragScene, "drag", buildDragScene);
-    scenes.add(kBlocksScene, "blocks", [](Scene& s) { buildBlockScene(s, false); });
-    scenes.add(kLavaScene, "lava", [](Scene& s) { buildBlockScene(s, true); });
+    scenes.add(kBlocksScene, "blocks", [](Scene& s) { buildBlockScene(s, Blocks::Course); });
+    scenes.add(kLavaScene, "lava", [](Scene& s) { buildBlockScene(s, Blocks::Lava); });
+    scenes.add(kTimeChallengeScene, "timechallenge", [](Scene& s) { buildBlockScene(s, Blocks::Traffic); });
     scenes.add(kWheelieChallengeScene, "wheeliechallenge", buildWheelieChallengeScene);
     scenes.add(kSurvivalScene, "survival", buildSurvivalScene);
     auto& t = runtime.templates();
     city::registerCityTemplates(t);
-    for (int i = 1; i <= 10; ++i) {
-        t.add(blockPath(false, i), [i](Scene& s) { return buildBlock(s, i, false); });
-        t.add(blockPath(true, i), [i](Scene& s) { return buildBlock(s, i, true); });
-    }
+    for (int i = 1; i <= 10; ++i)
+        for (Blocks form : {Blocks::Course, Blocks::Lava, Blocks::Traffic})
+            t.add(blockPath(form, i), [i, form](Scene& s) { return buildBlock(s, i, form); });
     for (int i = 1; i <= 4; ++i) t.add("modes/tyhmaauto" + std::to_string(i), [i](Scene& s) { return buildHostileCar(s, i); });
 }
 

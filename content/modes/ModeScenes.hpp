@@ -16,10 +16,12 @@ inline constexpr int kBlocksScene = 11;
 inline constexpr int kLavaScene = 12;
 inline constexpr int kWheelieChallengeScene = 13;
 inline constexpr int kSurvivalScene = 14;
+inline constexpr int kTimeChallengeScene = 17;
 
 // What a mode's button stores and loads: its scene and the level number "maa" it is ridden with.
 // "maa" 0 is the free ride in the city (the block course keeps the city record on it), 101 the
-// first lava level (a lava level n is 100 + n), 999 a free ride chosen in the garage.
+// first lava level (a lava level n is 100 + n), 999 a free ride chosen in the garage; the time
+// challenge is ridden as a challenge button stores it.
 struct ModeRide {
     const char* name;
     int scene;
@@ -29,6 +31,8 @@ inline constexpr ModeRide kModeRides[] = {
     {"city", kCityScene, 0},          {"drag", kDragScene, 999},
     {"blocks", kBlocksScene, 0},      {"lava", kLavaScene, 101},
     {"wheeliechallenge", kWheelieChallengeScene, 0}, {"survival", kSurvivalScene, 999},
+    // A challenge button's "maa" (challenge number + 101): from 416 on the clock is 4 s shorter.
+    {"timechallenge", kTimeChallengeScene, 416},
 };
 
 void registerModeScenes(engine::Runtime& runtime);

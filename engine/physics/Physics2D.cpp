@@ -15,9 +15,25 @@
 namespace engine {
 
 static b2Body* B(void* p) { return static_cast<b2Body*>(p); }
+static constexpr float kKinematicJump = 10;   // metres in one step
+static Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-struct World2D {
-    explicit World2D(PhysicsWorld& w) : owner(w), world(b2Vec2(w.settings().gravity2D.x, w.settings().gravity2D.y)) {}
+// A contact that began or ended inside the step; told to the behaviours once the step is over,
+// when the world may be changed again.
+struct Contact2DEvent {
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool begin = false, trigger = false;
+    Vector2 point, normal;   // normal from a towards b
+    Vector2 va, vb;          // the bodies' velocities at the point, before the solver
+};
+
+struct World2D : b2ContactListener {
+    explicit World2D(PhysicsWorld& w) : owner(w), world(b2Vec2(w.settings().gravity2D.x, w.settings().gravity2D.y)) {
+        world.SetContactListener(this);
+        events.reserve(64);
+        telling.reserve(64);
+    }
     ~World2D() {
         for (auto* j : joints) j->joint_ = nullptr, j->world_ = nullptr;
         for (auto* c : colliders) c->fixture_ = nullptr, c->ownBody_ = nullptr, c->attached_ = nullptr, c->world_ = nullptr;
@@ -30,6 +46,85 @@ struct World2D {
     std::vector<Collider2D*> colliders;
     std::vector<Joint2D*> joints;
     bool dirty = true;
+    bool stepping = false;
+    std::vector<Contact2DEvent> events, telling;
+    std::vector<Behaviour*> told;
+
+    void record(b2Contact* contact, bool begin) {
+        // Contacts also end when a body or fixture is destroyed; those go without a call.
+        if (!stepping) return;
+        Contact2DEvent e;
+        e.a = colliderOf(contact->GetFixtureA());
+        e.b = colliderOf(contact->GetFixtureB());
+        if (!e.a || !e.b) return;
+        e.begin = begin;
+        e.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        if (begin && !e.trigger) {
+            b2WorldManifold m;
+            contact->GetWorldManifold(&m);
+            b2Vec2 at = contact->GetManifold()->pointCount > 0 ? m.points[0] : contact->GetFixtureA()->GetBody()->GetPosition();
+            e.point = {at.x, at.y};
+            e.normal = {m.normal.x, m.normal.y};
+            b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(at);
+            b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(at);
+            e.va = {va.x, va.y};
+            e.vb = {vb.x, vb.y};
+        }
+        events.push_back(e);
+    }
+    void BeginContact(b2Contact* contact) override { record(contact, true); }
+    void EndContact(b2Contact* contact) override { record(contact, false); }
+
+    // A collider leaving the world is forgotten by the contacts still to be told.
+    void forget(Collider2D& c) {
+        for (auto* list : {&events, &telling})
+            for (auto& e : *list)
+                if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
+    }
+
+    void behavioursOf(Collider2D& c) {
+        told.clear();
+        auto addFrom = [this](const SceneObject& o) {
+            for (auto& comp : o.components())
+                if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled() && dynamic_cast<ContactHandler2D*>(b))
+                    told.push_back(b);
+        };
+        addFrom(c.object());
+        if (c.attached_ && &c.attached_->object() != &c.object()) addFrom(c.attached_->object());
+    }
+
+    void tellOne(const Contact2DEvent& e, Collider2D& self, Collider2D& other, bool selfIsA) {
+        behavioursOf(self);
+        Collision2D met;
+        if (!e.trigger) {
+            met.collider = &other;
+            met.otherCollider = &self;
+            met.rigidbody = other.attached_;
+            met.point = e.point;
+            met.normal = selfIsA ? Vector2{-e.normal.x, -e.normal.y} : e.normal;
+            met.relativeVelocity = selfIsA ? e.vb - e.va : e.va - e.vb;
+        }
+        for (size_t i = 0; i < told.size(); ++i) {
+            auto* h = dynamic_cast<ContactHandler2D*>(told[i]);
+            if (e.trigger) e.begin ? h->onTriggerEnter2D(other) : h->onTriggerExit2D(other);
+            else e.begin ? h->onCollisionEnter2D(met) : h->onCollisionExit2D(met);
+            // The handler may have taken either collider out of the world.
+            if (!e.a) return;
+        }
+    }
+
+    void tell() {
+        if (events.empty()) return;
+        telling.swap(events);
+        events.clear();
+        for (auto& e : telling) {
+            if (!e.a) continue;
+            Collider2D *a = e.a, *b = e.b;
+            tellOne(e, *a, *b, true);
+            if (e.a) tellOne(e, *b, *a, false);
+        }
+        telling.clear();
+    }
 
     static float angleOf(const Transform& t) {
         Vector3 e = t.rotation().eulerAngles();
@@ -49,6 +144,7 @@ struct World2D {
     }
 
     void dropFixture(Collider2D& c) {
+        forget(c);
         if (c.fixture_) {
             auto* f = static_cast<b2Fixture*>(c.fixture_);
             b2Body* body = f->GetBody();
@@ -145,6 +241,7 @@ struct World2D {
             fd.friction = std::isfinite(c->friction) ? std::max(0.0f, c->friction) : 0.4f;
             fd.restitution = std::isfinite(c->bounciness) ? math::clamp01(c->bounciness) : 0.0f;
             fd.isSensor = c->isTrigger;
+            fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
             c->fixture_ = body->CreateFixture(&fd);
             c->attached_ = owner;
         }
@@ -177,7 +274,7 @@ struct World2D {
         } else if (auto* h = dynamic_cast<HingeJoint2D*>(&j)) {
             b2RevoluteJointDef def;
             def.Initialize(a, b, wa);
-            def.localAnchorB = b->GetLocalPoint(wa);
+            def.localAnchorB = h->autoConfigureConnectedAnchor ? b->GetLocalPoint(wa) : b2Vec2(j.connectedAnchor.x, j.connectedAnchor.y);
             def.collideConnected = j.enableCollision;
             def.enableMotor = h->useMotor;
             def.motorSpeed = h->motorSpeed * math::Deg2Rad;
@@ -207,12 +304,40 @@ struct World2D {
             b2Body* body = B(b->body_);
             Transform& t = b->transform();
             bool moved = !(t.position() == b->writtenPosition_) || !(t.rotation() == b->writtenRotation_);
-            if (moved || b->type_ != BodyType2D::Dynamic)
+            if (b->type_ == BodyType2D::Kinematic) {
+                // Moved by its transform, it goes there within the step at the speed of the move,
+                // so that what it holds by a joint or pushes is carried along, not left behind.
+                // A jump (a respawn) is a jump, not a blow to everything it holds.
+                b2Vec2 to(t.position().x, t.position().y);
+                b2Vec2 move = to - body->GetPosition();
+                float turn = std::remainder(angleOf(t) - body->GetAngle(), 2 * math::PI);
+                if (dt <= 0 || move.Length() > kKinematicJump) {
+                    body->SetTransform(to, angleOf(t));
+                    body->SetLinearVelocity(b2Vec2(0, 0));
+                    body->SetAngularVelocity(0);
+                } else {
+                    body->SetLinearVelocity((1 / dt) * move);
+                    body->SetAngularVelocity(turn / dt);
+                }
+                b->writtenPosition_ = t.position();
+                b->writtenRotation_ = t.rotation();
+            } else if (moved || b->type_ != BodyType2D::Dynamic) {
                 body->SetTransform(b2Vec2(t.position().x, t.position().y), angleOf(t));
-            if (b->velocitySet_) body->SetLinearVelocity(b2Vec2(b->pendingVelocity_.x, b->pendingVelocity_.y));
-            if (b->angularSet_) body->SetAngularVelocity(b->pendingAngular_ * math::Deg2Rad);
+            }
+            if (b->type_ != BodyType2D::Kinematic) {
+                if (b->velocitySet_) body->SetLinearVelocity(b2Vec2(b->pendingVelocity_.x, b->pendingVelocity_.y));
+                if (b->angularSet_) body->SetAngularVelocity(b->pendingAngular_ * math::Deg2Rad);
+            }
             b->velocitySet_ = b->angularSet_ = false;
         }
+        // A joint destroyed lets go at once, not at the end of the frame: the steps left in this
+        // frame must not hold what it held.
+        for (auto* j : joints)
+            if (j->joint_ && (j->destroyed() || j->object().destroyed())) {
+                world.DestroyJoint(static_cast<b2Joint*>(j->joint_));
+                j->joint_ = nullptr;
+                j->broken_ = true;
+            }
         for (auto* j : joints)
             if (auto* h = dynamic_cast<HingeJoint2D*>(j); h && h->joint_) {
                 auto* r = static_cast<b2RevoluteJoint*>(h->joint_);
@@ -220,7 +345,14 @@ struct World2D {
                 r->SetMotorSpeed(h->motorSpeed * math::Deg2Rad);
                 r->SetMaxMotorTorque(h->maxMotorTorque);
             }
+        // Without a dynamic body nothing can move or touch (kinematic and static bodies never
+        // meet): the passengers waiting at their stops cost the step nothing.
+        bool anyDynamic = false;
+        for (auto* b : bodies) anyDynamic = anyDynamic || b->type_ == BodyType2D::Dynamic;
+        if (!anyDynamic) return;
+        stepping = true;
         world.Step(dt, 8, 3);
+        stepping = false;
         for (auto* b : bodies) {
             if (b->type_ != BodyType2D::Dynamic) continue;
             b2Body* body = B(b->body_);
@@ -231,6 +363,7 @@ struct World2D {
             b->writtenPosition_ = t.position();
             b->writtenRotation_ = t.rotation();
         }
+        tell();
     }
 
     b2Body* groundBody = nullptr;
@@ -246,6 +379,10 @@ World2D& PhysicsWorld::world2D() {
 void PhysicsWorld::step2D(float dt) {
     if (world2D_) world2D_->step(dt);
 }
+
+SceneObject& Collision2D::gameObject() const { return collider->object(); }
+const std::string& Collision2D::name() const { return collider->object().name; }
+const std::string& Collision2D::tag() const { return collider->object().tag; }
 
 // -- Rigidbody2D ---------------------------------------------------------------------------------
 
@@ -267,6 +404,7 @@ void Rigidbody2D::onComponentDestroy() {
     for (auto* c : w.colliders)
         if (c->attached_ == this) {
             // Its fixtures go with the body; they attach again to whatever holds them next.
+            w.forget(*c);
             c->fixture_ = nullptr;
             c->attached_ = nullptr;
         }

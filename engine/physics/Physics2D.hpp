@@ -2,6 +2,7 @@
 // Bodies, colliders and joints for the two-dimensional scenes: the X-Y plane, rotation about Z.
 // They share the 3D world's step; poses go back to the transforms after it (z is kept).
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Quaternion.hpp"
 #include "engine/scene/Component.hpp"
@@ -10,8 +11,38 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
+class Collider2D;
 struct World2D;
 
+// What a behaviour learns about a 2D contact, seen from its own side.
+struct Collision2D {
+    Collider2D* collider = nullptr;       // the other collider
+    Collider2D* otherCollider = nullptr;  // ours, of the pair
+    Rigidbody2D* rigidbody = nullptr;     // the other's body, nullptr for a static collider
+    Vector2 point;                        // where they first touched (begin only)
+    Vector2 normal;                       // points from the other collider towards ours
+    Vector2 relativeVelocity;             // the other's velocity minus ours, before the solver
+
+    SceneObject& gameObject() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+};
+
+// Behaviours that want the 2D world's contacts take this on beside Behaviour. The calls come after
+// the step, to the behaviours on the collider's object and on its body's object, once per pair of
+// colliders that begins or ends touching. A collider that leaves the world ends its contacts
+// without a call.
+class ContactHandler2D {
+public:
+    virtual ~ContactHandler2D() = default;
+    virtual void onCollisionEnter2D(const Collision2D&) {}
+    virtual void onCollisionExit2D(const Collision2D&) {}
+    virtual void onTriggerEnter2D(Collider2D&) {}
+    virtual void onTriggerExit2D(Collider2D&) {}
+};
+
+// A kinematic body goes where its transform is put, within each step and at the speed of the
+// move (what it holds or pushes feels that speed); its own velocity is that of the last move.
 enum class BodyType2D { Dynamic, Kinematic, Static };
 
 class Rigidbody2D : public Component {
@@ -55,6 +86,7 @@ private:
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
+    Rigidbody2D* attachedRigidbody() const { return attached_; }
     Vector2 offset;
     bool isTrigger = false;
     float friction = 0.4f;
@@ -125,6 +157,9 @@ public:
 
 class HingeJoint2D : public Joint2D {
 public:
+    // Take `connectedAnchor` where `anchor` lies when it connects; off, the bodies are pulled
+    // together until the two anchors meet.
+    bool autoConfigureConnectedAnchor = true;
     bool useMotor = false;
     float motorSpeed = 0;        // degrees per second
     float maxMotorTorque = 10000;

@@ -1,12 +1,13 @@
 #include "game/world/coinprefab.hpp"
 
 #include "engine/scene/Scene.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace game {
 
 void coinprefab::fixedUpdate() {
     mytime += 1;
-    if (mytime > maxtime) scene().destroy(&object());
+    if (mytime > maxtime) world::remove(scene(), object());
 }
 
 } // namespace game

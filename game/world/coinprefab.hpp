@@ -2,6 +2,7 @@
 // A floating text (or any short-lived object) that removes itself after a number of physics
 // steps. Callers start `mytime` below 0 to make it last longer.
 #include "engine/scene/Component.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace game {
 

@@ -3,23 +3,27 @@
 // this behaviour, they are kicked up and spun at once, fall from a fifth of a second on, and go
 // after 200 physics steps. The cat flies hard, the pig less.
 #include "engine/scene/Component.hpp"
-#include "engine/scene/Routine.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace game {
 
-class kissarigidbody : public engine::Behaviour {
+class kissarigidbody : public engine::Behaviour, public Reusable {
 public:
     int mytime = 0;
 
     void start() override;
     void fixedUpdate() override;
+    void reuse() override;
 
 protected:
     virtual float push() const { return 1; }
     virtual float spin() const { return 10000; }
 
 private:
-    engine::Routine fly();
+    void fly();
+    // Physics steps until gravity takes it: 0.2 s of game time, counted so that a copy taken
+    // again costs nothing.
+    int fallIn_ = -1;
 };
 
 class possurigidbody : public kissarigidbody {

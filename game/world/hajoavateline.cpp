@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/world/coinprefab.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace game {
 
@@ -49,7 +50,7 @@ void hajoavateline::kaantyy2() {
         if (first) breakLoose(*first, -60, -500);
         if (second) breakLoose(*second, 60, -500);
     } else {
-        if (!brokenwood.empty()) scene().instantiate(brokenwood, transform().position());
+        if (!brokenwood.empty()) world::make(scene(), brokenwood, transform().position());
         if (SceneObject* s = scene().find("sound1")) s->sendMessage("soitapuu");
     }
     scene().destroy(&object());

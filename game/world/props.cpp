@@ -66,7 +66,7 @@ void explosion::fixedUpdate() {
 }
 
 void poistaja::fixedUpdate() {
-    if (++mytime > 200) scene().destroy(&object());
+    if (++mytime > 200) world::remove(scene(), object());
 }
 
 void flarekoodi::fixedUpdate() {
@@ -99,8 +99,8 @@ void sikalaan::dropIn(const std::string& path, const char* place, const char* na
     if (hitted == 1) return;
     hitted = 1;
     SceneObject* canvas = scene().find("Canvas");
-    SceneObject* made = scene().instantiate(path, canvas ? canvas->transform().position() : Vector3{},
-                                            canvas ? canvas->transform().rotation() : Quaternion{});
+    SceneObject* made = world::make(scene(), path, canvas ? canvas->transform().position() : Vector3{},
+                                    canvas ? canvas->transform().rotation() : Quaternion{});
     if (!made) return;
     if (SceneObject* spot = scene().find(place)) made->transform().setPosition(spot->transform().position());
     made->name = name;

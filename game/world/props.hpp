@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace engine {
 class Image;
@@ -57,10 +58,11 @@ public:
     void fixedUpdate() override;
 };
 
-class poistaja : public engine::Behaviour {
+class poistaja : public engine::Behaviour, public Reusable {
 public:
     int mytime = 0;
     void fixedUpdate() override;
+    void reuse() override { mytime = 0; }
 };
 
 // Blinks: the mesh renderer goes on or off every 21st physics step.

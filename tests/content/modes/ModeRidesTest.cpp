@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
 #include "content/modes/ModeParts.hpp"
 #include "content/modes/ModeScenes.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/core/Image.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Physics2D.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -21,7 +28,14 @@
 #include "game/modes/enemyspawner.hpp"
 #include "game/world/normalcar.hpp"
 #include "game/modes/survival.hpp"
+#include "game/modes/challengecar.hpp"
+#include "game/modes/timechallengetimer.hpp"
 #include "game/modes/wheeliechallenge.hpp"
+#include "game/world/kyytilainen.hpp"
+#include "game/world/props.hpp"
+#include "game/world/streetcars.hpp"
+#include "game/world/vehicleScript.hpp"
+#include "engine/render/ParticleSystem.hpp"
 
 using namespace engine;
 namespace m = content::modes;
@@ -233,4 +247,145 @@ TEST(ModeRides, ASwitchOnTheRoadDropsAHerdOfPigsAhead) {
     int standing = 0;
     for (Transform* c : r.scene().find("pigs")->transform().children()) standing += !c->object().destroyed();
     EXPECT_LT(standing, 4);
+}
+
+TEST(ModeRides, ThePassengerClimbsOnAtTheStopAndTheBannerKnocksHimOff) {
+    ModeRide r(m::kCityScene, 0, 8);
+    r.seconds(1.5f);
+    SceneObject* stop = r.scene().find("kyytipaikka");
+    ASSERT_NE(stop, nullptr);
+    const float stopX = stop->transform().position().x;
+    ASSERT_NE(stop->transform().find("katumies2"), nullptr) << "waiting at the stop";
+    Ref<SceneObject> man(&stop->transform().find("katumies2")->object());
+    ASSERT_TRUE(r.ride([&] { return man->transform().parent() == nullptr; }, 60));
+    SceneObject* bike = r.scene().find("mopo");
+    EXPECT_NEAR(bike->transform().position().x, stopX, 3) << "on as the bike passed the stop";
+    EXPECT_EQ(bike->getComponents<HingeJoint2D>().size(), 1u);
+    EXPECT_EQ(bike->getComponents<SpringJoint2D>().size(), 1u);
+    // He rides along on the back seat.
+    r.seconds(1);
+    auto* p = man->getComponent<game::kyytilainen>();
+    ASSERT_EQ(p->kerran, 0);
+    Transform* seat = bike->transform().findInDescendants("backseatgizmo");
+    ASSERT_NE(seat, nullptr);
+    EXPECT_NEAR(man->transform().position().x, seat->position().x, 0.4f);
+    EXPECT_NEAR(man->transform().position().y, seat->position().y, 0.4f);
+    // The banner 70 m on catches his head, not the rider's.
+    ASSERT_TRUE(r.ride([&] { return p->kerran == 1; }, 20));
+    EXPECT_NEAR(bike->transform().position().x, stopX + 70, 3);
+    EXPECT_EQ(man->transform().parent(), &r.scene().find("Bottom")->transform());
+    r.seconds(0.1f);
+    EXPECT_TRUE(bike->getComponents<HingeJoint2D>().empty());
+    EXPECT_TRUE(bike->getComponents<SpringJoint2D>().empty());
+    EXPECT_FALSE(r.bike()->crash);
+    r.seconds(2.1f);
+    EXPECT_FALSE(man) << "gone 100 steps after the knock";
+}
+
+TEST(ModeRides, TheCityCarsOnTheirTracksTheTurbinesTheIconAndTheTunnel) {
+    ModeRide r(m::kCityScene, 0, 8);
+    r.seconds(2.5f);
+    // The turbines' rotors run their animation at a fifth of its speed.
+    auto turbines = r.scene().findObjectsOfType<game::animhiastaja>();
+    ASSERT_FALSE(turbines.empty());
+    auto* spin = turbines.front()->object().getComponent<Animator>();
+    EXPECT_FLOAT_EQ(spin->getCurrentStateInfo(0).speed, 0.2f);
+    EXPECT_TRUE(spin->getCurrentStateInfo(0).isName("Anim_WindTurbine_Play"));
+    // The warning icon blinks through its pictures.
+    auto* icon = r.scene().findObjectOfType<game::imagechange>();
+    ASSERT_NE(icon, nullptr);
+    auto* image = icon->object().getComponent<UiImage>();
+    std::set<const Image*> seen;
+    for (int i = 0; i < 160; ++i) {
+        r.rt.runFrames(1, 0.02);
+        seen.insert(image->sprite.get());
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    // The yard cars stand while the bike is far, and drive their track once it comes near.
+    auto cars = r.scene().findObjectsOfType<game::animcar>();
+    ASSERT_GE(cars.size(), 2u);
+    game::animcar* car = cars.front();
+    EXPECT_EQ(car->isgoing, 0);
+    const float carX = car->transform().position().x;
+    ASSERT_TRUE(r.ride([&] { return car->isgoing == 1; }, 60));
+    EXPECT_LT(std::fabs(r.scene().find("mopo")->transform().position().x - carX), 200);
+    const Vector3 before = car->transform().position();
+    r.seconds(1);
+    EXPECT_GT(Vector3::distance(car->transform().position(), before), 5) << "along its track";
+    // The tunnel switch lets oncoming cars out ahead.
+    SceneObject* sw = r.scene().find("tunnelswitch");
+    ASSERT_NE(sw, nullptr);
+    ASSERT_TRUE(r.ride([&] { return r.scene().find("cars") != nullptr || r.bike()->crash; }, 60));
+    SceneObject* convoy = r.scene().find("cars");
+    ASSERT_NE(convoy, nullptr);
+    EXPECT_NEAR(convoy->transform().position().x, r.scene().find("carplace")->transform().position().x, 1);
+    EXPECT_EQ(convoy->getComponentsInChildren<game::car2b>().size(), 3u);
+}
+
+TEST(ModeRides, TheCarParkShowsAsTheBikeComesAndItsCarDrivesOnTheKeys) {
+    ModeRide r(m::kCityScene, 0, 8);
+    r.seconds(1.5f);
+    SceneObject* park = r.scene().findAny("carpark");
+    ASSERT_NE(park, nullptr);
+    EXPECT_FALSE(park->activeSelf());
+    ASSERT_TRUE(r.ride([&] { return park->activeSelf(); }, 30));
+    SceneObject* car = r.scene().find("drivablecar");
+    ASSERT_NE(car, nullptr);
+    auto* drive = car->getComponent<game::vehiclePlayerScript>();
+    ASSERT_EQ(drive->axleInfos.size(), 2u);
+    // Stop the bike; the keys drive the car across the gravel, and it raises dust.
+    const Vector3 from = car->transform().position();
+    r.rt.input().setKey(Key::W, true);
+    r.ride([] { return false; }, 3, 0);
+    r.rt.input().setKey(Key::W, false);
+    EXPECT_GT(Vector3::distance(car->transform().position(), from), 2);
+    EXPECT_TRUE(drive->dustGenerator->isPlaying());
+    EXPECT_GT(drive->dustGenerator->emissionRate, 1);
+    // Hidden again at its first look after ten seconds, the bike being 1000 away by then.
+    r.scene().find("mopo")->transform().setPosition(from + Vector3{1100, 0, -41});
+    r.seconds(10);
+    EXPECT_FALSE(park->activeSelf());
+}
+
+TEST(ModeRides, TheTimeChallengeCountsDownThroughCrossTrafficAndCrashesTheRider) {
+    ModeRide r(m::kTimeChallengeScene, 416, 8);
+    auto* t = r.the<game::timechallengetimer>();
+    ASSERT_NE(t, nullptr);
+    auto* c = r.the<game::challenge>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->istraffic, 1);
+    r.seconds(0.1f);
+    EXPECT_EQ(t->timer, 16) << "4 s off from 416 on";
+    EXPECT_NE(r.text("timetogold"), "Record: 0") << "a traffic course keeps no score";
+    // Riding on, the blocks ahead bring their cross traffic.
+    bool crossed = false;
+    ASSERT_TRUE(r.ride([&] {
+        for (auto* car : r.scene().findObjectsOfType<game::challengecar>())
+            if (car->ready == 1 && car->transform().position().z < 20) crossed = true;
+        return c->howmany >= 3 && crossed;
+    }, 15));
+    EXPECT_EQ(r.text("timeattacktext").back(), '.');
+    r.ride([&] { return t->timer == 0; }, 17);
+    EXPECT_EQ(t->timer, 0);
+    r.seconds(0.1f);
+    EXPECT_TRUE(r.bike()->crash) << "the clock ran out";
+    EXPECT_EQ(r.rt.prefs().getInt("challengerecord"), 0);
+}
+
+TEST(ModeRides, ChallengeCarsCrossTheBlockAndGoOnceTheyArePastTheBike) {
+    ModeRide r(m::kBlocksScene, 0, 8);
+    r.seconds(0.5f);
+    SceneObject* block = r.scene().instantiate("modes/block9", {400, 0, 0});
+    ASSERT_NE(block, nullptr);
+    r.seconds(0.1f);
+    auto fast = r.scene().findObjectsOfType<game::challengecar>();
+    std::vector<Ref<SceneObject>> cars;
+    for (auto* c : fast) cars.emplace_back(&c->object());
+    ASSERT_EQ(cars.size(), 2u) << "one challengecar and one challengecar2";
+    for (auto& c : cars) EXPECT_EQ(c->transform().parent(), nullptr) << "they drive in world space";
+    const float z0 = cars[0]->transform().position().z;
+    r.seconds(1.5f);
+    EXPECT_LT(cars[0]->transform().position().z, z0 - 5) << "down the cross street towards the camera's side";
+    r.seconds(4);
+    for (auto& c : cars) EXPECT_FALSE(c) << "10 past the bike's line, gone";
 }
