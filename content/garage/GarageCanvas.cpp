@@ -465,14 +465,14 @@ void levelMenu(Scene& s, SceneObject* c) {
         b->onClick.addCall(&b->object(), "click");
     }
 
-    // The modes, two rows of buttons from the mode table; each starts what `--mode NAME` starts.
+    // The modes, two rows of six buttons from the mode table; each starts what `--mode NAME` starts.
     // The lava course is the lava chooser's; the online race has its box below.
     int k = 0;
     for (const modes::ModeStart& e : modes::kModeStarts) {
         const std::string name = e.name;
         if (name == "lava" || name == "online") continue;
-        const float x = -456.0f + 228 * (k % 5), y = k < 5 ? 20.0f : -44.0f;
-        modeButton(s, m, e, {x, y}, {212, 56});
+        const float x = -475.0f + 190 * (k % 6), y = k < 6 ? 20.0f : -44.0f;
+        modeButton(s, m, e, {x, y}, {178, 56});
         ++k;
     }
     // The online race: its track toggles write "levua"; the button is locked on a first visit.

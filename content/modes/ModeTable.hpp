@@ -31,7 +31,8 @@ inline constexpr const char* modeLabel(const char* name) {
     };
     constexpr L labels[] = {{"city", "City"},         {"drag", "Drag race"},
                             {"blocks", "Block course"}, {"lava", "Lava course"},
-                            {"wheeliechallenge", "Wheelie challenge"}, {"survival", "Survival"}};
+                            {"wheeliechallenge", "Wheelie challenge"}, {"survival", "Survival"},
+                            {"timechallenge", "Time challenge"}};
     for (const L& l : labels) {
         const char *a = l.name, *b = name;
         while (*a && *a == *b) ++a, ++b;
