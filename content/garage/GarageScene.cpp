@@ -8,6 +8,7 @@
 #include "content/sounds/SoundPlayers.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/garage/comingsoon.hpp"
 #include "game/garage/dailybonus.hpp"
@@ -16,10 +17,36 @@
 #include "game/garage/showoptions2.hpp"
 #include "game/progress/restart.hpp"
 #include "game/services/eventtracker.hpp"
+#include "game/world/props.hpp"
 
 namespace content {
 
 using namespace engine;
+
+namespace {
+
+// The bike sale's coin shower over the turntable: the sale switches child 0 of both objects on,
+// and the timer on "coinefektiparent" switches them off again 200 steps later.
+void buildSaleEffect(Scene& s, Vector3 turntable) {
+    auto emitter = [&](const char* parent, const char* name, const ParticleSystem::Settings& look) {
+        SceneObject* p = s.createObject(parent);
+        p->transform().setPosition(turntable + Vector3{0, 1.8f, 0});
+        SceneObject* fx = s.createObject(name, p);
+        fx->addComponent<ParticleSystem>()->configure(look);
+        fx->setActive(false);
+        return p;
+    };
+    // Gold coins thrown up and falling back over the bike, and white glints among them.
+    SceneObject* coins = emitter("coinefektiparent", "coinshower",
+                                 {.emissionRate = 70, .startColor = Color::rgb8(255, 200, 40), .startSize = 0.14f,
+                                  .startSpeed = 3.5f, .startLifetime = 1.4f, .gravityModifier = 1.0f, .coneAngle = 35});
+    coins->addComponent<game::cointimer>();
+    emitter("iapcamera2", "coinglints",
+            {.emissionRate = 30, .startColor = Color::white(), .startSize = 0.06f, .startSpeed = 2.5f,
+             .startLifetime = 0.8f, .gravityModifier = 0.3f, .coneAngle = 60});
+}
+
+} // namespace
 
 void buildGarageScene(Scene& s) {
     Scene::BuildScope scope(s);
@@ -37,6 +64,7 @@ void buildGarageScene(Scene& s) {
     place->transform().setPosition(garage::kRoom.renderplace);
     auto* display = place->addComponent<game::rendercamera>();
     for (int n = 0; n < kBikeCount; ++n) display->mopos.emplace_back(bikeAssetPath(n));
+    buildSaleEffect(s, garage::kRoom.renderplace);
     // The read-out exists before the settings' switch that flips it is bound.
     addSceneSettings(s, 1, true);
     // The usage events the garage's buttons send; the canvas binds them.

@@ -144,6 +144,11 @@ void sellmenu::sellbike() {
     coins = garagerules::addCoins(prefs().getInt("coins"), mopedworth);
     prefs().setInt("coins", coins);
     sound(s, "soitaosto");
+    // The coin effect: on now, off again by its own timer.
+    for (const char* n : {"iapcamera2", "coinefektiparent"})
+        if (SceneObject* o = s.findAny(n))
+            if (Transform* c = o->transform().getChild(0)) c->object().setActive(true);
+    if (SceneObject* fx = s.findAny("coinefektiparent")) fx->sendMessage("startt");
     showCoins(s, prefs());
     for (int k = 0; k <= garagerules::kCategories; ++k) {
         prefs().setInt(keys::bike(mopo, "parts", k), 1);

@@ -273,6 +273,16 @@ TEST(GarageSale, OffersAndTheSaleLeaveBikeZeroChosen) {
     g.prefs().setInt("coins", INT_MAX - 10);
     g.click("sellnowbutton");
     EXPECT_EQ(g.prefs().getInt("coins"), INT_MAX) << "a balance saturates";
+    // The coin shower runs for 200 steps and goes out.
+    auto effectOn = [&] {
+        return g.runtime->scene().findAny("coinshower")->activeSelf() && g.runtime->scene().findAny("coinglints")->activeSelf();
+    };
+    EXPECT_TRUE(effectOn());
+    g.runtime->runFixedSteps(195);
+    EXPECT_TRUE(effectOn());
+    g.runtime->runFixedSteps(10);
+    EXPECT_FALSE(g.runtime->scene().findAny("coinshower")->activeSelf());
+    EXPECT_FALSE(g.runtime->scene().findAny("coinglints")->activeSelf());
     EXPECT_EQ(g.prefs().getInt("unlocked6"), 0);
     EXPECT_EQ(g.prefs().getInt("mopo"), 0);
     EXPECT_EQ(g.prefs().getInt("6parts12"), 1);
