@@ -85,6 +85,8 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<BodyData>> bodyData;
     std::vector<std::unique_ptr<ColliderData>> colliderData;
+    // The colliders with a Bullet object of their own (static, trigger), in joining order.
+    std::vector<Collider*> standing;
 };
 
 namespace physics {

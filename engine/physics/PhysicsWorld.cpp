@@ -11,6 +11,7 @@
 #include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
+#include "engine/scene/HierarchyVersion.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace engine {
@@ -27,6 +28,12 @@ PhysicsWorld::PhysicsWorld(Log& log, PhysicsSettings settings)
     // Random solver order would break bit-identical replays.
     impl_->world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     impl_->world.setForceUpdateAllAabbs(false);
+    // Room for the contacts of a busy step up front, so that the first things to touch in a
+    // warm ride do not allocate in the middle of it.
+    for (auto* v : {&pairs_, &previousPairs_, &begins_, &ends_}) v->reserve(32);
+    told_.reserve(16);
+    metA_.contacts.reserve(16);
+    metB_.contacts.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -61,8 +68,11 @@ void PhysicsWorld::setGravity(Vector3 g) {
 }
 
 void PhysicsWorld::flush() {
-    // A collider whose parents changed may now belong to another body.
-    if (!structureDirty_) {
+    // A collider whose parents changed may now belong to another body. Parents change seldom,
+    // so the chains are walked only after some transform somewhere got another parent.
+    const std::uint64_t hierarchy = hierarchyVersion();
+    if (!structureDirty_ && hierarchy != seenHierarchy_) {
+        seenHierarchy_ = hierarchy;
         for (auto* c : colliders_)
             if (physics::chainHash(c->transform()) != c->chainHash_) {
                 structureDirty_ = true;
@@ -74,7 +84,11 @@ void PhysicsWorld::flush() {
                 break;
             }
     }
-    if (structureDirty_) rebuild();
+    if (structureDirty_) {
+        rebuild();
+        // The rebuild took every chain as it stands now.
+        seenHierarchy_ = hierarchy;
+    }
 }
 
 // -- one step ----------------------------------------------------------------------------------
@@ -122,10 +136,13 @@ void PhysicsWorld::syncFromTransforms(float dt) {
             // A teleport of a dynamic body must not look like a fast move to the solver.
             if (!follows || b->mass_ <= 0) d.body->setInterpolationWorldTransform(bt(com));
         }
-        if (moved || follows) b->changed();
+        // A body that does not move under forces has no inverse inertia to turn with it; its
+        // zero was set when it stopped being dynamic.
+        if (moved && !follows) b->changed();
     }
-    // Static colliders that the game moved, and triggers riding on bodies.
-    for (auto* c : colliders_) {
+    // Static colliders that the game moved, and triggers riding on bodies: only those with a
+    // Bullet object of their own, most colliders being parts of a body's compound.
+    for (auto* c : impl_->standing) {
         ColliderData& d = *c->data_;
         if (!d.object) continue;
         Pose p;

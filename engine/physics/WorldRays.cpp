@@ -13,6 +13,10 @@ namespace engine {
 using namespace physics;
 
 namespace {
+// What the exact test knows of one shape: the ray meets it, misses it, or it cannot tell (a
+// shape it does not do, or a ray that starts inside).
+enum class Exact { Hit, Miss, Unknown };
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const RaycastQuery& query;
     btVector3 from, to;
@@ -28,32 +32,45 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         }
         return false;
     }
+    // Everything the object stands for is skipped anyway: a body under the ignored hierarchy
+    // (all its colliders hang below it), or a collider that would be skipped itself. Told apart
+    // before any shape is tested, so that a wheel's ray costs nothing on its own bike.
+    bool skipsAll(const btCollisionObject* o) const {
+        if (o->getUserIndex() == OwnCollider) return skip(static_cast<const Collider*>(o->getUserPointer()));
+        if (o->getUserIndex() != OwnBody || !query.ignoreHierarchy) return false;
+        const Rigidbody* owner = static_cast<const BodyData*>(o->getUserPointer())->owner;
+        if (!owner) return false;
+        const Transform& t = owner->transform();
+        return &t == query.ignoreHierarchy || t.isChildOf(*query.ignoreHierarchy);
+    }
     // Bullet casts rays at convex shapes iteratively, good to about a millimetre; wheels resting on
     // boxes would feel that as noise. Boxes and spheres get the exact answer instead.
     void refine(const btCollisionObject* o, int child, btScalar& fraction, btVector3& normal) const {
-        exactHit(o, child, fraction, normal);
+        (void)exactHit(o, child, fraction, normal);
     }
 
-    // The exact crossing of the ray with a box or sphere (a compound's child `child`); false for
-    // other shapes, for a miss, and for a ray that starts inside.
-    bool exactHit(const btCollisionObject* o, int child, btScalar& fraction, btVector3& normal) const {
+    // The exact crossing of the ray with a box or sphere (a compound's child `child`); fraction
+    // and normal are written on a hit only.
+    Exact exactHit(const btCollisionObject* o, int child, btScalar& fraction, btVector3& normal) const {
         const btCollisionShape* shape = o->getCollisionShape();
         btTransform tr = o->getWorldTransform();
         if (shape->isCompound()) {
             auto* cs = static_cast<const btCompoundShape*>(shape);
-            if (child < 0 || child >= cs->getNumChildShapes()) return false;
+            if (child < 0 || child >= cs->getNumChildShapes()) return Exact::Unknown;
             tr = tr * cs->getChildTransform(child);
             shape = cs->getChildShape(child);
         }
+        const int type = shape->getShapeType();
+        if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return Exact::Unknown;
         btVector3 a = tr.invXform(from), b = tr.invXform(to), d = b - a;
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        if (type == BOX_SHAPE_PROXYTYPE) {
             btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
             btScalar t0 = 0, t1 = 1;
             int axis = -1;
             btScalar sign = 0;
             for (int i = 0; i < 3; ++i) {
                 if (std::fabs(d[i]) < 1e-12f) {
-                    if (a[i] < -h[i] || a[i] > h[i]) return false;
+                    if (a[i] < -h[i] || a[i] > h[i]) return Exact::Miss;
                     continue;
                 }
                 btScalar ta = (-h[i] - a[i]) / d[i], tb = (h[i] - a[i]) / d[i];
@@ -61,44 +78,48 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                 if (ta > tb) std::swap(ta, tb), s = 1;
                 if (ta > t0) t0 = ta, axis = i, sign = s;
                 t1 = std::min(t1, tb);
-                if (t0 > t1) return false;
+                if (t0 > t1) return Exact::Miss;
             }
-            if (axis < 0) return false;   // starts inside: keep Bullet's answer
+            if (axis < 0) return Exact::Unknown;   // starts inside: Bullet's answer stands
             btVector3 ln(0, 0, 0);
             ln[axis] = sign;
             fraction = t0;
             normal = tr.getBasis() * ln;
-            return true;
+            return Exact::Hit;
         }
-        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            btScalar rad = static_cast<const btSphereShape*>(shape)->getRadius();
-            btScalar A = d.dot(d), B = 2 * a.dot(d), C = a.dot(a) - rad * rad;
-            btScalar disc = B * B - 4 * A * C;
-            if (A <= 0 || disc < 0 || C < 0) return false;
-            btScalar t = (-B - std::sqrt(disc)) / (2 * A);
-            if (t < 0 || t > 1) return false;
-            fraction = t;
-            normal = tr.getBasis() * (a + d * t).normalized();
-            return true;
-        }
-        return false;
+        // A sphere.
+        btScalar rad = static_cast<const btSphereShape*>(shape)->getRadius();
+        btScalar A = d.dot(d), B = 2 * a.dot(d), C = a.dot(a) - rad * rad;
+        btScalar disc = B * B - 4 * A * C;
+        if (A <= 0 || C < 0) return Exact::Unknown;
+        if (disc < 0) return Exact::Miss;
+        btScalar t = (-B - std::sqrt(disc)) / (2 * A);
+        if (t < 0 || t > 1) return Exact::Miss;
+        fraction = t;
+        normal = tr.getBasis() * (a + d * t).normalized();
+        return Exact::Hit;
     }
 
     // Bullet's own ray test loses large boxes away from their centre (a long track slab), so
-    // every box and sphere whose bounds the ray crosses is also tested exactly.
-    void addExact(const btCollisionObject* o) {
+    // every box and sphere whose bounds the ray crosses is tested exactly. True when the exact
+    // test answered for every shape of the object.
+    bool addExact(const btCollisionObject* o) {
         const btCollisionShape* shape = o->getCollisionShape();
         int children = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 0;
+        bool answered = true;
         for (int child = shape->isCompound() ? 0 : -1; child < children; ++child) {
             btScalar fraction = 1;
             btVector3 normal;
-            if (!exactHit(o, child, fraction, normal) || fraction > m_closestHitFraction) continue;
+            Exact e = exactHit(o, child, fraction, normal);
+            if (e == Exact::Unknown) answered = false;
+            if (e != Exact::Hit || fraction > m_closestHitFraction) continue;
             btCollisionWorld::LocalShapeInfo info;
             info.m_shapePart = 0;
             info.m_triangleIndex = child;
             btCollisionWorld::LocalRayResult r(o, child >= 0 ? &info : nullptr, normal, fraction);
             addSingleResult(r, true);
         }
+        return answered;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -123,8 +144,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 };
-// One walk of the broadphase for both answers: Bullet's own test of each shape the ray's bounds
-// meet, then the exact one for boxes and spheres.
+// One walk of the broadphase for both answers: the exact test of boxes and spheres, and Bullet's
+// own test of each other shape the ray's bounds meet. Bullet casts at convex shapes iteratively,
+// which costs far more than the exact answer it would only be replaced by.
 struct RayWalk : btBroadphaseRayCallback {
     RayCallback& cb;
     btTransform fromT, toT;
@@ -142,7 +164,10 @@ struct RayWalk : btBroadphaseRayCallback {
     }
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+        if (!cb.needsCollision(o->getBroadphaseHandle()) || cb.skipsAll(o)) return true;
+        if (cb.addExact(o)) return true;
+        // A mesh, another shape, or a ray starting inside a box: Bullet's answer, refined where
+        // it can be, with the exact answers laid over it again so that they win ties.
         btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
         cb.addExact(o);
         return true;

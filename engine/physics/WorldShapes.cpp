@@ -75,6 +75,7 @@ void PhysicsWorld::remove(Collider& c) {
     std::erase_if(previousPairs_, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
     std::erase_if(pairs_, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
     std::erase(colliders_, &c);
+    std::erase(impl_->standing, &c);
     std::erase_if(impl_->colliderData, [d](const std::unique_ptr<ColliderData>& p) { return p.get() == d; });
     c.data_ = nullptr;
     c.body_ = nullptr;
@@ -278,6 +279,9 @@ void PhysicsWorld::rebuild() {
         d.group = group;
         world.addCollisionObject(d.object.get(), group, maskFor(group));
     }
+    impl_->standing.clear();
+    for (auto* c : colliders_)
+        if (c->data_->object) impl_->standing.push_back(c);
 
     for (auto* b : bodies_) {
         BodyData& d = *b->data_;
