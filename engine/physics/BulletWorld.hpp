@@ -77,12 +77,45 @@ struct BodyData {
     int group = 0;
 };
 
+namespace physics {
+
+// Bullet's world, refreshing the bounds of the objects that can move only. Its own pass walks
+// every object each step to find the awake ones, and a course is hundreds of still pieces that
+// sleep (their bounds are refreshed by the sync on the rare step that moves one).
+class BulletWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // Objects came or went: the list is taken again before the next pass.
+    void objectsChanged() { stale_ = true; }
+    void updateAabbs() override {
+        if (stale_) {
+            // In the world's own order, so that the broadphase sees the same sequence of moves.
+            movable_.clear();
+            // Bullet marks a massless body static too: kinematic ones move all the same.
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                const int flags = m_collisionObjects[i]->getCollisionFlags();
+                if (!(flags & btCollisionObject::CF_STATIC_OBJECT) || (flags & btCollisionObject::CF_KINEMATIC_OBJECT))
+                    movable_.push_back(m_collisionObjects[i]);
+            }
+            stale_ = false;
+        }
+        for (btCollisionObject* o : movable_)
+            if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+    }
+
+private:
+    std::vector<btCollisionObject*> movable_;
+    bool stale_ = true;
+};
+
+} // namespace physics
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    physics::BulletWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<BodyData>> bodyData;
     std::vector<std::unique_ptr<ColliderData>> colliderData;
     // The colliders with a Bullet object of their own (static, trigger), in joining order.

@@ -39,6 +39,7 @@ void PhysicsWorld::remove(Rigidbody& b) {
     detachJoints();
     BodyData* d = b.data_;
     if (d->body && d->inWorld) impl_->world.removeRigidBody(d->body.get());
+    impl_->world.objectsChanged();
     for (auto* c : colliders_)
         if (c->body_ == &b) c->body_ = nullptr;
     std::erase(bodies_, &b);
@@ -64,6 +65,7 @@ void PhysicsWorld::remove(Collider& c) {
     if (!c.registered_) return;
     ColliderData* d = c.data_;
     if (d->object) impl_->world.removeCollisionObject(d->object.get());
+    impl_->world.objectsChanged();
     if (c.body_ && c.body_->data_) {
         // Its shape goes now; the body must not keep it in the world until the rebuild.
         BodyData& bd = *c.body_->data_;
@@ -371,6 +373,8 @@ void PhysicsWorld::rebuild() {
             }
     }
     attachJoints();
+    // Objects may have come and gone above.
+    world.objectsChanged();
     structureDirty_ = false;
 }
 
