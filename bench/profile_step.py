@@ -2,6 +2,7 @@
 """The step of a warm headless ride under callgrind, grouped the way the ride's cost is discussed.
 
     bench/profile_step.py [BUILD_DIR] [LEVEL BIKE PLAN SECONDS]
+    bench/profile_step.py BUILD_DIR bicycle [FRAMES]
 
 Runs build/bench/ride_profile under valgrind --tool=callgrind, collecting only inside rideFrames
 (the measured part, after two seconds of warm-up), and prints instructions per frame (one physics
@@ -15,14 +16,21 @@ import sys
 import tempfile
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
-ride = sys.argv[2:6] if len(sys.argv) > 5 else ["1", "0", "throttle", "20"]
-frames = round(float(ride[3]) / 0.02)
+# The bicycle: bench_bicycle's ride (bicycle_profile, warm, pedalled flat out), one step a frame.
+bicycle = len(sys.argv) > 2 and sys.argv[2] == "bicycle"
+if bicycle:
+    frames = int(sys.argv[3]) if len(sys.argv) > 3 else 200
+    program, toggle, args = "bicycle_profile", "bicycleFrames", [str(frames)]
+else:
+    ride = sys.argv[2:6] if len(sys.argv) > 5 else ["1", "0", "throttle", "20"]
+    frames = round(float(ride[3]) / 0.02)
+    program, toggle, args = "ride_profile", "rideFrames", ride
 
 # PROFILE_OUT names a callgrind file to read again (an earlier build's) instead of running the ride.
 out = os.environ.get("PROFILE_OUT") or os.path.join(tempfile.mkdtemp(), "callgrind.out")
 if not os.environ.get("PROFILE_OUT"):
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, "--collect-atstart=no",
-                "--toggle-collect=rideFrames", os.path.join(build, "bench", "ride_profile"), *ride],
+                "--toggle-collect=" + toggle, os.path.join(build, "bench", program), *args],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out],
                       check=True, capture_output=True, text=True).stdout
@@ -42,7 +50,7 @@ def cost(*prefixes):
     return sum(v for k, v in inclusive.items() if any(k.startswith(p) for p in prefixes))
 
 
-total = cost("rideFrames")
+total = cost(toggle)
 rays = cost("engine::PhysicsWorld::castRay(")
 collision = cost("btCollisionWorld::performDiscreteCollisionDetection(")
 bullet = cost("btDiscreteDynamicsWorld::stepSimulation(")
@@ -51,10 +59,15 @@ game_rays = cost("engine::PhysicsWorld::raycast(")
 sync = cost("engine::PhysicsWorld::syncFromTransforms(", "engine::PhysicsWorld::writeBack(",
             "engine::PhysicsWorld::interpolate(", "engine::PhysicsWorld::flush(",
             "engine::PhysicsWorld::collectPairs(", "engine::PhysicsWorld::integrateForces(")
-bike = cost("game::BikeControl::fixedUpdate(", "game::BikeControl::update(", "game::BikeControl::lateUpdate(")
+if bicycle:
+    bike = cost("game::bicycle_code::fixedUpdate(", "game::bicycle_code::update(", "game::bicycle_code::lateUpdate(",
+                "game::pedalControls::", "game::keyboardControls::", "game::pedalgas::", "game::pedalstick::",
+                "game::biker_logic_mecanim::update(")
+else:
+    bike = cost("game::BikeControl::fixedUpdate(", "game::BikeControl::update(", "game::BikeControl::lateUpdate(")
 anim = cost("engine::AnimSystem::animate(")
 hud = cost("engine::Gui::render(", "engine::Gui::processInput(", "game::BikeCamera::update(",
-           "game::BikeCamera::lateUpdate(", "game::BikeScoring", "game::LevelTargets")
+           "game::BikeCamera::lateUpdate(", "game::BikeScoring", "game::LevelTargets", "game::camSwitcher::lateUpdate(")
 rows = [
     ("Bullet collision (broadphase, contacts, all ray casts)", collision + rays),
     ("Bullet dynamics (solver, integration, islands)", bullet - collision),
@@ -65,6 +78,7 @@ rows = [
     ("HUD (canvas, camera texts, scoring)", hud),
 ]
 rows.append(("other (autopilot, audio, routines, frame loop)", total - sum(v for _, v in rows)))
-print(f"level {ride[0]}, bike {ride[1]}, plan {ride[2]}: {total / frames:,.0f} instructions per step")
+what = "bicycle" if bicycle else f"level {ride[0]}, bike {ride[1]}, plan {ride[2]}"
+print(f"{what}: {total / frames:,.0f} instructions per step")
 for name, v in rows:
     print(f"| {name:58s} | {v / frames:9,.0f} | {100.0 * v / total:5.1f} % |")

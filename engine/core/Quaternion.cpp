@@ -131,12 +131,6 @@ Quaternion Quaternion::rotateTowards(Quaternion from, Quaternion to, float maxDe
     return slerpUnclamped(from, to, std::fmin(1.0f, maxDegrees / a));
 }
 
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 bool Quaternion::isFinite() const {
     return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w);
 }
@@ -179,13 +173,6 @@ void Quaternion::toAngleAxis(float& deg, Vector3& axis) const {
     deg = 2.0f * std::acos(clamp(q.w, -1.0f, 1.0f)) * Rad2Deg;
     float s = std::sqrt(std::fmax(0.0f, 1 - q.w * q.w));
     axis = s < 1e-6f ? Vector3::right() : Vector3{q.x / s, q.y / s, q.z / s};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w(u x v) + 2u x (u x v)
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::cross(u, v) * 2.0f;
-    return v + t * w + Vector3::cross(u, t);
 }
 
 } // namespace engine

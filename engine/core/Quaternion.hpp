@@ -1,5 +1,7 @@
 #pragma once
 // Rotations. Euler angles are degrees applied Z, then X, then Y; read back in 0..360.
+#include <cmath>
+
 #include "engine/core/Vector.hpp"
 
 namespace engine {
@@ -28,7 +30,12 @@ struct Quaternion {
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
-    Quaternion normalized() const;
+    // Inline, as operator* below: the transforms and the solvers call them in every step.
+    Quaternion normalized() const {
+        float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-12f) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     bool isFinite() const;
     void toAngleAxis(float& deg, Vector3& axis) const;
 
@@ -36,7 +43,12 @@ struct Quaternion {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(u x v) + 2u x (u x v)
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::cross(u, v) * 2.0f;
+        return v + t * w + Vector3::cross(u, t);
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 };
 

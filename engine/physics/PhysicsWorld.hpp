@@ -136,6 +136,8 @@ private:
     std::uint64_t nextId_ = 1;
     std::int64_t steps_ = 0;
     bool structureDirty_ = true;
+    // hierarchyVersion() when the colliders' parent chains were last checked.
+    std::uint64_t seenHierarchy_ = ~std::uint64_t{0};
 };
 
 } // namespace engine

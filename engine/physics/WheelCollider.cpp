@@ -176,6 +176,13 @@ void PhysicsWorld::solveWheels(float dt) {
                 if (r.ground) v += Vector3::dot(along, r.linGround[i] + Vector3::cross(r.angGround[i], r.armGround));
                 return v;
             };
+            // The rows read the contact's relative speed along a direction e as
+            // v . e + w . (arm x e) for each body: the arms' cross products are taken here.
+            const Vector3 along[3] = {r.extension, r.forward, r.side};
+            for (int i = 0; i < 3; ++i) {
+                r.turnBody[i] = Vector3::cross(r.armBody, along[i]);
+                if (r.ground) r.turnGround[i] = Vector3::cross(r.armGround, along[i]);
+            }
             r.kUp = std::max(k(0, r.extension), 0.0f);
             r.kForward = k(1, r.forward) + radius * radius / r.inertia;
             r.kSide = k(2, r.side);
@@ -206,6 +213,8 @@ void PhysicsWorld::solveWheels(float dt) {
     }
 
     auto push = [](WheelCollider::Rows& r, Rigidbody* b, int i, float impulse) {
+        // A row at its limit or at rest (the stop, mostly) changes nothing.
+        if (impulse == 0) return;
         b->velocity_ += r.linBody[i] * impulse;
         b->angularVelocity_ += r.angBody[i] * impulse;
         if (r.ground) {
@@ -213,10 +222,12 @@ void PhysicsWorld::solveWheels(float dt) {
             r.ground->angularVelocity_ -= r.angGround[i] * impulse;
         }
     };
-    auto relVel = [](const WheelCollider::Rows& r, const Rigidbody* b) {
-        Vector3 v = b->velocity_ + Vector3::cross(b->angularVelocity_, r.armBody);
-        if (r.ground) v -= r.ground->velocity_ + Vector3::cross(r.ground->angularVelocity_, r.armGround);
-        return v;
+    // The contact's relative speed along the row's direction: 0 the suspension's (extension),
+    // 1 forward, 2 sideways.
+    auto speed = [](const WheelCollider::Rows& r, const Rigidbody* b, int i, Vector3 e) {
+        float u = Vector3::dot(b->velocity_, e) + Vector3::dot(b->angularVelocity_, r.turnBody[i]);
+        if (r.ground) u -= Vector3::dot(r.ground->velocity_, e) + Vector3::dot(r.ground->angularVelocity_, r.turnGround[i]);
+        return u;
     };
 
     for (int it = 0; it < settings_.wheelIterations; ++it) {
@@ -236,21 +247,21 @@ void PhysicsWorld::solveWheels(float dt) {
             // The damper works on how fast the hub leaves the ground, not on how fast the body
             // rises: a wheel rolling up a steady grade holds its compression and feels none.
             if (r.gamma > 0 && r.kUp > 0) {
-                float u = Vector3::dot(relVel(r, b), r.extension);
+                float u = speed(r, b, 0, r.extension);
                 float d = -(u + r.bias + r.gamma * r.normal) / (r.kUp + r.gamma);
                 float next = std::max(0.0f, r.normal + d);
                 push(r, b, 0, next - r.normal);
                 r.normal = next;
             }
             if (r.kUp > 0) {
-                float u = Vector3::dot(relVel(r, b), r.extension);
+                float u = speed(r, b, 0, r.extension);
                 float next = std::max(0.0f, r.bottom - (u + r.bottomBias) / r.kUp);
                 push(r, b, 0, next - r.bottom);
                 r.bottom = next;
             }
             float load = r.normal + r.bottom;
             if (r.kForward > 0) {
-                float slip = Vector3::dot(relVel(r, b), r.forward) - w->omega_ * radius;
+                float slip = speed(r, b, 1, r.forward) - w->omega_ * radius;
                 float limit = r.muForward * load;
                 float next = math::clamp(r.along - slip / r.kForward, -limit, limit);
                 float d = next - r.along;
@@ -259,7 +270,7 @@ void PhysicsWorld::solveWheels(float dt) {
                 r.along = next;
             }
             if (r.kSide > 0) {
-                float slip = Vector3::dot(relVel(r, b), r.side);
+                float slip = speed(r, b, 2, r.side);
                 float limit = r.muSide * load;
                 float next = math::clamp(r.across - slip / r.kSide, -limit, limit);
                 push(r, b, 2, next - r.across);

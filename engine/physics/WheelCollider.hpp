@@ -76,6 +76,8 @@ private:
         // along up, forward and side (linear and angular), taken once per step.
         Vector3 armBody, armGround;
         Vector3 linBody[3], angBody[3], linGround[3], angGround[3];
+        // arm x direction for the suspension's extension, forward and side, per body.
+        Vector3 turnBody[3], turnGround[3];
         float compression = 0;
         float inertia = 1;
         float kUp = 0, kForward = 0, kSide = 0;

@@ -1,11 +1,20 @@
 #include "engine/scene/Transform.hpp"
 
 #include "engine/core/Assert.hpp"
+#include "engine/scene/HierarchyVersion.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+namespace {
+// Shared by every scene and world in the process; relaxed, as readers only compare it.
+std::atomic<std::uint64_t> hierarchyChanges{0};
+} // namespace
+
+std::uint64_t hierarchyVersion() { return hierarchyChanges.load(std::memory_order_relaxed); }
 
 // A dirty transform has only dirty descendants, so marking can stop at the first dirty one.
 void Transform::markDirty() const {
@@ -126,6 +135,7 @@ Transform& Transform::root() {
 void Transform::detachChild(Transform* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    hierarchyChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -138,6 +148,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    hierarchyChanges.fetch_add(1, std::memory_order_relaxed);
     owner_->refreshHierarchyActive();
     dirty_ = false; // force markDirty to walk the subtree
     markDirty();

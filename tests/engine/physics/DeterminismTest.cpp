@@ -81,7 +81,7 @@ TEST(Determinism, TheStateHashOfAFixedSceneIsPinned) {
     h.fixedSteps(300);
     std::uint64_t hash = h.runtime.physics().stateHash();
     EXPECT_NE(hash, start);
-    EXPECT_EQ(hash, 0xa4af8952dcdb7a2eull) << std::hex << "state hash 0x" << hash;
+    EXPECT_EQ(hash, 0x6b3c8f71107b31dfull) << std::hex << "state hash 0x" << hash;
 }
 
 } // namespace
