@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ride/SaveReplay.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/bicycle/bicyclerestart.hpp"
@@ -119,12 +120,17 @@ void controls(Scene& s, SceneObject* canvas) {
     // P pauses and resumes; a game over has stopped time for good and is left alone.
     Text* paused = label(s, "pausedtext", canvas, L.paused, "", 48);
     Button* pause = button(s, "pausebutton", canvas, L.pause, "II", {Key::P}, {});
-    pause->onClick.addListener([&s, paused] {
+    // Shown under the pause line while paused, out of sight otherwise.
+    SceneObject* save = ride::saveReplayButton(s, canvas, {L.paused.pos.x, L.paused.pos.y - 70});
+    const Vector3 saveAt = save->transform().localPosition();
+    save->transform().setLocalPosition(kHidden);
+    pause->onClick.addListener([&s, paused, save, saveAt] {
         SceneObject* menu = s.find("menu");
         if (menu && menu->transform().localPosition().x < 5000) return;
         Time& t = *s.context().time;
         t.timeScale = t.timeScale == 0 ? 1.0f : 0.0f;
         paused->text = t.timeScale == 0 ? "Paused (P)" : "";
+        save->transform().setLocalPosition(t.timeScale == 0 ? saveAt : kHidden);
     });
 
     // The stunts: their keys (Space N M B D C) are read by the pedal controls themselves.

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
@@ -22,6 +23,7 @@
 #include "game/world/normalcar.hpp"
 #include "game/modes/survival.hpp"
 #include "game/modes/wheeliechallenge.hpp"
+#include "content/endless/Endless.hpp"
 
 using namespace engine;
 namespace m = content::modes;
@@ -234,3 +236,31 @@ TEST(ModeRides, ASwitchOnTheRoadDropsAHerdOfPigsAhead) {
     for (Transform* c : r.scene().find("pigs")->transform().children()) standing += !c->object().destroyed();
     EXPECT_LT(standing, 4);
 }
+
+namespace {
+
+// "Save replay" waits in the pause menu of every kind of ride: a level, the modes, the endless
+// run, and (shown only while paused) on the bicycle.
+TEST(ModeRides, EveryRideHasSaveReplayInItsPauseMenu) {
+    for (int scene : {1, 9, 10, 11, 12, 13, 14, content::endless::kEndlessScene}) {
+        ModeRide r(scene, scene == content::endless::kEndlessScene ? 999 : 0, 0);
+        SceneObject* save = r.scene().findAny("savereplaybutton");
+        ASSERT_NE(save, nullptr) << scene;
+        ASSERT_NE(save->transform().parent(), nullptr);
+        EXPECT_EQ(save->transform().parent()->object().name, "pausepanel") << scene;
+    }
+    for (int scene : {15, 16}) {
+        ModeRide r(scene, 0, 0);
+        SceneObject* save = r.scene().findAny("savereplaybutton");
+        ASSERT_NE(save, nullptr) << scene;
+        const float hiddenX = save->transform().localPosition().x;
+        SceneObject* pause = r.scene().findAny("pausebutton");
+        ASSERT_NE(pause, nullptr);
+        pause->getComponent<Button>()->onClick.invoke();
+        EXPECT_LT(save->transform().localPosition().x, hiddenX) << "shown while paused, scene " << scene;
+        pause->getComponent<Button>()->onClick.invoke();
+        EXPECT_EQ(save->transform().localPosition().x, hiddenX);
+    }
+}
+
+} // namespace
