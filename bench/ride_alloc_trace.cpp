@@ -1,6 +1,6 @@
 // Where a warm ride still allocates: the ride of ride_profile, with every heap allocation made
 // after the warm-up printed as a call stack (first 30 of them), then the count per step.
-//   ride_alloc_trace LEVEL BIKE PLAN SECONDS
+//   ride_alloc_trace LEVEL BIKE PLAN SECONDS     (LEVEL "endless": the endless run, warmed for a minute)
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -13,6 +13,8 @@
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "content/Content.hpp"
+#include "content/bikes/Bikes.hpp"
+#include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
 
 namespace {
@@ -60,9 +62,17 @@ int main(int argc, char** argv) {
     ro.gui.draw = false;
     engine::Runtime rt(std::move(ro));
     content::registerContent(rt);
-    rt.scenes().loadNow(wheelie::prepareRide(rt.prefs(), o));
+    const bool endless = argc > 1 && std::string(argv[1]) == "endless";
+    if (endless) {
+        rt.prefs().setInt("maa", 999);
+        rt.prefs().setInt("mopo", static_cast<int>(o.bike));
+        content::storeBaseValues(rt.prefs(), static_cast<int>(o.bike));
+        rt.scenes().loadNow(content::endless::kEndlessScene);
+    } else {
+        rt.scenes().loadNow(wheelie::prepareRide(rt.prefs(), o));
+    }
     rt.scene().createObject("autopilot")->addComponent<wheelie::Autopilot>()->plan = plan;
-    rt.runFrames(50, 0.02);
+    rt.runFrames(endless ? 3000 : 50, 0.02);
     auto s0 = rt.time().fixedStepCount();
     tracing = true;
     rt.runFrames(static_cast<int>(seconds / 0.02), 0.02);

@@ -40,6 +40,11 @@ void endlesscar2::update() {
 }
 
 void endlesscar2::fixedUpdate() {
+    if (parked_) {
+        // The push of the step it was parked in still comes through once: it is taken back.
+        if (mybody) mybody->setVelocity({}), mybody->setAngularVelocity({});
+        return;
+    }
     if (ready != 1) return;
     if (mybody && speed < maxspeed) mybody->addRelativeForce(Vector3{force, 0, 0});
     // The wheels turn about the axle, which for a vehicle along X is its Z.
@@ -66,17 +71,29 @@ void endlesscar2::Updateposition() {
 }
 
 void endlesscar2::park() {
+    parked_ = true;
     ready = 0;
     lookupIn_ = -1;
     speed = 0;
-    // Still and out of every contact while it waits; the generator moves it far off the road.
-    if (mybody) mybody->setKinematic(true);
+    // Still and out of every contact while it waits (the generator moves it far off the road).
+    // It stays a dynamic body: turning it kinematic and back would rebuild it in the physics
+    // world each time.
+    if (mybody) {
+        mybody->setUseGravity(false);
+        mybody->setVelocity({});
+        mybody->setAngularVelocity({});
+    }
 }
 
 void endlesscar2::Respawn() {
+    parked_ = false;
     tormas = 0;
     distancetomopo = 0;
-    if (mybody) mybody->setKinematic(false); // from rest
+    if (mybody) { // from rest
+        mybody->setUseGravity(true);
+        mybody->setVelocity({});
+        mybody->setAngularVelocity({});
+    }
     lookupAfter(0.2f);
 }
 

@@ -62,6 +62,7 @@ private:
     float lookupIn_ = -1;
     void lookupAfter(float seconds);
     engine::Ref<roadGenerate> pool_;
+    bool parked_ = false;
 };
 
 } // namespace game

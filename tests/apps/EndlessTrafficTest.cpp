@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "apps/wheelie/Autopilot.hpp"
 #include "content/Content.hpp"
@@ -46,15 +48,21 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
         if (at.x < -100000) {
             ++parked;
             EXPECT_EQ(car->ready, 0);
-            EXPECT_TRUE(car->mybody->isKinematic());
-            EXPECT_LT(car->mybody->velocity().magnitude(), 0.01f);
+            EXPECT_LT(at.y, -90000.0f); // it has not fallen away or moved off
         } else {
             ++driving;
-            EXPECT_FALSE(car->mybody->isKinematic());
+            EXPECT_TRUE(car->mybody->useGravity());
             EXPECT_LT(std::fabs(at.x - bikeX), 2100.0f);
         }
     }
     EXPECT_EQ(parked, g->parkedVehicleCount());
+    // Parked ones wait where they were put: no push, no fall.
+    std::vector<std::pair<game::endlesscar2*, Vector3>> waiting;
+    for (auto* car : rt.scene().findObjectsOfType<game::endlesscar2>())
+        if (car->transform().position().x < -100000) waiting.emplace_back(car, car->transform().position());
+    rt.runFrames(50, 0.02);
+    for (auto& [car, at] : waiting)
+        if (car->transform().position().x < -100000) EXPECT_LT(Vector3::distance(car->transform().position(), at), 0.5f);
     EXPECT_GT(driving, 0);
     EXPECT_EQ(parked + driving, g->vehiclesBuilt());
 }
