@@ -47,12 +47,14 @@ TEST(ReplayWindow, AWindowedRecordingPlaysHeadlessToTheSameStateAndSeeksIn) {
     EXPECT_EQ(lastReport(played)["replay_matched"], true);
 
     const std::string shot = home.file("from4.png");
-    testing::Run seek = runWheelie({"--replay", file, "--replay-from", "4", "--frames", "20", "--no-shadows", "--screenshot",
+    testing::Run seek = runWheelie({"--replay", file, "--replay-from", "4", "--frames", "200", "--no-shadows", "--screenshot",
                                     shot, "--report"},
                                    home.path().string(), display());
     ASSERT_EQ(seek.exitCode, 0) << seek.err;
-    // 4 s of 0.02 s frames ridden undrawn, then the 20 counted ones.
-    EXPECT_EQ(lastReport(seek)["replay_frames"], 220);
+    // 4 s of 0.02 s frames ridden undrawn, then the 200 counted ones to the end, where the ride
+    // stands as it did when it was recorded.
+    EXPECT_EQ(lastReport(seek)["replay_frames"], 400);
+    EXPECT_EQ(lastReport(seek)["replay_matched"], true);
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
