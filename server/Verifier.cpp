@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -172,12 +173,11 @@ Verdict Verifier::verify(const std::string& recording, const std::string& statis
     if (!enabled()) return refused("verification_off", "this server does not verify recordings");
     if (recording.size() > config_.maxBytes)
         return refused("recording_too_large", "the recording is over " + std::to_string(config_.maxBytes) + " bytes");
+    // Counted in whether it runs or not, so the count always comes down again.
     struct Slot {
         std::atomic<int>& n;
         bool taken;
-        ~Slot() {
-            if (taken) --n;
-        }
+        ~Slot() { --n; }
     } slot{running_, ++running_ <= config_.concurrent};
     if (!slot.taken) return refused("verifier_busy", "the server is re-simulating other rides; try again shortly");
 
