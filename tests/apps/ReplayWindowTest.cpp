@@ -23,10 +23,11 @@ nlohmann::json lastReport(const testing::Run& r) {
     return lines.empty() ? nlohmann::json() : nlohmann::json::parse(lines.back(), nullptr, false);
 }
 
-// The display the test runs under, passed on to the game.
+// The display the test runs under, passed on to the game, with the sanitizers' settings the
+// test itself runs with (a windowed game under the leak checker reports the GL driver's own).
 std::vector<std::string> display() {
     std::vector<std::string> env;
-    for (const char* name : {"DISPLAY", "XAUTHORITY"})
+    for (const char* name : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     return env;
 }
