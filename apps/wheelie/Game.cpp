@@ -28,6 +28,7 @@
 #include "apps/wheelie/RideWatch.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
+#include "content/endless/EndlessParts.hpp"
 #include "content/ride/SaveReplay.hpp"
 #include "engine/audio/Synth.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -460,6 +461,9 @@ int runGame(const CliOptions& given) {
         replayAgainFrom(viewer->restartAt(), viewer->speed(), viewer->paused());
         return 1;
     }
+    // An endless run that ends here (its seconds are up, the window closed) keeps its distance
+    // record now: when the world is taken down the counter may go before the watch that asks it.
+    if (auto* endless = runtime.scene().findObjectOfType<content::endless::endlesswatch>()) endless->check();
     std::string replayFields;
     if (recorder && !o.record.empty()) {
         replayInfo.finalHash = runtime.physics().stateHash();
