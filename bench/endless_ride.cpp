@@ -1,14 +1,23 @@
 // The endless run headless on bike 8 at full throttle with the autopilot's lean, as `--mode
 // endless --autopilot auto` rides it: game time over wall time for ten minutes, the resident
 // memory after one minute and after ten, heap allocations per physics step after the first
-// minute; and a minute's recording played back in a fresh world, timed.
+// minute, and how many traffic vehicles were made for how many placed; a minute's recording
+// played back in a fresh world, timed; and the same minute played by the game program itself
+// (`wheelie --headless --replay FILE --report`), start-up and all, as a player or the server's
+// verifier runs it.
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <algorithm>
+#include <fcntl.h>
 
 #include "apps/wheelie/AllocationCounter.hpp"
 #include "apps/wheelie/Autopilot.hpp"
@@ -17,7 +26,9 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/audio/Synth.hpp"
 #include "game/world/onScreenConrols.hpp"
+#include "game/world/roadGenerate.hpp"
 
 using namespace engine;
 
@@ -31,6 +42,8 @@ double rssMegabytes() {
 }
 
 RuntimeOptions quiet() {
+    // Headless as `wheelie --headless` is: no sound device, so no samples to synthesise.
+    engine::synth::setSilent(true);
     RuntimeOptions o;
     o.echoLog = false;
     o.render.headlessStats = false;
@@ -68,6 +81,11 @@ void BM_EndlessTenMinutes(benchmark::State& state) {
         state.counters["rss_1min_MB"] = rssAtOne;
         state.counters["rss_10min_MB"] = rssMegabytes();
         state.counters["bike_x"] = rt.scene().find("mopo") ? rt.scene().find("mopo")->transform().position().x : 0;
+        if (SceneObject* g = rt.scene().find("roadGenerator")) {
+            auto* road = g->getComponent<game::roadGenerate>();
+            state.counters["vehicles_placed"] = road->vehiclesPlaced();
+            state.counters["vehicles_built"] = road->vehiclesBuilt();
+        }
     }
 }
 BENCHMARK(BM_EndlessTenMinutes)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -116,5 +134,54 @@ void BM_EndlessReplayMinute(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_EndlessReplayMinute)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+extern "C" char** environ;
+
+// Runs the game program and waits for it; false when it could not be run or failed.
+bool runGame(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The whole program on a minute's recording of the endless run: process start to exit.
+void BM_EndlessReplayMinuteProgram(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "bench_endless_program";
+    fs::create_directories(dir);
+    const std::string file = (dir / "minute.rec").string();
+    if (!runGame({WHEELIE_BINARY, "--headless", "--profile", (dir / "p").string(), "--mode", "endless", "--autopilot", "auto",
+                  "--seconds", "60", "--record", file})) {
+        state.SkipWithError("the game could not record the ride");
+        return;
+    }
+    state.counters["bytes_per_minute"] = static_cast<double>(fs::file_size(file));
+    std::vector<double> walls;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!runGame({WHEELIE_BINARY, "--headless", "--replay", file, "--report"})) {
+            state.SkipWithError("the replay failed");
+            break;
+        }
+        walls.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (!walls.empty()) {
+        std::sort(walls.begin(), walls.end());
+        state.counters["program_wall_s_median"] = walls[walls.size() / 2];
+        state.counters["program_wall_s_best"] = walls.front();
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_EndlessReplayMinuteProgram)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 //     Where a warm ride still allocates: every heap allocation made after one second of
 //     warm-up is printed as a call stack (the first TRACE_LIMIT of them, 30 by default), then
 //     the count per step (60 s by default).
+//   LEVEL "endless" rides the endless run instead, after a minute of warm-up.
 #include <execinfo.h>
 
 #include <atomic>
@@ -20,6 +21,8 @@
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "content/Content.hpp"
+#include "content/bikes/Bikes.hpp"
+#include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
 
 namespace {
@@ -68,7 +71,9 @@ int main(int argc, char** argv) {
     }
     if (const char* limit = std::getenv("TRACE_LIMIT")) traceLimit = std::atol(limit);
     wheelie::CliOptions o;
-    o.level = argc > 1 ? std::atol(argv[1]) : 1;
+    // LEVEL "endless": the endless run, warmed for a minute first (its traffic and tiles come in).
+    const bool endless = argc > 1 && std::strcmp(argv[1], "endless") == 0;
+    o.level = argc > 1 && !endless ? std::atol(argv[1]) : 1;
     o.bike = argc > 2 ? std::atol(argv[2]) : 0;
     std::string planName = argc > 3 ? argv[3] : "throttle";
     double seconds = argc > 4 ? std::atof(argv[4]) : allocations ? 60.0 : 20.0;
@@ -84,9 +89,16 @@ int main(int argc, char** argv) {
     ro.gui.draw = false;
     engine::Runtime rt(std::move(ro));
     content::registerContent(rt);
-    rt.scenes().loadNow(wheelie::prepareRide(rt.prefs(), o));
+    if (endless) {
+        rt.prefs().setInt("maa", 999);
+        rt.prefs().setInt("mopo", static_cast<int>(o.bike));
+        content::storeBaseValues(rt.prefs(), static_cast<int>(o.bike));
+        rt.scenes().loadNow(content::endless::kEndlessScene);
+    } else {
+        rt.scenes().loadNow(wheelie::prepareRide(rt.prefs(), o));
+    }
     rt.scene().createObject("autopilot")->addComponent<wheelie::Autopilot>()->plan = plan;
-    rt.runFrames(allocations ? 50 : 100, 0.02);
+    rt.runFrames(endless ? 3000 : allocations ? 50 : 100, 0.02);
     const auto s0 = rt.time().fixedStepCount();
     tracing = allocations;
     rideFrames(&rt, static_cast<int>(seconds / 0.02));

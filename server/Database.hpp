@@ -29,6 +29,8 @@ struct BoardEntry {
     std::int64_t account = 0;
     std::string name;
     std::int64_t value = 0;
+    // A re-simulated recording of this account reached the value shown.
+    bool verified = false;
 };
 
 struct BoardPage {
@@ -52,6 +54,9 @@ public:
     // All values in one transaction; a board keeps the higher of the stored and the new value.
     virtual void updateStatistics(std::int64_t id, const std::vector<std::pair<std::string, std::int64_t>>& values) = 0;
     virtual std::vector<std::pair<std::string, std::int64_t>> statistics(std::int64_t id) = 0;
+    // Keeps the highest value a re-simulated recording of the account reached on a board; the
+    // board's entry is shown verified while its value is no more than that.
+    virtual void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value) = 0;
     // Highest first; equal values in the order they were reached.
     virtual BoardPage readBoard(const std::string& statistic, int start, int max) = 0;
     virtual void addEvents(std::optional<std::int64_t> account, const std::vector<Event>& events) = 0;

@@ -80,6 +80,8 @@ public:
                     "reached BIGINT NOT NULL DEFAULT nextval('statistics_reached'), PRIMARY KEY (account, statistic))");
         c.conn->run("CREATE INDEX IF NOT EXISTS statistics_board ON statistics (statistic, value DESC, reached)");
         c.conn->run("CREATE TABLE IF NOT EXISTS boards (statistic TEXT PRIMARY KEY, version INTEGER NOT NULL)");
+        c.conn->run("CREATE TABLE IF NOT EXISTS verified (account BIGINT NOT NULL REFERENCES accounts(id), "
+                    "statistic TEXT NOT NULL, value BIGINT NOT NULL, PRIMARY KEY (account, statistic))");
         c.conn->run("CREATE TABLE IF NOT EXISTS events (id BIGSERIAL PRIMARY KEY, account BIGINT, name TEXT NOT NULL, "
                     "time TEXT NOT NULL, parameters TEXT NOT NULL)");
         c.conn->run("COMMIT");
@@ -134,15 +136,24 @@ public:
         return out;
     }
 
+    void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value) override {
+        auto c = take();
+        c.conn->run("INSERT INTO verified (account, statistic, value) VALUES ($1, $2, $3) "
+                    "ON CONFLICT (account, statistic) DO UPDATE SET value = GREATEST(verified.value, EXCLUDED.value)",
+                    {std::to_string(id), statistic, std::to_string(value)});
+    }
+
     BoardPage readBoard(const std::string& statistic, int start, int max) override {
         auto c = take();
         BoardPage page;
         Result v = c.conn->run("SELECT version FROM boards WHERE statistic = $1", {statistic});
         if (v.rows() > 0) page.version = static_cast<int>(v.integer(0, 0));
-        Result r = c.conn->run("SELECT s.account, a.name, s.value FROM statistics s JOIN accounts a ON a.id = s.account "
+        Result r = c.conn->run("SELECT s.account, a.name, s.value, COALESCE(v.value >= s.value, false) "
+                               "FROM statistics s JOIN accounts a ON a.id = s.account "
+                               "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
                                "WHERE s.statistic = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3",
                                {statistic, std::to_string(max), std::to_string(start)});
-        for (int i = 0; i < r.rows(); ++i) page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2)});
+        for (int i = 0; i < r.rows(); ++i) page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2), r.text(i, 3) == "t"});
         return page;
     }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -78,7 +79,8 @@ LeaderboardServer::LeaderboardServer(ServerConfig config, std::unique_ptr<Databa
       http_(std::make_unique<httplib::Server>()),
       updates_(config_.updateLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       signups_(config_.signupLimit, std::chrono::seconds(config_.updateWindowSeconds)),
-      events_(config_.eventBatchLimit, std::chrono::seconds(config_.updateWindowSeconds)) {
+      events_(config_.eventBatchLimit, std::chrono::seconds(config_.updateWindowSeconds)),
+      verifier_(std::make_unique<Verifier>(config_.verify)) {
     routes();
 }
 
@@ -89,7 +91,8 @@ void LeaderboardServer::routes() {
     const int threads = config_.threads < 1 ? 1 : config_.threads;
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // One byte over the limit is enough to know; httplib stops reading there and answers 413.
-    s.set_payload_max_length(protocol::MaxBodyBytes);
+    // A ride recording is the one body larger than that; the JSON calls check their own limit.
+    s.set_payload_max_length(std::max(protocol::MaxBodyBytes, config_.verify.maxBytes));
     // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
     s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(1000);
@@ -189,6 +192,41 @@ void LeaderboardServer::routes() {
         answer(res, 200, json{{"updated", values.size()}});
     }));
 
+    // A record with its recording: the game re-simulates the ride, and the value goes on the board
+    // (marked verified) only when the ride reaches it. The body is the recording itself.
+    s.Post(R"(/v1/records/([^/]+))", guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {
+        const std::string statistic = req.matches[1];
+        const protocol::Board* board = protocol::findBoard(statistic);
+        if (!board) throw Refusal{404, "unknown_board", "no board named '" + statistic.substr(0, 32) + "'"};
+        if (statistic != "wheelie" && statistic != "distance")
+            throw Refusal{400, "not_verifiable", "only wheelie and distance records are verified from a recording"};
+        AccountRecord a = authenticate(req);
+        if (!req.has_param("value")) throw Refusal{400, "bad_value", "'value' is the record the recording reaches"};
+        const std::string text = req.get_param_value("value");
+        std::int64_t value = 0;
+        std::size_t used = 0;
+        try {
+            value = std::stoll(text, &used);
+        } catch (...) {
+            used = 0;
+        }
+        if (used == 0 || used != text.size()) throw Refusal{400, "bad_value", "the value of '" + statistic + "' must be a whole number"};
+        if (std::string why = protocol::valueProblem(*board, value); !why.empty()) throw Refusal{400, "bad_value", why};
+        if (!verifier_->enabled()) throw Refusal{501, "verification_off", "this server does not verify recordings"};
+        if (req.body.empty()) throw Refusal{400, "no_recording", "the body must be the ride's recording"};
+        if (req.body.size() > config_.verify.maxBytes)
+            throw Refusal{413, "recording_too_large", "the recording is over " + std::to_string(config_.verify.maxBytes) + " bytes"};
+        limitUpdates(a);
+        Verdict v = verifier_->verify(req.body, statistic, value);
+        if (!v.verified) {
+            const int status = v.code == "verifier_busy" ? 503 : v.code == "verifier_failed" ? 500 : 422;
+            throw Refusal{status, v.code, v.message, v.code == "verifier_busy" ? 5 : 0};
+        }
+        db_->updateStatistics(a.id, {{statistic, value}});
+        db_->markVerified(a.id, statistic, value);
+        answer(res, 200, json{{"statistic", statistic}, {"value", value}, {"verified", true}, {"reached", v.reached}});
+    }));
+
     s.Post("/v1/name", guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {
         json body = parseBody(req);
         AccountRecord a = authenticate(req);
@@ -213,7 +251,8 @@ void LeaderboardServer::routes() {
         BoardPage page = db_->readBoard(statistic, start, max);
         json entries = json::array();
         for (const BoardEntry& e : page.entries)
-            entries.push_back(json{{"position", e.position}, {"account", e.account}, {"name", e.name}, {"value", e.value}});
+            entries.push_back(json{{"position", e.position}, {"account", e.account}, {"name", e.name}, {"value", e.value},
+                                   {"verified", e.verified}});
         answer(res, 200, json{{"statistic", statistic}, {"version", page.version}, {"entries", entries}});
     }));
 

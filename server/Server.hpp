@@ -10,6 +10,7 @@
 #include "engine/net/protocol/Leaderboard.hpp"
 #include "server/Database.hpp"
 #include "server/RateLimiter.hpp"
+#include "server/Verifier.hpp"
 
 namespace httplib {
 class Server;
@@ -26,6 +27,7 @@ struct ServerConfig {
     int updateWindowSeconds = net::protocol::UpdateWindowSeconds;
     int signupLimit = 100;           // new accounts per address per window
     int eventBatchLimit = 120;       // event batches per address per window
+    VerifyConfig verify;             // re-simulating the recordings sent with records
     // Where the server says what went wrong with its store; never given a secret.
     std::function<void(const std::string&)> log = [](const std::string&) {};
 };
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<httplib::Server> http_;
     RateLimiter updates_, signups_, events_;
+    std::unique_ptr<Verifier> verifier_;
     std::thread thread_;
     int port_ = 0;
 };

@@ -75,6 +75,8 @@ public:
         exec("CREATE TABLE IF NOT EXISTS boards (statistic TEXT PRIMARY KEY, version INTEGER NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER, "
              "name TEXT NOT NULL, time TEXT NOT NULL, parameters TEXT NOT NULL)");
+        exec("CREATE TABLE IF NOT EXISTS verified (account INTEGER NOT NULL REFERENCES accounts(id), "
+             "statistic TEXT NOT NULL, value INTEGER NOT NULL, PRIMARY KEY (account, statistic))");
         exec("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         // WAL lets readers go on while one writer commits: board reads and sign-ins do not
         // queue behind posts. An in-memory store is one connection's own, so it has none.
@@ -150,6 +152,16 @@ public:
         return out;
     }
 
+    void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value) override {
+        std::lock_guard lock(mutex_);
+        Statement(db_, "INSERT INTO verified (account, statistic, value) VALUES (?, ?, ?) "
+                       "ON CONFLICT (account, statistic) DO UPDATE SET value = max(value, excluded.value)")
+            .bind(1, id)
+            .bind(2, statistic)
+            .bind(3, value)
+            .step();
+    }
+
     BoardPage readBoard(const std::string& statistic, int start, int max) override {
         Reader r = reader();
         BoardPage page;
@@ -159,11 +171,13 @@ public:
             if (v.step()) page.version = static_cast<int>(v.integer(0));
         }
         Statement s(r.db,
-                    "SELECT s.account, a.name, s.value FROM statistics s JOIN accounts a ON a.id = s.account "
+                    "SELECT s.account, a.name, s.value, coalesce(v.value >= s.value, 0) FROM statistics s "
+                    "JOIN accounts a ON a.id = s.account "
+                    "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
                     "WHERE s.statistic = ? ORDER BY s.value DESC, s.reached ASC LIMIT ? OFFSET ?");
         s.bind(1, statistic).bind(2, max).bind(3, start);
         int position = start;
-        while (s.step()) page.entries.push_back({position++, s.integer(0), s.text(1), s.integer(2)});
+        while (s.step()) page.entries.push_back({position++, s.integer(0), s.text(1), s.integer(2), s.integer(3) != 0});
         return page;
     }
 

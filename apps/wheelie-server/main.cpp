@@ -3,6 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +19,7 @@ void onSignal(int) { stopping = true; }
 
 const char* usage =
     "usage: wheelie-server [--port P] [--host ADDRESS] [--db FILE|postgresql://...] [--title ID] [--demo]\n"
-    "                      [--rooms-port P|--no-rooms]\n"
+    "                      [--rooms-port P|--no-rooms] [--verify-with GAME [--verify-seconds S]]\n"
     "\n"
     "Serves wheelie's online leaderboards over HTTP/JSON and its race rooms over ENet (UDP).\n"
     "\n"
@@ -30,6 +32,12 @@ const char* usage =
     "  --rooms-port P   serve the race rooms on UDP port P (default 8788)\n"
     "  --no-rooms       serve no race rooms\n"
     "  --demo           give an empty store a few dozen rival players\n"
+    "  --verify-with GAME\n"
+    "                   re-simulate the recordings sent with wheelie and distance records\n"
+    "                   by running this game program headless; a record whose ride reaches\n"
+    "                   it is marked verified (the game must be the build that recorded it)\n"
+    "  --verify-seconds S\n"
+    "                   wall time one re-simulation may take (default 20)\n"
     "  --help           show this text\n";
 
 int fail(const std::string& message) {
@@ -74,6 +82,17 @@ int main(int argc, char** argv) {
             if (!value(config.host)) return fail("--host needs an address");
         } else if (a == "--db") {
             if (!value(db) || db.empty()) return fail("--db needs a file or a postgresql:// URL");
+        } else if (a == "--verify-with") {
+            if (!value(config.verify.game) || config.verify.game.empty()) return fail("--verify-with needs the game's program");
+            // Run by its path, never looked up or through a shell: it must be a program file.
+            if (access(config.verify.game.c_str(), X_OK) != 0)
+                return fail("--verify-with: '" + config.verify.game + "' is not a program this server can run");
+        } else if (a == "--verify-seconds") {
+            if (!value(v)) return fail("--verify-seconds needs a number");
+            char* end = nullptr;
+            const double s = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end || !(s >= 1 && s <= 600)) return fail("--verify-seconds: '" + v + "' is not 1 to 600 seconds");
+            config.verify.seconds = s;
         } else if (a == "--title") {
             if (!value(config.title) || config.title.empty()) return fail("--title needs an identifier");
         } else {

@@ -1,6 +1,10 @@
 #include "apps/wheelie/BoardTool.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
@@ -13,7 +17,7 @@ namespace wheelie {
 
 namespace {
 
-const char* Usage = "usage: wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR]";
+const char* Usage = "usage: wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR] [--recording FILE]";
 
 int usageError(const std::string& why) {
     std::fprintf(stderr, "wheelie: %s\n%s\n", why.c_str(), Usage);
@@ -32,12 +36,28 @@ int runBoardTool(const std::vector<std::string>& args) {
     if (args.size() < 3 || args[2].rfind("--", 0) == 0) return usageError("board show needs a board");
     const game::BoardRule* rule = game::boardRule(args[2]);
     if (!rule) return usageError("unknown board '" + args[2] + "' (wheelie, distance, rating, combo)");
-    std::string serverOption, profileOption;
+    std::string serverOption, profileOption, recordingOption;
     for (std::size_t i = 3; i < args.size(); ++i) {
-        std::string* target = args[i] == "--server" ? &serverOption : args[i] == "--profile" ? &profileOption : nullptr;
+        std::string* target = args[i] == "--server"      ? &serverOption
+                              : args[i] == "--profile"   ? &profileOption
+                              : args[i] == "--recording" ? &recordingOption
+                                                         : nullptr;
         if (!target) return usageError("unknown option '" + args[i] + "'");
         if (i + 1 >= args.size()) return usageError(args[i] + " needs a value");
         *target = args[++i];
+    }
+
+    // The ride's recording, sent with the record so the server can verify it.
+    std::string recording;
+    if (!recordingOption.empty()) {
+        if (rule->statistic != "wheelie" && rule->statistic != "distance")
+            return usageError("only wheelie and distance records can be sent with a recording");
+        std::ifstream in(recordingOption, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "wheelie: cannot open the recording '%s': %s\n", recordingOption.c_str(), std::strerror(errno));
+            return 1;
+        }
+        recording.assign(std::istreambuf_iterator<char>(in), {});
     }
 
     engine::Log log;
@@ -63,8 +83,19 @@ int runBoardTool(const std::vector<std::string>& args) {
     auto signedIn = client.signIn(name);
     if (!signedIn.ok) return serverError("sign-in", signedIn.error);
     if (auto value = game::recordToPost(*rule, *store)) {
-        auto posted = client.updateStatistics({{std::string(rule->statistic), *value}});
-        if (!posted.ok) return serverError("posting the record", posted.error);
+        if (!recording.empty()) {
+            auto verified = client.postVerified(std::string(rule->statistic), *value, recording);
+            if (!verified.ok && verified.error.status != 0 && verified.error.status != 503) {
+                std::fprintf(stderr, "wheelie: the record was not verified: %s\n", verified.error.message.c_str());
+                return 1;
+            }
+            if (!verified.ok) return serverError("verifying the record", verified.error);
+        }
+        // A verified record is on the board already.
+        if (recording.empty()) {
+            auto posted = client.updateStatistics({{std::string(rule->statistic), *value}});
+            if (!posted.ok) return serverError("posting the record", posted.error);
+        }
         auto named = client.setDisplayName(name);
         if (!named.ok) return serverError("setting the name", named.error);
     }
@@ -75,7 +106,7 @@ int runBoardTool(const std::vector<std::string>& args) {
     int row = 0;
     for (const net::BoardRow& e : board.value.entries) {
         if (row >= 50) break;
-            std::printf("%2d %s\n", row + 1, game::rowText(*rule, e.name, e.value).c_str());
+        std::printf("%2d %s%s\n", row + 1, game::rowText(*rule, e.name, e.value).c_str(), e.verified ? game::verifiedMark : "");
         ++row;
     }
     if (row == 0) std::printf("(no one on this board yet)\n");

@@ -46,7 +46,7 @@ std::string profileFolderProblem(const std::string& dir) {
 std::string usage() {
     return "usage: wheelie [options]\n"
            "       wheelie progress dump|export FILE|import FILE|reset [--yes] [--profile DIR]\n"
-           "       wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR]\n"
+           "       wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR] [--recording FILE]\n"
            "\n"
            "options:\n"
            "  --headless          run without a window, sound or GPU\n"
@@ -81,7 +81,12 @@ std::string usage() {
            "  --report            print one JSON line about the ride at the end\n"
            "  --record FILE       keep the ride's input in FILE, to play it again\n"
            "  --replay FILE       play a recorded ride again, exactly as it went (in a window:\n"
-           "                      Space pauses, 1 to 5 play at 0.25x, 0.5x, 1x, 2x, 4x)\n"
+           "                      Space pauses, 1 to 5 play at 0.25x, 0.5x, 1x, 2x, 4x,\n"
+           "                      Right and Left seek 5 s, Home goes back to the start)\n"
+           "  --replay-from S     with --replay: start showing the ride S seconds in (what comes\n"
+           "                      before is ridden again without being drawn)\n"
+           "  --replay-speed X    with --replay in a window: play at X (0.25, 0.5, 1, 2 or 4)\n"
+           "  --replay-paused     with --replay in a window: start paused\n"
            "  --ghost FILE        race a recorded ride: its bike rides beside you as a ghost\n"
            "  --help              this text\n"
            "\n"
@@ -186,6 +191,21 @@ CliResult parseCli(const std::vector<std::string>& args) {
                 return r;
             }
             (hz ? o.frameHz : o.frameJitter) = x;
+        } else if (!progress && (a == "--replay-from" || a == "--replay-speed")) {
+            std::string v;
+            if (!value(a, v)) return r;
+            char* end = nullptr;
+            const double x = std::strtod(v.c_str(), &end);
+            const bool from = a == "--replay-from";
+            const bool good = !v.empty() && *end == '\0' &&
+                              (from ? x >= 0 && x <= 1e6 : x == 0.25 || x == 0.5 || x == 1 || x == 2 || x == 4);
+            if (!good) {
+                r.error = a + ": '" + v + "' is not " + (from ? "a number of seconds of at least 0" : "one of 0.25, 0.5, 1, 2, 4");
+                return r;
+            }
+            (from ? o.replayFrom : o.replaySpeed) = x;
+        } else if (!progress && a == "--replay-paused") {
+            o.replayPaused = true;
         } else if (!progress && a == "--no-shadows") {
             o.noShadows = true;
         } else if (!progress && a == "--mode") {
@@ -235,6 +255,10 @@ CliResult parseCli(const std::vector<std::string>& args) {
                               o.seed || !o.record.empty() || o.frameHz > 0)) {
         r.error = "--replay plays the ride as it was recorded; drop --level, --bike, --mode, --autopilot, --scene, --seed, "
                   "--frame-hz and --record";
+        return r;
+    }
+    if (o.replay.empty() && (o.replayFrom > 0 || o.replaySpeed != 1 || o.replayPaused)) {
+        r.error = "--replay-from, --replay-speed and --replay-paused go with --replay FILE";
         return r;
     }
     return r;

@@ -31,6 +31,9 @@ struct CliOptions {
     std::string record;              // `--record FILE`: keep the ride's input to play again
     std::string replay;              // `--replay FILE`: play a recorded ride again
     std::string ghost;               // `--ghost FILE`: race a recorded ride as a ghost
+    double replayFrom = 0;           // `--replay-from S`: show the replay from S seconds in
+    double replaySpeed = 1;          // `--replay-speed X`: the windowed replay's pace
+    bool replayPaused = false;       // `--replay-paused`: the windowed replay starts paused
     // `--online HOST:PORT [--room NAME] [--players N]`: the online race through that room server.
     std::string online;
     std::string room;                // join this room, or create it when there is none

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
 #include <ctime>
 #include <filesystem>
 #include <cstdio>
@@ -26,8 +29,11 @@
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
 #include "content/endless/EndlessParts.hpp"
+#include "content/ride/SaveReplay.hpp"
+#include "engine/audio/Synth.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
 
 #include <nlohmann/json.hpp>
@@ -52,38 +58,154 @@ int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
     return scenes.indexOf(wanted);
 }
 
-// A replay in a window plays at the speed the viewer picks: Space pauses, 1 to 5 play at a
+// A replay in a window plays at the pace the viewer picks: Space pauses, 1 to 5 play at a
 // quarter, half, normal, double and four times the recorded pace. Only the pace changes: every
-// recorded frame is still played as it was, so the ride stays the same.
-void paceReplay(ReplayPlayer& player, engine::Runtime& rt, double dt) {
-    using clock = std::chrono::steady_clock;
-    static const double speeds[] = {0.25, 0.5, 1, 2, 4};
-    static double speed = 1;
-    static clock::time_point due = clock::now();
-    const engine::InputState& v = player.viewer();
-    auto pressed = [&](engine::Key k) { return v.pressed[static_cast<int>(k)]; };
-    for (int i = 0; i < 5; ++i)
-        if (pressed(static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + i))) speed = speeds[i];
-    if (pressed(engine::Key::Space)) {
-        // Paused: the window is still read, but no frame of the ride runs.
-        engine::Window* w = rt.window();
-        for (bool resume = false; w && !resume && !w->closeRequested() && !interrupted;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            rt.input().beginFrame();
-            w->beginFrame();
-            resume = rt.input().getKeyDown(engine::Key::Space);
-        }
-        due = clock::now();
+// recorded frame is still played as it was, so the ride stays the same. Right runs 5 s ahead
+// (the frames between are ridden without being drawn); Left goes 5 s back and Home to the
+// start, which re-simulates from the start: the game starts again on the same file, since only
+// a fresh world rides bit for bit as the recording did.
+class ReplayViewer {
+public:
+    ReplayViewer(ReplayPlayer& player, engine::Runtime& rt, const CliOptions& o)
+        : player_(player), rt_(rt), speed_(o.replaySpeed), paused_(o.replayPaused) {}
+
+    // Rides ahead, undrawn, to `seconds` into the recording (or its end).
+    void runTo(double seconds) {
+        rt_.renderer().settings.skipDraw = true;
+        double dt = 0;
+        while (player_.elapsed() + 1e-4 < seconds && !interrupted && player_.next(dt)) rt_.frame(dt);
+        rt_.renderer().settings.skipDraw = false;
+        due_ = std::chrono::steady_clock::now();
     }
-    due += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt / speed));
-    const auto now = clock::now();
-    if (due > now) std::this_thread::sleep_for(due - now);
-    else if (now - due > std::chrono::milliseconds(250)) due = now; // a slow frame does not make the next ones rush
+
+    // After each frame: the keys, the pause, and the wait that keeps the pace. False once the
+    // viewer has asked to go back (the game starts again from `restartAt()`).
+    bool afterFrame(double dt) {
+        using clock = std::chrono::steady_clock;
+        const engine::InputState& v = player_.viewer();
+        if (!handle([&](engine::Key k) { return v.pressed[static_cast<int>(k)]; })) return false;
+        show();
+        if (paused_) {
+            // Paused: the window is still read and drawn, but no frame of the ride runs.
+            engine::Window* w = rt_.window();
+            while (w && paused_ && !w->closeRequested() && !interrupted) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+                rt_.input().beginFrame();
+                w->beginFrame();
+                if (!handle([&](engine::Key k) { return rt_.input().getKeyDown(k); })) return false;
+                show();
+            }
+            due_ = clock::now();
+        }
+        due_ += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt / speed_));
+        const auto now = clock::now();
+        if (due_ > now) std::this_thread::sleep_for(due_ - now);
+        else if (now - due_ > std::chrono::milliseconds(250)) due_ = now; // a slow frame does not make the next ones rush
+        return true;
+    }
+
+    // The last frame shown until the window closes (true) or the viewer goes back (false).
+    bool holdAtEnd() {
+        paused_ = true;
+        engine::Window* w = rt_.window();
+        while (w && !w->closeRequested() && !interrupted) {
+            show();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            rt_.input().beginFrame();
+            w->beginFrame();
+            if (!handle([&](engine::Key k) { return rt_.input().getKeyDown(k); })) return false;
+            paused_ = true;
+        }
+        return true;
+    }
+
+    double restartAt() const { return restartAt_; }
+    double speed() const { return speed_; }
+    bool paused() const { return paused_; }
+
+private:
+    template <class Pressed>
+    bool handle(Pressed pressed) {
+        using engine::Key;
+        static const double speeds[] = {0.25, 0.5, 1, 2, 4};
+        for (int i = 0; i < 5; ++i)
+            if (pressed(static_cast<Key>(static_cast<int>(Key::Num1) + i))) speed_ = speeds[i];
+        if (pressed(Key::Space)) paused_ = !paused_;
+        if (pressed(Key::Right)) runTo(player_.elapsed() + 5);
+        if (pressed(Key::Left) || pressed(Key::Home)) {
+            restartAt_ = pressed(Key::Home) ? 0 : std::max(0.0, player_.elapsed() - 5);
+            return false;
+        }
+        return true;
+    }
+
+    void show() {
+        using namespace engine;
+        // On the scene's canvas; a scene the recording goes on to gets one of its own.
+        if (!clock_.get())
+            if (SceneObject* canvas = rt_.scene().find("Canvas")) {
+                Text* t = ui::text(rt_.scene(), "replayclock", canvas, {0, -330}, {1100, 36}, "", 22);
+                t->color = Color::white();
+                t->bold = true;
+                clock_.reset(t);
+            }
+        Text* clock = clock_.get();
+        if (!clock) return;
+        char line[160];
+        auto mmss = [](double s, char* out, size_t n) {
+            const int whole = static_cast<int>(s);
+            std::snprintf(out, n, "%d:%02d.%d", whole / 60, whole % 60, static_cast<int>((s - whole) * 10));
+        };
+        char at[16], length[16];
+        mmss(player_.elapsed(), at, sizeof at);
+        mmss(player_.length(), length, sizeof length);
+        std::snprintf(line, sizeof line, "Replay %s / %s   %gx%s   Space pause  1-5 speed  Left/Right 5 s  Home start", at, length,
+                      speed_, paused_ ? "  PAUSED" : "");
+        if (clock->text != line) clock->text = line;
+    }
+
+    ReplayPlayer& player_;
+    engine::Runtime& rt_;
+    double speed_ = 1;
+    bool paused_ = false;
+    double restartAt_ = -1;
+    engine::Ref<engine::Text> clock_;
+    std::chrono::steady_clock::time_point due_ = std::chrono::steady_clock::now();
+};
+
+// The game again on the same replay from `seconds` in, at the viewer's pace: the command line it
+// was started with, less the replay's own position options.
+void replayAgainFrom(double seconds, double speed, bool paused) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0 && (args[i] == "--replay-from" || args[i] == "--replay-speed")) {
+            ++i;
+            continue;
+        }
+        if (args[i] == "--replay-paused") continue;
+        kept.push_back(args[i]);
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "%.3f", seconds);
+    kept.insert(kept.end(), {"--replay-from", number});
+    std::snprintf(number, sizeof number, "%g", speed);
+    kept.insert(kept.end(), {"--replay-speed", number});
+    if (paused) kept.push_back("--replay-paused");
+    std::vector<char*> argv;
+    for (std::string& a : kept) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    execv("/proc/self/exe", argv.data());
+    std::fprintf(stderr, "wheelie: cannot start the replay again: %s\n", std::strerror(errno));
 }
 
 // The pause menu's "Save replay": the ride so far into the profile's "replays" folder.
 void saveReplayIfAsked(engine::Runtime& rt, ReplayRecorder& recorder, const ReplayInfo& info, const std::string& profile) {
-    auto* button = rt.scene().findObjectOfType<content::endless::savereplay>();
+    auto* button = rt.scene().findObjectOfType<content::ride::savereplay>();
     if (!button || !button->asked) return;
     button->asked = 0;
     namespace fs = std::filesystem;
@@ -115,9 +237,10 @@ int runGame(const CliOptions& given) {
     // reaches the player's own store.
     CliOptions o = given;
     ReplayInfo replayInfo;
+    std::vector<std::uint8_t> replayFrames; // read and checked once, played below
     if (!o.replay.empty()) {
         std::string why;
-        if (!ReplayPlayer::check(o.replay, replayInfo, why)) {
+        if (!ReplayPlayer::check(o.replay, replayInfo, replayFrames, why)) {
             std::fprintf(stderr, "wheelie: %s\n", why.c_str());
             return 1;
         }
@@ -160,6 +283,8 @@ int runGame(const CliOptions& given) {
         return 2;
     }
 
+    // A headless run opens no sound device, so its clips need no samples (only their lengths).
+    if (o.headless) engine::synth::setSilent(true);
     // The store reports to a log of its own: it opens before the world that will own it.
     engine::Log storeLog;
     engine::RuntimeOptions ro;
@@ -207,12 +332,7 @@ int runGame(const CliOptions& given) {
     if (!o.replay.empty()) {
         runtime.prefs().replaceAll(replayInfo.store);
         scene = replayInfo.scene;
-        std::string why;
-        ownedPlayer = ReplayPlayer::open(o.replay, runtime.input(), replayInfo, why);
-        if (!ownedPlayer) {
-            std::fprintf(stderr, "wheelie: %s\n", why.c_str());
-            return 1;
-        }
+        ownedPlayer = ReplayPlayer::play(runtime.input(), replayInfo, std::move(replayFrames));
         player = runtime.addSystem(std::move(ownedPlayer));
     } else if (!o.record.empty() || !runtime.headless()) {
         // A ride in a window is always recorded, so the pause menu can keep it ("Save replay").
@@ -248,6 +368,8 @@ int runGame(const CliOptions& given) {
     }
     const int rideLevel = runtime.prefs().getInt("maa"); // a win stores the next level
     const int hiddenBefore = runtime.prefs().getInt("howmanyhiddenfound");
+    // The wheelie record as the ride began: what the ride itself reached is only a rise of it.
+    const float wheelieRecordBefore = runtime.prefs().getFloat("myrecord");
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -275,6 +397,11 @@ int runGame(const CliOptions& given) {
     const bool realTime = !runtime.headless() && !limited;
     // A headless ride asked for its report and for no length ends with the ride: a win or a fall.
     const bool untilOver = runtime.headless() && !limited && o.report && ride;
+    // A replay shown from a point in: the frames before it are ridden undrawn.
+    std::unique_ptr<ReplayViewer> viewer;
+    if (player && !runtime.headless()) viewer = std::make_unique<ReplayViewer>(*player, runtime, o);
+    if (viewer && o.replayFrom > 0) viewer->runTo(o.replayFrom);
+    bool seekBack = false;
     auto wallStart = clock::now();
     std::uint64_t allocStart = 0;
     std::int64_t stepsStart = -1;
@@ -304,13 +431,21 @@ int runGame(const CliOptions& given) {
             dt = 1.0 / o.frameHz;
             if (o.frameJitter > 0) dt *= 1.0 + o.frameJitter * (2.0 * jitter(jitterRng) - 1.0);
         }
-        if (player && !player->next(dt)) break;
+        if (player && !player->next(dt)) {
+            // The end of a replay in a window stays on screen, paused, until the viewer goes
+            // back or closes it.
+            if (viewer && o.frames < 0 && !viewer->holdAtEnd()) seekBack = true;
+            break;
+        }
         if (recorder) recorder->frame(dt);
         runtime.frame(dt);
         if (ghost) ghost->follow(runtime.time().time());
         if (recorder && !runtime.headless()) saveReplayIfAsked(runtime, *recorder, replayInfo, profileDir(o.profile));
         ++frame;
-        if (player && !runtime.headless()) paceReplay(*player, runtime, dt);
+        if (viewer && !viewer->afterFrame(dt)) {
+            seekBack = true;
+            break;
+        }
         if (startupSeconds < 0 && runtime.time().fixedStepCount() > 0)
             startupSeconds = std::chrono::duration<double>(clock::now() - processStart).count();
         if (runtime.window() && runtime.window()->closeRequested()) break;
@@ -321,6 +456,14 @@ int runGame(const CliOptions& given) {
         // A bicycle game over stops time; nothing more happens in a headless counted run.
         if (runtime.headless() && (limited || untilOver) && runtime.time().timeScale == 0 && o.frames < 0 && !player) break;
     }
+    if (seekBack) {
+        // Runs the game afresh from the start of the file; back here only when that failed.
+        replayAgainFrom(viewer->restartAt(), viewer->speed(), viewer->paused());
+        return 1;
+    }
+    // An endless run that ends here (its seconds are up, the window closed) keeps its distance
+    // record now: when the world is taken down the counter may go before the watch that asks it.
+    if (auto* endless = runtime.scene().findObjectOfType<content::endless::endlesswatch>()) endless->check();
     std::string replayFields;
     if (recorder && !o.record.empty()) {
         replayInfo.finalHash = runtime.physics().stateHash();
@@ -332,9 +475,17 @@ int runGame(const CliOptions& given) {
         replayFields = ", \"recorded_frames\": " + std::to_string(recorder->frames()) +
                        ", \"recording_bytes\": " + std::to_string(recorder->streamBytes());
     }
+    {
+        // The wheelie record this ride set, 0 when it set none: a verified post needs the ride
+        // to reach its figure, whatever the progress it started from said.
+        const float after = runtime.prefs().getFloat("myrecord");
+        char figure[64];
+        std::snprintf(figure, sizeof figure, ", \"ride_wheelie_record\": %.3f", after > wheelieRecordBefore ? after : 0.0f);
+        replayFields += figure;
+    }
     if (player) {
         const bool matched = player->played() == player->total() && runtime.physics().stateHash() == replayInfo.finalHash;
-        replayFields = ", \"replay_frames\": " + std::to_string(player->played()) + ", \"replay_matched\": " + (matched ? "true" : "false");
+        replayFields += ", \"replay_frames\": " + std::to_string(player->played()) + ", \"replay_matched\": " + (matched ? "true" : "false");
         if (!matched)
             std::fprintf(stderr, "wheelie: the replay did not end where the recording did (%s)\n",
                          player->played() == player->total() ? "another final state" : "it stopped early");

@@ -1,5 +1,8 @@
 #include "apps/wheelie/Replay.hpp"
 
+#include <elf.h>
+#include <link.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -226,25 +229,72 @@ bool isGhostPathKey(const std::string& k) { return k.rfind("6969", 0) == 0; }
 
 } // namespace
 
-std::uint64_t buildHash() {
-    static const std::uint64_t hash = [] {
-        std::ifstream in("/proc/self/exe", std::ios::binary);
-        std::uint64_t h = 1469598103934665603ull;
-        std::vector<char> chunk(1 << 16);
-        // Eight bytes a turn: the program is several megabytes and this runs before a replay.
-        while (in) {
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            const size_t got = static_cast<size_t>(in.gcount());
-            size_t i = 0;
-            for (; i + 8 <= got; i += 8) {
-                std::uint64_t v;
-                std::memcpy(&v, chunk.data() + i, 8);
-                h = (h ^ v) * 0x9e3779b97f4a7c15ull;
-                h ^= h >> 29;
+namespace {
+
+// The linker's build id of the program (a hash of everything linked into it), when it has one.
+bool programBuildId(std::uint64_t& hash) {
+    struct Found {
+        std::uint64_t hash = 0;
+        bool found = false;
+    } f;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            auto* f = static_cast<Found*>(data);
+            for (int i = 0; i < info->dlpi_phnum && !f->found; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type != PT_NOTE) continue;
+                const auto* p = reinterpret_cast<const std::uint8_t*>(info->dlpi_addr + ph.p_vaddr);
+                const std::uint8_t* end = p + ph.p_memsz;
+                while (p + sizeof(ElfW(Nhdr)) <= end) {
+                    ElfW(Nhdr) n;
+                    std::memcpy(&n, p, sizeof n);
+                    const std::uint8_t* name = p + sizeof n;
+                    const std::uint8_t* desc = name + ((n.n_namesz + 3u) & ~3u);
+                    if (desc + n.n_descsz > end) break;
+                    if (n.n_type == NT_GNU_BUILD_ID && n.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0 && n.n_descsz >= 8) {
+                        f->hash = fnv(desc, n.n_descsz);
+                        f->found = true;
+                        break;
+                    }
+                    p = desc + ((n.n_descsz + 3u) & ~3u);
+                }
             }
-            h = fnv(reinterpret_cast<const std::uint8_t*>(chunk.data() + i), got - i, h);
+            return 1; // the first object is the program itself; the libraries are not ours
+        },
+        &f);
+    hash = f.hash;
+    return f.found;
+}
+
+// Without a build id: the program file itself, read whole.
+std::uint64_t programFileHash() {
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    std::uint64_t h = 1469598103934665603ull;
+    std::vector<char> chunk(1 << 16);
+    // Eight bytes a turn: the program is several megabytes.
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const size_t got = static_cast<size_t>(in.gcount());
+        size_t i = 0;
+        for (; i + 8 <= got; i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, chunk.data() + i, 8);
+            h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+            h ^= h >> 29;
         }
-        return h;
+        h = fnv(reinterpret_cast<const std::uint8_t*>(chunk.data() + i), got - i, h);
+    }
+    return h;
+}
+
+} // namespace
+
+std::uint64_t buildHash() {
+    // The linker's id changes with any change to the game's code or built-in content, like the
+    // file's own hash, and costs nothing to read where reading the file costs a replay's start.
+    static const std::uint64_t hash = [] {
+        std::uint64_t h = 0;
+        return programBuildId(h) ? h : programFileHash();
     }();
     return hash;
 }
@@ -396,6 +446,7 @@ bool ReplayPlayer::read(const std::string& file, ReplayInfo& info, std::vector<s
         decodeFrame(one, dt, scratch);
         if (one.bad || one.at != rec.size()) frames.bad = true;
         counted += repeat;
+        info.seconds += dt * static_cast<double>(repeat);
     }
     if (frames.bad || counted != info.frames) {
         error = "the recording '" + file + "' is damaged; it is not played";
@@ -417,8 +468,17 @@ bool sameBuild(const std::string& file, const ReplayInfo& info, std::string& err
 
 bool ReplayPlayer::check(const std::string& file, ReplayInfo& info, std::string& error) {
     std::vector<std::uint8_t> stream;
+    return check(file, info, stream, error);
+}
+
+bool ReplayPlayer::check(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream, std::string& error) {
     info = {};
+    stream.clear();
     return read(file, info, stream, error) && sameBuild(file, info, error);
+}
+
+std::unique_ptr<ReplayPlayer> ReplayPlayer::play(Input& input, ReplayInfo info, std::vector<std::uint8_t> stream) {
+    return std::unique_ptr<ReplayPlayer>(new ReplayPlayer(input, std::move(info), std::move(stream)));
 }
 
 std::unique_ptr<ReplayPlayer> ReplayPlayer::open(const std::string& file, Input& input, ReplayInfo& info, std::string& error) {
@@ -447,6 +507,7 @@ bool ReplayPlayer::next(double& dt) {
     dt = dt_;
     pending_ = true;
     ++played_;
+    elapsed_ += dt_;
     return true;
 }
 

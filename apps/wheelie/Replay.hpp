@@ -29,10 +29,11 @@ struct ReplayInfo {
     std::vector<engine::StoreEntry> store; // the progress as the ride began (ghost paths left out)
     std::uint64_t frames = 0;
     std::uint64_t finalHash = 0; // the physics state hash after the last frame
+    double seconds = 0;          // the frames' lengths added up (read from the frames, not stored)
 };
 
-// A hash of the running game's own program file: any change to the game's code or content
-// changes it, and a recording only plays on the build that made it.
+// A hash of the running game's build (the linker's build id, else the program file): any change
+// to the game's code or content changes it, and a recording only plays on the build that made it.
 std::uint64_t buildHash();
 
 // The store's entries a recording keeps.
@@ -68,6 +69,9 @@ public:
                                               std::string& error);
     // Reads the file and checks that this build can play it.
     static bool check(const std::string& file, ReplayInfo& info, std::string& error);
+    // The same, keeping the frames so that play() can start without reading the file again.
+    static bool check(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream, std::string& error);
+    static std::unique_ptr<ReplayPlayer> play(engine::Input& input, ReplayInfo info, std::vector<std::uint8_t> stream);
     // Reads the file's header and frames without an input to play into (checks and tools).
     static bool read(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream, std::string& error);
     // The next frame's length; false after the last frame.
@@ -75,6 +79,9 @@ public:
     void beginFrame() override;
     std::uint64_t played() const { return played_; }
     std::uint64_t total() const { return info_.frames; }
+    // Seconds of the recording played so far, and its whole length.
+    double elapsed() const { return elapsed_; }
+    double length() const { return info_.seconds; }
     // What the viewer's own devices gave this frame, before the recording took their place.
     const engine::InputState& viewer() const { return viewer_; }
 
@@ -90,6 +97,7 @@ private:
     double dt_ = 0.02;
     engine::InputState state_, viewer_;
     std::uint64_t played_ = 0;
+    double elapsed_ = 0;
     bool pending_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ride/SaveReplay.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/ui/Build.hpp"
@@ -149,12 +150,17 @@ void controls(Scene& s, SceneObject* canvas) {
     Text* paused = label(s, "pausedtext", canvas, L.paused, "", 48);
     Button* pause = button(s, "pausebutton", canvas, L.pause, "II", Action::CyclePause);
     const std::string pausedText = "Paused (" + firstKeyOf(keys, Action::CyclePause) + ")";
-    pause->onClick.addListener([&s, paused, pausedText] {
+    // Shown under the pause line while paused, out of sight otherwise.
+    SceneObject* save = ride::saveReplayButton(s, canvas, {L.paused.pos.x, L.paused.pos.y - 70});
+    const Vector3 saveAt = save->transform().localPosition();
+    save->transform().setLocalPosition(kHidden);
+    pause->onClick.addListener([&s, paused, pausedText, save, saveAt] {
         SceneObject* menu = s.find("menu");
         if (menu && menu->transform().localPosition().x < 5000) return;
         Time& t = *s.context().time;
         t.timeScale = t.timeScale == 0 ? 1.0f : 0.0f;
         paused->text = t.timeScale == 0 ? pausedText : "";
+        save->transform().setLocalPosition(t.timeScale == 0 ? saveAt : kHidden);
     });
 
     // The stunts: their keys and pad buttons are read by the pedal controls themselves, so

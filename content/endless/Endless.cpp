@@ -301,12 +301,6 @@ void buildEndlessScene(Scene& s) {
     scenario->addComponent<endlesswatch>();
     buildGhost(s);
 
-    if (SceneObject* paused = s.findAny("pausepanel")) {
-        Button* save = ui::button(s, "savereplaybutton", paused, {0, -19}, {260, 40}, "Save replay", Color::rgb8(150, 120, 220));
-        save->object().addComponent<savereplay>();
-        save->onClick.addCall(&save->object(), "ask");
-    }
-
     SceneObject* canvas = s.find("Canvas");
     Text* record = ui::text(s, "record2", canvas, {0, 192}, {700, 40}, "", 26);
     record->color = Color::white();

@@ -38,20 +38,6 @@ void gatesScript::onTriggerEnter(Collider& other) {
     if (auto* ghost = behaviourOn<game::endlessghostlaskuri>(scene(), "gameScenario")) ghost->startrace2();
 }
 
-void savereplay::ask() { asked = 1; }
-
-void savereplay::update() {
-    if (said == shown_) return;
-    shown_ = said;
-    if (Transform* label = transform().find("Text"))
-        if (auto* t = label->object().getComponent<Text>()) t->text = said;
-}
-
-const MessageTable* savereplay::messages() const {
-    static const MessageTable table = Messages<savereplay>().on("ask", &savereplay::ask).table;
-    return &table;
-}
-
 void endlesswatch::start() { counter_.reset(behaviourOn<game::distanceCounter>(scene(), "gameScenario")); }
 
 void endlesswatch::fixedUpdate() {

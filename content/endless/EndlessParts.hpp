@@ -1,8 +1,6 @@
 #pragma once
 // The endless scene's own small behaviours: the finish gate that the distance counter places and
 // that ends the timed run, and the watch that checks the distance record when the rider falls.
-#include <string>
-
 #include "engine/scene/Component.hpp"
 
 namespace engine {
@@ -30,20 +28,6 @@ class gatesScript : public engine::Behaviour {
 public:
     int passed = 0;
     void onTriggerEnter(engine::Collider& other) override;
-};
-
-// "Save replay" in the pause menu: asks the game to keep the ride so far as a recording, and
-// shows on its button what became of it.
-class savereplay : public engine::Behaviour {
-public:
-    int asked = 0;
-    std::string said;
-    void ask();
-    void update() override;
-    const engine::MessageTable* messages() const override;
-
-private:
-    std::string shown_;
 };
 
 // The distance record is checked the moment the rider goes down, and when the ride ends without

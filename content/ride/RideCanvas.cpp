@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ride/RideParts.hpp"
+#include "content/ride/SaveReplay.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/garage/showoptions2.hpp"
 #include "game/bike/BikeCamera.hpp"
@@ -244,6 +245,8 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
         resume->gamepadButtons = {GamepadButton::B};
         resume->onClick.addCall(pauseButton, "hideoptions");
     }
+    // Every ride is recorded while it runs; this keeps it.
+    saveReplayButton(s, paused, {0, -19});
     SceneObject* complete = menuPanel(s, "levelcomplete", menu, nullptr);
     Transform* card = complete->transform().getChild(0);
     hudText(s, "menuinfoa", &card->object(), L.menuInfo, "", 28);

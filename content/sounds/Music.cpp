@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/audio/Synth.hpp"
 #include "engine/core/Assert.hpp"
 
 namespace content {
@@ -47,6 +48,8 @@ engine::ClipPtr synthesise(const MusicStyle& s) {
     const int rounds = static_cast<int>(std::ceil(60.0f / (4 * bar)));
     const int bars = 4;
     const int total = static_cast<int>(std::lround(bars * bar * kRate));
+    // Heard by no one: silence of the same length.
+    if (engine::synth::silent()) return engine::silentClip(s.name, total * rounds, kRate);
     std::vector<float> out(static_cast<size_t>(total), 0.0f);
     Noise noise;
 

@@ -52,14 +52,19 @@ enum class Band { Low, Mid, High };
 // A mono buffer the clips are drawn into, in seconds.
 class Pcm {
   public:
-    explicit Pcm(float seconds) : s_(static_cast<size_t>(std::max(1, static_cast<int>(seconds * Rate)))) {}
+    // Heard by no one (synth::silent()): nothing is computed or held, only the length.
+    explicit Pcm(float seconds)
+        : n_(std::max(1, static_cast<int>(seconds * Rate))), silent_(engine::synth::silent()) {
+        if (!silent_) s_.resize(static_cast<size_t>(n_));
+    }
 
-    int size() const { return static_cast<int>(s_.size()); }
+    int size() const { return n_; }
 
     // A pitched tone over [start, start + length): frequency and loudness are functions of the
     // time since its start, partials are the amplitudes of harmonics 1, 2, 3...
     void tone(float start, float length, const std::function<float(float)>& freq,
               const std::function<float(float)>& env, const std::vector<float>& partials) {
+        if (silent_) return;
         // The phase turns as a unit vector: one rotation a sample while the pitch holds, a fresh
         // sine and cosine when it moves and every 512 samples against drift. The partials follow
         // from sin((h+1)p) = 2 cos p sin(hp) - sin((h-1)p).
@@ -117,6 +122,7 @@ class Pcm {
     // Noise shaped by a moving filter: cutoff(t) in Hz, and a loudness envelope env(t).
     void noise(float start, float length, Band band, float damping, const std::function<float(float)>& cutoff,
                const std::function<float(float)>& env, std::uint32_t seed) {
+        if (silent_) return;
         Noise n{seed ? seed : 1u};
         Svf f;
         f.damping = damping;
@@ -129,6 +135,7 @@ class Pcm {
 
     // Normalised to `peak`, with both ends faded over a few milliseconds so nothing clicks.
     ClipPtr finish(std::string name, float peak = 0.8f) {
+        if (silent_) return engine::silentClip(std::move(name), n_, Rate);
         float top = 0;
         for (float v : s_)
             top = std::max(top, std::fabs(v));
@@ -146,6 +153,7 @@ class Pcm {
 
     // Normalised, but left as it is at the ends: for loops that are built to join.
     ClipPtr finishLoop(std::string name, float peak) {
+        if (silent_) return engine::silentClip(std::move(name), n_, Rate);
         float top = 0;
         for (float v : s_)
             top = std::max(top, std::fabs(v));
@@ -176,6 +184,8 @@ class Pcm {
             f(i, static_cast<float>(i - a) / Rate);
     }
 
+    int n_;
+    bool silent_;
     std::vector<float> s_;
 };
 
@@ -472,7 +482,7 @@ std::vector<float> harmonics(float brightness, int count, float oddBoost) {
 }
 
 ClipPtr renamed(const ClipPtr& c, std::string name) {
-    return engine::makeClip(std::move(name), c->samples, c->sampleRate);
+    return engine::renamedClip(c, std::move(name));
 }
 
 } // namespace

@@ -18,6 +18,20 @@ ClipPtr makeClip(std::string name, std::vector<float> monoSamples, int sampleRat
     return clip;
 }
 
+ClipPtr silentClip(std::string name, int frames, int sampleRate) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate > 0 ? sampleRate : 44100;
+    clip->silentFrames = std::max(0, frames);
+    return clip;
+}
+
+ClipPtr renamedClip(const ClipPtr& c, std::string name) {
+    auto clip = std::make_shared<AudioClip>(*c);
+    clip->name = std::move(name);
+    return clip;
+}
+
 Mixer::Mixer(MixerSettings settings) : settings_(settings) {
     WHEELIE_ASSERT(settings_.voices >= 1, "a mixer needs at least one voice");
     settings_.channels = std::clamp(settings_.channels, 1, 2);

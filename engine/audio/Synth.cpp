@@ -1,6 +1,7 @@
 #include "engine/audio/Synth.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -96,6 +97,15 @@ ClipPtr noiseBurst(const NoiseBurst& s) {
 
 namespace {
 
+std::atomic<bool> silence{false};
+
+} // namespace
+
+void setSilent(bool on) { silence = on; }
+bool silent() { return silence; }
+
+namespace {
+
 ClipPtr makeEngineTone(const EngineTone& s) {
     int rate = rateOr(s.sampleRate);
     float f = std::max(1.0f, s.frequency);
@@ -106,6 +116,7 @@ ClipPtr makeEngineTone(const EngineTone& s) {
     // The noise does not repeat: the sound is made from `blend` frames before the start, and
     // the clip's tail fades into those, so the last frame leads into the first one.
     int blend = std::min(frames / 4, rate / 100);
+    if (silent()) return silentClip("engine", frames, rate);
     std::vector<float> raw(static_cast<size_t>(frames + blend));
     Noise noise{s.seed ? s.seed : 1};
     float smooth = 0.0f;
@@ -142,6 +153,7 @@ ClipPtr makeEngineTone(const EngineTone& s) {
 ClipPtr makeNoiseBurst(const NoiseBurst& s) {
     int rate = rateOr(s.sampleRate);
     int frames = framesFor(s.seconds, rate);
+    if (silent()) return silentClip("noise", frames, rate);
     std::vector<float> out(frames);
     Noise noise{s.seed ? s.seed : 7};
     float lp = 0.0f, k = math::clamp(s.lowPass, 0.01f, 1.0f);

@@ -9,6 +9,13 @@
 
 namespace engine::synth {
 
+// A process that never opens a sound device (a headless run) can ask for silence: every clip
+// is then built at its full length but without computing a sample, so whatever is timed by a
+// clip goes as it would while the start costs nothing. Set before the first clip is built; clips
+// are shared by every world of the process.
+void setSilent(bool on);
+bool silent();
+
 // A tiny deterministic noise source: the same seed gives the same clip on every machine.
 struct Noise {
     std::uint32_t state;

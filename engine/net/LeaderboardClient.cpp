@@ -111,7 +111,7 @@ LeaderboardClient::LeaderboardClient(ServerAddress server, std::string title, st
 LeaderboardClient::~LeaderboardClient() = default;
 
 LeaderboardClient::Reply LeaderboardClient::call(const std::string& method, const std::string& path, const std::string& body,
-                                                 bool withAccount) {
+                                                 bool withAccount, const char* contentType) {
     Reply r;
     httplib::Headers headers;
     if (withAccount) {
@@ -123,7 +123,7 @@ LeaderboardClient::Reply LeaderboardClient::call(const std::string& method, cons
         headers.emplace("Authorization", protocol::authorization(*creds));
     }
     httplib::Result res = method == "GET" ? http_->client->Get(path, headers)
-                                          : http_->client->Post(path, headers, body, "application/json");
+                                          : http_->client->Post(path, headers, body, contentType);
     if (!res) {
         r.error = {0, "unreachable", "cannot reach the leaderboard server at " + server_.url() + " (" +
                                          httplib::to_string(res.error()) + ")"};
@@ -226,6 +226,17 @@ Answer<Done> LeaderboardClient::setDisplayName(const std::string& name) {
     return {r.ok, {}, r.error};
 }
 
+Answer<Done> LeaderboardClient::postVerified(const std::string& statistic, std::int64_t value, const std::string& recording) {
+    if (statistic != "wheelie" && statistic != "distance")
+        return {false, {}, {0, "not_verifiable", "only wheelie and distance records are verified from a recording"}};
+    // The server re-simulates the ride before it answers: give it the time it allows for that.
+    http_->client->set_read_timeout(40, 0);
+    Reply r = call("POST", "/v1/records/" + statistic + "?value=" + std::to_string(value), recording, true,
+                   "application/octet-stream");
+    http_->client->set_read_timeout(6, 0);
+    return {r.ok, {}, r.error};
+}
+
 Answer<Board> LeaderboardClient::readBoard(const std::string& statistic, int start, int max) {
     Answer<Board> a;
     // The statistic goes into the path: only the names the protocol knows are sent at all.
@@ -247,6 +258,7 @@ Answer<Board> LeaderboardClient::readBoard(const std::string& statistic, int sta
         if (!e.is_object() || !field(e, "position", row.position) || !field(e, "name", row.name) || !field(e, "value", row.value))
             return badAnswer<Board>(server_, "board");
         field(e, "account", row.account);
+        field(e, "verified", row.verified);
         a.value.entries.push_back(std::move(row));
     }
     a.ok = true;

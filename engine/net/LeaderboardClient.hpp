@@ -63,6 +63,7 @@ struct BoardRow {
     std::int64_t account = 0;
     std::string name;
     std::int64_t value = 0;
+    bool verified = false; // the server re-simulated a recording that reaches this value
 };
 
 struct Board {
@@ -115,6 +116,9 @@ public:
     Answer<SignIn> signIn(const std::string& name);
     Answer<Done> updateStatistics(const std::vector<std::pair<std::string, std::int64_t>>& values);
     Answer<Done> setDisplayName(const std::string& name);
+    // A wheelie or distance record with the recording of the ride that reached it: the server
+    // re-simulates the ride and keeps the record, marked verified, only when it reaches `value`.
+    Answer<Done> postVerified(const std::string& statistic, std::int64_t value, const std::string& recording);
     Answer<Board> readBoard(const std::string& statistic, int start, int max);
     Answer<AccountInfo> account();
     // A batch of usage events (a JSON array); sent with the account when there is one.
@@ -123,7 +127,8 @@ public:
 private:
     struct Http;
     struct Reply;
-    Reply call(const std::string& method, const std::string& path, const std::string& body, bool withAccount);
+    Reply call(const std::string& method, const std::string& path, const std::string& body, bool withAccount,
+               const char* contentType = "application/json");
 
     ServerAddress server_;
     std::string title_;

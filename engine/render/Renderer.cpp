@@ -119,7 +119,7 @@ void Renderer::gather() {
 }
 
 void Renderer::render() {
-    if (!hasGpu() && !settings.headlessStats) {
+    if (settings.skipDraw || (!hasGpu() && !settings.headlessStats)) {
         stats_ = {};
         return;
     }

@@ -31,6 +31,8 @@ struct RenderSettings {
     // A headless world still walks the scene each frame to fill lastFrame() for tests; runs
     // that only want speed (long headless rides) can skip that walk.
     bool headlessStats = true;
+    // Frames go on but none is drawn or shown: a replay running ahead to where the viewer seeks.
+    bool skipDraw = false;
 };
 
 // What the last frame drew: tests read it, and it is cheap enough to keep always.

@@ -4,6 +4,10 @@
 // motorbike, 50 for a car) or far behind it (2000). A knock from anything but the street makes
 // it stop pushing for 0.2 s.
 //
+// On the endless road the generator keeps the vehicles it placed: one that takes itself away is
+// parked with the generator and driven again the next time its template is asked for, so a ride
+// of hours makes no new cars once the first ones exist.
+//
 // The road runs along +X here: a vehicle's "forward" is its own +X, and distances are along X.
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
@@ -13,6 +17,8 @@ class Rigidbody;
 }
 
 namespace game {
+
+class roadGenerate;
 
 class endlesscar2 : public engine::Behaviour {
 public:
@@ -41,12 +47,22 @@ public:
     void update() override;
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& c) override;
-    engine::Routine lookup();
     void Updateposition();
+    // Out of the traffic, into the generator's pool; and back on the road from it.
+    void park();
+    void Respawn();
 
     const engine::MessageTable* messages() const override;
 
     static float topSpeed(int isbike, int mopo) { return isbike == 1 ? 250.0f : mopo < 10 ? 60.0f : 120.0f; }
+
+private:
+    // Waits this long (scaled seconds) before it looks for the bike and drives; below 0: not waiting.
+    // A countdown rather than a routine: every knock restarts it, and a routine is made anew each time.
+    float lookupIn_ = -1;
+    void lookupAfter(float seconds);
+    engine::Ref<roadGenerate> pool_;
+    bool parked_ = false;
 };
 
 } // namespace game

@@ -35,6 +35,9 @@ std::string thousandsKm(std::int64_t metres);
 
 // "My score: ..." for the own record; empty when it does not pass the test.
 std::string ownScoreLine(const BoardRule& rule, const engine::Store& store);
+// After a row whose value the server verified from the ride's recording.
+inline constexpr const char* verifiedMark = " (verified)";
+
 // name + ": " + the board's value text.
 std::string rowText(const BoardRule& rule, const std::string& name, std::int64_t value);
 

@@ -143,6 +143,61 @@ void roadGenerate::recycle(SceneObject& o) {
     parked_.push_back({&d->path, Ref<SceneObject>(&o)});
 }
 
+namespace {
+
+// The newest entry of `list` made from `path`, taken out of it; entries whose object is gone are
+// dropped on the way.
+SceneObject* takeFrom(std::vector<roadGenerate::Parked>& list, const std::string* path, SceneObject* object) {
+    for (size_t i = list.size(); i-- > 0;) {
+        SceneObject* o = list[i].object.get();
+        const bool wanted = o && (object ? o == object : *list[i].path == *path);
+        if (o && !wanted) continue;
+        list[i] = list.back();
+        list.pop_back();
+        if (wanted) return o;
+    }
+    return nullptr;
+}
+
+template <class T>
+void keep(std::vector<T>& list, T entry) {
+    if (list.size() == list.capacity()) list.reserve(list.size() * 2 + 32);
+    list.push_back(std::move(entry));
+}
+
+} // namespace
+
+SceneObject* roadGenerate::placeVehicle(const std::string& path, Vector3 at, Vector3 euler) {
+    if (path.empty()) return nullptr;
+    const std::string* named = &path; // the template list outlives every vehicle
+    SceneObject* o = pooling ? takeFrom(parkedVehicles_, named, nullptr) : nullptr;
+    if (o) {
+        o->transform().setPositionAndRotation(at, Quaternion::euler(euler));
+        o->sendMessage("Respawn");
+    } else {
+        o = scene().instantiate(path, at, Quaternion::euler(euler));
+        if (!o) return nullptr;
+        ++vehiclesBuilt_;
+    }
+    if (pooling) keep(liveVehicles_, Parked{named, Ref<SceneObject>(o)});
+    return o;
+}
+
+void roadGenerate::parkVehicle(SceneObject& o) {
+    // Which template it was made from is what the live list remembers.
+    const std::string* path = nullptr;
+    for (const Parked& p : liveVehicles_)
+        if (p.object.get() == &o) path = p.path;
+    if (!path || !takeFrom(liveVehicles_, path, &o)) {
+        scene().destroy(&o);
+        return;
+    }
+    o.sendMessage("park");
+    // Far off the road and apart from the parked tiles, each at its own height.
+    o.transform().setPosition({-200000.0f, -100000.0f - 10.0f * static_cast<float>(parkedVehicles_.size()), 0});
+    keep(parkedVehicles_, Parked{path, Ref<SceneObject>(&o)});
+}
+
 SceneObject* roadGenerate::makeRoadSegment(const std::string& given) {
     // A banked road is straightened first. Banking is the turn about the road's own forward axis,
     // which for this side-on road is X.
@@ -175,7 +230,7 @@ SceneObject* roadGenerate::makeRoadSegment(const std::string& given) {
         if (laneMark) at.z = laneMark->position().z;
         Vector3 euler = lastRoadTileEndRotation;
         if (lane == 1) euler.y += 180;
-        if (SceneObject* v = place(car, at, euler, nullptr)) {
+        if (SceneObject* v = placeVehicle(car, at, euler)) {
             if (auto* drive = v->getComponent<vehicleScript>()) drive->nameWP_GO = lane == 0 ? "laneR1" : "laneL1";
             ++vehicles_;
         }

@@ -79,19 +79,32 @@ public:
     bool pooling = true;
     int parkedCount() const { return static_cast<int>(parked_.size()); }
 
+    // A traffic vehicle that took itself away: parked out of reach and driven again ("Respawn")
+    // the next time its template is asked for. One the generator did not place is destroyed.
+    void parkVehicle(engine::SceneObject& o);
+    int parkedVehicleCount() const { return static_cast<int>(parkedVehicles_.size()); }
+    // Vehicles made from a template so far (a reused one is not made again).
+    int vehiclesBuilt() const { return vehiclesBuilt_; }
+
     // Tiles placed so far, for tests and the report.
     int tilesPlaced() const { return tiles_; }
     int vehiclesPlaced() const { return vehicles_; }
+
+    // A parked or placed object and the template it was made from.
+    struct Parked {
+        const std::string* path;
+        engine::Ref<engine::SceneObject> object;
+    };
 
 private:
     engine::SceneObject* place(const std::string& path, engine::Vector3 at, engine::Vector3 euler,
                                engine::SceneObject* parent);
     void markForRemoval(engine::SceneObject* o, const std::string& path);
-    struct Parked {
-        const std::string* path;
-        engine::Ref<engine::SceneObject> object;
-    };
     std::vector<Parked> parked_;
+    engine::SceneObject* placeVehicle(const std::string& path, engine::Vector3 at, engine::Vector3 euler);
+    // The vehicles on the road, and those waiting to be driven again, with their templates.
+    std::vector<Parked> liveVehicles_, parkedVehicles_;
+    int vehiclesBuilt_ = 0;
     engine::Random rng_;
     int tiles_ = 0;
     int vehicles_ = 0;

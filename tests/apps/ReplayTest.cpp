@@ -69,6 +69,12 @@ TEST_F(Recording, AMinutePlayedAgainEndsOnTheSameState) {
     EXPECT_EQ(rec["endless_record"].get<double>(), rec["endless_distance"].get<double>());
     EXPECT_LT(rec["ghost_record_time"].get<double>(), 98);
     EXPECT_LT(bytesOf(file).size(), 100000u);
+    // The run ended by its seconds, not a fall: its distance record is in the profile all the same.
+    testing::Run dump = runWheelie({"progress", "dump", "--profile", home->file("p")}, home->path().string());
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    nlohmann::json stored = nlohmann::json::parse(dump.out, nullptr, false);
+    ASSERT_TRUE(stored.is_object()) << dump.out;
+    EXPECT_EQ(stored.dump().find("endlessrecord2a") != std::string::npos, true) << dump.out;
 
     testing::Run played = replay(file);
     ASSERT_EQ(played.exitCode, 0) << played.err;

@@ -1,6 +1,8 @@
 // `wheelie board show` as a player runs it, against a wheelie-server on loopback.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.hpp"
 #include "engine/store/Store.hpp"
 #include "server/Server.hpp"
@@ -88,6 +90,51 @@ TEST_F(BoardCli, BadUrlsUnreachableServersAndServerErrorsAreOneLineAndFail) {
     auto r = board("combo", {"--server", url()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"", "(no one on this board yet)"}));
+}
+
+} // namespace
+
+namespace {
+
+// `--recording FILE`: the record goes up with the ride that set it, the server re-simulates it
+// and the row says it is verified; a recording that does not reach the record is refused with
+// the server's reason and nothing is posted.
+TEST_F(BoardCli, ARecordSentWithItsRideIsShownVerified) {
+    server::ServerConfig c;
+    c.port = 0;
+    c.verify.game = WHEELIE_BINARY;
+    srv = std::make_unique<server::LeaderboardServer>(c, server::openSqlite(dir.file("verified.db")));
+    std::string error;
+    ASSERT_TRUE(srv->start(error)) << error;
+    const std::string rec = dir.file("ride.rec");
+    auto ride = runWheelie({"--headless", "--profile", profile, "--mode", "endless", "--autopilot", "auto", "--seconds", "15",
+                            "--record", rec, "--report"},
+                           dir.file("home"));
+    ASSERT_EQ(ride.exitCode, 0) << ride.err;
+    ASSERT_FALSE(linesOf(ride.out).empty());
+    const auto report = nlohmann::json::parse(linesOf(ride.out).back());
+    const float distance = report["endless_distance"].get<float>();
+    ASSERT_GT(distance, 100);
+    // The profile's record is the ride's distance, as the run's end stores it.
+    setProfile([&](engine::Store& s) {
+        s.setString("myname", "Verifier");
+        s.setFloat("endlessrecord2a", distance);
+    });
+    auto r = board("distance", {"--server", url(), "--recording", rec});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_NE(lines[1].find("Verifier: "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("(verified)"), std::string::npos) << lines[1];
+
+    // A record past what the ride went.
+    setProfile([](engine::Store& s) { s.setFloat("endlessrecord2a", 99999.0f); });
+    r = board("distance", {"--server", url(), "--recording", rec});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("the record was not verified: the re-simulated ride reached"), std::string::npos) << r.err;
+    auto entries = srv->database().readBoard("distance", 0, 10).entries;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].value, static_cast<std::int64_t>(distance));
 }
 
 } // namespace

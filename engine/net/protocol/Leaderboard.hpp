@@ -8,7 +8,9 @@
 //   POST /v1/stats    {"statistics": [{"name", "value"}]} -> {"updated": N}
 //   POST /v1/name     {"name"}                            -> {"name"}
 //   GET  /v1/account                                      -> {"account", "name", "updates", "statistics": {...}}
-//   GET  /v1/boards/<statistic>?start=S&max=M             -> {"statistic", "version", "entries": [{"position", "name", "value"}]}
+//   GET  /v1/boards/<statistic>?start=S&max=M             -> {"statistic", "version", "entries": [{"position", "name", "value", "verified"}]}
+//   POST /v1/records/<wheelie|distance>?value=V   body: a ride recording -> {"statistic", "value", "verified": true}
+//                     the server re-simulates the ride; refused (422 with the reason) unless it reaches V
 //   POST /v1/events   {"events": [{"name", "time", "parameters": {...}}]} -> {"accepted": N}
 //
 // Every call but the board read and the event batch proves the account: the header

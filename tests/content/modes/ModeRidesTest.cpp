@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
@@ -36,6 +37,7 @@
 #include "game/world/streetcars.hpp"
 #include "game/world/vehicleScript.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "content/endless/Endless.hpp"
 
 using namespace engine;
 namespace m = content::modes;
@@ -389,3 +391,30 @@ TEST(ModeRides, ChallengeCarsCrossTheBlockAndGoOnceTheyArePastTheBike) {
     r.seconds(4);
     for (auto& c : cars) EXPECT_FALSE(c) << "10 past the bike's line, gone";
 }
+namespace {
+
+// "Save replay" waits in the pause menu of every kind of ride: a level, the modes, the endless
+// run, and (shown only while paused) on the bicycle.
+TEST(ModeRides, EveryRideHasSaveReplayInItsPauseMenu) {
+    for (int scene : {1, 9, 10, 11, 12, 13, 14, content::endless::kEndlessScene}) {
+        ModeRide r(scene, scene == content::endless::kEndlessScene ? 999 : 0, 0);
+        SceneObject* save = r.scene().findAny("savereplaybutton");
+        ASSERT_NE(save, nullptr) << scene;
+        ASSERT_NE(save->transform().parent(), nullptr);
+        EXPECT_EQ(save->transform().parent()->object().name, "pausepanel") << scene;
+    }
+    for (int scene : {15, 16}) {
+        ModeRide r(scene, 0, 0);
+        SceneObject* save = r.scene().findAny("savereplaybutton");
+        ASSERT_NE(save, nullptr) << scene;
+        const float hiddenX = save->transform().localPosition().x;
+        SceneObject* pause = r.scene().findAny("pausebutton");
+        ASSERT_NE(pause, nullptr);
+        pause->getComponent<Button>()->onClick.invoke();
+        EXPECT_LT(save->transform().localPosition().x, hiddenX) << "shown while paused, scene " << scene;
+        pause->getComponent<Button>()->onClick.invoke();
+        EXPECT_EQ(save->transform().localPosition().x, hiddenX);
+    }
+}
+
+} // namespace
