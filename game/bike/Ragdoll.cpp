@@ -49,6 +49,7 @@ bool sphereMeets(const Collider& solid, Vector3 centre, float radius) {
 void Ragdoll::collect(SceneObject& root) {
     bodies_ = root.getComponentsInChildren<Rigidbody>(true);
     colliders_ = root.getComponentsInChildren<Collider>(true);
+    limp_ = false;
 }
 
 bool Ragdoll::insideBike(const Collider& part) const {
@@ -61,6 +62,8 @@ bool Ragdoll::insideBike(const Collider& part) const {
 }
 
 void Ragdoll::setLimp(bool limp, const SceneObject* clearOf) {
+    if (limp && limp_) return;
+    limp_ = limp;
     for (auto* rb : bodies_)
         if (rb && !rb->destroyed()) rb->setKinematic(!limp);
     held_.clear();

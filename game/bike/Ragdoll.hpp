@@ -25,7 +25,10 @@ public:
     // out of it at once, the parts would tear at their joints. So when `clearOf` is given (the
     // bike), a part that starts inside one of its solid colliders keeps its collider off until it
     // has come out, or for kClearSteps physics steps at most, and meanwhile falls on its joints.
+    // Going limp again while limp changes nothing: a fall that is told again every frame (a
+    // level's clock run out) must not start the parts' wait to come clear over and over.
     void setLimp(bool limp, const engine::SceneObject* clearOf = nullptr);
+    bool limp() const { return limp_; }
     // Once per physics step: lets the held-back parts collide as they come clear.
     void fixedStep();
     // How many parts still wait to come clear of the bike.
@@ -50,6 +53,7 @@ private:
     std::vector<engine::Collider*> bike_; // the solid colliders of the bike the rider fell off
     std::vector<engine::Collider*> held_; // parts whose colliders wait to come clear of it
     int heldSteps_ = 0;
+    bool limp_ = false;
 };
 
 } // namespace game
