@@ -263,9 +263,12 @@ int runGame(const CliOptions& given) {
         auto& r = runtime.renderer();
         const engine::FrameStats& st = r.lastFrame();
         std::printf("{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s, "
-                    "\"meshes\": %d, \"visible_meshes\": %d, \"shadow_meshes\": %d, \"draw_calls\": %d, \"shadows\": %s}\n",
+                    "\"meshes\": %d, \"visible_meshes\": %d, \"shadow_meshes\": %d, \"draw_calls\": %d, \"shadows\": %s, "
+                    "\"render_scale\": %d, \"scene_width\": %d, \"scene_height\": %d, \"shadow_map\": %d, "
+                    "\"batches\": %d, \"batched_meshes\": %d}\n",
                     frame, seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false",
-                    st.meshes, st.visibleMeshes, st.shadowMeshes, st.drawCalls, r.settings.shadows ? "true" : "false");
+                    st.meshes, st.visibleMeshes, st.shadowMeshes, st.drawCalls, r.settings.shadows ? "true" : "false",
+                    r.settings.renderScale, st.sceneWidth, st.sceneHeight, r.settings.shadowMapSize, st.batches, st.batchedMeshes);
         return 0;
     }
 

@@ -123,6 +123,10 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
 
     Button* fps = switchButton(s, "fpsbutton", menu, {L.rightX, y}, "Frame rate");
     fps->onClick.addCall(s.findAny("FPSDisplay"), "toggle");
+
+    // The desktop's render scale, under the window switches it belongs with.
+    Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 5 * L.step}, "Render scale:\n100 %", "renderscaletext");
+    scale->onClick.addCall(&window->object(), "changerenderscale");
 }
 
 } // namespace garage

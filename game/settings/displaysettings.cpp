@@ -3,6 +3,7 @@
 #include "engine/app/Window.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
+#include "game/settings/RenderScale.hpp"
 #include "game/settings/SettingsText.hpp"
 
 namespace game {
@@ -12,6 +13,7 @@ using namespace engine;
 void displaysettings::showLabels() {
     settingstext::set(scene(), "windowtext", fullscreen == 1 ? "Window:\nFullscreen" : "Window:\nWindowed");
     settingstext::set(scene(), "vsynctext", vsync == 1 ? "Vsync:\nOn" : "Vsync:\nOff");
+    settingstext::set(scene(), "renderscaletext", renderscale::label(renderscale));
 }
 
 void displaysettings::start() {
@@ -23,6 +25,8 @@ void displaysettings::start() {
         if (w->fullscreen() != (fullscreen == 1)) w->setFullscreen(fullscreen == 1);
         if (prefs().hasKey("vsync")) w->setVsync(vsync == 1);
     }
+    renderscale = renderscale::current(prefs());
+    renderscale::apply(context(), renderscale);
     showLabels();
 }
 
@@ -40,10 +44,19 @@ void displaysettings::changevsync() {
     showLabels();
 }
 
+void displaysettings::changerenderscale() {
+    // From whatever is in force, so the first press after a quality default steps from it.
+    renderscale = renderscale::next(renderscale::current(prefs()));
+    prefs().setInt(renderscale::kKey, renderscale);
+    renderscale::apply(context(), renderscale);
+    showLabels();
+}
+
 const MessageTable* displaysettings::messages() const {
     static const MessageTable t = Messages<displaysettings>()
                                       .on("changewindow", &displaysettings::changewindow)
                                       .on("changevsync", &displaysettings::changevsync)
+                                      .on("changerenderscale", &displaysettings::changerenderscale)
                                       .table;
     return &t;
 }
