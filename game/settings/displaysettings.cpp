@@ -1,6 +1,7 @@
 #include "game/settings/displaysettings.hpp"
 
 #include "engine/app/Window.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
 #include "game/settings/RenderScale.hpp"
@@ -26,6 +27,9 @@ void displaysettings::start() {
         if (prefs().hasKey("vsync")) w->setVsync(vsync == 1);
     }
     renderscale = renderscale::current(prefs());
+    if (prefs().hasKey(renderscale::kKey) && prefs().getInt(renderscale::kKey) != renderscale)
+        log().errorOnce("settings.renderscale", "the stored render scale " + std::to_string(prefs().getInt(renderscale::kKey)) +
+                                                    " % is out of range; using " + std::to_string(renderscale) + " %");
     renderscale::apply(context(), renderscale);
     showLabels();
 }
