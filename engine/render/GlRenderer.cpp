@@ -152,6 +152,7 @@ class GlRenderer final : public Renderer {
     void evictUnused();
     bool ensureShadowMap(int size);
     bool ensureSceneTarget(int w, int h);
+    void stretchScene();
     Matrix4 fitShadow(const RenderFrame& f, float& texelWorld);
     void shadowPass(const RenderFrame& f, const Matrix4& lightViewProj);
     void meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode, float normalOffset);
@@ -199,7 +200,7 @@ GlRenderer::~GlRenderer() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (sceneFbo_) {
         glDeleteFramebuffers(1, &sceneFbo_);
-        glDeleteRenderbuffers(1, &sceneColor_);
+        glDeleteTextures(1, &sceneColor_);
         glDeleteRenderbuffers(1, &sceneDepth_);
     }
     glDeleteVertexArrays(1, &batchVao_);
@@ -339,16 +340,19 @@ bool GlRenderer::ensureSceneTarget(int w, int h) {
     if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return sceneOk_;
     if (!sceneFbo_) {
         glGenFramebuffers(1, &sceneFbo_);
-        glGenRenderbuffers(1, &sceneColor_);
+        glGenTextures(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    // A texture, not a renderbuffer: it is stretched over the window as a quad, which the software
+    // renderer draws faster than it blits.
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     sceneOk_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -357,6 +361,32 @@ bool GlRenderer::ensureSceneTarget(int w, int h) {
     if (!sceneOk_ && ctx_.log)
         ctx_.log->errorOnce("render.scale", "the scaled scene target is incomplete; drawing at full size");
     return sceneOk_;
+}
+
+// The scaled scene over the whole window, filtered, with nothing blended into it.
+void GlRenderer::stretchScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawW_, drawH_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const BatchVertex quad[6] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, -1, 0, 1, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},
+                                 {-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1}, {-1, 1, 0, 0, 1, 1, 1, 1, 1}};
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    if (batchCapacity_ < 6) {
+        batchCapacity_ = 64;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+    glUseProgram(flat_.id);
+    glUniformMatrix4fv(flat_.loc("uMvp"), 1, GL_FALSE, Matrix4::identity().m);
+    glUniform1i(flat_.loc("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, samplerClamp_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
 }
 
 bool GlRenderer::ensureShadowMap(int size) {
@@ -741,13 +771,7 @@ void GlRenderer::draw(const RenderFrame& f) {
         meshPass(f, lightViewProj, shadowMode, normalOffset);
         blendedPass(f);
     }
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, drawW_, drawH_);
-    }
+    if (scaled) stretchScene();
     overlayPass(f);
     evictUnused();
 }

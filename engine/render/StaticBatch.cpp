@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/render/Frustum.hpp"
 #include "engine/render/Matrix4.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -38,13 +39,26 @@ void StaticBatch::rebuild() {
     const float cell = regionSize > 0 ? regionSize : 150.0f;
 
     // Part index by region and shadow flags; section index by material within a part.
-    std::map<std::tuple<long, long, bool, bool>, std::size_t> partOf;
+    std::map<std::tuple<long, bool, bool>, std::size_t> partOf;
     std::vector<std::map<const Material*, std::size_t>> sectionOf;
     // For the renderer being merged: its vertices in the world, and where each went in each part.
     std::vector<Vertex> world;
     std::vector<std::pair<std::size_t, std::vector<std::uint32_t>>> remaps;
 
-    for (MeshRenderer* r : object().getComponentsInChildren<MeshRenderer>()) {
+    const auto renderers = object().getComponentsInChildren<MeshRenderer>();
+    // Scenery comes in long strips (a road, a street): regions are cut across the strip's length
+    // only, since cutting it lengthwise as well would add calls that culling seldom saves.
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (MeshRenderer* r : renderers) {
+        if (r->destroyed() || !r->enabled || !r->mesh || r->mesh->vertices.empty()) continue;
+        const Transform& t = r->transform();
+        Bounds b = transformBounds(r->mesh->cachedBounds(), Matrix4::trs(t.position(), t.rotation(), t.lossyScale()));
+        lo = Vector3::min(lo, b.min);
+        hi = Vector3::max(hi, b.max);
+    }
+    const bool alongX = hi.x - lo.x >= hi.z - lo.z;
+
+    for (MeshRenderer* r : renderers) {
         if (r->destroyed() || !r->enabled || !r->mesh || r->mesh->vertices.empty()) continue;
         auto& st = r->stamp_;
         st.batch = id_;
@@ -90,8 +104,8 @@ void StaticBatch::rebuild() {
                 if (tri[0] >= world.size() || tri[1] >= world.size() || tri[2] >= world.size()) continue;
                 if (det < 0) std::swap(tri[1], tri[2]);
                 Vector3 mid = (world[tri[0]].position + world[tri[1]].position + world[tri[2]].position) * (1.0f / 3.0f);
-                auto key = std::make_tuple(static_cast<long>(std::floor(mid.x / cell)), static_cast<long>(std::floor(mid.z / cell)),
-                                           r->castShadows, r->receiveShadows);
+                auto key = std::make_tuple(static_cast<long>(std::floor((alongX ? mid.x : mid.z) / cell)), r->castShadows,
+                                           r->receiveShadows);
                 auto [it, made] = partOf.try_emplace(key, parts_.size());
                 if (made) {
                     Part p;

@@ -19,8 +19,8 @@ class MeshRenderer;
 class StaticBatch : public Component {
   public:
     bool enabled = true;
-    // Side of the square regions (on the ground, X and Z) the merged meshes are cut into: about
-    // what a side-on camera sees across, so a frame draws one or two regions of each material.
+    // Length of the regions the merged meshes are cut into, along the longer of the scenery's
+    // X and Z: about what a side-on camera sees across, so a frame draws one or two regions.
     float regionSize = 150.0f;
 
     // One merged mesh: world coordinates, one section per material.

@@ -14,8 +14,10 @@ namespace game::renderscale {
 
 inline constexpr const char* kKey = "renderscale";
 inline constexpr int kMin = 50, kMax = 100;
-// What a quality gives while the player has not chosen: "shadow" 0 is Low, 1 High.
-inline constexpr int kLowDefault = 75, kHighDefault = 100;
+// What a quality gives while the player has not chosen: "shadow" 0 is Low, 1 High. Stretching
+// the scene over the window has a price of its own (a software renderer pays about what 25 % fewer
+// pixels save), so Low goes down to where the saving clearly outweighs it.
+inline constexpr int kLowDefault = 60, kHighDefault = 100;
 // The menu button steps through these, from the top back to the bottom.
 inline constexpr int kSteps[] = {50, 60, 75, 85, 100};
 

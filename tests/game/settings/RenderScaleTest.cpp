@@ -57,9 +57,9 @@ std::unique_ptr<Store> storeWith(std::initializer_list<std::pair<const char*, in
 
 TEST(RenderScale, UnchosenItFollowsTheQualityAndTheShadowMapGoesWithIt) {
     Menu m;
-    EXPECT_EQ(m.render().renderScale, 75);
+    EXPECT_EQ(m.render().renderScale, 60);
     EXPECT_EQ(m.render().shadowMapSize, 512);
-    EXPECT_EQ(m.label(), "Render scale:\n75 %");
+    EXPECT_EQ(m.label(), "Render scale:\n60 %");
     EXPECT_FALSE(m.rt->prefs().hasKey("renderscale")) << "a default is not a choice";
     m.graphics()->change();
     m.rt->runFrames(20, 0.02);
@@ -68,7 +68,7 @@ TEST(RenderScale, UnchosenItFollowsTheQualityAndTheShadowMapGoesWithIt) {
     EXPECT_EQ(m.label(), "Render scale:\n100 %");
     m.graphics()->change();
     m.rt->runFrames(20, 0.02);
-    EXPECT_EQ(m.render().renderScale, 75);
+    EXPECT_EQ(m.render().renderScale, 60);
 }
 
 TEST(RenderScale, TheButtonStepsFromWhatIsInForceStoresItAndTheChoiceOutlastsTheQuality) {
