@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/StaticBatch.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
 #include "game/world/CarPath.hpp"
@@ -80,6 +81,7 @@ Color paint(int i) { return kPaints[((i % 7) + 7) % 7]; }
 void buildGround(Scene& s, float fromX, float toX) {
     const CityLayout& L = kCity;
     SceneObject* root = s.createObject("citystreets");
+    root->addComponent<StaticBatch>();
     const float len = toX - fromX, mid = (fromX + toX) / 2;
     const MaterialPtr road = material("road_asphalt_mat", kAsphalt);
     slab(s, "Street", {mid, -0.5f, (L.kerbNear + L.kerbFar) / 2}, {len, 1, L.kerbFar - L.kerbNear}, road, root);
@@ -117,7 +119,9 @@ void buildBuildings(Scene& s, float fromX, float toX) {
                 kit.box(window, {x + w / 2, y, kCity.buildings - 0.02f}, {w - 2.5f, 1.4f, 0.05f});
             x += w + rnd.range(2.0f, 6.0f);
         }
-        kit.attach(s.createObject("cityblock"), "buildings");
+        SceneObject* block = s.createObject("cityblock");
+        kit.attach(block, "buildings");
+        block->addComponent<StaticBatch>();
     }
 }
 
@@ -294,19 +298,23 @@ SceneObject* clutterPiece(Scene& s, int kind, SceneObject* parent) {
 
 void parkedAndClutter(Scene& s, float fromX, float toX) {
     const CityLayout& L = kCity;
+    // The parked cars and the clutter stand still once each slot has picked what it shows: the
+    // whole kerb is drawn merged, a few calls a region.
+    SceneObject* kerb = s.createObject("kerb");
+    kerb->addComponent<StaticBatch>();
     int n = 0;
     for (float x = fromX + 30; x < toX; x += 48, ++n) {
-        SceneObject* slot = s.createObject("parkedcars");
+        SceneObject* slot = s.createObject("parkedcars", kerb);
         slot->transform().setPosition({x, 0, L.parked});
         for (int v = 0; v < 3; ++v) carModel(s, "parked", paint(n + v * 2), WheelLayout::OnCar, true, slot);
         slot->addComponent<game::randomautot>();
-        SceneObject* junk = s.createObject("clutter");
+        SceneObject* junk = s.createObject("clutter", kerb);
         junk->transform().setPosition({x + 17, 0, L.clutter});
         for (int k = 0; k < 6; ++k) clutterPiece(s, k, junk);
         junk->addComponent<game::randomjutut>();
     }
     // A parked motorbike by the start, always there.
-    SceneObject* motor = s.createObject("parkedmotor");
+    SceneObject* motor = s.createObject("parkedmotor", kerb);
     motor->transform().setPosition({fromX + 70, 0, L.clutter});
     const Color bikes[] = {Color(0.8f, 0.1f, 0.1f), Color(0.1f, 0.1f, 0.1f), Color(0.1f, 0.4f, 0.8f)};
     for (int v = 0; v < 3; ++v) {

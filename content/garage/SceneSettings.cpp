@@ -132,6 +132,9 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
         }
     share->object().addComponent<game::shareusage>();
     share->onValueChanged.addCall(&share->object(), "changed");
+    // The desktop's render scale, in the window switches' column beside the expert switch.
+    Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 3 * L.step}, "Render scale:\n100 %", "renderscaletext");
+    scale->onClick.addCall(&window->object(), "changerenderscale");
 }
 
 } // namespace garage

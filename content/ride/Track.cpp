@@ -8,6 +8,7 @@
 
 #include "engine/physics/Collider.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/StaticBatch.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
 #include "game/world/RoadAhead.hpp"
@@ -230,6 +231,8 @@ void buildPiece(Scene& scene, SceneObject* piece, const Course& course, const st
     std::size_t a = bounds[static_cast<std::size_t>(i)], b = bounds[static_cast<std::size_t>(i) + 1];
     buildSurfaces(scene, piece, pts, a, b);
     buildScenery(scene, piece, course, leadIn ? -40.0f : pts[a].s, pts[b].s);
+    // Nothing in a piece moves: the renderer draws it merged, by material and region.
+    piece->addComponent<StaticBatch>();
 }
 
 // Walls behind the start and past the end, so a bike cannot ride off either end of the world.

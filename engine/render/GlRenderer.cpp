@@ -151,6 +151,8 @@ class GlRenderer final : public Renderer {
     GLuint textureFor(const Image* img);
     void evictUnused();
     bool ensureShadowMap(int size);
+    bool ensureSceneTarget(int w, int h);
+    void stretchScene();
     Matrix4 fitShadow(const RenderFrame& f, float& texelWorld);
     void shadowPass(const RenderFrame& f, const Matrix4& lightViewProj);
     void meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode, float normalOffset);
@@ -164,6 +166,9 @@ class GlRenderer final : public Renderer {
     std::size_t batchCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    bool sceneOk_ = false;
     GLuint samplerRepeat_ = 0, samplerClamp_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
@@ -193,6 +198,11 @@ GlRenderer::~GlRenderer() {
         glDeleteTextures(1, &t.id);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (sceneFbo_) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteTextures(1, &sceneColor_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
+    }
     glDeleteVertexArrays(1, &batchVao_);
     glDeleteBuffers(1, &batchVbo_);
     glDeleteSamplers(1, &samplerRepeat_);
@@ -326,6 +336,59 @@ void GlRenderer::evictUnused() {
     }
 }
 
+bool GlRenderer::ensureSceneTarget(int w, int h) {
+    if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return sceneOk_;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenTextures(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    // A texture, not a renderbuffer: it is stretched over the window as a quad, which the software
+    // renderer draws faster than it blits.
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneOk_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneW_ = w;
+    sceneH_ = h;
+    if (!sceneOk_ && ctx_.log)
+        ctx_.log->errorOnce("render.scale", "the scaled scene target is incomplete; drawing at full size");
+    return sceneOk_;
+}
+
+// The scaled scene over the whole window, filtered, with nothing blended into it.
+void GlRenderer::stretchScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawW_, drawH_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const BatchVertex quad[6] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, -1, 0, 1, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},
+                                 {-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1}, {-1, 1, 0, 0, 1, 1, 1, 1, 1}};
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    if (batchCapacity_ < 6) {
+        batchCapacity_ = 64;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+    glUseProgram(flat_.id);
+    glUniformMatrix4fv(flat_.loc("uMvp"), 1, GL_FALSE, Matrix4::identity().m);
+    glUniform1i(flat_.loc("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, samplerClamp_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
 bool GlRenderer::ensureShadowMap(int size) {
     if (shadowFbo_ && shadowSize_ == size) return true;
     if (!shadowTex_) glGenTextures(1, &shadowTex_);
@@ -387,8 +450,9 @@ Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
     float cx = std::floor((lo.x + hi.x) * 0.5f / texelX) * texelX;
     float cy = std::floor((lo.y + hi.y) * 0.5f / texelY) * texelY;
 
-    // Casters up to this far towards the sun still throw shadows into the box.
-    const float pullBack = 100.0f;
+    // Casters up to this far towards the sun still throw shadows into the box: the tallest
+    // scenery stands well inside it, and the fewer casters the box takes in, the cheaper the pass.
+    const float pullBack = 50.0f;
     Vector3 eye = right * cx + lup * cy + dir * (lo.z - pullBack);
     return Matrix4::orthographic(-halfX, halfX, -halfY, halfY, 0.0f, hi.z - lo.z + pullBack) * Matrix4::view(eye, rot);
 }
@@ -407,14 +471,28 @@ void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) 
     const Frustum sunBox = Frustum::of(lightViewProj);
     FrameStats& st = stats();
     for (auto& item : f.meshes) {
-        if (!item.renderer->castShadows || !sunBox.touches(item.bounds)) continue;
+        if (!item.castShadows || !sunBox.touches(item.bounds)) continue;
         ++st.shadowMeshes;
-        const Mesh& mesh = *item.renderer->mesh;
-        const auto& mats = item.renderer->drawnMaterials();
-        GpuMesh& g = meshFor(mesh);
+        const auto& mats = *item.materials;
+        GpuMesh& g = meshFor(*item.mesh);
         Matrix4 mvp = lightViewProj * item.model;
         glUniformMatrix4fv(depth_.loc("uMvp"), 1, GL_FALSE, mvp.m);
         glBindVertexArray(g.vao);
+        // Depth has no material: when every section is drawn, the sections (which lie one after
+        // another in the index buffer) go in one call.
+        bool all = true;
+        GLsizei total = 0;
+        for (std::size_t s = 0; s < g.sections.size(); ++s) {
+            all = all && s < mats.size() && mats[s];
+            total += g.sections[s].second;
+        }
+        if (all) {
+            if (total > 0) {
+                glDrawElements(GL_TRIANGLES, total, GL_UNSIGNED_INT, nullptr);
+                ++st.drawCalls;
+            }
+            continue;
+        }
         for (std::size_t s = 0; s < g.sections.size(); ++s)
             if (s < mats.size() && mats[s] && g.sections[s].second > 0) {
                 glDrawElements(GL_TRIANGLES, g.sections[s].second, GL_UNSIGNED_INT,
@@ -455,9 +533,9 @@ void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, in
     for (std::size_t i = 0; i < f.meshes.size(); ++i) {
         const auto& item = f.meshes[i];
         if (!item.inView) continue;
-        const auto& mats = item.renderer->drawnMaterials();
+        const auto& mats = *item.materials;
         float depth = Vector3::dot(item.bounds.center() - f.cameraPosition, camForward_);
-        int sections = item.renderer->mesh->submeshCount();
+        int sections = item.mesh->submeshCount();
         for (int k = 0; k < sections && k < static_cast<int>(mats.size()); ++k) {
             if (!mats[static_cast<std::size_t>(k)]) continue;
             bool blended = mats[static_cast<std::size_t>(k)]->color.a < 0.999f;
@@ -480,16 +558,16 @@ void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, in
         const auto& item = f.meshes[static_cast<std::size_t>(d.item)];
         if (d.item != current) {
             current = d.item;
-            g = &meshFor(*item.renderer->mesh);
+            g = &meshFor(*item.mesh);
             glUniformMatrix4fv(lit_.loc("uModel"), 1, GL_FALSE, item.model.m);
             normalMatrix(item.model, nm);
             glUniformMatrix3fv(lit_.loc("uNormalMat"), 1, GL_FALSE, nm);
-            glUniform1i(lit_.loc("uShadowMode"), item.renderer->receiveShadows ? shadowMode : 0);
+            glUniform1i(lit_.loc("uShadowMode"), item.receiveShadows ? shadowMode : 0);
             glBindVertexArray(g->vao);
         }
         auto s = static_cast<std::size_t>(d.section);
         if (s >= g->sections.size() || g->sections[s].second == 0) continue;
-        const Material& m = *item.renderer->drawnMaterials()[s];
+        const Material& m = *(*item.materials)[s];
         glUniform4f(lit_.loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform1i(lit_.loc("uUnlit"), m.unlit ? 1 : 0);
         // An untextured section skips the texture fetch in the shader altogether.
@@ -661,15 +739,28 @@ void GlRenderer::draw(const RenderFrame& f) {
     int shadowMode = 0;
     float normalOffset = 0;
     if (f.camera && f.light && settings.shadows && f.light->shadows != LightShadows::None &&
-        ensureShadowMap(std::max(256, settings.shadowMapSize))) {
+        ensureShadowMap(std::clamp(settings.shadowMapSize, 256, 4096))) {
         lightViewProj = fitShadow(f, normalOffset);
         normalOffset *= 1.5f;
         shadowMode = f.light->shadows == LightShadows::Soft ? 2 : 1;
         shadowPass(f, lightViewProj);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawW_, drawH_);
+    // Below 100 % the scene goes into a smaller target first and is stretched over the window.
+    const int scale = std::clamp(settings.renderScale, 50, 100);
+    int sceneW = drawW_, sceneH = drawH_;
+    bool scaled = false;
+    if (f.camera && scale < 100) {
+        sceneW = std::max(1, (drawW_ * scale + 50) / 100);
+        sceneH = std::max(1, (drawH_ * scale + 50) / 100);
+        scaled = ensureSceneTarget(sceneW, sceneH);
+        if (!scaled) sceneW = drawW_, sceneH = drawH_;
+    }
+    stats().sceneWidth = sceneW;
+    stats().sceneHeight = sceneH;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo_ : 0);
+    glViewport(0, 0, sceneW, sceneH);
     glDepthMask(GL_TRUE);
     Color bg = f.camera ? f.background : Color::black();
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -680,6 +771,7 @@ void GlRenderer::draw(const RenderFrame& f) {
         meshPass(f, lightViewProj, shadowMode, normalOffset);
         blendedPass(f);
     }
+    if (scaled) stretchScene();
     overlayPass(f);
     evictUnused();
 }

@@ -42,9 +42,14 @@ float sunlight() {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     p.z -= 0.0004;
-    if (uShadowMode == 1) return texture(uShadow, p);
-    // Four filtered taps half a texel apart: each compares a 2x2 block, so together they soften
-    // over 3x3 texels as nine plain taps would, at under half the price.
+    // One filtered tap compares a 2x2 block; it is all a hard shadow takes.
+    float centre = texture(uShadow, p);
+    if (uShadowMode == 1) return centre;
+    // Where that block is all lit or all shadowed the pixel lies clear of an edge and the tap is
+    // the answer: most of a frame ends here, at a quarter of the soft filter's price.
+    if (centre <= 0.0 || centre >= 1.0) return centre;
+    // Near an edge: four filtered taps half a texel apart, each a 2x2 block, soften over 3x3
+    // texels as nine plain taps would, at under half the price.
     float h = 0.5 * uShadowTexel;
     return 0.25 * (texture(uShadow, p + vec3(-h, -h, 0)) + texture(uShadow, p + vec3(h, -h, 0)) +
                    texture(uShadow, p + vec3(-h, h, 0)) + texture(uShadow, p + vec3(h, h, 0)));

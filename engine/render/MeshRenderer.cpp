@@ -33,4 +33,11 @@ const std::vector<MaterialPtr>& MeshRenderer::drawnMaterials() const {
     return hasInstances() ? instances_ : sharedMaterials;
 }
 
+std::uint64_t MeshRenderer::lookKey() const {
+    // Which materials, not their colours: a colour change shows through a merged mesh as it is.
+    std::uint64_t h = 1469598103934665603ull;
+    for (const auto& m : drawnMaterials()) h = (h ^ reinterpret_cast<std::uintptr_t>(m.get())) * 1099511628211ull;
+    return h;
+}
+
 } // namespace engine

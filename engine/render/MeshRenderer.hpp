@@ -1,5 +1,6 @@
 #pragma once
 // Draws a mesh at its object's transform, one material per mesh section.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Material.hpp"
@@ -36,6 +37,22 @@ class MeshRenderer : public Component {
     bool hasInstances() const { return !instances_.empty() && instancedFrom_ == sharedMaterials; }
 
   private:
+    friend class StaticBatch;
+    friend class Renderer;
+    // What the StaticBatch above this renderer saw when it last merged it.
+    struct BatchStamp {
+        std::uint64_t batch = 0; // the batch's id; 0: never merged
+        std::uint32_t build = 0; // which of its merges
+        std::uint32_t pose = 0;  // the transform's version then
+        std::uint64_t mesh = 0;
+        std::uint32_t meshVersion = 0;
+        std::uint64_t look = 0;  // the materials drawn then
+        bool merged = false;     // drawn by the batch; false: left out and drawn on its own
+        bool stays = true;       // false once it moved after a merge: it is never merged again
+        int returns = 0;         // times it was shown again after a merge left it out
+    } stamp_;
+    std::uint64_t lookKey() const;
+
     std::vector<MaterialPtr> instances_;
     std::vector<MaterialPtr> instancedFrom_;
 };

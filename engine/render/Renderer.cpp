@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/StaticBatch.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 
@@ -69,17 +70,7 @@ void Renderer::gather() {
     Vector3 camForward = ct.forward();
 
     auto shown = [](const Component* c) { return !c->destroyed() && c->object().activeInHierarchy(); };
-    // Every mesh is gathered with its world box: the camera's pass draws those in view, the
-    // shadow pass those in the sun's box, which reaches past the view.
-    const Frustum view = Frustum::of(f.projection * f.view);
-    for (MeshRenderer* mr : scene->componentsOfType<MeshRenderer>()) {
-        if (!shown(mr) || !mr->enabled || !mr->mesh || mr->mesh->vertices.empty()) continue;
-        const Transform& t = mr->transform();
-        RenderFrame::MeshItem item{mr, Matrix4::trs(t.position(), t.rotation(), t.lossyScale()), {}, true};
-        item.bounds = transformBounds(mr->mesh->cachedBounds(), item.model);
-        item.inView = view.touches(item.bounds);
-        f.meshes.push_back(item);
-    }
+    gatherMeshes();
     for (SpriteRenderer* sr : scene->componentsOfType<SpriteRenderer>()) {
         if (!shown(sr) || !sr->enabled) continue;
         const Transform& t = sr->transform();
@@ -102,20 +93,110 @@ void Renderer::gather() {
     });
 
     stats_.camera = true;
-    stats_.meshes = static_cast<int>(f.meshes.size());
     for (auto& m : f.meshes) {
-        const auto& mats = m.renderer->drawnMaterials();
-        for (int s = 0; s < m.renderer->mesh->submeshCount(); ++s)
+        const auto& mats = *m.materials;
+        for (int s = 0; s < m.mesh->submeshCount(); ++s)
             if (s < static_cast<int>(mats.size()) && mats[s]) {
                 ++stats_.sections;
-                stats_.triangles += static_cast<int>(m.renderer->mesh->submeshes[s].size() / 3);
+                stats_.triangles += static_cast<int>(m.mesh->submeshes[s].size() / 3);
             }
-        if (m.renderer->castShadows) ++stats_.shadowCasters;
+        if (m.castShadows) ++stats_.shadowCasters;
         if (m.inView) ++stats_.visibleMeshes;
     }
     stats_.sprites = static_cast<int>(f.sprites.size());
     for (auto* p : f.particles)
         stats_.particles += p->particleCount();
+}
+
+void Renderer::addMesh(MeshRenderer* mr) {
+    RenderFrame& f = frame_;
+    const Transform& t = mr->transform();
+    RenderFrame::MeshItem item{mr->mesh.get(), &mr->drawnMaterials(),
+                               Matrix4::trs(t.position(), t.rotation(), t.lossyScale()), {}, true,
+                               mr->castShadows, mr->receiveShadows};
+    item.bounds = transformBounds(mr->mesh->cachedBounds(), item.model);
+    item.inView = view_.touches(item.bounds);
+    f.meshes.push_back(item);
+}
+
+// Every mesh is gathered with its world box: the camera's pass draws those in view, the shadow
+// pass those in the sun's box, which reaches past the view. Scenery under a StaticBatch comes as
+// the batch's merged parts while every renderer under it is as it was merged; otherwise (for the
+// frame in which something changed) as the renderers themselves, and the batch merges again next
+// frame.
+void Renderer::gatherMeshes() {
+    RenderFrame& f = frame_;
+    Scene& scene = *ctx_.scene;
+    auto shown = [](const Component* c) { return !c->destroyed() && c->object().activeInHierarchy(); };
+    view_ = Frustum::of(f.projection * f.view);
+    batchList_.clear();
+    members_.clear();
+    if (settings.staticBatching)
+        for (StaticBatch* sb : scene.componentsOfType<StaticBatch>()) {
+            if (!shown(sb) || !sb->enabled) continue;
+            if (sb->needsBuild()) sb->rebuild();
+            sb->seen_ = 0;
+            sb->drawParts_ = true;
+            batchList_.push_back({sb->id_, sb});
+        }
+    std::sort(batchList_.begin(), batchList_.end());
+    auto findBatch = [this](std::uint64_t id) -> StaticBatch* {
+        auto it = std::lower_bound(batchList_.begin(), batchList_.end(), std::pair<std::uint64_t, StaticBatch*>{id, nullptr});
+        return it != batchList_.end() && it->first == id ? it->second : nullptr;
+    };
+    auto spoil = [](StaticBatch* sb) {
+        sb->invalidate();
+        sb->drawParts_ = false;
+    };
+
+    int renderers = 0;
+    for (MeshRenderer* mr : scene.componentsOfType<MeshRenderer>()) {
+        if (!shown(mr) || !mr->enabled || !mr->mesh || mr->mesh->vertices.empty()) continue;
+        ++renderers;
+        if (!batchList_.empty() && mr->stamp_.stays) {
+            StaticBatch* sb = mr->stamp_.batch ? findBatch(mr->stamp_.batch) : nullptr;
+            if (sb && sb->build_ == mr->stamp_.build) {
+                if (!mr->stamp_.merged) {
+                    addMesh(mr);
+                    continue;
+                }
+                if (sb->draws(*mr)) {
+                    ++sb->seen_;
+                    members_.push_back({sb, mr});
+                    continue;
+                }
+                // Moved or made over since the merge: on its own from now on, if it moved.
+                if (mr->stamp_.pose != mr->transform().version() || mr->stamp_.mesh != mr->mesh->id ||
+                    mr->stamp_.meshVersion != mr->mesh->version)
+                    mr->stamp_.stays = false;
+                spoil(sb);
+            } else if (StaticBatch* root = mr->object().getComponentInParent<StaticBatch>();
+                       root && findBatch(root->id_) == root) {
+                // Shown under a batch that did not merge it: the batch merges again. One that
+                // keeps coming and going (a blinking light) is left to draw on its own.
+                if (sb == root && ++mr->stamp_.returns >= 3) mr->stamp_.stays = false;
+                spoil(root);
+            }
+        }
+        addMesh(mr);
+    }
+    stats_.meshes = renderers;
+
+    // A batch missing some of its renderers (hidden, or gone) draws them one by one this frame.
+    for (auto& [id, sb] : batchList_)
+        if (sb->seen_ != sb->merged_) spoil(sb);
+    for (auto& [sb, mr] : members_)
+        if (!sb->drawParts_) addMesh(mr);
+    for (auto& [id, sb] : batchList_) {
+        if (!sb->drawParts_) continue;
+        for (const StaticBatch::Part& p : sb->parts_) {
+            RenderFrame::MeshItem item{p.mesh.get(), &p.materials, Matrix4::identity(), p.bounds, view_.touches(p.bounds),
+                                       p.castShadows, p.receiveShadows};
+            f.meshes.push_back(item);
+            ++stats_.batches;
+        }
+        stats_.batchedMeshes += sb->merged_;
+    }
 }
 
 void Renderer::render() {

@@ -2,14 +2,18 @@
 // Draws the active scene from its camera, then the frame's 2D overlay, and presents.
 // Two backends behind one API: OpenGL 3.3 in a window, and a null one for headless worlds
 // that still walks the scene (so tests can see what would be drawn) but owns no GPU.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.hpp"
 #include "engine/core/Draw2D.hpp"
 #include "engine/core/Image.hpp"
+#include "engine/render/Frustum.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/Matrix4.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/scene/Context.hpp"
@@ -22,12 +26,18 @@ class Light;
 class MeshRenderer;
 class SpriteRenderer;
 class ParticleSystem;
+class StaticBatch;
 
 struct RenderSettings {
     Color ambient = Color(0.36f, 0.38f, 0.44f);
     bool shadows = true; // off: no light casts shadows, whatever it asks for
     int shadowMapSize = 512; // texels a side; the box is fitted to the view, so this is plenty at 1280x720
     float shadowDistance = 60.0f; // metres from the camera that shadows reach
+    // Per cent of the window's pixels the 3D scene is drawn at (50..100) before it is scaled up
+    // to the window; the canvas and overlay are always drawn at the window's full size.
+    int renderScale = 100;
+    // Scenery under a StaticBatch is drawn from its merged meshes; off: every renderer on its own.
+    bool staticBatching = true;
     // A headless world still walks the scene each frame to fill lastFrame() for tests; runs
     // that only want speed (long headless rides) can skip that walk.
     bool headlessStats = true;
@@ -51,15 +61,25 @@ struct FrameStats {
     int shadowMeshes = 0;
     // Mesh draw calls of both passes (GPU backends only).
     int drawCalls = 0;
+    // Merged scenery meshes in the frame (of `visibleMeshes`: those in view are counted there
+    // too), and how many renderers they stand for.
+    int batches = 0;
+    int batchedMeshes = 0;
+    // The 3D scene's own size in pixels (the window's, times the render scale).
+    int sceneWidth = 0, sceneHeight = 0;
 };
 
 // One frame's worth of things to draw, gathered from the scene.
 struct RenderFrame {
+    // A renderer's mesh, or a merged scenery mesh (with the identity as its model).
     struct MeshItem {
-        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        const std::vector<MaterialPtr>* materials; // one per section
         Matrix4 model;
         Bounds bounds;       // in the world
         bool inView = true;  // touches the camera's frustum
+        bool castShadows = true;
+        bool receiveShadows = true;
     };
     struct SpriteItem {
         const SpriteRenderer* renderer;
@@ -119,7 +139,13 @@ class Renderer : public System {
 
   private:
     void gather();
+    void gatherMeshes();
+    void addMesh(MeshRenderer* mr);
     RenderFrame frame_;
+    Frustum view_;
+    // This frame's static batches by id, and the renderers they may draw.
+    std::vector<std::pair<std::uint64_t, StaticBatch*>> batchList_;
+    std::vector<std::pair<StaticBatch*, MeshRenderer*>> members_;
     FrameStats stats_;
     std::string screenshotPath_, screenshotError_;
     bool captureNext_ = false;

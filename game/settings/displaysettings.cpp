@@ -1,8 +1,10 @@
 #include "game/settings/displaysettings.hpp"
 
 #include "engine/app/Window.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
+#include "game/settings/RenderScale.hpp"
 #include "game/settings/SettingsText.hpp"
 
 namespace game {
@@ -12,6 +14,7 @@ using namespace engine;
 void displaysettings::showLabels() {
     settingstext::set(scene(), "windowtext", fullscreen == 1 ? "Window:\nFullscreen" : "Window:\nWindowed");
     settingstext::set(scene(), "vsynctext", vsync == 1 ? "Vsync:\nOn" : "Vsync:\nOff");
+    settingstext::set(scene(), "renderscaletext", renderscale::label(renderscale));
 }
 
 void displaysettings::start() {
@@ -23,6 +26,11 @@ void displaysettings::start() {
         if (w->fullscreen() != (fullscreen == 1)) w->setFullscreen(fullscreen == 1);
         if (prefs().hasKey("vsync")) w->setVsync(vsync == 1);
     }
+    renderscale = renderscale::current(prefs());
+    if (prefs().hasKey(renderscale::kKey) && prefs().getInt(renderscale::kKey) != renderscale)
+        log().errorOnce("settings.renderscale", "the stored render scale " + std::to_string(prefs().getInt(renderscale::kKey)) +
+                                                    " % is out of range; using " + std::to_string(renderscale) + " %");
+    renderscale::apply(context(), renderscale);
     showLabels();
 }
 
@@ -40,10 +48,19 @@ void displaysettings::changevsync() {
     showLabels();
 }
 
+void displaysettings::changerenderscale() {
+    // From whatever is in force, so the first press after a quality default steps from it.
+    renderscale = renderscale::next(renderscale::current(prefs()));
+    prefs().setInt(renderscale::kKey, renderscale);
+    renderscale::apply(context(), renderscale);
+    showLabels();
+}
+
 const MessageTable* displaysettings::messages() const {
     static const MessageTable t = Messages<displaysettings>()
                                       .on("changewindow", &displaysettings::changewindow)
                                       .on("changevsync", &displaysettings::changevsync)
+                                      .on("changerenderscale", &displaysettings::changerenderscale)
                                       .table;
     return &t;
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Routine.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
+#include "game/settings/RenderScale.hpp"
 #include "game/settings/SettingsText.hpp"
 
 namespace game {
@@ -52,7 +53,11 @@ void shadowsettings::apply() {
     if (SceneObject* cam = scene().find("Main Camera"))
         if (auto* c = cam->getComponent<Camera>()) c->farClipPlane = high ? highFarClip : lowFarClip;
     // The shadow map only costs anything while shadows are drawn; --no-shadows stays in charge.
-    if (Renderer* r = context().renderer; r && high) r->settings.shadowMapSize = highShadowMap;
+    if (Renderer* r = context().renderer) r->settings.shadowMapSize = high ? highShadowMap : lowShadowMap;
+    // A render scale the player has not chosen follows the quality.
+    const int scale = renderscale::current(prefs());
+    renderscale::apply(context(), scale);
+    settingstext::set(scene(), "renderscaletext", renderscale::label(scale));
 }
 
 const MessageTable* shadowsettings::messages() const {

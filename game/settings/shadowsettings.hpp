@@ -1,7 +1,7 @@
 #pragma once
 // The graphics switch: Low or High, stored under "shadow" and applied 0.3 s after the scene
 // starts and after each change: the sun's shadows, the camera's far clip and, on a desktop, the
-// shadow map's size.
+// shadow map's size and (while the player has not set one) the render scale.
 #include "engine/scene/Component.hpp"
 
 namespace game {
@@ -11,7 +11,9 @@ public:
     int shadowison = 0;
     // What the two values give; set by the scene where it differs.
     float lowFarClip = 100, highFarClip = 300;
-    int highShadowMap = 2048;
+    // Texels a side. The sun's box is fitted to the view, so 1024 keeps edges clean at 1280x720;
+    // Low draws no shadows, its size is what a forced shadow would use.
+    int lowShadowMap = 512, highShadowMap = 1024;
 
     void start() override;
     void change();

@@ -8,6 +8,7 @@
 #include "engine/app/Harness.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/StaticBatch.hpp"
 
 using namespace engine;
 
@@ -162,4 +163,65 @@ TEST_F(Showcase, WithShadowsSwitchedOffTheGroundIsLitAlike) {
     const Image& img = frame();
     EXPECT_NEAR(brightness(img, shadowed), brightness(img, open), 0.02f);
     EXPECT_EQ(h.runtime.renderer().lastFrame().shadowMeshes, 0);
+}
+
+namespace {
+
+// Mean of the per-channel differences of two frames of the same size.
+float meanDifference(const Image& a, const Image& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+    return static_cast<float>(sum / 255.0 / static_cast<double>(a.rgba.size()));
+}
+
+} // namespace
+
+TEST_F(Showcase, AtHalfScaleTheSceneIsDrawnSmallerAndTheCanvasStaysSharp) {
+    // What moves from frame to frame is left out, so the two frames differ only by the scale.
+    h.scene().find("Capsule")->setActive(false);
+    h.scene().find("Fountain")->setActive(false);
+    h.frames(2);
+    Image full = frame();
+    EXPECT_EQ(h.runtime.renderer().lastFrame().sceneWidth, 1280);
+    h.runtime.renderer().settings.renderScale = 50;
+    h.frames(1);
+    const Image& half = frame();
+    const FrameStats& st = h.runtime.renderer().lastFrame();
+    EXPECT_EQ(st.sceneWidth, 640);
+    EXPECT_EQ(st.sceneHeight, 360);
+    ASSERT_EQ(half.width, 1280);
+    ASSERT_EQ(half.height, 720);
+    float diff = meanDifference(full, half);
+    EXPECT_GT(diff, 0.0f) << "the scene is drawn at another size";
+    EXPECT_LT(diff, 0.03f) << "but shows the same";
+    // The canvas quad's edge is as crisp as at full scale: red one pixel inside, not one outside.
+    const Rect& r = L.canvasQuad;
+    Color in = half.get(static_cast<int>(r.x) + 1, static_cast<int>(r.y + r.height / 2));
+    Color out = half.get(static_cast<int>(r.x) - 2, static_cast<int>(r.y + r.height / 2));
+    EXPECT_GT(in.r, 0.95f);
+    EXPECT_LT(in.g, 0.05f);
+    EXPECT_FALSE(out.r > 0.9f && out.g < 0.1f);
+}
+
+TEST_F(Showcase, SceneryMergedUnderAStaticBatchLooksAsItDidUnmerged) {
+    h.scene().find("Capsule")->setActive(false);
+    h.scene().find("Fountain")->setActive(false);
+    SceneObject* root = h.scene().createObject("scenery");
+    for (const char* name : {"Ground", "Pillar", "Ball", "Drum", "Track", "Road"})
+        h.scene().find(name)->transform().setParent(&root->transform());
+    root->addComponent<StaticBatch>();
+    h.runtime.renderer().settings.staticBatching = false;
+    h.frames(2);
+    Image apart = frame();
+    h.runtime.renderer().settings.staticBatching = true;
+    h.frames(2);
+    const Image& merged = frame();
+    const FrameStats& st = h.runtime.renderer().lastFrame();
+    EXPECT_EQ(st.batchedMeshes, 6);
+    EXPECT_GE(st.batches, 1);
+    EXPECT_LT(meanDifference(apart, merged), 0.002f);
+    // The merged pillar still shadows the merged ground.
+    Vector3 shadowed = onScreen(pillarShadow(2.0f));
+    Vector3 open = onScreen({pillarShadow(2.0f).x, 0, -4.0f});
+    EXPECT_LT(brightness(merged, shadowed), brightness(merged, open) - 0.08f);
 }
