@@ -132,8 +132,8 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
         }
     share->object().addComponent<game::shareusage>();
     share->onValueChanged.addCall(&share->object(), "changed");
-    // The desktop's render scale, in the window switches' column beside the expert switch.
-    Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 3 * L.step}, "Render scale:\n100 %", "renderscaletext");
+    // The desktop's render scale: the window switches' column, on the row below the panel's others.
+    Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 6 * L.step}, "Render scale:\n100 %", "renderscaletext");
     scale->onClick.addCall(&window->object(), "changerenderscale");
 }
 
