@@ -58,6 +58,7 @@ struct Room {
     bool countdownSet = false;
     std::int64_t countdownAt = -1;
     std::int64_t goAt = -1;
+    bool ended = false; // a rider's result check has ranked the race: later finishes do not count
     std::vector<Slot> players;
     std::vector<Object> objects;
 
@@ -75,6 +76,7 @@ struct Session {
     std::int64_t account = 0;
     std::int64_t resume = 0;
     std::string room; // empty: in the lobby
+    bool lossy = false; // this line has lost packets: race times get room for resends
 };
 
 } // namespace
@@ -157,6 +159,8 @@ struct RoomServer::Impl {
         auto it = rooms.find(name);
         if (it == rooms.end()) return;
         Room& r = it->second;
+        // A rider who finished and goes before the ranking still earns what the time earned.
+        if (Slot* me = r.slot(id); me && me->finishAt >= 0 && !me->ranked) rankRider(r, *me);
         destroyObjectsOf(r, id);
         std::erase_if(r.players, [&](const Slot& s) { return s.id == id; });
         if (r.players.empty()) {
@@ -408,6 +412,12 @@ struct RoomServer::Impl {
                     break;
                 } else me->props.push_back({m.key, m.value});
                 changed(*r);
+                // A rider's "PlayerLives" changing ends the race on every client at once (their
+                // result checks watch it): the server ranks every accepted time at that moment too.
+                if (m.key == "PlayerLives" && r->goAt >= 0) r->ended = true;
+                if (m.key == "PlayerLives")
+                    for (auto& p : r->players)
+                        if (p.finishAt >= 0 && !p.ranked) rankRider(*r, p);
             }
             break;
         }
@@ -423,6 +433,7 @@ struct RoomServer::Impl {
                 r->countdownSet = false;
                 r->countdownAt = -1;
                 r->goAt = -1;
+                r->ended = false;
                 for (auto& p : r->players) p.score = 0, p.finishAt = -1, p.ranked = false;
                 toRoom(*r, rp::encode(rp::LoadLevel{m.scene}));
                 changed(*r);
@@ -460,6 +471,8 @@ struct RoomServer::Impl {
         case rp::Op::State: {
             rp::State m;
             Room* r = roomOf(s);
+            // ENet counts its resends per ten seconds only: what a line lost is kept here.
+            s.lossy = s.lossy || s.peer->packetLoss > 0 || s.peer->packetsLost > 0;
             if (!rp::decode(data, m)) drop();
             else if (!r) ++stats.refused; // states are not answered: they come 20 times a second
             else {
@@ -506,11 +519,16 @@ struct RoomServer::Impl {
             else {
                 Slot* me = r->slot(s.id);
                 std::int64_t elapsed = r->goAt < 0 ? -1 : now() - r->goAt;
-                std::int64_t rtt = s.peer->roundTripTime;
                 // The client's clock starts when the start signal reaches it and its finish
                 // reaches us a while later: its time is the server's less up to one round trip.
-                bool fits = elapsed >= 0 && me->score == 0 && m.timeMs > 0 &&
-                            m.timeMs <= elapsed + config.timeSlackMs && m.timeMs >= elapsed - rtt - config.timeSlackMs;
+                // On a line that loses packets either message may have come only on a resend,
+                // each a round-trip timeout or more later.
+                std::int64_t rtt = s.peer->roundTripTime;
+                std::int64_t resend = s.peer->roundTripTime + 4 * static_cast<std::int64_t>(s.peer->roundTripTimeVariance);
+                s.lossy = s.lossy || s.peer->packetLoss > 0 || s.peer->packetsLost > 0;
+                std::int64_t late = rtt + config.timeSlackMs + (s.lossy ? config.resendAllowance * resend : 0);
+                bool fits = elapsed >= 0 && !r->ended && me->score == 0 && m.timeMs > 0 &&
+                            m.timeMs <= elapsed + config.timeSlackMs && m.timeMs >= elapsed - late;
                 if (!fits) {
                     ++stats.timesRejected;
                     refuse(s.peer, rp::Refusal::TimeRejected);
@@ -552,7 +570,7 @@ struct RoomServer::Impl {
             case ENET_EVENT_TYPE_CONNECT:
                 sessions[e.peer].peer = e.peer;
                 // A vanished client is noticed in seconds, so its held place starts counting.
-                enet_peer_timeout(e.peer, 0, 2000, 5000);
+                enet_peer_timeout(e.peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 ++stats.packetsIn;

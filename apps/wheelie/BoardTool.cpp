@@ -62,7 +62,7 @@ int runBoardTool(const std::vector<std::string>& args) {
     }
     auto signedIn = client.signIn(name);
     if (!signedIn.ok) return serverError("sign-in", signedIn.error);
-    if (auto value = game::recordToPost(*rule, *store)) {
+    if (auto value = game::clientPosts(*rule) ? game::recordToPost(*rule, *store) : std::nullopt) {
         auto posted = client.updateStatistics({{std::string(rule->statistic), *value}});
         if (!posted.ok) return serverError("posting the record", posted.error);
         auto named = client.setDisplayName(name);

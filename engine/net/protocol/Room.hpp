@@ -38,6 +38,13 @@ inline constexpr int MaxPropertiesPerPlayer = 8;
 inline constexpr int MaxObjectsPerPlayer = 4;
 inline constexpr int MaxRoomsListed = 40;
 inline constexpr int MaxCountdownMs = 30'000;
+// When either side gives a silent line up. A line that loses a fifth of its packets still
+// answers now and then: resends are spaced at most this many round-trip timeouts apart, and
+// only a line that has answered nothing for PeerTimeoutMinMs (with three resends gone
+// unanswered) or PeerTimeoutMaxMs is taken for lost.
+inline constexpr int PeerTimeoutLimit = 2;
+inline constexpr int PeerTimeoutMinMs = 8'000;
+inline constexpr int PeerTimeoutMaxMs = 15'000;
 
 enum class Op : std::uint8_t {
     // client -> server
