@@ -22,6 +22,12 @@ using rp::Bytes;
 
 namespace {
 
+// ENet's clock wraps around: a time "after" now is a packet of this very round.
+bool silentLine(enet_uint32 now, enet_uint32 lastReceived) {
+    enet_uint32 d = now - lastReceived;
+    return d < 0x80000000u && d > static_cast<enet_uint32>(net::protocol::room::SilentLineMs);
+}
+
 std::once_flag enetOnce;
 void initEnet() {
     std::call_once(enetOnce, [] {
@@ -585,6 +591,15 @@ struct RoomServer::Impl {
             default: break;
             }
             got = enet_host_check_events(host, &e);
+        }
+        // A line that has been silent this long is gone, whatever ENet still hopes.
+        std::vector<ENetPeer*> silent;
+        for (auto& [peer, s] : sessions)
+            if (silentLine(host->serviceTime, peer->lastReceiveTime))
+                silent.push_back(peer);
+        for (ENetPeer* peer : silent) {
+            disconnected(peer);
+            enet_peer_disconnect_now(peer, 0); // says so, in case anything still gets through
         }
         timers();
         enet_host_flush(host);

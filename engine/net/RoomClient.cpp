@@ -13,6 +13,12 @@ namespace rp = protocol::room;
 
 namespace {
 
+// ENet's clock wraps around: a time "after" now is a packet of this very round.
+bool silentLine(enet_uint32 now, enet_uint32 lastReceived) {
+    enet_uint32 d = now - lastReceived;
+    return d < 0x80000000u && d > static_cast<enet_uint32>(net::protocol::room::SilentLineMs);
+}
+
 std::once_flag enetOnce;
 bool enetReady() {
     static bool ready = false;
@@ -348,6 +354,9 @@ void RoomClient::poll() {
     }
     if (m.state == RoomConnection::Connecting && steadyMs() - m.connectStarted > m.settings.connectTimeoutMs)
         m.lost("The server cannot be reached.");
+    else if (m.peer && m.state != RoomConnection::Connecting &&
+             silentLine(m.host->serviceTime, m.peer->lastReceiveTime))
+        m.lost("The connection to the server was lost.");
     if (m.host) enet_host_flush(m.host);
 }
 
