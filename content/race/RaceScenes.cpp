@@ -108,7 +108,7 @@ void buildRace(Scene& s, bool hills, float finishZ) {
     auto* manager = s.createObject("racemanager")->addComponent<game::racemanager>();
     manager->bicyclePrefix = bicyclepaths::bicyclePrefix;
     manager->lobbyScene = kLobbyScene;
-    manager->InfoText = label(s, "InfoText", canvas, {{0, -40}, {900, 120}}, "", 30);
+    manager->InfoText = label(s, "InfoText", canvas, {{0, 265}, {900, 90}}, "", 26);
     label(s, "record2", canvas, {{520, 150}, {300, 200}}, "", 20, TextAnchor::UpperLeft);
     // Chat: the message shows in this player's name in every player list.
     ui::inputField(s, "textiisend", canvas, {470, 30}, {220, 40}, "Message");
@@ -136,7 +136,7 @@ void buildRace(Scene& s, bool hills, float finishZ) {
     if (SceneObject* menu = s.find("menu")) {
         if (SceneObject* t = s.find("gameovertitle"))
             if (auto* text = t->getComponent<Text>()) text->text = "Finish";
-        label(s, "menutext", menu, {{0, 10}, {520, 140}}, "", 24);
+        label(s, "menutext", menu, {{0, 15}, {520, 110}}, "", 18);
     } else {
         label(s, "menutext", canvas, {{0, 10}, {520, 140}}, "", 24);
     }

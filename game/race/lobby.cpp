@@ -129,7 +129,7 @@ void lobby::update() {
             if ((e.kind == Kind::Disconnected && rejoins_ < 3) || (e.kind == Kind::ConnectFailed && rejoins_ < 1)) {
                 ++rejoins_;
                 std::string error;
-                if (rooms->reconnect(error)) status += "\nJoining again...";
+                if (rooms->reconnect(error)) status += " Trying again...";
             }
             break;
         case Kind::Refused:

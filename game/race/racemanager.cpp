@@ -250,6 +250,8 @@ void racemanager::resultCheck() {
     for (int i = 0; i < 4; ++i) aikaa[i] = o.aikaa[i];
     munnumero = o.munnumero;
     if (Text* t = textOf(scene(), "menutext")) t->text = o.menutext;
+    // A rider still on the track when the race ends sees the list too, in the finish panel.
+    if (SceneObject* m = scene().find("menu")) m->transform().setLocalPosition({0, 0, 0});
     resultsShown = true;
     munarvo += o.points;
     if (o.won) voitin = 1;
