@@ -256,6 +256,7 @@ struct RoomServer::Impl {
             }
         }
         for (auto& [name, id] : expired) {
+            config.log("player " + std::to_string(id) + ": held place in room '" + name + "' given up");
             peers.erase(id);
             removeFromRoom(name, id);
         }
@@ -304,6 +305,7 @@ struct RoomServer::Impl {
                         slot.present = true;
                         slot.name = s.name;
                         peers[s.id] = s.peer;
+                        config.log("player " + std::to_string(s.id) + ": back in room '" + name + "'");
                         send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, 1}));
                         pickMaster(r);
                         changed(r);
@@ -525,6 +527,8 @@ struct RoomServer::Impl {
             else {
                 Slot* me = r->slot(s.id);
                 std::int64_t elapsed = r->goAt < 0 ? -1 : now() - r->goAt;
+                // A rider whose line dropped says its finish again once back: already counted.
+                if (me->score != 0 && me->score == -m.timeMs) break;
                 // The client's clock starts when the start signal reaches it and its finish
                 // reaches us a while later: its time is the server's less up to one round trip.
                 // On a line that loses packets either message may have come only on a resend,
@@ -555,6 +559,7 @@ struct RoomServer::Impl {
         auto it = sessions.find(peer);
         if (it == sessions.end()) return;
         Session& s = it->second;
+        if (!s.room.empty()) config.log("player " + std::to_string(s.id) + ": line lost; place held");
         if (Room* r = roomOf(s)) {
             // The place is held: a player whose line dropped may come back.
             Slot* slot = r->slot(s.id);
@@ -598,6 +603,8 @@ struct RoomServer::Impl {
             if (silentLine(host->serviceTime, peer->lastReceiveTime))
                 silent.push_back(peer);
         for (ENetPeer* peer : silent) {
+            config.log("player " + std::to_string(sessions[peer].id) + ": nothing heard for " +
+                       std::to_string(rp::SilentLineMs) + " ms; the line is taken for lost");
             disconnected(peer);
             enet_peer_disconnect_now(peer, 0); // says so, in case anything still gets through
         }
