@@ -4,7 +4,7 @@ TYPE  ?= Release
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: all setup configure build run test sanitize bench install deb clean
+.PHONY: all setup configure build run test test-lossy sanitize bench install deb clean
 
 all: build
 
@@ -21,7 +21,11 @@ run: build
 	@$(BUILD)/apps/wheelie/wheelie $(ARGS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE lossy
+
+# The online race over a line that loses a fifth of its packets (a UDP relay in the test).
+test-lossy: build
+	@cd $(BUILD) && ctest --output-on-failure -L lossy
 
 # Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer, in its own build tree.
 # The headless tests check for leaks with no suppressions. The Xvfb tests run without the leak
@@ -36,7 +40,7 @@ sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DWHEELIE_SANITIZE=ON \
 		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE xvfb
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE 'xvfb|lossy'
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:check_initialization_order=1 ctest --output-on-failure -L xvfb
 
 bench: build

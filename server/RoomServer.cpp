@@ -22,6 +22,12 @@ using rp::Bytes;
 
 namespace {
 
+// ENet's clock wraps around: a time "after" now is a packet of this very round.
+bool silentLine(enet_uint32 now, enet_uint32 lastReceived) {
+    enet_uint32 d = now - lastReceived;
+    return d < 0x80000000u && d > static_cast<enet_uint32>(net::protocol::room::SilentLineMs);
+}
+
 std::once_flag enetOnce;
 void initEnet() {
     std::call_once(enetOnce, [] {
@@ -58,6 +64,7 @@ struct Room {
     bool countdownSet = false;
     std::int64_t countdownAt = -1;
     std::int64_t goAt = -1;
+    bool ended = false; // a rider's result check has ranked the race: later finishes do not count
     std::vector<Slot> players;
     std::vector<Object> objects;
 
@@ -75,6 +82,7 @@ struct Session {
     std::int64_t account = 0;
     std::int64_t resume = 0;
     std::string room; // empty: in the lobby
+    bool lossy = false; // this line has lost packets: race times get room for resends
 };
 
 } // namespace
@@ -157,6 +165,8 @@ struct RoomServer::Impl {
         auto it = rooms.find(name);
         if (it == rooms.end()) return;
         Room& r = it->second;
+        // A rider who finished and goes before the ranking still earns what the time earned.
+        if (Slot* me = r.slot(id); me && me->finishAt >= 0 && !me->ranked) rankRider(r, *me);
         destroyObjectsOf(r, id);
         std::erase_if(r.players, [&](const Slot& s) { return s.id == id; });
         if (r.players.empty()) {
@@ -246,6 +256,7 @@ struct RoomServer::Impl {
             }
         }
         for (auto& [name, id] : expired) {
+            config.log("player " + std::to_string(id) + ": held place in room '" + name + "' given up");
             peers.erase(id);
             removeFromRoom(name, id);
         }
@@ -294,6 +305,7 @@ struct RoomServer::Impl {
                         slot.present = true;
                         slot.name = s.name;
                         peers[s.id] = s.peer;
+                        config.log("player " + std::to_string(s.id) + ": back in room '" + name + "'");
                         send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, 1}));
                         pickMaster(r);
                         changed(r);
@@ -408,6 +420,12 @@ struct RoomServer::Impl {
                     break;
                 } else me->props.push_back({m.key, m.value});
                 changed(*r);
+                // A rider's "PlayerLives" changing ends the race on every client at once (their
+                // result checks watch it): the server ranks every accepted time at that moment too.
+                if (m.key == "PlayerLives" && r->goAt >= 0) r->ended = true;
+                if (m.key == "PlayerLives")
+                    for (auto& p : r->players)
+                        if (p.finishAt >= 0 && !p.ranked) rankRider(*r, p);
             }
             break;
         }
@@ -423,6 +441,7 @@ struct RoomServer::Impl {
                 r->countdownSet = false;
                 r->countdownAt = -1;
                 r->goAt = -1;
+                r->ended = false;
                 for (auto& p : r->players) p.score = 0, p.finishAt = -1, p.ranked = false;
                 toRoom(*r, rp::encode(rp::LoadLevel{m.scene}));
                 changed(*r);
@@ -460,6 +479,8 @@ struct RoomServer::Impl {
         case rp::Op::State: {
             rp::State m;
             Room* r = roomOf(s);
+            // ENet counts its resends per ten seconds only: what a line lost is kept here.
+            s.lossy = s.lossy || s.peer->packetLoss > 0 || s.peer->packetsLost > 0;
             if (!rp::decode(data, m)) drop();
             else if (!r) ++stats.refused; // states are not answered: they come 20 times a second
             else {
@@ -506,11 +527,18 @@ struct RoomServer::Impl {
             else {
                 Slot* me = r->slot(s.id);
                 std::int64_t elapsed = r->goAt < 0 ? -1 : now() - r->goAt;
-                std::int64_t rtt = s.peer->roundTripTime;
+                // A rider whose line dropped says its finish again once back: already counted.
+                if (me->score != 0 && me->score == -m.timeMs) break;
                 // The client's clock starts when the start signal reaches it and its finish
                 // reaches us a while later: its time is the server's less up to one round trip.
-                bool fits = elapsed >= 0 && me->score == 0 && m.timeMs > 0 &&
-                            m.timeMs <= elapsed + config.timeSlackMs && m.timeMs >= elapsed - rtt - config.timeSlackMs;
+                // On a line that loses packets either message may have come only on a resend,
+                // each a round-trip timeout or more later.
+                std::int64_t rtt = s.peer->roundTripTime;
+                std::int64_t resend = s.peer->roundTripTime + 4 * static_cast<std::int64_t>(s.peer->roundTripTimeVariance);
+                s.lossy = s.lossy || s.peer->packetLoss > 0 || s.peer->packetsLost > 0;
+                std::int64_t late = rtt + config.timeSlackMs + (s.lossy ? config.resendAllowance * resend : 0);
+                bool fits = elapsed >= 0 && !r->ended && me->score == 0 && m.timeMs > 0 &&
+                            m.timeMs <= elapsed + config.timeSlackMs && m.timeMs >= elapsed - late;
                 if (!fits) {
                     ++stats.timesRejected;
                     refuse(s.peer, rp::Refusal::TimeRejected);
@@ -531,6 +559,7 @@ struct RoomServer::Impl {
         auto it = sessions.find(peer);
         if (it == sessions.end()) return;
         Session& s = it->second;
+        if (!s.room.empty()) config.log("player " + std::to_string(s.id) + ": line lost; place held");
         if (Room* r = roomOf(s)) {
             // The place is held: a player whose line dropped may come back.
             Slot* slot = r->slot(s.id);
@@ -552,7 +581,7 @@ struct RoomServer::Impl {
             case ENET_EVENT_TYPE_CONNECT:
                 sessions[e.peer].peer = e.peer;
                 // A vanished client is noticed in seconds, so its held place starts counting.
-                enet_peer_timeout(e.peer, 0, 2000, 5000);
+                enet_peer_timeout(e.peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 ++stats.packetsIn;
@@ -567,6 +596,17 @@ struct RoomServer::Impl {
             default: break;
             }
             got = enet_host_check_events(host, &e);
+        }
+        // A line that has been silent this long is gone, whatever ENet still hopes.
+        std::vector<ENetPeer*> silent;
+        for (auto& [peer, s] : sessions)
+            if (silentLine(host->serviceTime, peer->lastReceiveTime))
+                silent.push_back(peer);
+        for (ENetPeer* peer : silent) {
+            config.log("player " + std::to_string(sessions[peer].id) + ": nothing heard for " +
+                       std::to_string(rp::SilentLineMs) + " ms; the line is taken for lost");
+            disconnected(peer);
+            enet_peer_disconnect_now(peer, 0); // says so, in case anything still gets through
         }
         timers();
         enet_host_flush(host);

@@ -25,6 +25,9 @@ struct RoomServerConfig {
     // A race time may differ from the server's own measure by the client's round trip and this
     // much more (frame steps, the start sequencer's rounding to hundredths).
     int timeSlackMs = 400;
+    // On a line that has lost packets, this many round-trip timeouts more: the start signal and
+    // the finish may each have needed resends. A rider on a bad line gains at most this much.
+    int resendAllowance = 6;
     // Milliseconds on a steady clock; tests give their own so a race runs at simulation speed.
     std::function<std::int64_t()> clock;
     // Where rating points are kept per account ("rating" board); none keeps them in memory.

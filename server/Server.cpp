@@ -178,6 +178,8 @@ void LeaderboardServer::routes() {
             std::string name = stringField(e, "name");
             const protocol::Board* board = protocol::findBoard(name);
             if (!board) throw Refusal{400, "unknown_board", "no board named '" + name.substr(0, 32) + "'"};
+            if (board->serverKept)
+                throw Refusal{403, "server_kept", "the '" + name + "' board is kept by the race server from the races it ranks; it cannot be posted"};
             auto v = e.find("value");
             if (v == e.end() || !(v->is_number_integer() || v->is_number_unsigned()))
                 throw Refusal{400, "bad_value", "the value of '" + name + "' must be a whole number"};

@@ -82,7 +82,7 @@ int runBoardTool(const std::vector<std::string>& args) {
     }
     auto signedIn = client.signIn(name);
     if (!signedIn.ok) return serverError("sign-in", signedIn.error);
-    if (auto value = game::recordToPost(*rule, *store)) {
+    if (auto value = game::clientPosts(*rule) ? game::recordToPost(*rule, *store) : std::nullopt) {
         if (!recording.empty()) {
             auto verified = client.postVerified(std::string(rule->statistic), *value, recording);
             if (!verified.ok && verified.error.status != 0 && verified.error.status != 503) {

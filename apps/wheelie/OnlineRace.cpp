@@ -52,6 +52,7 @@ int runOnline(const CliOptions& o) {
         ro.gui.draw = false;
     }
     if (o.seed) ro.seed = *o.seed;
+    ro.window.screenshotFolder = profileDir(o.profile); // F12, as in any other game window
     ro.store = openProgress(o.profile, storeLog);
     if (!ro.store) return 2;
     auto services = makeGameServices(*ro.store, profileDir(o.profile), storeLog);

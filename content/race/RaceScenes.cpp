@@ -9,6 +9,7 @@
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/spawnaaja.hpp"
+#include "game/progress/restart.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/lobby.hpp"
 #include "game/race/racemanager.hpp"
@@ -107,30 +108,35 @@ void buildRace(Scene& s, bool hills, float finishZ) {
     auto* manager = s.createObject("racemanager")->addComponent<game::racemanager>();
     manager->bicyclePrefix = bicyclepaths::bicyclePrefix;
     manager->lobbyScene = kLobbyScene;
-    manager->InfoText = label(s, "InfoText", canvas, {{0, -40}, {900, 120}}, "", 30);
+    manager->InfoText = label(s, "InfoText", canvas, {{0, 265}, {900, 90}}, "", 26);
     label(s, "record2", canvas, {{520, 150}, {300, 200}}, "", 20, TextAnchor::UpperLeft);
     // Chat: the message shows in this player's name in every player list.
     ui::inputField(s, "textiisend", canvas, {470, 30}, {220, 40}, "Message");
     Button* send = ui::button(s, "sendmessage", canvas, {610, 30}, {60, 40}, "Send", Color::rgb8(90, 170, 230));
     send->onClick.addCall(&send->object(), "sendnow");
     send->object().addComponent<game::sendmessage>();
-    // The menu's buttons act on the race, not on a ride of one's own.
-    SceneObject* mo = &manager->object();
-    if (SceneObject* b = s.find("rideagain"))
-        if (auto* button = b->getComponent<Button>()) {
-            button->onClick.removeAllListeners();
-            button->onClick.addCall(mo, "restart2");
-        }
-    if (SceneObject* b = s.find("menugarage"))
-        if (auto* button = b->getComponent<Button>()) {
-            button->onClick.removeAllListeners();
-            button->onClick.addCall(mo, "togaragee");
-            for (Text* t : b->getComponentsInChildren<Text>(true)) t->text = "Lobby (G)";
-        }
+    // The in-ride menus' handlers take their online branches here: ride again goes back to
+    // "spawnplace", the garage button leaves the room for the lobby, Escape disconnects.
+    auto* menus = s.createObject("restart")->addComponent<game::restart>();
+    menus->onlineLobby = "lobby";
+    SceneObject* ro = &menus->object();
+    SceneObject* gm = &s.createObject("gamemenu")->addComponent<game::gamemenu>()->object();
+    auto rebind = [&](const char* name, SceneObject* target, const char* op, const char* text) {
+        SceneObject* b = s.find(name);
+        auto* button = b ? b->getComponent<Button>() : nullptr;
+        if (!button) return;
+        button->onClick.removeAllListeners();
+        button->onClick.addCall(target, op);
+        if (text)
+            for (Text* t : b->getComponentsInChildren<Text>(true)) t->text = text;
+    };
+    rebind("rideagain", ro, "restart2", nullptr);
+    rebind("menugarage", ro, "togaragee", "Lobby (G)");
+    rebind("garagebutton", gm, "lobbystapois", "Leave");
     if (SceneObject* menu = s.find("menu")) {
         if (SceneObject* t = s.find("gameovertitle"))
             if (auto* text = t->getComponent<Text>()) text->text = "Finish";
-        label(s, "menutext", menu, {{0, 10}, {520, 140}}, "", 24);
+        label(s, "menutext", menu, {{0, 15}, {520, 110}}, "", 18);
     } else {
         label(s, "menutext", canvas, {{0, 10}, {520, 140}}, "", 24);
     }

@@ -13,6 +13,12 @@ namespace rp = protocol::room;
 
 namespace {
 
+// ENet's clock wraps around: a time "after" now is a packet of this very round.
+bool silentLine(enet_uint32 now, enet_uint32 lastReceived) {
+    enet_uint32 d = now - lastReceived;
+    return d < 0x80000000u && d > static_cast<enet_uint32>(net::protocol::room::SilentLineMs);
+}
+
 std::once_flag enetOnce;
 bool enetReady() {
     static bool ready = false;
@@ -43,6 +49,9 @@ struct RoomClient::Impl {
     std::int64_t connectStarted = 0;
     bool resuming = false;
     bool leaving = false;
+    // Left a room and asked for no other yet: what the server sent before it saw the leave
+    // (the room as it was, its objects, its scene) is not for this client any more.
+    bool outOfRoom = false;
     int id = 0;
     std::int64_t resume = 0;
     std::string name;
@@ -130,7 +139,12 @@ struct RoomClient::Impl {
 
     void receive(std::span<const std::uint8_t> data) {
         received += data.size();
-        switch (static_cast<rp::Op>(rp::opOf(data))) {
+        auto op = static_cast<rp::Op>(rp::opOf(data));
+        if (outOfRoom && (op == rp::Op::RoomSnapshot || op == rp::Op::Spawned || op == rp::Op::Destroyed ||
+                          op == rp::Op::State || op == rp::Op::RpcOut || op == rp::Op::LoadLevel ||
+                          op == rp::Op::CountdownExpired))
+            return;
+        switch (op) {
         case rp::Op::Welcome: {
             rp::Welcome m;
             if (!rp::decode(data, m)) return;
@@ -268,7 +282,7 @@ struct RoomClient::Impl {
             error = "cannot start a connection";
             return false;
         }
-        enet_peer_timeout(peer, 0, 2000, 5000);
+        enet_peer_timeout(peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
         state = RoomConnection::Connecting;
         connectStarted = steadyMs();
         leaving = false;
@@ -291,11 +305,13 @@ bool RoomClient::connect(const RoomClientSettings& settings, std::string& error)
     impl_->name = settings.playerName;
     impl_->resume = 0;
     impl_->resuming = false;
+    impl_->outOfRoom = false;
     return impl_->open(error);
 }
 
 bool RoomClient::reconnect(std::string& error) {
     impl_->resuming = true;
+    impl_->outOfRoom = false;
     impl_->state = RoomConnection::Disconnected;
     impl_->clearRoom();
     return impl_->open(error);
@@ -338,6 +354,9 @@ void RoomClient::poll() {
     }
     if (m.state == RoomConnection::Connecting && steadyMs() - m.connectStarted > m.settings.connectTimeoutMs)
         m.lost("The server cannot be reached.");
+    else if (m.peer && m.state != RoomConnection::Connecting &&
+             silentLine(m.host->serviceTime, m.peer->lastReceiveTime))
+        m.lost("The connection to the server was lost.");
     if (m.host) enet_host_flush(m.host);
 }
 
@@ -356,21 +375,38 @@ void RoomClient::setName(const std::string& name) {
 void RoomClient::listRooms() { impl_->send(rp::encodeEmpty(rp::Op::ListRooms)); }
 const std::vector<RoomListing>& RoomClient::rooms() const { return impl_->rooms; }
 void RoomClient::createRoom(const std::string& name, int maxPlayers) {
+    impl_->outOfRoom = false;
     impl_->send(rp::encode(rp::CreateRoom{name, maxPlayers}));
 }
-void RoomClient::joinRoom(const std::string& name) { impl_->send(rp::encode(rp::JoinRoom{name})); }
-void RoomClient::joinRandom() { impl_->send(rp::encodeEmpty(rp::Op::JoinRandom)); }
+void RoomClient::joinRoom(const std::string& name) {
+    impl_->outOfRoom = false;
+    impl_->send(rp::encode(rp::JoinRoom{name}));
+}
+void RoomClient::joinRandom() {
+    impl_->outOfRoom = false;
+    impl_->send(rp::encodeEmpty(rp::Op::JoinRandom));
+}
 
 void RoomClient::leaveRoom() {
     impl_->send(rp::encodeEmpty(rp::Op::LeaveRoom));
+    impl_->outOfRoom = true;
     impl_->clearRoom();
     if (impl_->state == RoomConnection::InRoom) impl_->state = RoomConnection::Connected;
 }
 
 void RoomClient::disconnect() {
-    if (!impl_->peer) return;
-    impl_->leaving = true;
-    enet_peer_disconnect(impl_->peer, 0);
+    Impl& m = *impl_;
+    // Off at once: the one who asked may load another scene this frame and poll no more, and
+    // must not find a room it has left when it comes back. The server holds the place as for
+    // any dropped line.
+    if (m.peer) {
+        enet_peer_disconnect_now(m.peer, 0);
+        if (m.host) enet_host_flush(m.host);
+    }
+    m.peer = nullptr;
+    m.leaving = false;
+    m.state = RoomConnection::Disconnected;
+    m.clearRoom();
 }
 
 const std::string& RoomClient::roomName() const { return impl_->roomName; }

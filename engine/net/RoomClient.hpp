@@ -89,7 +89,7 @@ struct RoomClientSettings {
     std::string playerName;
     std::int64_t account = 0;
     std::string secret;
-    int connectTimeoutMs = 3000;
+    int connectTimeoutMs = 8000; // a line that loses packets may need a few tries
     std::size_t keepStates = 16; // per remote object, for interpolation
 };
 
@@ -125,6 +125,7 @@ public:
     void joinRoom(const std::string& name);
     void joinRandom();
     void leaveRoom();
+    // At once, with no event: the state is Disconnected when it returns.
     void disconnect();
 
     // The room as the server last said.

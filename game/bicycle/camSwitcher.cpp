@@ -75,8 +75,25 @@ void camSwitcher::sendstarttii() {
     if (SceneObject* t = cameraTarget.get()) t->sendMessage("adminkisanappia");
 }
 
+void camSwitcher::targettospawnplace() {
+    SceneObject* t = cameraTarget.get();
+    SceneObject* place = scene().find("spawnplace");
+    if (!t || !place) return;
+    t->transform().setPosition(place->transform().position());
+    if (auto* rb = t->getComponent<Rigidbody>()) {
+        rb->setVelocity({});
+        rb->setAngularVelocity({});
+    }
+}
+
+void camSwitcher::stopfollowing() { ready = 0; }
+
 const MessageTable* camSwitcher::messages() const {
-    static const MessageTable t = Messages<camSwitcher>().on("sendstarttii", &camSwitcher::sendstarttii).table;
+    static const MessageTable t = Messages<camSwitcher>()
+                                      .on("sendstarttii", &camSwitcher::sendstarttii)
+                                      .on("targettospawnplace", &camSwitcher::targettospawnplace)
+                                      .on("stopfollowing", &camSwitcher::stopfollowing)
+                                      .table;
     return &t;
 }
 

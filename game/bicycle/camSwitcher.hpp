@@ -33,6 +33,10 @@ public:
     void lateUpdate() override;
     engine::Routine etsiimopo();
     void sendstarttii();
+    // The online race's in-ride menu reaches the camera by name: ride again puts the target back
+    // at "spawnplace", leaving the race stops following it.
+    void targettospawnplace();
+    void stopfollowing();
     const engine::MessageTable* messages() const override;
 };
 

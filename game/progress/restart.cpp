@@ -1,8 +1,11 @@
 #include "game/progress/restart.hpp"
 
+#include "engine/net/RoomClient.hpp"
+#include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/services/Services.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 
@@ -14,6 +17,11 @@ namespace {
 bool inOnlineRace(SceneManager& s) {
     int i = s.activeIndex();
     return i >= 6 && i <= 8;
+}
+// The race rooms of this world; none in a world without a room server.
+net::RoomClient* roomsOf(const Component& c) {
+    Services* s = c.context().services;
+    return s ? s->rooms : nullptr;
 }
 } // namespace
 
@@ -27,17 +35,35 @@ int restart::sceneForLevel(int maa) {
 }
 
 void restart::restart2() {
-    // In the online race the restart only moves the race camera back to the start; that camera
-    // comes with the race scenes.
-    if (inOnlineRace(scenes())) return;
+    // The race goes on for everyone else: only the own bicycle, the race camera's target, goes
+    // back to the start, and the menu that asked gets out of the way.
+    if (inOnlineRace(scenes())) {
+        if (SceneObject* sw = scene().find("camSwitcher")) sw->sendMessage("targettospawnplace");
+        closemenua();
+        return;
+    }
     time().timeScale = 1;
     scenes().loadScene(sceneForLevel(prefs().getInt("maa")));
 }
 
 void restart::togaragee() {
-    if (inOnlineRace(scenes())) return; // leaving a race room comes with the online race
+    if (inOnlineRace(scenes())) {
+        if (SceneObject* sw = scene().find("camSwitcher")) sw->sendMessage("stopfollowing");
+        if (net::RoomClient* rooms = roomsOf(*this)) {
+            rooms->destroyMine();
+            rooms->leaveRoom();
+        }
+        time().timeScale = 1; // the wait below runs on the scene's clock
+        startRoutine(toLobbyAfter(4));
+        return;
+    }
     time().timeScale = 1;
     scenes().loadScene(0);
+}
+
+Routine restart::toLobbyAfter(float seconds) {
+    co_await WaitSeconds{seconds};
+    scenes().loadScene(onlineLobby);
 }
 
 void restart::showmenu() {
@@ -106,7 +132,8 @@ void gamemenu::changegears() {
 }
 
 void gamemenu::lobbystapois() {
-    // There is no room to leave until the online race exists; the garage is where this goes.
+    if (net::RoomClient* rooms = roomsOf(*this)) rooms->disconnect();
+    time().timeScale = 1;
     scenes().loadScene(0);
 }
 

@@ -2,7 +2,10 @@
 // The in-ride menu buttons that restart the ride (or go on to the next level) and go back to
 // the garage, and the gas counter of the refill window.
 #include "engine/core/Vector.hpp"
+#include <string>
+
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Routine.hpp"
 
 namespace game {
 
@@ -12,6 +15,7 @@ public:
     int maxnumber = 10;
     engine::Vector3 gasposition;
     int isoldnow = 0;
+    std::string onlineLobby = "lobby"; // the scene a race's garage button returns to, by name
 
     void restart2();
     void togaragee();
@@ -26,6 +30,9 @@ public:
 
     // The ride scene a restart loads for this level number.
     static int sceneForLevel(int maa);
+
+private:
+    engine::Routine toLobbyAfter(float seconds);
 };
 
 class gamemenu : public engine::Behaviour {

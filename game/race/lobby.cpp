@@ -123,6 +123,14 @@ void lobby::update() {
             // Why the race ended stays in view when the way back in fails too.
             if (status.empty() || status.find(e.text) != std::string::npos) status = e.text;
             else status += "\n" + e.text;
+            // A line that dropped is taken up again at once, with the room's place if it is held;
+            // a first try that found no answer gets one more (a lossy line's handshake can lose
+            // every copy of a packet for a few seconds).
+            if ((e.kind == Kind::Disconnected && rejoins_ < 3) || (e.kind == Kind::ConnectFailed && rejoins_ < 1)) {
+                ++rejoins_;
+                std::string error;
+                if (rooms->reconnect(error)) status += " Trying again...";
+            }
             break;
         case Kind::Refused:
             if (e.code == rp::Refusal::NoRoom && autoJoin_) rooms->createRoom(autoRoom, rp::MaxPlayers);
@@ -140,6 +148,10 @@ void lobby::update() {
                 status.clear();
                 rooms->setProperty("PlayerLoadedLevel", 0);
                 if (autoStartPlayers > 0) rooms->setProperty("IsPlayerReady", 1);
+            } else if (const net::RoomPlayer* me = rooms->player(rooms->localPlayer())) {
+                // A line that dropped and came back as a new player in the room starts bare.
+                if (me->property("PlayerLoadedLevel", -1) == -1) rooms->setProperty("PlayerLoadedLevel", 0);
+                if (autoStartPlayers > 0 && me->property("IsPlayerReady", -1) == -1) rooms->setProperty("IsPlayerReady", 1);
             }
             break;
         case Kind::LoadLevel: scenes().loadScene(e.arg); return;

@@ -49,6 +49,7 @@ private:
     bool autoJoin_ = false;
     bool joinedOnce_ = false;
     float listTimer_ = 0;
+    int rejoins_ = 0;
 };
 
 } // namespace game

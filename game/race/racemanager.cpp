@@ -39,6 +39,9 @@ void racemanager::start() {
     rooms->setProperty("PlayerLoadedLevel", 1);
     mopo = prefs().getInt("mopo");
     createBicycle();
+    // Riders whose scene loaded sooner have made their bicycles already: the lobby saw them
+    // come, the room kept them.
+    for (auto& [view, o] : rooms->objects()) spawned(view, o.owner, o.asset);
     startRoutine(findPlayersAfter());
 }
 
@@ -55,6 +58,9 @@ void racemanager::spawned(int view, int owner, const std::string& asset) {
     const auto& objects = rooms->objects();
     auto it = objects.find(view);
     if (it == objects.end()) return;
+    if (view == ownView_) return;
+    for (SceneObject* p : scene().findAllWithTag("Player"))
+        if (auto* r = p->getComponent<racebicycle>(); r && r->view == view) return; // here already
     std::string number = asset.size() > 4 && asset.rfind("mopo", 0) == 0 ? asset.substr(4) : "0";
     std::string path = bicyclePrefix + number;
     if (!templates().has(path)) path = bicyclePrefix + "0";
@@ -129,9 +135,39 @@ void racemanager::update() {
             if (e.code == net::protocol::room::Refusal::TimeRejected) reason = e.text;
             break;
         case Kind::Disconnected:
-        case Kind::ConnectFailed: return backToLobby(e.text);
+        case Kind::ConnectFailed: {
+            // The server keeps a dropped rider's place for a while: ask for it back until then,
+            // and go to the lobby with the first reason only when that time is up.
+            if (lostAt_ < 0) {
+                lostAt_ = time().realtimeSinceStartup();
+                lostWhy_ = e.text;
+            }
+            if (time().realtimeSinceStartup() - lostAt_ >= rejoinSeconds) return backToLobby(lostWhy_);
+            reason = "Connection lost, joining again...";
+            std::string error;
+            if (!rooms->reconnect(error)) return backToLobby(lostWhy_);
+            break;
+        }
+        case Kind::Connected:
+            if (lostAt_ < 0) break;
+            if (!e.resumed) return backToLobby(lostWhy_); // the place is gone
+            lostAt_ = -1;
+            reason.clear();
+            // What was said while the line was down did not reach the room.
+            if (omaaika > 0 && !checked_) rooms->reportFinish(static_cast<int>(std::lround(omaaika)));
+            break;
         default: break;
         }
+    }
+    if (lostAt_ >= 0) {
+        if (time().realtimeSinceStartup() - lostAt_ >= rejoinSeconds) return backToLobby(lostWhy_);
+        return; // joining again
+    }
+    // Out of the room by the in-ride menu's own way (it opens the lobby itself): nothing more
+    // of this race is shown or sent.
+    if (!rooms->inRoom()) {
+        over = true;
+        return;
     }
     // The master sends the start signal once the countdown has run out and every bicycle is here.
     if (rooms->isMaster() && countdownExpired_ && !startSent_ && own_) {
@@ -150,7 +186,9 @@ void racemanager::update() {
         if (auto* t = r->getComponent<Text>()) {
             std::string lines;
             for (auto& p : rooms->players()) lines += p.name + (p.present ? "" : " (away)") + "\n";
-            t->text = lines + "ping " + std::to_string(rooms->roundTripMs()) + " ms";
+            // The line's state under the riders: a rider on a slow line sees why others jump.
+            t->text = lines + "Online, ping " + std::to_string(rooms->roundTripMs()) + " ms" +
+                      (reason.empty() ? "" : "\n" + reason);
         }
 }
 
@@ -169,13 +207,23 @@ void racemanager::fixedUpdate() {
 }
 
 void racemanager::itsemaaliin() {
+    if (checked_) return; // the race was ranked before this rider came in: listed as not finished
     if (net::RoomClient* rooms = roomsOf(*this)) rooms->reportFinish(static_cast<int>(std::lround(omaaika)));
     startRoutine(lataavaa());
 }
 
 Routine racemanager::lataavaa() {
     co_await WaitSeconds{resultDelaySeconds};
-    resultCheck();
+    net::RoomClient* rooms = roomsOf(*this);
+    if (!rooms || !rooms->inRoom()) {
+        resultCheck();
+        co_return;
+    }
+    // The own "PlayerLives" ends the race for the whole room: every client's result check,
+    // this one's included, runs on the snapshot that carries it, so all lists are the same.
+    rooms->setProperty("PlayerLives", 0);
+    co_await WaitSeconds{echoWaitSeconds};
+    resultCheck(); // the echo never came (a lost line): rank with what this client has
 }
 
 std::vector<race::RaceRow> racemanager::rows() const {
@@ -202,6 +250,8 @@ void racemanager::resultCheck() {
     for (int i = 0; i < 4; ++i) aikaa[i] = o.aikaa[i];
     munnumero = o.munnumero;
     if (Text* t = textOf(scene(), "menutext")) t->text = o.menutext;
+    // A rider still on the track when the race ends sees the list too, in the finish panel.
+    if (SceneObject* m = scene().find("menu")) m->transform().setLocalPosition({0, 0, 0});
     resultsShown = true;
     munarvo += o.points;
     if (o.won) voitin = 1;
@@ -257,29 +307,6 @@ Routine racemanager::findPlayersAfter() {
 }
 void racemanager::etsipelaajat() { startRoutine(findPlayersAfter()); }
 
-void racemanager::restart2() {
-    SceneObject* place = scene().find("spawnplace");
-    if (!own_ || !place) return;
-    own_->transform().setPosition(place->transform().position());
-    if (SceneObject* m = scene().find("menu")) m->transform().setLocalPosition({9990, 0, 0});
-}
-
-Routine racemanager::lobbyAfter(float seconds) {
-    co_await WaitSeconds{seconds};
-    backToLobby("");
-}
-
-void racemanager::togaragee() {
-    if (SceneObject* sw = scene().find("camSwitcher"))
-        if (auto* cam = sw->getComponent<camSwitcher>()) cam->ready = 0;
-    if (net::RoomClient* rooms = roomsOf(*this)) {
-        rooms->destroyMine();
-        rooms->leaveRoom();
-    }
-    over = true; // nothing more of this race is shown or sent
-    startRoutine(lobbyAfter(4));
-}
-
 void racemanager::backToLobby(const std::string& why) {
     if (over && leaving_) return;
     over = true;
@@ -298,8 +325,6 @@ const MessageTable* racemanager::messages() const {
                                       .on("laitaviesti", &racemanager::laitaviesti)
                                       .on("poistuu", &racemanager::poistuu)
                                       .on("etsipelaajat", &racemanager::etsipelaajat)
-                                      .on("restart2", &racemanager::restart2)
-                                      .on("togaragee", &racemanager::togaragee)
                                       .table;
     return &t;
 }

@@ -40,6 +40,8 @@ public:
     int countdownMs = 3000; // the shared start countdown the master sets once all have loaded
     float noticeSeconds = 5;
     float resultDelaySeconds = 10;
+    float echoWaitSeconds = 3; // for the room's answer to the own "PlayerLives"
+    float rejoinSeconds = 10;  // a lost line is joined again for as long as the room holds the place
 
     // -- what the race came to, for the report --------------------------------------------------
     bool resultsShown = false;
@@ -60,10 +62,6 @@ public:
     void laitaviesti();
     void poistuu();
     void etsipelaajat();
-    // The in-ride menu of a race: "restart" puts the own bicycle back at "spawnplace"; the
-    // garage button leaves the room and, four seconds later, opens the lobby.
-    void restart2();
-    void togaragee();
     const engine::MessageTable* messages() const override;
 
 private:
@@ -74,7 +72,6 @@ private:
     engine::Routine endNotice(std::string winner);
     engine::Routine leaveAfter(float seconds);
     engine::Routine findPlayersAfter();
-    engine::Routine lobbyAfter(float seconds);
     std::vector<race::RaceRow> rows() const;
     engine::SceneObject* own_ = nullptr;
     int ownView_ = 0;
@@ -83,6 +80,8 @@ private:
     bool countdownExpired_ = false;
     bool checked_ = false;
     float stateTimer_ = 0;
+    double lostAt_ = -1; // when the line went down, on the wall clock; -1 while it is up
+    std::string lostWhy_;
 };
 
 } // namespace game

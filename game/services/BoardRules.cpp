@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "engine/net/protocol/Leaderboard.hpp"
 #include "engine/store/Store.hpp"
 
 namespace game {
@@ -43,6 +44,11 @@ std::optional<std::int64_t> recordToPost(const BoardRule& rule, const engine::St
     int v = store.getInt(rule.sourceKey);
     if (v < 2) return std::nullopt;
     return v;
+}
+
+bool clientPosts(const BoardRule& rule) {
+    const net::protocol::Board* board = net::protocol::findBoard(rule.statistic);
+    return board && !board->serverKept;
 }
 
 std::string thousandsKm(std::int64_t metres) {

@@ -30,6 +30,9 @@ std::int64_t roundRecord(double value);
 // (more than 1 metre; at least 2 for rating and combo).
 std::optional<std::int64_t> recordToPost(const BoardRule& rule, const engine::Store& store);
 
+// False for a board only the room server writes ("rating"): the game reads it and posts nothing.
+bool clientPosts(const BoardRule& rule);
+
 // "1,234Km": whole thousands of metres, a comma and the rest with no leading zeros.
 std::string thousandsKm(std::int64_t metres);
 

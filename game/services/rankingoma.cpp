@@ -75,6 +75,8 @@ void rankingoma::loginfabiinjalatausldeader() {
 void rankingoma::savetaleaderboard() {
     const BoardRule* rule = boardRule(tauluon);
     if (!rule) return;
+    // The rating board's figures come from the room server's own ranking; the name still goes.
+    if (!clientPosts(*rule)) return paivitanimi();
     std::optional<std::int64_t> value = recordToPost(*rule, prefs());
     if (!value) {
         lataaleaderboard();

@@ -66,6 +66,7 @@ TEST_F(BoardCli, BadUrlsUnreachableServersAndServerErrorsAreOneLineAndFail) {
         s.setString("myname", "Tester");
         s.setInt("combo", 1);
         s.setInt("munarvo", 20'000'000);
+        s.setFloat("endlessrecord2a", 2'000'000.0f);
     });
     struct Case {
         std::vector<std::string> args;
@@ -76,7 +77,7 @@ TEST_F(BoardCli, BadUrlsUnreachableServersAndServerErrorsAreOneLineAndFail) {
         {{"board", "list"}, 2, "unknown board action"},
         {{"board", "show", "combo", "--server", "ftp://127.0.0.1"}, 2, "does not start with http://"},
         {{"board", "show", "combo", "--server", "http://127.0.0.1:1"}, 1, "Leaderboard unavailable"},
-        {{"board", "show", "rating", "--server", url()}, 1, "HTTP 400 bad_value"},
+        {{"board", "show", "distance", "--server", url()}, 1, "HTTP 400 bad_value"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -90,6 +91,10 @@ TEST_F(BoardCli, BadUrlsUnreachableServersAndServerErrorsAreOneLineAndFail) {
     auto r = board("combo", {"--server", url()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"", "(no one on this board yet)"}));
+    // The rating board is the room server's: the own points are shown, never posted.
+    r = board("rating", {"--server", url()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"My score: 20000000", "(no one on this board yet)"}));
 }
 
 } // namespace

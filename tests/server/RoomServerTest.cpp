@@ -131,6 +131,38 @@ TEST_F(Race, FromLobbyToResultEveryoneSeesTheSameAndTheServerRanks) {
     EXPECT_GE(server->stats().timesRejected, 1u);
 }
 
+// A rider's "PlayerLives" ends the race for the room: the server ranks every accepted time at
+// that moment, as each client's result check does, and a finish after it does not count.
+TEST_F(Race, PlayerLivesEndsTheRaceAndTheServerRanksEveryoneThen) {
+    fourInRoom();
+    riders[0]->loadLevelForAll(6);
+    spawnAll();
+    startSignal();
+    clockMs += 6000 + 60'000;
+    riders[0]->reportFinish(60'000);
+    ASSERT_TRUE(until([&] { return riders[0]->players()[0].score != 0; }));
+    clockMs += 500;
+    riders[1]->reportFinish(60'500);
+    ASSERT_TRUE(until([&] { return riders[3]->players()[1].score == -60'500; }));
+    riders[0]->setProperty("PlayerLives", 0);
+    ASSERT_TRUE(until([&] { return had(*riders[0], Kind::Result) && had(*riders[1], Kind::Result); }));
+    EXPECT_EQ(take(*riders[0], Kind::Result)[0].arg, 50);
+    EXPECT_EQ(take(*riders[1], Kind::Result)[0].arg, 20) << "ranked at the end, not ten seconds after its own finish";
+    // Every client was told in the same snapshot.
+    for (auto* r : riders) EXPECT_EQ(r->player(riders[0]->localPlayer())->property("PlayerLives", -1), 0);
+
+    clockMs += 1000;
+    riders[2]->reportFinish(61'500);
+    ASSERT_TRUE(until([&] { return had(*riders[2], Kind::Refused); }));
+    EXPECT_EQ(take(*riders[2], Kind::Refused)[0].code, rp::Refusal::TimeRejected);
+    clockMs += rp::ResultDelayMs;
+    settle();
+    EXPECT_FALSE(had(*riders[2], Kind::Result));
+    EXPECT_FALSE(had(*riders[3], Kind::Result));
+    EXPECT_EQ(server->rating(100), 50);
+    EXPECT_EQ(server->rating(101), 20);
+}
+
 TEST_F(Race, AClientMovesAndSetsOnlyWhatIsItsOwn) {
     fourInRoom();
     spawnAll();

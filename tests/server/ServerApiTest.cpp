@@ -75,13 +75,13 @@ TEST_P(ApiTest, ASecondPlayerWithTheSameNameGetsAnAccountOfTheirOwn) {
 TEST_P(ApiTest, ARenameKeepsTheAccountAndItsRecords) {
     std::int64_t id = 0;
     std::string a = signUp("Old", &id);
-    ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "combo"}, {"value", 7}}, {{"name", "rating"}, {"value", 40}}}}}, a).status, 200);
+    ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "combo"}, {"value", 7}}, {{"name", "distance"}, {"value", 40}}}}}, a).status, 200);
     ASSERT_EQ(post("/v1/name", {{"name", "Uusi nimi ä"}}, a).status, 200);
     HttpReply me = request("GET", "/v1/account", {}, a);
     EXPECT_EQ(me.body["account"], id);
     EXPECT_EQ(me.body["name"], "Uusi nimi ä");
     EXPECT_EQ(me.body["statistics"]["combo"], 7);
-    EXPECT_EQ(me.body["statistics"]["rating"], 40);
+    EXPECT_EQ(me.body["statistics"]["distance"], 40);
     EXPECT_EQ(request("GET", "/v1/boards/combo").body["entries"][0]["name"], "Uusi nimi ä");
     // A board keeps the best: a lower post leaves it.
     ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "combo"}, {"value", 3}}}}}, a).status, 200);
@@ -105,8 +105,12 @@ TEST_P(ApiTest, EveryBadInputIsRefusedWithItsErrorAndNothingIsWritten) {
         {"value above the board's range", "POST", "/v1/stats", stat("wheelie", 1'000'001), true, 400, "bad_value"},
         {"negative value", "POST", "/v1/stats", stat("distance", -5), true, 400, "bad_value"},
         {"combo past its range", "POST", "/v1/stats", stat("combo", 100'001), true, 400, "bad_value"},
-        {"fractional value", "POST", "/v1/stats", stat("rating", 2.5), true, 400, "bad_value"},
-        {"value as text", "POST", "/v1/stats", stat("rating", "12"), true, 400, "bad_value"},
+        {"fractional value", "POST", "/v1/stats", stat("combo", 2.5), true, 400, "bad_value"},
+        {"value as text", "POST", "/v1/stats", stat("combo", "12"), true, 400, "bad_value"},
+        // Rating points are the room server's figure from the races it ranked, never a client's.
+        {"rating points from a client", "POST", "/v1/stats", stat("rating", 40), true, 403, "server_kept"},
+        {"a good value with rating points", "POST", "/v1/stats",
+         json{{"statistics", {{{"name", "wheelie"}, {"value", 400}}, {{"name", "rating"}, {"value", 50}}}}}.dump(), true, 403, "server_kept"},
         {"huge value", "POST", "/v1/stats", R"({"statistics":[{"name":"wheelie","value":18446744073709551615}]})", true, 400, "bad_value"},
         {"unknown board", "POST", "/v1/stats", stat("speed", 10), true, 400, "unknown_board"},
         {"a good and a bad value", "POST", "/v1/stats",
@@ -213,17 +217,17 @@ TEST_P(ApiTest, ABoardIsReadInOrderFromAPositionAndTiesGoToWhoeverWasFirst) {
     for (int i = 0; i < 6; ++i) auth.push_back(signUp("P" + std::to_string(i)));
     const int values[] = {300, 500, 300, 100, 500, 200};
     for (int i = 0; i < 6; ++i)
-        ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "rating"}, {"value", values[i]}}}}}, auth[i]).status, 200);
-    HttpReply all = request("GET", "/v1/boards/rating");
+        ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "combo"}, {"value", values[i]}}}}}, auth[i]).status, 200);
+    HttpReply all = request("GET", "/v1/boards/combo");
     std::vector<std::string> order;
     for (auto& e : all.body["entries"]) order.push_back(e["name"]);
     EXPECT_EQ(order, (std::vector<std::string>{"P1", "P4", "P0", "P2", "P5", "P3"}));
-    HttpReply page = request("GET", "/v1/boards/rating?start=2&max=2");
+    HttpReply page = request("GET", "/v1/boards/combo?start=2&max=2");
     ASSERT_EQ(page.body["entries"].size(), 2u);
     EXPECT_EQ(page.body["entries"][0]["position"], 2);
     EXPECT_EQ(page.body["entries"][0]["name"], "P0");
     EXPECT_EQ(page.body["entries"][1]["name"], "P2");
-    EXPECT_TRUE(request("GET", "/v1/boards/rating?start=10").body["entries"].empty());
+    EXPECT_TRUE(request("GET", "/v1/boards/combo?start=10").body["entries"].empty());
     EXPECT_TRUE(request("GET", "/v1/boards/wheelie").body["entries"].empty());
 }
 

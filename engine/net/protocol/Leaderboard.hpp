@@ -40,11 +40,13 @@ inline constexpr int UpdateWindowSeconds = 120;        // ...in this many second
 struct Board {
     std::string_view statistic;
     std::int64_t maxValue;
+    // Written only by the room server from the races it ranks; a client's post is refused.
+    bool serverKept = false;
 };
 inline constexpr Board Boards[] = {
     {"wheelie", 1'000'000},  // metres
     {"distance", 1'000'000}, // metres
-    {"rating", 10'000'000},  // race rating points
+    {"rating", 10'000'000, true}, // race rating points
     {"combo", 100'000},      // tricks in one sequence
 };
 const Board* findBoard(std::string_view statistic);

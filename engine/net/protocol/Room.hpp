@@ -38,6 +38,14 @@ inline constexpr int MaxPropertiesPerPlayer = 8;
 inline constexpr int MaxObjectsPerPlayer = 4;
 inline constexpr int MaxRoomsListed = 40;
 inline constexpr int MaxCountdownMs = 30'000;
+// When either side gives a line up: when nothing at all has come over it for SilentLineMs
+// (ENet pings an idle line twice a second). ENet's own rule gives up on a line when one packet
+// has gone unanswered for a while, which on a line that loses a fifth of its packets and is
+// slow happens every few minutes to a line that is alive; its limits are set past ours.
+inline constexpr int SilentLineMs = 6'000;
+inline constexpr int PeerTimeoutLimit = 2;
+inline constexpr int PeerTimeoutMinMs = 30'000;
+inline constexpr int PeerTimeoutMaxMs = 60'000;
 
 enum class Op : std::uint8_t {
     // client -> server

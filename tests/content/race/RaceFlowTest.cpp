@@ -1,195 +1,12 @@
 // The whole online race in one process: a room server and four game worlds, each with its own
 // room client, from the lobby through the countdown and the finish to the results and back.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <memory>
-#include <thread>
-
-#include "content/Content.hpp"
-#include "content/race/Race.hpp"
-#include "engine/app/Runtime.hpp"
-#include "engine/net/RoomClient.hpp"
-#include "engine/scene/Scene.hpp"
-#include "engine/scene/Time.hpp"
-#include "engine/services/Services.hpp"
-#include "engine/store/Store.hpp"
-#include "engine/ui/Selectables.hpp"
-#include "game/bicycle/bicycle_code.hpp"
-#include "game/race/gamelogic.hpp"
-#include "game/race/lobby.hpp"
-#include "game/race/racemanager.hpp"
-#include "server/RoomServer.hpp"
-
-namespace {
+#include "tests/content/race/RaceFlowFixture.hpp"
 
 using namespace engine;
+using race_flow::Player;
+using race_flow::RaceFlow;
 
-struct Player {
-    net::RoomClient rooms;
-    Services services;
-    std::unique_ptr<Runtime> rt;
-    bool crossed = false;
-};
-
-struct RaceFlow : ::testing::Test {
-    std::unique_ptr<server::RoomServer> server;
-    std::vector<std::unique_ptr<Player>> players;
-
-    void SetUp() override {
-        server::RoomServerConfig c;
-        c.port = 0;
-        // Game time here runs many times faster than the network's real time, so a packet's
-        // real delay is long in game seconds: the time check gets room for it.
-        c.timeSlackMs = 1500;
-        // The server's clock is the first world's: every world steps 0.02 s a frame in lockstep.
-        c.clock = [this] {
-            return 1'000'000 + static_cast<std::int64_t>(players[0]->rt->time().unscaledTime() * 1000.0);
-        };
-        server = std::make_unique<server::RoomServer>(c);
-        std::string error;
-        ASSERT_TRUE(server->start(error)) << error;
-        const char* names[] = {"Ann", "Bo", "Cy", "Di"};
-        for (int i = 0; i < 4; ++i) {
-            auto p = std::make_unique<Player>();
-            RuntimeOptions o;
-            o.echoLog = false;
-            o.seed = 100 + i;
-            p->rt = std::make_unique<Runtime>(std::move(o));
-            p->services.rooms = &p->rooms;
-            p->rt->context().services = &p->services;
-            content::registerContent(*p->rt);
-            p->rt->prefs().setString("myname", names[i]);
-            net::RoomClientSettings s;
-            s.port = server->port();
-            s.playerName = names[i];
-            ASSERT_TRUE(p->rooms.connect(s, error)) << error;
-            players.push_back(std::move(p));
-        }
-    }
-
-    void frame() {
-        for (auto& p : players) p->rt->frame(0.02);
-        if (server) server->poll(0);
-        std::this_thread::sleep_for(std::chrono::microseconds(1000));
-    }
-    template <class F>
-    bool until(F done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    void toTheTrack() {
-        for (auto& p : players) {
-            // Bo joins a moment later, so Ann is the master whoever's packet is first.
-            p->rt->scenes().loadNow(content::kLobbyScene);
-            auto* l = p->rt->scene().findObjectOfType<game::lobby>();
-            l->autoRoom = "x1t-Flow";
-            l->autoStartPlayers = 4;
-            if (p == players[0]) ASSERT_TRUE(until([&] { return players[0]->rooms.inRoom(); }, 3000));
-        }
-        ASSERT_TRUE(until(
-            [&] {
-                for (auto& p : players)
-                    if (p->rt->scenes().activeIndex() != 6) return false;
-                return true;
-            },
-            3000))
-            << "the master's start loads the track for everyone";
-        EXPECT_TRUE(players[0]->rooms.isMaster());
-    }
-    game::racemanager* manager(Player& p) { return p.rt->scene().findObjectOfType<game::racemanager>(); }
-};
-
-} // namespace
-
-TEST_F(RaceFlow, FourRidersFromTheLobbyToTheResultsAndBack) {
-    toTheTrack();
-    if (HasFatalFailure()) return;
-
-    // Everyone sees the same countdown and four bicycles; each crosses the line in its turn.
-    int released = 0;
-    ASSERT_TRUE(until(
-        [&] {
-            int done = 0;
-            for (std::size_t i = 0; i < players.size(); ++i) {
-                Player& p = *players[i];
-                Scene& s = p.rt->scene();
-                auto* g = s.findObjectOfType<game::gamelogic>();
-                if (!g || g->soi < 3) continue;
-                if (g->mytimer > 7.3f && !p.crossed) ++released;
-                SceneObject* own = s.find("mopo");
-                // Put over the line in turn, half a second apart; moved back and over again until the
-                // line has seen it.
-                auto* m = manager(p);
-                if (own && m && m->omaaika <= 0 && g->mytimer >= 6.0f + 10.0f + 0.5f * static_cast<float>(i)) {
-                    Vector3 at = own->transform().position();
-                    own->transform().setPosition({at.x, 1.0f, p.crossed ? 150.0f : 160.0f});
-                    p.crossed = !p.crossed;
-                }
-                if (auto* m = manager(p); m && m->omaaika > 0) ++done;
-            }
-            return done == 4;
-        },
-        2000))
-        << [&] {
-               std::string why;
-               for (auto& p : players) {
-                   auto* g = p->rt->scene().findObjectOfType<game::gamelogic>();
-                   why += "scene " + std::to_string(p->rt->scenes().activeIndex()) + " playing " +
-                          std::to_string(g ? g->playing : -1) + " timer " + std::to_string(g ? g->mytimer : -1) +
-                          " bikes " + std::to_string(p->rt->scene().findAllWithTag("Player").size()) + " countdown " +
-                          std::to_string(p->rooms.countdownSet()) + " scale " + std::to_string(p->rt->time().timeScale);
-                   if (auto* l = p->rt->scene().findObjectOfType<game::lobby>()) why += " status " + l->status;
-                   if (auto* b = p->rt->scene().findObjectOfType<game::bicycle_code>())
-                       why += " crashed " + std::to_string(b->crashed) + " over " + std::to_string(b->rideOver) +
-                              " z " + std::to_string(b->object().transform().position().z);
-                   why += "\n";
-               }
-               return why;
-           }();
-    for (auto& p : players) EXPECT_EQ(p->rt->scene().findAllWithTag("Player").size(), 4u);
-
-    ASSERT_TRUE(until(
-        [&] {
-            for (auto& p : players)
-                if (!manager(*p) || !manager(*p)->resultsShown || manager(*p)->serverPoints < 0) return false;
-            return true;
-        },
-        800))
-        << "the results after ten seconds";
-    std::vector<std::string> lists;
-    for (auto& p : players) {
-        std::string list;
-        for (auto& r : manager(*p)->results) list += r.name + "=" + std::to_string(r.score) + ";";
-        lists.push_back(list);
-    }
-    for (auto& l : lists) EXPECT_EQ(l, lists[0]) << "everyone sees the same list";
-    EXPECT_EQ(manager(*players[0])->place, 1);
-    EXPECT_EQ(manager(*players[0])->serverPoints, 50);
-    EXPECT_EQ(manager(*players[1])->serverPoints, 20);
-    EXPECT_EQ(manager(*players[2])->serverPoints, 0);
-    EXPECT_EQ(players[0]->rt->prefs().getInt("munarvo"), 50);
-    EXPECT_EQ(players[1]->rt->prefs().getInt("munarvo"), 20);
-    EXPECT_EQ(players[0]->rt->prefs().getInt("coins"), 1000);
-    EXPECT_EQ(players[1]->rt->prefs().getInt("coins"), 0);
-    EXPECT_EQ(players[1]->rt->prefs().getInt("pelasi"), 1);
-    float t0 = manager(*players[0])->omaaika, t1 = manager(*players[1])->omaaika;
-    EXPECT_NEAR(t1 - t0, 500, 40);
-
-    // The end notice, then back in the lobby, out of the room.
-    ASSERT_TRUE(until(
-        [&] {
-            for (auto& p : players)
-                if (p->rt->scenes().activeIndex() != content::kLobbyScene) return false;
-            return true;
-        },
-        400));
-    until([] { return false; }, 20);
-    for (auto& p : players) EXPECT_FALSE(p->rooms.inRoom());
-}
+TEST_F(RaceFlow, FourRidersFromTheLobbyToTheResultsAndBack) { wholeRace(); }
 
 TEST_F(RaceFlow, ALostServerMidRaceReturnsEveryoneToTheLobbyWithTheReason) {
     toTheTrack();
@@ -214,8 +31,92 @@ TEST_F(RaceFlow, ALostServerMidRaceReturnsEveryoneToTheLobbyWithTheReason) {
                 if (p->rt->scenes().activeIndex() != content::kLobbyScene) return false;
             return true;
         },
-        6000));
+        12000));
     frame(); // the lobby starts in the frame after it is loaded
     for (auto& p : players)
         EXPECT_EQ(p->rt->scene().findObjectOfType<game::lobby>()->status.rfind("The connection to the server was lost.", 0), 0u);
+}
+
+TEST_F(RaceFlow, TheMenusLeaveTheRaceTheirWaysAndTheFirstResultCheckEndsItForAll) {
+    toTheTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until(
+        [&] {
+            for (auto& p : players) {
+                auto* g = p->rt->scene().findObjectOfType<game::gamelogic>();
+                if (!g || g->playing != 1 || !p->rt->scene().find("mopo")) return false;
+            }
+            return true;
+        },
+        3000));
+    auto click = [](Scene& s, const char* name) { s.find(name)->getComponent<Button>()->onClick.invoke(); };
+
+    // Ride again: the own bicycle, and nothing else, goes back to "spawnplace"; the menu closes.
+    Scene& di = players[3]->rt->scene();
+    SceneObject* bike = di.find("mopo");
+    bike->transform().setPosition({5, 3, 40});
+    di.find("menu")->transform().setLocalPosition({0, 0, 0});
+    click(di, "rideagain");
+    Vector3 spawn = di.find("spawnplace")->transform().position();
+    EXPECT_FLOAT_EQ(bike->transform().position().z, spawn.z);
+    EXPECT_FLOAT_EQ(bike->transform().position().x, spawn.x);
+    EXPECT_GT(di.find("menu")->transform().localPosition().x, 5000);
+    EXPECT_EQ(players[3]->rt->scenes().activeIndex(), 6) << "the race goes on";
+
+    // Cy's garage button: out of the room at once, its bicycle gone for the others, the lobby
+    // four seconds later.
+    click(players[2]->rt->scene(), "menugarage");
+    EXPECT_FALSE(players[2]->rooms.inRoom());
+    ASSERT_TRUE(until([&] { return players[0]->rooms.players().size() == 3; }, 500));
+    ASSERT_TRUE(until([&] { return players[0]->rt->scene().findAllWithTag("Player").size() == 3; }, 100));
+    until([] { return false; }, 150);
+    EXPECT_EQ(players[2]->rt->scenes().activeIndex(), 6) << "not before four seconds";
+    ASSERT_TRUE(until([&] { return players[2]->rt->scenes().activeIndex() == content::kLobbyScene; }, 100));
+
+    // Di leaves by Escape: off the server at once and into the garage; the room holds her place.
+    click(players[3]->rt->scene(), "garagebutton");
+    EXPECT_EQ(players[3]->rooms.connection(), net::RoomConnection::Disconnected);
+    frame();
+    EXPECT_EQ(players[3]->rt->scenes().activeIndex(), 0);
+    int diId = -1;
+    for (auto& p : players[0]->rooms.players())
+        if (p.name == "Di") diId = p.id;
+    ASSERT_TRUE(until([&] { return players[0]->rooms.player(diId) && !players[0]->rooms.player(diId)->present; }, 500));
+
+    // Ann crosses the line, Bo never does: Ann's result check ten seconds on ends the race for
+    // Bo as well, through her "PlayerLives", and both lists are the same.
+    Player& ann = *players[0];
+    bool crossed = false;
+    ASSERT_TRUE(until(
+        [&] {
+            auto* g = ann.rt->scene().findObjectOfType<game::gamelogic>();
+            SceneObject* own = ann.rt->scene().find("mopo");
+            if (g && own && g->mytimer > 8.0f) {
+                Vector3 at = own->transform().position();
+                own->transform().setPosition({at.x, 1.0f, crossed ? 150.0f : 160.0f});
+                crossed = !crossed;
+            }
+            return manager(ann)->omaaika > 0;
+        },
+        1000));
+    game::racemanager* bo = manager(*players[1]);
+    ASSERT_TRUE(until([&] { return bo->resultsShown && manager(ann)->resultsShown; }, 700));
+    ASSERT_TRUE(until([&] { return manager(ann)->serverPoints >= 0; }, 200));
+    // Di's held place has run out by now: the list is Ann's and Bo's.
+    ASSERT_EQ(bo->results.size(), 2u);
+    ASSERT_EQ(manager(ann)->results.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(bo->results[i].name, manager(ann)->results[i].name);
+        EXPECT_EQ(bo->results[i].score, manager(ann)->results[i].score);
+    }
+    EXPECT_EQ(bo->results[1].name, "Bo");
+    EXPECT_EQ(bo->results[1].score, 0) << "not finished when the race ended";
+    EXPECT_EQ(manager(ann)->serverPoints, 50);
+    EXPECT_EQ(manager(ann)->voitin, 1);
+    until([] { return false; }, 50);
+    EXPECT_EQ(bo->serverPoints, -1) << "no time, no ranking";
+    EXPECT_EQ(players[1]->rt->prefs().getInt("pelasi"), 1);
+    EXPECT_EQ(players[1]->rt->prefs().getInt("munarvo"), 0);
+    EXPECT_EQ(players[1]->rt->scene().find("menutext")->getComponent<Text>()->text,
+              "Ann: " + net::protocol::room::raceTimeText(manager(ann)->results[0].score) + "\n\nBo: -\n\n");
 }

@@ -54,10 +54,12 @@ TEST(Ranking, ARecordThatDoesNotPassTheTestIsNotPostedAndTheBoardIsStillRead) {
         float f;
         int i;
         bool posted;
+        bool shown = posted; // the own line
     } cases[] = {
         {0, "myrecord", 0.0f, 0, false}, {0, "myrecord", 1.0f, 0, false}, {1, "endlessrecord2a", 1.4f, 0, true},
-        {2, "munarvo", 0, 1, false},     {2, "munarvo", 0, 2, true},      {3, "combo", 0, 1, false},
-        {3, "combo", 0, 2, true},
+        {2, "munarvo", 0, 1, false},     {3, "combo", 0, 1, false},       {3, "combo", 0, 2, true},
+        // Rating points reach their board from the room server only: shown, never posted.
+        {2, "munarvo", 0, 2, false, true},
     };
     for (const Case& c : cases) {
         Garage g;
@@ -70,8 +72,16 @@ TEST(Ranking, ARecordThatDoesNotPassTheTestIsNotPostedAndTheBoardIsStillRead) {
         EXPECT_TRUE(log.contains("Leaderboard version: 1")) << c.key;
         auto stats = g.srv->database().statistics(g.account());
         EXPECT_EQ(stats.size(), c.posted ? 1u : 0u) << c.key << " " << c.i;
-        if (!c.posted) EXPECT_EQ(g.text("mydailyscore"), "") << c.key;
-        else EXPECT_EQ(g.row(0, 1), c.board == 1 ? "Tester: 1m" : "Tester: 2") << c.key;
+        if (!c.shown) {
+            EXPECT_EQ(g.text("mydailyscore"), "") << c.key;
+        } else if (!c.posted) {
+            EXPECT_EQ(g.text("mydailyscore"), "My score: 2") << c.key;
+        }
+        if (c.posted) {
+            EXPECT_EQ(g.row(0, 1), c.board == 1 ? "Tester: 1m" : "Tester: 2") << c.key;
+        } else {
+            EXPECT_EQ(g.row(0, 1), "") << c.key;
+        }
     }
 }
 
@@ -115,10 +125,10 @@ TEST(Ranking, ServerRefusalsStopTheChainWithTheirLogLines) {
     {
         Garage g;
         g.harness.prefs().setString("myname", "Fine");
-        ASSERT_TRUE(g.open(2));
+        ASSERT_TRUE(g.open(3));
         g.harness.prefs().setString("myname", std::string(30, 'x'));
-        g.harness.prefs().setInt("munarvo", 12);
-        ASSERT_TRUE(g.open(2));
+        g.harness.prefs().setInt("combo", 12);
+        ASSERT_TRUE(g.open(3));
         EXPECT_TRUE(g.harness.log().contains("User statistics updated"));
         EXPECT_TRUE(g.harness.log().contains("Got error setting user data Ancestor to Rudaze"));
         EXPECT_TRUE(g.harness.log().contains("HTTP 400 bad_name"));
