@@ -12,7 +12,7 @@
 #include "engine/app/Harness.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 
 // Counting allocations is this program's business only: the engine never replaces these.
@@ -63,10 +63,10 @@ void bike(Scene& s) {
     auto* body = root->addComponent<BoxCollider>();
     body->setSize({0.3f, 0.4f, 1.4f});
     body->setCenter({0, 0.5f, 0});
-    auto* rb = root->addComponent<Rigidbody>();
+    auto* rb = root->addComponent<RigidBody>();
     rb->setMass(1000);
-    rb->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotationY |
-                       RigidbodyConstraints::FreezeRotationZ);
+    rb->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezeRotationY |
+                       BodyLocks::FreezeRotationZ);
     const char* names[2] = {"WheelFrontWheelCollider", "WheelBackWheelCollider"};
     for (int i = 0; i < 2; ++i) {
         SceneObject* w = s.createObject(names[i], root);
@@ -84,7 +84,7 @@ void crates(Scene& s) {
         SceneObject* o = s.createObject("crate" + std::to_string(i));
         o->transform().setPosition({(i % 5) * 1.1f - 2.2f, 0.6f + (i / 25) * 1.1f, 30.0f + (i / 5 % 5) * 1.2f});
         o->addComponent<BoxCollider>();
-        o->addComponent<Rigidbody>()->setMass(20);
+        o->addComponent<RigidBody>()->setMass(20);
     }
 }
 
@@ -95,7 +95,7 @@ void ride(benchmark::State& state, bool withCrates) {
         if (withCrates) crates(s);
     });
     auto* rear = h.component<WheelCollider>("WheelBackWheelCollider");
-    auto* rb = h.component<Rigidbody>("mopo");
+    auto* rb = h.component<RigidBody>("mopo");
     Transform& bikeT = h.find("mopo")->transform();
     PhysicsWorld& world = h.runtime.physics();
     // Throttle up to 60 km/h and hold it; back to the start before the track ends.
@@ -116,7 +116,7 @@ void ride(benchmark::State& state, bool withCrates) {
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
     state.counters["sim/wall"] = benchmark::Counter(static_cast<double>(steps) * 0.02, benchmark::Counter::kIsRate);
     state.counters["allocs/step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0;
-    state.counters["speed_kmh"] = h.component<Rigidbody>("mopo")->velocity().magnitude() * 3.6;
+    state.counters["speed_kmh"] = h.component<RigidBody>("mopo")->velocity().magnitude() * 3.6;
 }
 
 void BM_BikeOnTrack(benchmark::State& state) { ride(state, false); }

@@ -7,7 +7,7 @@
 #include "content/bikes/MeshKit.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bicycle/bicycle_code.hpp"
@@ -157,7 +157,7 @@ SceneObject* pedals(Scene& s, SceneObject* frame, const Paint& p) {
 SceneObject* buildBicycle(Scene& s, bool swingArm) {
     const Paint paint = paintFor(swingArm);
     SceneObject* bike = s.createObject("rigid_bike");
-    auto* rb = bike->addComponent<Rigidbody>();
+    auto* rb = bike->addComponent<RigidBody>();
     rb->setMass(kMass);
     // Heavy to pitch, light to turn: flips need many pushes, a 180 needs a few.
     rb->setInertiaTensor({15000, 120, 260});

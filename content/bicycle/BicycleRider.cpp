@@ -8,7 +8,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorController.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bicycle/biker_logic_mecanim.hpp"
@@ -62,7 +62,7 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
         k.attach(hips, "hips mesh");
         if (colliders) hips->addComponent<BoxCollider>()->setSize({0.3f, 0.16f, 0.22f});
     }
-    Rigidbody* hipsBody = ragdoll ? ragdollPart(hips, 20) : nullptr;
+    RigidBody* hipsBody = ragdoll ? ragdollPart(hips, 20) : nullptr;
     SceneObject* spine = bone(s, "Spine", hips, {0, 0.07f, 0}, {kSpineLean, 0, 0});
     SceneObject* chest = bone(s, "Chest", spine, {0, 0.2f, 0});
     {
@@ -76,7 +76,7 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
             box->setSize({0.32f, 0.4f, 0.18f});
         }
     }
-    Rigidbody* chestBody = nullptr;
+    RigidBody* chestBody = nullptr;
     if (ragdoll) {
         chestBody = ragdollPart(chest, 15);
         ragdollCone(chest, hipsBody, {0, 1, 0}, 30, 15);
@@ -111,7 +111,7 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
         const Vector3 wrist{0.0f, -0.12f, 0.22f};
         limb(fore, wrist, 0.04f, p.suit, colliders);
         if (ragdoll) {
-            Rigidbody* armBody = ragdollPart(arm, 3);
+            RigidBody* armBody = ragdollPart(arm, 3);
             ragdollCone(arm, chestBody, elbow.normalized(), 70, 30);
             ragdollPart(fore, 2);
             ragdollHinge(fore, armBody, 70);
@@ -128,7 +128,7 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
         const Vector3 ankle{0, -0.42f, -0.12f};
         limb(calf, ankle, 0.055f, p.dark, colliders);
         if (ragdoll) {
-            Rigidbody* thighBody = ragdollPart(thigh, 7);
+            RigidBody* thighBody = ragdollPart(thigh, 7);
             ragdollCone(thigh, hipsBody, knee.normalized(), 50, 15);
             ragdollPart(calf, 4);
             ragdollHinge(calf, thighBody, 70);

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/Synth.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Scene.hpp"
@@ -36,7 +36,7 @@ SceneObject* child(engine::Scene& s, const char* name, SceneObject* parent, Vect
 engine::AudioSource* engineLayer(engine::Scene& s, const char* name, SceneObject* bike, const engine::ClipPtr& clip,
                                  float volume) {
     SceneObject* o = s.createObject(name, bike);
-    return o->addComponent<engine::AudioSource>()->configure(clip, {.loop = true, .volume = volume, .playOnAwake = true});
+    return o->addComponent<engine::AudioSource>()->configure(clip, {.loop = true, .volume = volume, .playOnStart = true});
 }
 
 // Three layers of one engine: a soft idle, a low layer for the overrun and gear changes, and a
@@ -132,7 +132,7 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     const Palette paint = makePalette(look);
 
     SceneObject* bike = s.createObject(look.rootName);
-    auto* rb = bike->addComponent<engine::Rigidbody>();
+    auto* rb = bike->addComponent<engine::RigidBody>();
     rb->setMass(look.mass);
     rb->setAngularDrag(0.5f);
     rb->setCenterOfMass({0, 0, 0});
@@ -174,7 +174,7 @@ SceneObject* buildBike(engine::Scene& s, int number) {
                                                               .coneAngle = 12,
                                                               .loop = false,
                                                               .duration = 0.25f,
-                                                              .playOnAwake = false});
+                                                              .playOnStart = false});
     flame->setActive(false);
 
     // The front wheel lifts with the body; the rear stays on the road (its mesh moves onto the
@@ -234,9 +234,9 @@ SceneObject* buildWheelDust(engine::Scene& s) {
                                                           .startSize = 0.35f,
                                                           .startSpeed = 1.2f,
                                                           .startLifetime = 0.9f,
-                                                          .gravityModifier = -0.05f,
+                                                          .gravityScale = -0.05f,
                                                           .coneAngle = 40,
-                                                          .playOnAwake = false});
+                                                          .playOnStart = false});
     d->addComponent<engine::AudioSource>()->configure(nullptr, {.loop = true, .volume = 0});
     return d;
 }

@@ -1,13 +1,13 @@
 #include "content/bikes/RagdollParts.hpp"
 
 #include "engine/physics/Joint.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace content {
 
-engine::Rigidbody* ragdollPart(engine::SceneObject* b, float mass) {
-    auto* rb = b->addComponent<engine::Rigidbody>();
+engine::RigidBody* ragdollPart(engine::SceneObject* b, float mass) {
+    auto* rb = b->addComponent<engine::RigidBody>();
     rb->setMass(mass);
     rb->setDrag(0.1f);
     rb->setAngularDrag(0.5f);
@@ -15,7 +15,7 @@ engine::Rigidbody* ragdollPart(engine::SceneObject* b, float mass) {
     return rb;
 }
 
-void ragdollCone(engine::SceneObject* b, engine::Rigidbody* parent, engine::Vector3 along, float swing, float twist) {
+void ragdollCone(engine::SceneObject* b, engine::RigidBody* parent, engine::Vector3 along, float swing, float twist) {
     auto* j = b->addComponent<engine::ConeTwistJoint>();
     j->connectedBody.reset(parent);
     j->axis = along;
@@ -23,7 +23,7 @@ void ragdollCone(engine::SceneObject* b, engine::Rigidbody* parent, engine::Vect
     j->twistLimit = twist;
 }
 
-void ragdollHinge(engine::SceneObject* b, engine::Rigidbody* parent, float range) {
+void ragdollHinge(engine::SceneObject* b, engine::RigidBody* parent, float range) {
     auto* j = b->addComponent<engine::HingeJoint>();
     j->connectedBody.reset(parent);
     j->axis = {1, 0, 0};

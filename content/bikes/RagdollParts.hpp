@@ -5,20 +5,20 @@
 #include "engine/core/Vector.hpp"
 
 namespace engine {
-class Rigidbody;
+class RigidBody;
 class SceneObject;
 } // namespace engine
 
 namespace content {
 
 // Kinematic, as it rides; the fall makes it dynamic.
-engine::Rigidbody* ragdollPart(engine::SceneObject* bone, float mass);
+engine::RigidBody* ragdollPart(engine::SceneObject* bone, float mass);
 
 // Held to `parent` at the bone's origin, twisting about `along` (the bone's own space), swinging
 // up to `swing` degrees off it.
-void ragdollCone(engine::SceneObject* bone, engine::Rigidbody* parent, engine::Vector3 along, float swing, float twist);
+void ragdollCone(engine::SceneObject* bone, engine::RigidBody* parent, engine::Vector3 along, float swing, float twist);
 
 // Bends about the bone's own X (across the body), up to `range` degrees either way.
-void ragdollHinge(engine::SceneObject* bone, engine::Rigidbody* parent, float range);
+void ragdollHinge(engine::SceneObject* bone, engine::RigidBody* parent, float range);
 
 } // namespace content

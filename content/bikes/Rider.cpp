@@ -12,7 +12,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/Synth.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bike/BikeAnimation.hpp"
@@ -96,7 +96,7 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         box->setSize({0.3f, 0.16f, 0.22f});
     }
     // The heaviest part: the fall's push lands on it and the joints share it out.
-    engine::Rigidbody* pelvisBody = ragdollPart(pelvis, 20);
+    engine::RigidBody* pelvisBody = ragdollPart(pelvis, 20);
 
     SceneObject* spine = bone(s, " Spine", pelvis, {0, 0.08f, 0}, Quaternion::euler(lean, 0, 0));
     {
@@ -108,7 +108,7 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         box->setCenter({0, 0.26f, 0});
         box->setSize({0.34f, 0.42f, 0.2f});
     }
-    engine::Rigidbody* spineBody = ragdollPart(spine, 15);
+    engine::RigidBody* spineBody = ragdollPart(spine, 15);
     ragdollCone(spine, pelvisBody, {0, 1, 0}, 30, 15);
     SceneObject* head = bone(s, " Head", spine, {0, 0.5f, 0.02f}, Quaternion::euler(-lean * 0.6f, 0, 0));
     {
@@ -157,7 +157,7 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         SceneObject* upper = bone(s, left ? " L UpperArm" : " R UpperArm", spine, {0.2f * x, 0.42f, 0});
         const Vector3 elbow{0.03f * x, -0.16f, 0.22f};
         limb(upper, elbow, 0.055f, p.rider);
-        engine::Rigidbody* upperBody = ragdollPart(upper, 3);
+        engine::RigidBody* upperBody = ragdollPart(upper, 3);
         ragdollCone(upper, spineBody, elbow.normalized(), 70, 30);
         SceneObject* fore = bone(s, left ? " L ForeArm" : " R ForeArm", upper, elbow);
         const Vector3 wrist{0.0f, -0.12f, 0.23f};
@@ -178,7 +178,7 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         SceneObject* thigh = bone(s, left ? " L Thigh" : " R Thigh", pelvis, {0.12f * x, -0.02f, 0.02f});
         const Vector3 knee = left ? Vector3{0.08f * x, -0.22f, 0.34f} : Vector3{0.05f * x, -0.1f, 0.4f};
         limb(thigh, knee, 0.075f, p.riderDark);
-        engine::Rigidbody* thighBody = ragdollPart(thigh, 7);
+        engine::RigidBody* thighBody = ragdollPart(thigh, 7);
         ragdollCone(thigh, pelvisBody, knee.normalized(), 50, 15);
         SceneObject* calf = bone(s, left ? " L Calf" : " R Calf", thigh, knee);
         const Vector3 ankle = left ? Vector3{0.06f * x, -0.44f, -0.02f} : Vector3{0.02f * x, -0.38f, -0.16f};

@@ -14,7 +14,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/StaticBatch.hpp"
@@ -163,12 +163,12 @@ void laneWaypoints(Scene& s, float fromX, float toX) {
 SceneObject* wheelCar(Scene& s, const char* name, Color look, std::vector<game::AxleInfo>& axleInfos) {
     Scene::BuildScope scope(s);
     SceneObject* root = s.createObject(name);
-    auto* body = root->addComponent<Rigidbody>();
+    auto* body = root->addComponent<RigidBody>();
     body->setMass(1200);
     body->setDrag(0.12f);
     body->setAngularDrag(2);
     body->setCenterOfMass({0, 0.35f, 0});
-    body->setConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+    body->setConstraints(BodyLocks::FreezeRotationX | BodyLocks::FreezeRotationZ);
     auto* box = root->addComponent<BoxCollider>();
     box->setCenter({0, 0.95f, 0});
     box->setSize({1.8f, 0.9f, 4.2f});

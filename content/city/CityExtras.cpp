@@ -93,7 +93,7 @@ void personModel(Scene& s, SceneObject* parent, Color jacket) {
 // He waits at the stop as a body that stays where it is put, until he climbs on.
 SceneObject* passenger(Scene& s, SceneObject* parent) {
     SceneObject* root = s.createObject("katumies2", parent);
-    auto* body = root->addComponent<Rigidbody2D>();
+    auto* body = root->addComponent<Body2D>();
     body->setBodyType(BodyType2D::Kinematic);
     // Light: he rides along, the bike is not his to move.
     body->setMass(0.5f);
@@ -234,7 +234,7 @@ void carPark(Scene& s, float x) {
     SceneObject* dust = s.createObject("dust", car);
     dust->transform().setLocalPosition({0, 0.3f, -2.3f});
     auto* ps = dust->addComponent<ParticleSystem>();
-    ps->playOnAwake = false;
+    ps->playOnStart = false;
     ps->startColor = Color(0.75f, 0.65f, 0.5f, 0.7f);
     ps->startSize = 0.6f;
     ps->startSpeed = 1.5f;
@@ -284,9 +284,9 @@ void kyytipysakki::onTriggerEnter(Collider& other) {
     man->transform().setParent(nullptr, true);
     man->transform().setPosition({seat.x, seat.y, b.position().z});
     // The bike joins the two-dimensional world as a body that goes where the bike goes.
-    auto* carrier = bike->getComponent<Rigidbody2D>();
+    auto* carrier = bike->getComponent<Body2D>();
     if (!carrier) {
-        carrier = bike->addComponent<Rigidbody2D>();
+        carrier = bike->addComponent<Body2D>();
         carrier->setBodyType(BodyType2D::Kinematic);
     }
     // Anchors in the carrier's own space: turned back by the angle it has in the plane.
@@ -295,9 +295,9 @@ void kyytipysakki::onTriggerEnter(Collider& other) {
         Vector3 d = world - b.position();
         return Vector2{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
     };
-    auto* held = man->getComponent<Rigidbody2D>();
+    auto* held = man->getComponent<Body2D>();
     held->setBodyType(BodyType2D::Dynamic);
-    auto* hinge = bike->addComponent<HingeJoint2D>();
+    auto* hinge = bike->addComponent<Hinge2D>();
     hinge->connectedBody = held;
     // His feet on the seat, wherever the bike has got to when the joints take hold.
     hinge->anchor = local(seat);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/world/vehicleScript.hpp"
 
@@ -40,7 +40,7 @@ void lanetraffic::place(SceneObject* car, bool right, float bikeX) {
     Vector3 at{right ? wp - 4 : wp + 4, 0.2f, kLaneZ[right ? 0 : 1]};
     Quaternion facing = Quaternion::euler(0, right ? 90.0f : -90.0f, 0);
     car->transform().setPositionAndRotation(at, facing);
-    if (auto* body = car->getComponent<Rigidbody>()) {
+    if (auto* body = car->getComponent<RigidBody>()) {
         body->setPosition(at);
         body->setRotation(facing);
         body->setVelocity({});

@@ -6,7 +6,7 @@
 #include "content/bikes/MeshKit.hpp"
 #include "content/modes/ModeParts.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
@@ -100,7 +100,7 @@ SceneObject* flyingAnimal(Scene& s, bool cat) {
     animalModel(s, holder, cat);
     auto* c = root->addComponent<SphereCollider>();
     c->setRadius(cat ? 0.25f : 0.45f);
-    auto* rb = root->addComponent<Rigidbody>();
+    auto* rb = root->addComponent<RigidBody>();
     // Light, so that the kick sends it off faster than the bike that hit it.
     rb->setMass(cat ? 2.0f : 0.6f);
     rb->setUseGravity(false);
@@ -242,7 +242,7 @@ void minimapfeed::update() {
 void kick::start() { push(); }
 void kick::reuse() { push(); }
 void kick::push() {
-    if (auto* b = object().getComponent<Rigidbody>()) b->addForce(force);
+    if (auto* b = object().getComponent<RigidBody>()) b->addForce(force);
 }
 
 void buildCityProps(Scene& s, float fromX, float toX) {
@@ -315,7 +315,7 @@ void registerPropTemplates(TemplateRegistry& t) {
             SceneObject* plank = boxPart(s, "plank", root, {-0.6f + 0.25f * i, 0.6f + 0.15f * i, 0.1f * i},
                                          {0.5f, 0.06f, 0.12f}, wood);
             plank->transform().setLocalEulerAngles({10.0f * i, 25.0f * i, 40.0f * i});
-            plank->addComponent<Rigidbody>()->setMass(0.5f);
+            plank->addComponent<RigidBody>()->setMass(0.5f);
             plank->addComponent<kick>()->force = {(i - 2.5f) * 20, 60, 0};
         }
         root->addComponent<game::poistaja>();

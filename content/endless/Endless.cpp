@@ -10,7 +10,7 @@
 #include "content/modes/ModeScenes.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Build.hpp"
@@ -201,10 +201,10 @@ SceneObject* buildCar(Scene& s, int i, bool bike) {
         car = city::carModel(s, ("endlesscar" + std::to_string(i)).c_str(), paints[(i - 1) % 3], city::WheelLayout::OnModel,
                              true);
     }
-    auto* body = car->addComponent<Rigidbody>();
+    auto* body = car->addComponent<RigidBody>();
     body->setMass(bike ? 250.0f : 1200.0f);
-    body->setConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
-                         RigidbodyConstraints::FreezeRotationY);
+    body->setConstraints(BodyLocks::FreezePositionZ | BodyLocks::FreezeRotationX |
+                         BodyLocks::FreezeRotationY);
     // Round underneath, so it runs over the joins between tiles.
     auto* shell = car->addComponent<CapsuleCollider>();
     shell->setDirection(CapsuleCollider::X);

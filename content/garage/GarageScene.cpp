@@ -39,11 +39,11 @@ void buildSaleEffect(Scene& s, Vector3 turntable) {
     // Gold coins thrown up and falling back over the bike, and white glints among them.
     SceneObject* coins = emitter("coinefektiparent", "coinshower",
                                  {.emissionRate = 70, .startColor = Color::rgb8(255, 200, 40), .startSize = 0.14f,
-                                  .startSpeed = 3.5f, .startLifetime = 1.4f, .gravityModifier = 1.0f, .coneAngle = 35});
+                                  .startSpeed = 3.5f, .startLifetime = 1.4f, .gravityScale = 1.0f, .coneAngle = 35});
     coins->addComponent<game::cointimer>();
     emitter("iapcamera2", "coinglints",
             {.emissionRate = 30, .startColor = Color::white(), .startSize = 0.06f, .startSpeed = 2.5f,
-             .startLifetime = 0.8f, .gravityModifier = 0.3f, .coneAngle = 60});
+             .startLifetime = 0.8f, .gravityScale = 0.3f, .coneAngle = 60});
 }
 
 } // namespace

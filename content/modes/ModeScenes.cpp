@@ -20,7 +20,7 @@
 #include "engine/core/Image.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -251,7 +251,7 @@ void crossing(Scene& s, SceneObject* root, float x) {
         // Its own left is its forward: turned so that it drives towards the camera's side.
         car->transform().setLocalPosition({x + c.dx, 0, c.z});
         car->transform().setLocalRotation(Quaternion::euler(0, -90, 0));
-        auto* body = car->addComponent<Rigidbody>();
+        auto* body = car->addComponent<RigidBody>();
         body->setKinematic(true);
         auto* box = car->addComponent<BoxCollider>();
         box->setCenter({0, 0.8f, 0});
@@ -370,7 +370,7 @@ SceneObject* buildHostileCar(Scene& s, int i) {
                             Color(0.35f, 0.3f, 0.05f)};
     SceneObject* car = city::carModel(s, ("tyhmaauto" + std::to_string(i)).c_str(), paints[(i - 1) % 4],
                                       city::WheelLayout::OnCar, false);
-    auto* body = car->addComponent<Rigidbody>();
+    auto* body = car->addComponent<RigidBody>();
     body->setKinematic(true);
     auto* box = car->addComponent<BoxCollider>();
     box->setCenter({0, 0.8f, 0});

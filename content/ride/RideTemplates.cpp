@@ -94,7 +94,7 @@ void registerRideTemplates(TemplateRegistry& templates) {
                                                       .startSize = 0.6f,
                                                       .startSpeed = 7,
                                                       .startLifetime = 1.2f,
-                                                      .gravityModifier = -0.2f,
+                                                      .gravityScale = -0.2f,
                                                       .coneAngle = 80,
                                                       .loop = false,
                                                       .duration = 0.4f});
@@ -104,7 +104,7 @@ void registerRideTemplates(TemplateRegistry& templates) {
                                                           .startSize = 1.2f,
                                                           .startSpeed = 2,
                                                           .startLifetime = 2.5f,
-                                                          .gravityModifier = -0.1f,
+                                                          .gravityScale = -0.1f,
                                                           .coneAngle = 40,
                                                           .loop = false,
                                                           .duration = 1.0f});

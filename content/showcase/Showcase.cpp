@@ -109,7 +109,7 @@ void buildShowcase(Scene& scene) {
                                                          .startSize = 0.25f,
                                                          .startSpeed = 4.0f,
                                                          .startLifetime = 1.2f,
-                                                         .gravityModifier = 0.5f,
+                                                         .gravityScale = 0.5f,
                                                          .coneAngle = 15.0f});
 
     SceneObject* sign = scene.createObject("Sign");
@@ -120,7 +120,7 @@ void buildShowcase(Scene& scene) {
 
     // A low hum from the fountain, so a run shows that sound works.
     fountain->addComponent<AudioSource>()->configure(synth::engineTone({}),
-                                                     {.loop = true, .volume = 0.25f, .playOnAwake = true});
+                                                     {.loop = true, .volume = 0.25f, .playOnStart = true});
 
     buildShowcaseCanvas(scene);
 }

@@ -14,7 +14,7 @@ void AnimSystem::animate() {
     // Indexed: an event may add animators (the list is then rebuilt on the next frame's call).
     const auto& animators = ctx_.scene->componentsOfType<Animator>();
     for (size_t i = 0, n = animators.size(); i < n; ++i)
-        if (Animator* a = animators[i]; a->isActiveAndEnabled()) a->step(dt);
+        if (Animator* a = animators[i]; a->isLive()) a->step(dt);
 }
 
 } // namespace engine

@@ -99,7 +99,7 @@ void Animator::solveIK() {
     for (auto& c : object().components())
         if (auto* r = dynamic_cast<AnimatorIKReceiver*>(c.get())) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b || (b->isActiveAndEnabled() && !b->destroyed())) r->onAnimatorIK(0);
+            if (!b || (b->isLive() && !b->destroyed())) r->onAnimatorIK(0);
         }
     std::erase_if(listeners_, [](const Listener& l) {
         auto alive = l.alive.lock();

@@ -25,7 +25,7 @@ Audio* AudioSource::attach() {
 }
 
 void AudioSource::play() {
-    if (!isActiveAndEnabled()) return;
+    if (!isLive()) return;
     Audio* a = attach();
     if (!a) return;
     a->mixer().stop(main_);
@@ -33,7 +33,7 @@ void AudioSource::play() {
 }
 
 void AudioSource::playOneShot(const ClipPtr& shot, float volumeScale) {
-    if (!isActiveAndEnabled()) return;
+    if (!isLive()) return;
     Audio* a = attach();
     if (!a) return;
     std::erase_if(shots_, [&](const Shot& s) { return !a->mixer().isPlaying(s.id); });
@@ -56,7 +56,7 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::awake() {
-    if (playOnAwake && clip) play();
+    if (playOnStart && clip) play();
 }
 
 void AudioSource::onDisable() { stop(); }

@@ -67,7 +67,7 @@ struct ColliderData {
 };
 
 struct BodyData {
-    Rigidbody* owner = nullptr;
+    RigidBody* owner = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> solids, triggers;

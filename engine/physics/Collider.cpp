@@ -4,12 +4,11 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace engine {
 
-SceneObject& Collision::gameObject() const { return collider->object(); }
 Transform& Collision::transform() const { return collider->transform(); }
 const std::string& Collision::name() const { return collider->object().name; }
 const std::string& Collision::tag() const { return collider->object().tag; }

@@ -1,5 +1,5 @@
 #pragma once
-// Colliders give an object its shape in the physics world. Those on an object with a Rigidbody,
+// Colliders give an object its shape in the physics world. Those on an object with a RigidBody,
 // or below it, form that body's shape; the others are static. Triggers report overlaps and do not
 // push.
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     void setMaterial(PhysicsMaterial m);
 
     // The body this collider belongs to; nullptr while it is static or not in the world.
-    Rigidbody* attachedRigidbody() const { return body_; }
+    RigidBody* ownerBody() const { return body_; }
     // True once the world holds it: created, active and enabled.
     bool registered() const { return registered_; }
 
@@ -49,7 +49,7 @@ private:
     PhysicsMaterial material_;
     bool registered_ = false;
     std::uint64_t id_ = 0;
-    Rigidbody* body_ = nullptr;
+    RigidBody* body_ = nullptr;
     ColliderData* data_ = nullptr;
     std::uint64_t chainHash_ = 0;   // the parents it had when the world last looked
     PhysicsWorld* world_ = nullptr;

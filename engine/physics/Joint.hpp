@@ -1,5 +1,5 @@
 #pragma once
-// Joints hold the Rigidbody on their own object to another body at an anchor, with limits on how
+// Joints hold the RigidBody on their own object to another body at an anchor, with limits on how
 // far it may turn. The pose the two bodies have when the joint comes into force is its rest pose:
 // the limits are measured from there. A joint is in force while its bodies are in the world and
 // at least one of them is dynamic; between bodies it holds, the two do not collide.
@@ -9,7 +9,7 @@
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody;
+class RigidBody;
 struct JointData;
 
 class Joint : public Component {
@@ -17,7 +17,7 @@ public:
     ~Joint() override;
 
     // The body held to; none holds the own body to a point fixed in the world.
-    Ref<Rigidbody> connectedBody;
+    Ref<RigidBody> connectedBody;
     // In the own object's space: where the bodies meet, and the joint's main axis (the hinge's
     // axis; a cone-twist joint's twist axis, about which the cone of its swing is centred).
     Vector3 anchor;

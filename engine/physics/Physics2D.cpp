@@ -42,7 +42,7 @@ struct World2D : b2ContactListener {
 
     PhysicsWorld& owner;
     b2World world;
-    std::vector<Rigidbody2D*> bodies;
+    std::vector<Body2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<Joint2D*> joints;
     bool dirty = true;
@@ -86,7 +86,7 @@ struct World2D : b2ContactListener {
         told.clear();
         auto addFrom = [this](const SceneObject& o) {
             for (auto& comp : o.components())
-                if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled() && dynamic_cast<ContactHandler2D*>(b))
+                if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isLive() && dynamic_cast<ContactHandler2D*>(b))
                     told.push_back(b);
         };
         addFrom(c.object());
@@ -160,7 +160,7 @@ struct World2D : b2ContactListener {
         c.attached_ = nullptr;
     }
 
-    void fitMass(Rigidbody2D& b) {
+    void fitMass(Body2D& b) {
         if (!b.body_) return;
         b2Body* body = B(b.body_);
         body->ResetMassData();
@@ -200,10 +200,10 @@ struct World2D : b2ContactListener {
         }
         for (auto* c : colliders) {
             if (c->fixture_) continue;
-            Rigidbody2D* owner = nullptr;
+            Body2D* owner = nullptr;
             for (const Transform* t = &c->transform(); t && !owner; t = t->parent())
                 for (auto& comp : t->object().components())
-                    if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->body_) {
+                    if (auto* rb = dynamic_cast<Body2D*>(comp.get()); rb && rb->body_) {
                         owner = rb;
                         break;
                     }
@@ -230,7 +230,7 @@ struct World2D : b2ContactListener {
                 float hy = std::max(1e-3f, std::fabs(bc->size.y * sc.y) * 0.5f);
                 box.SetAsBox(hx, hy, b2Vec2(off.x, off.y), 0);
                 fd.shape = &box;
-            } else if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) {
+            } else if (auto* cc = dynamic_cast<CircleShape2D*>(c)) {
                 circle.m_radius = std::max(1e-3f, std::fabs(cc->radius) * std::max(std::fabs(sc.x), std::fabs(sc.y)));
                 circle.m_p.Set(off.x, off.y);
                 fd.shape = &circle;
@@ -251,9 +251,9 @@ struct World2D : b2ContactListener {
 
     void connect(Joint2D& j) {
         if (j.joint_ || j.broken_) return;
-        Rigidbody2D* self = nullptr;
+        Body2D* self = nullptr;
         for (auto& comp : j.object().components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->body_) self = rb;
+            if (auto* rb = dynamic_cast<Body2D*>(comp.get()); rb && rb->body_) self = rb;
         if (!self) return;
         if (j.connectedBody && !j.connectedBody->body_) return;
         b2Body* a = B(self->body_);
@@ -271,7 +271,7 @@ struct World2D : b2ContactListener {
             b2LinearStiffness(def.stiffness, def.damping, std::max(0.0f, s->frequency), std::max(0.0f, s->dampingRatio), a, b);
             if (s->frequency <= 0) def.minLength = def.maxLength = def.length;  // rigid
             j.joint_ = world.CreateJoint(&def);
-        } else if (auto* h = dynamic_cast<HingeJoint2D*>(&j)) {
+        } else if (auto* h = dynamic_cast<Hinge2D*>(&j)) {
             b2RevoluteJointDef def;
             def.Initialize(a, b, wa);
             def.localAnchorB = h->autoConfigureConnectedAnchor ? b->GetLocalPoint(wa) : b2Vec2(j.connectedAnchor.x, j.connectedAnchor.y);
@@ -339,7 +339,7 @@ struct World2D : b2ContactListener {
                 j->broken_ = true;
             }
         for (auto* j : joints)
-            if (auto* h = dynamic_cast<HingeJoint2D*>(j); h && h->joint_) {
+            if (auto* h = dynamic_cast<Hinge2D*>(j); h && h->joint_) {
                 auto* r = static_cast<b2RevoluteJoint*>(h->joint_);
                 r->EnableMotor(h->useMotor);
                 r->SetMotorSpeed(h->motorSpeed * math::Deg2Rad);
@@ -380,25 +380,25 @@ void PhysicsWorld::step2D(float dt) {
     if (world2D_) world2D_->step(dt);
 }
 
-SceneObject& Collision2D::gameObject() const { return collider->object(); }
+SceneObject& Collision2D::object() const { return collider->object(); }
 const std::string& Collision2D::name() const { return collider->object().name; }
 const std::string& Collision2D::tag() const { return collider->object().tag; }
 
-// -- Rigidbody2D ---------------------------------------------------------------------------------
+// -- Body2D ---------------------------------------------------------------------------------
 
-Rigidbody2D::~Rigidbody2D() { onComponentDestroy(); }
+Body2D::~Body2D() { onComponentDestroy(); }
 
-void Rigidbody2D::onCreated() {
+void Body2D::onCreated() {
     if (object().activeInHierarchy()) onObjectActivated();
 }
-void Rigidbody2D::onObjectActivated() {
+void Body2D::onObjectActivated() {
     if (world_) return;
     world_ = &physics().world2D();
     world_->bodies.push_back(this);
     world_->dirty = true;
 }
-void Rigidbody2D::onObjectDeactivated() { onComponentDestroy(); }
-void Rigidbody2D::onComponentDestroy() {
+void Body2D::onObjectDeactivated() { onComponentDestroy(); }
+void Body2D::onComponentDestroy() {
     if (!world_) return;
     World2D& w = *world_;
     for (auto* c : w.colliders)
@@ -420,63 +420,63 @@ void Rigidbody2D::onComponentDestroy() {
     world_ = nullptr;
 }
 
-bool Rigidbody2D::accept(Vector2 v, const char* what) const {
+bool Body2D::accept(Vector2 v, const char* what) const {
     if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
     context().log->warningOnce(std::string("physics2d-nan:") + what + ":" + object().name,
                                std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
     return false;
 }
 
-void Rigidbody2D::setMass(float kg) {
+void Body2D::setMass(float kg) {
     if (!accept({kg, 0}, "mass")) return;
     mass_ = std::max(kg, 1e-4f);
     if (world_) world_->fitMass(*this);
 }
-void Rigidbody2D::setGravityScale(float s) {
+void Body2D::setGravityScale(float s) {
     if (!accept({s, 0}, "gravity scale")) return;
     gravityScale_ = s;
     if (body_) B(body_)->SetGravityScale(s);
 }
-void Rigidbody2D::setBodyType(BodyType2D t) {
+void Body2D::setBodyType(BodyType2D t) {
     type_ = t;
     if (body_) {
         B(body_)->SetType(World2D::typeOf(t));
         world_->fitMass(*this);
     }
 }
-Vector2 Rigidbody2D::velocity() const {
+Vector2 Body2D::velocity() const {
     if (!body_ || velocitySet_) return pendingVelocity_;
     b2Vec2 v = B(body_)->GetLinearVelocity();
     return {v.x, v.y};
 }
-void Rigidbody2D::setVelocity(Vector2 v) {
+void Body2D::setVelocity(Vector2 v) {
     if (!accept(v, "velocity")) return;
     pendingVelocity_ = v;
     velocitySet_ = true;
 }
-float Rigidbody2D::angularVelocity() const {
+float Body2D::angularVelocity() const {
     if (!body_ || angularSet_) return pendingAngular_;
     return B(body_)->GetAngularVelocity() * math::Rad2Deg;
 }
-void Rigidbody2D::setAngularVelocity(float d) {
+void Body2D::setAngularVelocity(float d) {
     if (!accept({d, 0}, "angular velocity")) return;
     pendingAngular_ = d;
     angularSet_ = true;
 }
-Vector2 Rigidbody2D::position() const {
+Vector2 Body2D::position() const {
     if (!body_) return {transform().position().x, transform().position().y};
     return {B(body_)->GetPosition().x, B(body_)->GetPosition().y};
 }
-float Rigidbody2D::rotation() const {
+float Body2D::rotation() const {
     if (!body_) return transform().eulerAngles().z;
     return B(body_)->GetAngle() * math::Rad2Deg;
 }
-void Rigidbody2D::addForce(Vector2 f, bool impulse) {
+void Body2D::addForce(Vector2 f, bool impulse) {
     if (!accept(f, "force") || !body_) return;
     if (impulse) B(body_)->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
     else B(body_)->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
 }
-void Rigidbody2D::addTorque(float t, bool impulse) {
+void Body2D::addTorque(float t, bool impulse) {
     if (!accept({t, 0}, "torque") || !body_) return;
     if (impulse) B(body_)->ApplyAngularImpulse(t, true);
     else B(body_)->ApplyTorque(t, true);
@@ -528,7 +528,7 @@ void Joint2D::onComponentDestroy() {
     world_ = nullptr;
 }
 
-float HingeJoint2D::jointAngle() const {
+float Hinge2D::jointAngle() const {
     return isConnected() ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * math::Rad2Deg : 0.0f;
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody2D;
+class Body2D;
 class Collider2D;
 struct World2D;
 
@@ -18,12 +18,12 @@ struct World2D;
 struct Collision2D {
     Collider2D* collider = nullptr;       // the other collider
     Collider2D* otherCollider = nullptr;  // ours, of the pair
-    Rigidbody2D* rigidbody = nullptr;     // the other's body, nullptr for a static collider
+    Body2D* rigidbody = nullptr;     // the other's body, nullptr for a static collider
     Vector2 point;                        // where they first touched (begin only)
     Vector2 normal;                       // points from the other collider towards ours
     Vector2 relativeVelocity;             // the other's velocity minus ours, before the solver
 
-    SceneObject& gameObject() const;
+    SceneObject& object() const;
     const std::string& name() const;
     const std::string& tag() const;
 };
@@ -45,9 +45,9 @@ public:
 // move (what it holds or pushes feels that speed); its own velocity is that of the last move.
 enum class BodyType2D { Dynamic, Kinematic, Static };
 
-class Rigidbody2D : public Component {
+class Body2D : public Component {
 public:
-    ~Rigidbody2D() override;
+    ~Body2D() override;
 
     float mass() const { return mass_; }
     void setMass(float kg);
@@ -86,7 +86,7 @@ private:
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
-    Rigidbody2D* attachedRigidbody() const { return attached_; }
+    Body2D* ownerBody() const { return attached_; }
     Vector2 offset;
     bool isTrigger = false;
     float friction = 0.4f;
@@ -104,10 +104,10 @@ protected:
 
 private:
     friend struct World2D;
-    friend class Rigidbody2D;
+    friend class Body2D;
     void* fixture_ = nullptr;
-    void* ownBody_ = nullptr;   // a static body of its own when no Rigidbody2D is above it
-    Rigidbody2D* attached_ = nullptr;
+    void* ownBody_ = nullptr;   // a static body of its own when no Body2D is above it
+    Body2D* attached_ = nullptr;
     World2D* world_ = nullptr;
 };
 
@@ -116,7 +116,7 @@ public:
     Vector2 size{1, 1};
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleShape2D : public Collider2D {
 public:
     float radius = 0.5f;
 };
@@ -124,7 +124,7 @@ public:
 class Joint2D : public Component {
 public:
     ~Joint2D() override;
-    Rigidbody2D* connectedBody = nullptr;   // nullptr: fixed to the world at connectedAnchor
+    Body2D* connectedBody = nullptr;   // nullptr: fixed to the world at connectedAnchor
     Vector2 anchor;                         // in this body's space
     Vector2 connectedAnchor;                // in the connected body's space (or the world's)
     bool enableCollision = false;
@@ -140,8 +140,8 @@ protected:
 
 private:
     friend struct World2D;
-    friend class Rigidbody2D;
-    friend class HingeJoint2D;
+    friend class Body2D;
+    friend class Hinge2D;
     void* joint_ = nullptr;
     World2D* world_ = nullptr;
     bool broken_ = false;   // a body it held is gone; it stays loose
@@ -155,7 +155,7 @@ public:
     float dampingRatio = 0.0f;
 };
 
-class HingeJoint2D : public Joint2D {
+class Hinge2D : public Joint2D {
 public:
     // Take `connectedAnchor` where `anchor` lies when it connects; off, the bodies are pulled
     // together until the two anchors meet.

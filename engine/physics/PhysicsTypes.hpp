@@ -9,7 +9,7 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 class SceneObject;
 class Transform;
 
@@ -21,7 +21,7 @@ enum class ForceMode {
 };
 
 // Freezes along and about world axes; combine with |.
-enum class RigidbodyConstraints : std::uint32_t {
+enum class BodyLocks : std::uint32_t {
     None = 0,
     FreezePositionX = 1u << 1,
     FreezePositionY = 1u << 2,
@@ -33,19 +33,19 @@ enum class RigidbodyConstraints : std::uint32_t {
     FreezeRotation = (1u << 4) | (1u << 5) | (1u << 6),
     FreezeAll = FreezePosition | FreezeRotation,
 };
-constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+constexpr BodyLocks operator|(BodyLocks a, BodyLocks b) {
+    return static_cast<BodyLocks>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
-constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
+constexpr BodyLocks operator&(BodyLocks a, BodyLocks b) {
+    return static_cast<BodyLocks>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
 }
-constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<std::uint32_t>(a) & 0x7eu);
+constexpr BodyLocks operator~(BodyLocks a) {
+    return static_cast<BodyLocks>(~static_cast<std::uint32_t>(a) & 0x7eu);
 }
-constexpr bool any(RigidbodyConstraints a) { return static_cast<std::uint32_t>(a) != 0; }
+constexpr bool any(BodyLocks a) { return static_cast<std::uint32_t>(a) != 0; }
 
 // How the transform of a body is drawn between two steps.
-enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+enum class BodySmoothing { None, Interpolate, Extrapolate };
 
 // Friction and bounce of a surface; the pair's values are the products of both sides.
 struct PhysicsMaterial {
@@ -64,12 +64,11 @@ struct ContactPoint {
 // What a behaviour learns about a contact, seen from its own side.
 struct Collision {
     Collider* collider = nullptr;     // the other collider
-    Rigidbody* rigidbody = nullptr;   // its body, nullptr for a static collider
+    RigidBody* rigidbody = nullptr;   // its body, nullptr for a static collider
     std::vector<ContactPoint> contacts;
     Vector3 relativeVelocity;         // the other's velocity minus ours at the first contact
     Vector3 impulse;                  // total impulse of the solver on us this step
 
-    SceneObject& gameObject() const;
     Transform& transform() const;
     const std::string& name() const;
     const std::string& tag() const;
@@ -80,7 +79,7 @@ struct RaycastHit {
     Vector3 normal;
     float distance = 0;
     Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;
+    RigidBody* rigidbody = nullptr;
     Transform* transform() const;
 };
 

@@ -1,6 +1,6 @@
 // The Bullet side of the physics world: the world itself and one step. Bullet sees compound
 // bodies, static objects and trigger volumes; everything the game touches (forces, gravity, drag,
-// wheels) is done on the Rigidbody's mirrored state before Bullet's contact solver runs, so that
+// wheels) is done on the RigidBody's mirrored state before Bullet's contact solver runs, so that
 // the order of operations is ours and stays the same from run to run.
 #include "engine/physics/BulletWorld.hpp"
 
@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/HierarchyVersion.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -147,7 +147,7 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         if (!d.object) continue;
         Pose p;
         if (c->body_) {
-            Rigidbody* b = c->body_;
+            RigidBody* b = c->body_;
             Pose rel = physics::relativePose(c->transform(), &b->transform(), b->transform().lossyScale());
             p = Pose{b->position_, b->rotation_} * Pose{rel.p + rel.q * d.center, rel.q};
         } else {
@@ -242,10 +242,10 @@ void PhysicsWorld::step(float dt) {
 void PhysicsWorld::interpolate(float alpha) {
     alpha = math::clamp01(alpha);
     for (auto* b : bodies_) {
-        if (b->interpolation_ == RigidbodyInterpolation::None || !b->isDynamic()) continue;
+        if (b->interpolation_ == BodySmoothing::None || !b->isDynamic()) continue;
         Vector3 p;
         Quaternion q;
-        if (b->interpolation_ == RigidbodyInterpolation::Interpolate) {
+        if (b->interpolation_ == BodySmoothing::Interpolate) {
             p = Vector3::lerpUnclamped(b->previousPosition_, b->position_, alpha);
             q = Quaternion::slerp(b->previousRotation_, b->rotation_, alpha);
         } else {

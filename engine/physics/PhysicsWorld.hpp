@@ -12,11 +12,11 @@ namespace engine {
 
 class Log;
 class Behaviour;
-class Rigidbody;
+class RigidBody;
 class Collider;
 class WheelCollider;
 class NavMeshAgent;
-class Rigidbody2D;
+class Body2D;
 class Collider2D;
 class Joint2D;
 class Joint;
@@ -67,8 +67,8 @@ public:
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
 
     // -- used by the components ---------------------------------------------------------------
-    void add(Rigidbody& b);
-    void remove(Rigidbody& b);
+    void add(RigidBody& b);
+    void remove(RigidBody& b);
     void add(Collider& c);
     void remove(Collider& c);
     void addWheel(WheelCollider& w);
@@ -79,8 +79,8 @@ public:
     void remove(Joint& j);
     void markDirty() { structureDirty_ = true; }
     // A body's mass, inertia or centre changed: updated in place when its shape still fits.
-    void refreshBody(Rigidbody& b);
-    void rebuildBody(Rigidbody& b);
+    void refreshBody(RigidBody& b);
+    void rebuildBody(RigidBody& b);
     void colliderChanged(Collider& c);
     // Brings the solver in line with the components now (done before every step and query).
     void flush();
@@ -121,7 +121,7 @@ private:
     PhysicsSettings settings_;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<World2D, World2DDeleter> world2D_;
-    std::vector<Rigidbody*> bodies_;
+    std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     std::vector<NavMeshAgent*> agents_;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 
 namespace engine {
@@ -40,7 +40,7 @@ struct Fnv {
 
 std::uint64_t PhysicsWorld::stateHash() const {
     Fnv f;
-    for (const Rigidbody* b : bodies_) {
+    for (const RigidBody* b : bodies_) {
         f.add(b->position_);
         f.add(b->rotation_);
         f.add(b->velocity_);

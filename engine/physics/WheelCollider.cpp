@@ -2,7 +2,7 @@
 //
 // A wheel is a ray cast down its object's up axis from its centre, suspensionDistance + radius
 // long, and a spinning disc of inertia 0.5 * mass * radius². It pushes the body it belongs to
-// (the nearest Rigidbody above it) and nothing else, except for the equal and opposite push on a
+// (the nearest RigidBody above it) and nothing else, except for the equal and opposite push on a
 // dynamic body it stands on.
 //
 // Each step, after the game's forces and gravity have changed the body's velocity and before the
@@ -47,7 +47,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/physics/Backend.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace engine {
@@ -97,7 +97,7 @@ void PhysicsWorld::solveWheels(float dt) {
             w->grounded_ = false;
             continue;
         }
-        Rigidbody* b = w->body_;
+        RigidBody* b = w->body_;
         if (!b) {
             log_.warningOnce("physics-wheel-body:" + w->object().name,
                              "physics: wheel \"" + w->object().name + "\" has no rigid body above it");
@@ -159,7 +159,7 @@ void PhysicsWorld::solveWheels(float dt) {
         r.armBody = r.at - b->worldCenterOfMass();
         if (r.ground) r.armGround = r.at - r.ground->worldCenterOfMass();
         const Vector3 dirs[3] = {r.up, r.forward, r.side};
-        auto respond = [&](const Rigidbody* body, Vector3 arm, Vector3* lin, Vector3* ang) {
+        auto respond = [&](const RigidBody* body, Vector3 arm, Vector3* lin, Vector3* ang) {
             Vector3 lf = body->linearFactor(), af = body->angularFactor();
             for (int i = 0; i < 3; ++i) {
                 Vector3 j = Vector3::scale(dirs[i], lf);
@@ -212,7 +212,7 @@ void PhysicsWorld::solveWheels(float dt) {
         w->hit_.collider = hit.collider;
     }
 
-    auto push = [](WheelCollider::Rows& r, Rigidbody* b, int i, float impulse) {
+    auto push = [](WheelCollider::Rows& r, RigidBody* b, int i, float impulse) {
         // A row at its limit or at rest (the stop, mostly) changes nothing.
         if (impulse == 0) return;
         b->velocity_ += r.linBody[i] * impulse;
@@ -224,7 +224,7 @@ void PhysicsWorld::solveWheels(float dt) {
     };
     // The contact's relative speed along the row's direction: 0 the suspension's (extension),
     // 1 forward, 2 sideways.
-    auto speed = [](const WheelCollider::Rows& r, const Rigidbody* b, int i, Vector3 e) {
+    auto speed = [](const WheelCollider::Rows& r, const RigidBody* b, int i, Vector3 e) {
         float u = Vector3::dot(b->velocity_, e) + Vector3::dot(b->angularVelocity_, r.turnBody[i]);
         if (r.ground) u -= Vector3::dot(r.ground->velocity_, e) + Vector3::dot(r.ground->angularVelocity_, r.turnGround[i]);
         return u;
@@ -232,7 +232,7 @@ void PhysicsWorld::solveWheels(float dt) {
 
     for (int it = 0; it < settings_.wheelIterations; ++it) {
         for (auto* w : wheels_) {
-            Rigidbody* b = w->body_;
+            RigidBody* b = w->body_;
             if (!b || !w->enabled_) continue;
             WheelCollider::Rows& r = w->rows_;
             float radius = std::max(w->radius, 1e-3f);

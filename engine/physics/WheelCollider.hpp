@@ -84,7 +84,7 @@ private:
         float gamma = 0, bias = 0, bottomBias = 0;
         float normal = 0, bottom = 0, along = 0, across = 0, brake = 0;
         float muForward = 0, muSide = 0;
-        Rigidbody* ground = nullptr;
+        RigidBody* ground = nullptr;
     } rows_;
 };
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/SceneObject.hpp"
 
@@ -42,10 +42,10 @@ static void behavioursOf(const Collider& c, std::vector<Behaviour*>& out) {
     out.clear();
     auto addFrom = [&out](const SceneObject& o) {
         for (auto& comp : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled()) out.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isLive()) out.push_back(b);
     };
     addFrom(c.object());
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) addFrom(rb->object());
+    if (RigidBody* rb = c.ownerBody(); rb && &rb->object() != &c.object()) addFrom(rb->object());
 }
 
 // The contact points of one pair as seen from `self`.
@@ -84,9 +84,9 @@ static void tellBoth(std::vector<Behaviour*>& targets, const Collider& a, const 
 // What each side of a pair met: the other collider and its body.
 static void collisionsOf(Collider* a, Collider* b, Collision& ca, Collision& cb) {
     ca.collider = b;
-    ca.rigidbody = b->attachedRigidbody();
+    ca.rigidbody = b->ownerBody();
     cb.collider = a;
-    cb.rigidbody = a->attachedRigidbody();
+    cb.rigidbody = a->ownerBody();
 }
 
 void PhysicsWorld::sendEnter(const Pair& p) {
@@ -100,11 +100,11 @@ void PhysicsWorld::sendEnter(const Pair& p) {
     contactsFor(impl_->dispatcher, p.b, p.a, cb, settings_.contactSlop);
     Vector3 at = ca.contacts.empty() ? p.a->transform().position() : ca.contacts.front().point;
     // The velocities that met, before the solver took them apart.
-    auto before = [at](const Rigidbody* rb) {
+    auto before = [at](const RigidBody* rb) {
         if (!rb) return Vector3{};
         return rb->preVelocity_ + Vector3::cross(rb->preAngularVelocity_, at - rb->worldCenterOfMass());
     };
-    Vector3 va = before(p.a->attachedRigidbody()), vb = before(p.b->attachedRigidbody());
+    Vector3 va = before(p.a->ownerBody()), vb = before(p.b->ownerBody());
     ca.relativeVelocity = vb - va;
     cb.relativeVelocity = va - vb;
     tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionEnter(ca); }, [&](Behaviour& x) { x.onCollisionEnter(cb); });

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/physics/Joint.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace engine {
@@ -46,14 +46,14 @@ void PhysicsWorld::detachJoints() {
 }
 
 void PhysicsWorld::attachJoints() {
-    auto bodyOf = [](const Rigidbody* b) -> btRigidBody* {
+    auto bodyOf = [](const RigidBody* b) -> btRigidBody* {
         if (!b || !b->registered_ || !b->data_ || !b->data_->body || !b->data_->inWorld) return nullptr;
         return b->data_->body.get();
     };
     for (auto* j : joints_) {
         if (!j->data_ || j->data_->constraint) continue;
-        const Rigidbody* a = j->object().getComponent<Rigidbody>();
-        const Rigidbody* b = j->connectedBody.get();
+        const RigidBody* a = j->object().getComponent<RigidBody>();
+        const RigidBody* b = j->connectedBody.get();
         btRigidBody* ba = bodyOf(a);
         btRigidBody* bb = bodyOf(b);
         if (!ba || (b && !bb) || a == b) continue;
@@ -70,7 +70,7 @@ void PhysicsWorld::attachJoints() {
         btTransform frame(bt(q), bt(t.transformPoint(j->anchor)));
         // From the transforms, not the bodies' last simulated poses: a body that has just turned
         // dynamic takes its transform's pose (where the animation left it) in this very step.
-        auto centre = [](const Rigidbody* r) {
+        auto centre = [](const RigidBody* r) {
             const Transform& rt = r->transform();
             return btTransform(bt(rt.rotation()), bt(rt.transformPoint(r->centerOfMass_)));
         };

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Transform.hpp"
 
 namespace engine {
@@ -38,7 +38,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool skipsAll(const btCollisionObject* o) const {
         if (o->getUserIndex() == OwnCollider) return skip(static_cast<const Collider*>(o->getUserPointer()));
         if (o->getUserIndex() != OwnBody || !query.ignoreHierarchy) return false;
-        const Rigidbody* owner = static_cast<const BodyData*>(o->getUserPointer())->owner;
+        const RigidBody* owner = static_cast<const BodyData*>(o->getUserPointer())->owner;
         if (!owner) return false;
         const Transform& t = owner->transform();
         return &t == query.ignoreHierarchy || t.isChildOf(*query.ignoreHierarchy);
@@ -140,7 +140,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         hit->normal = en(n.normalized());
         hit->distance = (to - from).length() * r.m_hitFraction;
         hit->collider = c;
-        hit->rigidbody = c->attachedRigidbody();
+        hit->rigidbody = c->ownerBody();
         return r.m_hitFraction;
     }
 };

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/SceneObject.hpp"
 
@@ -17,7 +17,7 @@ using namespace physics;
 
 // -- registration ---------------------------------------------------------------------------------
 
-void PhysicsWorld::add(Rigidbody& b) {
+void PhysicsWorld::add(RigidBody& b) {
     if (b.registered_) return;
     b.registered_ = true;
     b.world_ = this;
@@ -34,7 +34,7 @@ void PhysicsWorld::add(Rigidbody& b) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::remove(Rigidbody& b) {
+void PhysicsWorld::remove(RigidBody& b) {
     if (!b.registered_) return;
     detachJoints();
     BodyData* d = b.data_;
@@ -110,10 +110,10 @@ void PhysicsWorld::remove(NavMeshAgent& a) { std::erase(agents_, &a); }
 
 // -- building Bullet objects -----------------------------------------------------------------------
 
-static Rigidbody* owningBody(const Collider& c) {
+static RigidBody* owningBody(const Collider& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->object().components())
-            if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->registered()) return b;
+            if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->registered()) return b;
     return nullptr;
 }
 
@@ -201,7 +201,7 @@ void PhysicsWorld::rebuild() {
     detachJoints();
     // Which body each collider belongs to now.
     for (auto* c : colliders_) {
-        Rigidbody* owner = owningBody(*c);
+        RigidBody* owner = owningBody(*c);
         if (owner != c->body_) {
             if (c->body_ && c->body_->data_) c->body_->data_->rebuild = true;
             if (owner) owner->data_->rebuild = true;
@@ -378,7 +378,7 @@ void PhysicsWorld::rebuild() {
     structureDirty_ = false;
 }
 
-void PhysicsWorld::rebuildBody(Rigidbody& b) {
+void PhysicsWorld::rebuildBody(RigidBody& b) {
     if (!b.data_) return;
     b.data_->rebuild = true;
     structureDirty_ = true;
@@ -391,7 +391,7 @@ void PhysicsWorld::colliderChanged(Collider& c) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::refreshBody(Rigidbody& b) {
+void PhysicsWorld::refreshBody(RigidBody& b) {
     if (!b.data_) return;
     BodyData& d = *b.data_;
     int group = b.kinematic_ || b.mass_ <= 0 ? GKinematic : GDynamic;

@@ -19,7 +19,7 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 bool ParticleSystem::isPlaying() const {
-    return state_ == State::Playing || (state_ == State::Unstarted && playOnAwake);
+    return state_ == State::Playing || (state_ == State::Unstarted && playOnStart);
 }
 
 void ParticleSystem::emit(int count) {
@@ -48,7 +48,7 @@ void ParticleSystem::spawnOne() {
 }
 
 void ParticleSystem::simulate(float dt) {
-    if (state_ == State::Unstarted && playOnAwake) play();
+    if (state_ == State::Unstarted && playOnStart) play();
     if (dt <= 0) return;
     if (state_ == State::Playing && enabled) {
         playedFor_ += dt;
@@ -61,7 +61,7 @@ void ParticleSystem::simulate(float dt) {
             emit(n);
         }
     }
-    Vector3 g{0, -9.81f * gravityModifier * dt, 0};
+    Vector3 g{0, -9.81f * gravityScale * dt, 0};
     for (auto& p : particles_) {
         p.age += dt;
         p.velocity += g;

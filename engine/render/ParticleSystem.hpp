@@ -26,12 +26,12 @@ struct ParticleSettings {
     float startSize = 0.3f;       // metres across
     float startSpeed = 2.0f;      // metres per second
     float startLifetime = 1.5f;   // seconds
-    float gravityModifier = 0.0f; // 1: falls like a stone; below 0 rises
+    float gravityScale = 0.0f; // 1: falls like a stone; below 0 rises
     float coneAngle = 25.0f;      // degrees around the object's up
     int maxParticles = 500;
     bool loop = true;
     float duration = 5.0f; // seconds of emission when not looping
-    bool playOnAwake = true;
+    bool playOnStart = true;
     bool fadeOut = true; // alpha falls to 0 over a particle's life
 };
 

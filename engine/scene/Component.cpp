@@ -47,7 +47,7 @@ bool Behaviour::call(std::string_view name, const Value& arg) {
     return true;
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && !destroyed() && object().activeInHierarchy(); }
+bool Behaviour::isLive() const { return enabled_ && !destroyed() && object().activeInHierarchy(); }
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -120,13 +120,13 @@ void Behaviour::stopAllRoutines() { scene().routines().stopAll(this); }
 void Behaviour::invoke(std::string_view operation, float delay) {
     scene().addTimer({this, std::string(operation), {}, time().time() + delay, -1.0f});
 }
-void Behaviour::invokeRepeating(std::string_view operation, float delay, float period) {
+void Behaviour::repeatEvery(std::string_view operation, float delay, float period) {
     scene().addTimer({this, std::string(operation), {}, time().time() + delay, period < 0 ? 0 : period});
 }
 void Behaviour::invoke(std::function<void()> fn, float delay) {
     scene().addTimer({this, {}, std::move(fn), time().time() + delay, -1.0f});
 }
-void Behaviour::invokeRepeating(std::function<void()> fn, float delay, float period) {
+void Behaviour::repeatEvery(std::function<void()> fn, float delay, float period) {
     scene().addTimer({this, {}, std::move(fn), time().time() + delay, period < 0 ? 0 : period});
 }
 void Behaviour::cancelInvoke() { scene().cancelTimers(this, {}, true); }

@@ -146,7 +146,7 @@ public:
     virtual void fixedUpdate() {}  // each physics step
     virtual void update() {}       // each frame
     virtual void lateUpdate() {}   // each frame after every update
-    virtual void onGUI() {}        // immediate-mode drawing, each frame
+    virtual void onDraw() {}        // immediate-mode drawing, each frame
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -163,7 +163,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isLive() const;
     bool started() const { return started_; }
     std::int64_t serial() const { return serial_; }
 
@@ -175,9 +175,9 @@ public:
 
     // -- delayed and repeating calls (scaled time) ----------------------------------------------
     void invoke(std::string_view operation, float delay);
-    void invokeRepeating(std::string_view operation, float delay, float period);
+    void repeatEvery(std::string_view operation, float delay, float period);
     void invoke(std::function<void()> fn, float delay);
-    void invokeRepeating(std::function<void()> fn, float delay, float period);
+    void repeatEvery(std::function<void()> fn, float delay, float period);
     void cancelInvoke();
     void cancelInvoke(std::string_view operation);
     bool isInvoking(std::string_view operation) const;

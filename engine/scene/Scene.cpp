@@ -284,7 +284,7 @@ void Scene::drawGui(const std::function<void(Behaviour&)>& before) {
     for (size_t i = 0; i < n; ++i)
         if (Behaviour* b = behaviours_[i]; runnable(b)) {
             if (before) before(*b);
-            b->onGUI();
+            b->onDraw();
         }
 }
 

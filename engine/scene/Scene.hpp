@@ -48,7 +48,7 @@ public:
         return nullptr;
     }
     template <class T>
-    std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> findAll() const {
         std::vector<T*> out;
         for (auto& o : objects_)
             if (!o->destroyed() && o->activeInHierarchy())
@@ -104,7 +104,7 @@ public:
     void fixedUpdate();
     void update();
     void lateUpdate();
-    // `before` runs ahead of each behaviour's onGUI (the Gui resets its per-behaviour state there).
+    // `before` runs ahead of each behaviour's onDraw (the Gui resets its per-behaviour state there).
     void drawGui(const std::function<void(Behaviour&)>& before = {});
     void endOfFrame();
     // Destroys everything now, as a scene unload does.

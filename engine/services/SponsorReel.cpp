@@ -45,7 +45,7 @@ void SponsorReel::onDestroy() {
     }
 }
 
-void SponsorReel::onGUI() {
+void SponsorReel::onDraw() {
     if (over_) return;
     Gui& g = gui();
     const float w = static_cast<float>(input().screenWidth()), h = static_cast<float>(input().screenHeight());

@@ -16,7 +16,7 @@ public:
     float elapsed = 0.0f;        // real seconds on screen
 
     void update() override;
-    void onGUI() override;
+    void onDraw() override;
     void onDestroy() override;
     // The Close button and Escape: skipped for a reel, closed for a card once it may be.
     void close();

@@ -276,7 +276,7 @@ void Gui::processInput() {
                 s->pointerDown(ev);
             }
             if (sr) c.scroll.reset(sr);
-            // Only a pointer that landed on a widget is the canvas's; others stay free for onGUI.
+            // Only a pointer that landed on a widget is the canvas's; others stay free for onDraw.
             if (c.target || c.scroll) captures_[p.id] = c;
         }
         auto it = captures_.find(p.id);

@@ -1,7 +1,7 @@
 #pragma once
 // One world's user interface: lays out the canvases, sends pointer and key events to their
 // widgets, draws them into the frame's 2D overlay, then lets behaviours draw immediate-mode
-// elements over them in their onGUI(). Immediate-mode calls work in window pixels (y down).
+// elements over them in their onDraw(). Immediate-mode calls work in window pixels (y down).
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -55,7 +55,7 @@ public:
         return fonts_.measure(text, size, bold, wrapWidth);
     }
 
-    // -- immediate mode, valid inside onGUI() -----------------------------------------------------
+    // -- immediate mode, valid inside onDraw() -----------------------------------------------------
     // Drawing depth of the calls that follow: lower is in front (reset to 0 each frame).
     int depth = 0;
     void label(Rect r, std::string_view text, const LabelStyle& style = {});
@@ -76,7 +76,7 @@ public:
 
     // -- driven by the runtime --------------------------------------------------------------------
     void processInput();   // after the frame's updates: pointers and keys reach the widgets
-    void render();         // fills the overlay: canvases, then onGUI() drawing
+    void render();         // fills the overlay: canvases, then onDraw() drawing
     void sceneUnloaded();
 
 private:

@@ -27,7 +27,7 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-    bool isInteractable() const { return interactable && isActiveAndEnabled(); }
+    bool isInteractable() const { return interactable && isLive(); }
 
     // -- delivered by the Gui -------------------------------------------------------------------
     virtual void pointerDown(const PointerEvent&) {}

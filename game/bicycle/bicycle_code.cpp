@@ -6,7 +6,7 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
@@ -40,7 +40,7 @@ float steeringLimit(float kmh) {
 } // namespace
 
 void bicycle_code::start() {
-    body_ = object().getComponent<Rigidbody>();
+    body_ = object().getComponent<RigidBody>();
     Store& p = prefs();
     // A store that never saw the bike shop holds no bicycle values: keep the bicycle's own, or
     // a fresh profile could not ride at all.
@@ -80,7 +80,7 @@ void bicycle_code::start() {
             body_->setCenterOfMass(CoM->localPosition());
             body_->setInertiaTensor(inertia);
         }
-        body_->setInterpolation(RigidbodyInterpolation::Interpolate);
+        body_->setInterpolation(BodySmoothing::Interpolate);
     }
     speedarvo *= 20;
     frontBrakePower *= 30;
@@ -124,7 +124,7 @@ void bicycle_code::payWheelie() {
 }
 
 void bicycle_code::fixedUpdate() {
-    Rigidbody* rb = body_;
+    RigidBody* rb = body_;
     controlHub* hub = outsideControls;
     if (!rb || !hub || !coll_frontWheel || !coll_rearWheel || !CoM || rideOver) return;
     WheelCollider& front = *coll_frontWheel;

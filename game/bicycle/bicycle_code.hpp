@@ -10,7 +10,7 @@
 #include "engine/scene/Routine.hpp"
 
 namespace engine {
-class Rigidbody;
+class RigidBody;
 class Slider;
 class Text;
 class UiImage;
@@ -107,14 +107,14 @@ public:
     void gameOver();
     const engine::MessageTable* messages() const override;
 
-    engine::Rigidbody* body() const { return body_; }
+    engine::RigidBody* body() const { return body_; }
 
 private:
     void comFollows();
     void payWheelie();
     void showRecord();
     engine::Routine crashThenGameOver();
-    engine::Rigidbody* body_ = nullptr;
+    engine::RigidBody* body_ = nullptr;
     cyclesound* sound_ = nullptr;
     bool crashPending_ = false;
     bool restartHandled_ = false;

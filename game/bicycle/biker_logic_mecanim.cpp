@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/ui/Gui.hpp"
@@ -43,7 +43,7 @@ bool biker_logic_mecanim::ownBicycle() const {
     return bikeRideOn && (bikeRideOn->name == "rigid_bike" || bikeRideOn->name == "mopo");
 }
 
-Rigidbody* biker_logic_mecanim::bikeBody() const { return bikeRideOn ? bikeRideOn->getComponent<Rigidbody>() : nullptr; }
+RigidBody* biker_logic_mecanim::bikeBody() const { return bikeRideOn ? bikeRideOn->getComponent<RigidBody>() : nullptr; }
 
 float biker_logic_mecanim::footDownWeight() const {
     return myAnimator && myAnimator->layerCount() > kFootDownLayer ? myAnimator->getLayerWeight(kFootDownLayer) : 0.0f;
@@ -109,7 +109,7 @@ void biker_logic_mecanim::update() {
     // 5.
     lookPoint = camPoint;
     // 6.
-    Rigidbody* rb = bikeBody();
+    RigidBody* rb = bikeBody();
     const float S = rb ? std::nearbyint(rb->velocity().magnitude() * 3.6f * 10) / 10 : 0.0f;
     const bool reverseOn = bike && bike->isReverseOn;
     // 7. Foot down.
@@ -236,7 +236,7 @@ void biker_logic_mecanim::createRagDoll() {
     bicycle_code* bike = bikeStatusCrashed.get();
     if (ownBicycle() && bike && !bike->crashed) {
         bike->crashed = true;
-        if (Rigidbody* rb = bikeBody()) rb->setCenterOfMass({0, -0.2f, 0});
+        if (RigidBody* rb = bikeBody()) rb->setCenterOfMass({0, -0.2f, 0});
     }
 }
 

@@ -10,7 +10,7 @@
 
 namespace engine {
 class Animator;
-class Rigidbody;
+class RigidBody;
 } // namespace engine
 
 namespace game {
@@ -73,7 +73,7 @@ public:
 private:
     void ikPass();
     bool ownBicycle() const;
-    engine::Rigidbody* bikeBody() const;
+    engine::RigidBody* bikeBody() const;
 };
 
 } // namespace game

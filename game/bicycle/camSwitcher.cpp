@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
@@ -19,7 +19,7 @@ void camSwitcher::start() {
         backCamera->enabled = true;
         currentCamera = backCamera;
     }
-    if (auto* rb = object().getComponent<Rigidbody>()) rb->setFreezeRotation(true);
+    if (auto* rb = object().getComponent<RigidBody>()) rb->setFreezeRotation(true);
     const int index = scene().index();
     if (index >= 6 && index <= 8) return;
     startRoutine(etsiimopo());
@@ -80,7 +80,7 @@ void camSwitcher::targettospawnplace() {
     SceneObject* place = scene().find("spawnplace");
     if (!t || !place) return;
     t->transform().setPosition(place->transform().position());
-    if (auto* rb = t->getComponent<Rigidbody>()) {
+    if (auto* rb = t->getComponent<RigidBody>()) {
         rb->setVelocity({});
         rb->setAngularVelocity({});
     }

@@ -5,7 +5,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/Time.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -58,7 +58,7 @@ bool keyboardControls::findBike() {
     if (scene >= 6 && scene <= 8) return false;  // the race hands its bicycle over
     if (SceneObject* o = this->scene().find("mopo")) {
         pyora.reset(o->getComponent<bicycle_code>());
-        mybike.reset(o->getComponent<Rigidbody>());
+        mybike.reset(o->getComponent<RigidBody>());
     }
     return static_cast<bool>(pyora);
 }
@@ -147,7 +147,7 @@ void keyboardControls::valmistautuuhyppyyn() {
 void keyboardControls::hyppyvalmis() {
     lataahyppya = 0;
     bicycle_code* b = pyora.get();
-    Rigidbody* rb = mybike.get();
+    RigidBody* rb = mybike.get();
     if (b && rb && b->coll_rearWheel && b->coll_rearWheel->isGrounded()) {
         b->hyppasi = 1;
         rb->addForce(transform().up() * (600 * 2 * hyppyvoimaa));

@@ -4,7 +4,7 @@
 #include "engine/scene/Component.hpp"
 
 namespace engine {
-class Rigidbody;
+class RigidBody;
 class Slider;
 } // namespace engine
 
@@ -24,7 +24,7 @@ public:
     int kaasupaalla = 0;
     engine::Ref<bicycle_code> pyora;
     int valmistautuu = 0;
-    engine::Ref<engine::Rigidbody> mybike;
+    engine::Ref<engine::RigidBody> mybike;
     engine::Ref<pedalgas> kaasupoljin;
     int jarruttaa = 0;
     int lataahyppya = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "game/bicycle/bicycle_code.hpp"
@@ -90,8 +90,8 @@ void pedalControls::EnergyWaste() {
     energy -= 0.1f;
 }
 
-Rigidbody* pedalControls::stuntBody() const {
-    if (stuntBike) return stuntBike->object().getComponent<Rigidbody>();
+RigidBody* pedalControls::stuntBody() const {
+    if (stuntBike) return stuntBike->object().getComponent<RigidBody>();
     return linkToBike ? linkToBike->body() : nullptr;
 }
 
@@ -100,7 +100,7 @@ Vector3 pedalControls::pedalRightAxis() const { return transform().right(); }
 void pedalControls::give(StuntPush::Kind kind, Vector3 v) {
     pushes[static_cast<size_t>(pushCount) % pushes.size()] = {kind, v, time().time()};
     ++pushCount;
-    Rigidbody* rb = stuntBody();
+    RigidBody* rb = stuntBody();
     if (!rb) return;
     switch (kind) {
     case StuntPush::Kind::WorldForce: rb->addForce(v); break;

@@ -9,7 +9,7 @@
 #include "engine/scene/Routine.hpp"
 
 namespace engine {
-class Rigidbody;
+class RigidBody;
 }
 
 namespace game {
@@ -69,7 +69,7 @@ public:
 private:
     void give(StuntPush::Kind kind, engine::Vector3 v);
     engine::Vector3 pedalRightAxis() const;
-    engine::Rigidbody* stuntBody() const;
+    engine::RigidBody* stuntBody() const;
     void play(const char* animation);
     engine::Vector3 veloManRest_;
 };

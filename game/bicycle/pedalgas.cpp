@@ -10,7 +10,7 @@ using namespace engine;
 void pedalgas::start() {
     sound1 = scene().find("sound1");
     polkeenyt();
-    invokeRepeating("polkeenyt", 0.1f, 0.1f);
+    repeatEvery("polkeenyt", 0.1f, 0.1f);
 }
 
 void pedalgas::polkeenyt() {

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "game/bike/BikeControl.hpp"
@@ -16,7 +16,7 @@ using namespace engine;
 void BikeAnimation::awake() {
     if (SceneObject* bike = myBike.get()) {
         BikeScript.reset(bike->getComponent<BikeControl>());
-        bikeRigidbody = bike->getComponent<Rigidbody>();
+        bikeRigidbody = bike->getComponent<RigidBody>();
     }
     if (SceneObject* body = player.get()) {
         animator = body->getComponent<Animator>();
@@ -133,7 +133,7 @@ void BikeAnimation::kaatuunytt() {
     timer = RestTime;
     if (Transform* first = transform().getChild(0))
         if (Transform* part = first->getChild(0))
-            if (auto* rb = part->object().getComponent<Rigidbody>()) {
+            if (auto* rb = part->object().getComponent<RigidBody>()) {
                 SceneObject* cam = scene().find("Main Camera");
                 Vector3 forward = cam ? cam->transform().forward() : Vector3::forward();
                 Vector3 push = forward * (bike ? bike->speed : 0.0f) * 500.0f;

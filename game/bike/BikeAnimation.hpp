@@ -13,7 +13,7 @@ namespace engine {
 class Animator;
 class AudioSource;
 class Collider;
-class Rigidbody;
+class RigidBody;
 } // namespace engine
 
 namespace game {
@@ -34,7 +34,7 @@ public:
     engine::AudioSource* crashSound = nullptr;
     float RestTime = 5;
     engine::Ref<BikeControl> BikeScript;
-    engine::Rigidbody* bikeRigidbody = nullptr;
+    engine::RigidBody* bikeRigidbody = nullptr;
     engine::Vector3 myPosition;
     engine::Quaternion myRotation;
     float timer = 0;

@@ -1,6 +1,6 @@
 #include "game/bike/BikeCamera.hpp"
 
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
@@ -31,7 +31,7 @@ void BikeCamera::update() {
     SceneObject* bike = target.get();
     if (!bike) return;
     bikeScript.reset(bike->getComponent<BikeControl>());
-    myRigidbody = bike->getComponent<Rigidbody>();
+    myRigidbody = bike->getComponent<RigidBody>();
     restTime = math::moveTowards(restTime, 0.0f, time().deltaTime());
     BikeControl* b = bikeScript.get();
     if (Text* t = bikeUI.speedText.get(); t && b) t->text = std::to_string(static_cast<int>(b->speed));

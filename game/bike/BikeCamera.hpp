@@ -7,7 +7,7 @@
 #include "engine/scene/Routine.hpp"
 
 namespace engine {
-class Rigidbody;
+class RigidBody;
 class Text;
 class UiImage;
 } // namespace engine
@@ -26,7 +26,7 @@ public:
     engine::Ref<engine::SceneObject> target;    // the bike, "mopo"
     engine::Ref<engine::SceneObject> BikerMan;  // the rider, "Player"
     engine::Ref<BikeControl> bikeScript;
-    engine::Rigidbody* myRigidbody = nullptr;
+    engine::RigidBody* myRigidbody = nullptr;
     BikeUI bikeUI;
     float restTime = 0;
     int maa = 0;

@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Scene.hpp"
@@ -75,7 +75,7 @@ void BikeControl::awake() {
     BikeSetting& s = bikeSetting;
     if (s.automaticGear) NeutralGear = false;
 
-    myRigidbody = object().getComponent<engine::Rigidbody>();
+    myRigidbody = object().getComponent<engine::RigidBody>();
     if (s.bikeSteer) {
         keulakulma = s.bikeSteer->localEulerAngles().x;
         steerRest_ = s.bikeSteer->localRotation();
@@ -140,7 +140,7 @@ void BikeControl::start() {
     maa = store.getInt("maa");
 
     if (myRigidbody) {
-        using C = engine::RigidbodyConstraints;
+        using C = engine::BodyLocks;
         if (maa == 1000) {
             transform().setLocalEulerAngles({0, 0, 0});
             myRigidbody->setRotation(transform().rotation());
@@ -292,7 +292,7 @@ void BikeControl::crashRider() {
 
 void BikeControl::fixedUpdate() {
     BikeSetting& s = bikeSetting;
-    engine::Rigidbody* rb = myRigidbody;
+    engine::RigidBody* rb = myRigidbody;
     const Vector3 forward = transform().forward();
 
     haastetimer -= kStep;
@@ -357,7 +357,7 @@ void BikeControl::fixedUpdate() {
     measureWheelie();
 
     if (crash && rb) {
-        rb->setConstraints(engine::RigidbodyConstraints::None);
+        rb->setConstraints(engine::BodyLocks::None);
         rb->setCenterOfMass({0, 0, 0});
     }
 

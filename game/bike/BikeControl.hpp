@@ -16,7 +16,7 @@
 namespace engine {
 class AudioSource;
 class ParticleSystem;
-class Rigidbody;
+class RigidBody;
 class SceneObject;
 class Animator;
 class Slider;
@@ -71,7 +71,7 @@ class BikeControl : public engine::Behaviour {
     float w_rotate = 0;
     std::array<WheelComponent, 2> wheels{};
     std::array<engine::SceneObject*, 4> Particle{};
-    engine::Rigidbody* myRigidbody = nullptr;
+    engine::RigidBody* myRigidbody = nullptr;
     engine::Quaternion deltaRotation1, deltaRotation2;
 
     // -- performance values ---------------------------------------------------------------------

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace game {
@@ -47,7 +47,7 @@ bool sphereMeets(const Collider& solid, Vector3 centre, float radius) {
 } // namespace
 
 void Ragdoll::collect(SceneObject& root) {
-    bodies_ = root.getComponentsInChildren<Rigidbody>(true);
+    bodies_ = root.getComponentsInChildren<RigidBody>(true);
     colliders_ = root.getComponentsInChildren<Collider>(true);
     limp_ = false;
 }

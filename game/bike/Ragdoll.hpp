@@ -9,7 +9,7 @@
 
 namespace engine {
 class Collider;
-class Rigidbody;
+class RigidBody;
 class SceneObject;
 } // namespace engine
 
@@ -43,12 +43,12 @@ public:
     // `angularVelocity` about it, each part at the speed its own centre has in that motion.
     void launch(engine::Vector3 velocity, engine::Vector3 angularVelocity, engine::Vector3 pivot);
 
-    const std::vector<engine::Rigidbody*>& bodies() const { return bodies_; }
+    const std::vector<engine::RigidBody*>& bodies() const { return bodies_; }
 
 private:
     bool insideBike(const engine::Collider& part) const;
 
-    std::vector<engine::Rigidbody*> bodies_;
+    std::vector<engine::RigidBody*> bodies_;
     std::vector<engine::Collider*> colliders_;
     std::vector<engine::Collider*> bike_; // the solid colliders of the bike the rider fell off
     std::vector<engine::Collider*> held_; // parts whose colliders wait to come clear of it

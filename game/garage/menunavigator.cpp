@@ -161,7 +161,7 @@ void menunavigator::update() {
     if (in.getKeyDown(Key::Escape) || in.getButtonDown(GamepadButton::B)) back();
 }
 
-void menunavigator::onGUI() {
+void menunavigator::onDraw() {
     Selectable* s = focused_.get();
     if (!s || !shown_ || !s->isInteractable() || !s->object().activeInHierarchy()) return;
     const UiRect* r = rectOf(s);

@@ -25,7 +25,7 @@ public:
     std::vector<std::string> preferred;
 
     void update() override;
-    void onGUI() override;
+    void onDraw() override;
 
     engine::Selectable* focused() const { return focused_.get(); }
     void focus(engine::Selectable* s) { focused_.reset(s); shown_ = s != nullptr; }

@@ -4,7 +4,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Routine.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
@@ -76,7 +76,7 @@ void rendercamera::activate() {
         radius = c->bikeWheels.setting.Radius;
         c->setEnabled(false);
     }
-    if (auto* rb = bike->getComponent<Rigidbody>()) rb->setKinematic(true);
+    if (auto* rb = bike->getComponent<RigidBody>()) rb->setKinematic(true);
     // The rider sits on the bike on show in the chosen helmet: posed by its animator, with
     // nothing of its own that rides or falls (the ride's behaviours look for a bike to ride).
     if (Transform* rider = bike->transform().findInDescendants("Player")) {
@@ -84,7 +84,7 @@ void rendercamera::activate() {
         rider->object().name = "showrider";
         for (auto* b : rider->object().getComponentsInChildren<Behaviour>(true))
             if (!dynamic_cast<Animator*>(b)) b->setEnabled(false);
-        for (auto* rb : rider->object().getComponentsInChildren<Rigidbody>(true)) rb->setKinematic(true);
+        for (auto* rb : rider->object().getComponentsInChildren<RigidBody>(true)) rb->setKinematic(true);
         if (SceneObject* keeper = s.findAny("savehelmetbutton"))
             if (auto* helmet = keeper->getComponent<savehelmet>()) helmet->dress(bike);
     }

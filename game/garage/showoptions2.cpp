@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Format.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
@@ -378,7 +378,7 @@ void showoptions2::pauseRide() {
     bike->accelFwd = 0;
     if (Transform* c = mopo->transform().getChild(0)) c->object().setActive(false);
     bike->setEnabled(false);
-    if (auto* rb = mopo->getComponent<Rigidbody>()) {
+    if (auto* rb = mopo->getComponent<RigidBody>()) {
         // A kinematic body forgets its motion; the ride goes on from the same speed and spin.
         pausedVelocity_ = rb->velocity();
         pausedSpin_ = rb->angularVelocity();
@@ -399,7 +399,7 @@ void showoptions2::resumeRide() {
     auto* bike = mopo->getComponent<BikeControl>();
     if (!bike) return;
     bike->setEnabled(true);
-    if (auto* rb = mopo->getComponent<Rigidbody>()) {
+    if (auto* rb = mopo->getComponent<RigidBody>()) {
         rb->setKinematic(false);
         rb->setVelocity(pausedVelocity_);
         rb->setAngularVelocity(pausedSpin_);

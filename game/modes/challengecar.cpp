@@ -16,7 +16,7 @@ void challengecar::start() {
     // It drives in world space, whatever it was placed under.
     transform().setParent(nullptr, true);
     startRoutine(findparts());
-    invokeRepeating("Updateposition", 1.0f, 1.0f);
+    repeatEvery("Updateposition", 1.0f, 1.0f);
 }
 
 void challengecar2::start() { challengecar::start(); }

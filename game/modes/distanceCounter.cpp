@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Format.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
@@ -32,7 +32,7 @@ Routine distanceCounter::findRider() {
 void distanceCounter::update() {
     SceneObject* r = ready == 1 ? rider.get() : nullptr;
     if (!r) return;
-    if (auto* body = r->getComponent<Rigidbody>()) {
+    if (auto* body = r->getComponent<RigidBody>()) {
         const float kmh = std::round(body->velocity().magnitude() * 3 * 10) / 10;
         riderSpeed = static_cast<int>(kmh);
     }

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Format.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
@@ -93,7 +93,7 @@ void draglogic::fixedUpdate() {
     BikeControl* b = bike();
     if (!b) return;
     if (b->accelFwd == 0 || b->accelBack == -1) {
-        if (b->myRigidbody) b->myRigidbody->setConstraints(b->myRigidbody->constraints() | RigidbodyConstraints::FreezeRotationZ);
+        if (b->myRigidbody) b->myRigidbody->setConstraints(b->myRigidbody->constraints() | BodyLocks::FreezeRotationZ);
         if (liikkuuko == 0) liikkuuko = 1;
     }
     if (liikkuuko == 1 && b->accelFwd == 1 && b->accelBack == 0) {

@@ -1,7 +1,7 @@
 #include "game/modes/endlesscar2.hpp"
 
 #include "engine/physics/PhysicsTypes.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
@@ -13,13 +13,13 @@ namespace game {
 using namespace engine;
 
 void endlesscar2::start() {
-    mybody = object().getComponent<Rigidbody>();
+    mybody = object().getComponent<RigidBody>();
     mopo1 = prefs().getInt("mopo");
     maxspeed = topSpeed(isbike, mopo1);
     transform().setParent(nullptr, true);
     if (SceneObject* g = scene().find("roadGenerator")) pool_.reset(g->getComponent<roadGenerate>());
     lookupAfter(0.2f);
-    invokeRepeating("Updateposition", 0.2f, 1.0f);
+    repeatEvery("Updateposition", 0.2f, 1.0f);
 }
 
 void endlesscar2::lookupAfter(float seconds) {

@@ -13,7 +13,7 @@
 #include "engine/scene/Routine.hpp"
 
 namespace engine {
-class Rigidbody;
+class RigidBody;
 }
 
 namespace game {
@@ -39,7 +39,7 @@ public:
     int minus = 0;
     float speed = 0;
     int isbike = 0;
-    engine::Rigidbody* mybody = nullptr;
+    engine::RigidBody* mybody = nullptr;
     // The push while below top speed, in the vehicle's own frame.
     float force = 19000;
 

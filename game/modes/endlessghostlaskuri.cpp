@@ -48,7 +48,7 @@ Routine endlessghostlaskuri::lookup() {
     running = 1;
     if (!sampling_) {
         sampling_ = true;
-        invokeRepeating("updateposition", 0.0f, 0.1f);
+        repeatEvery("updateposition", 0.0f, 0.1f);
     }
 }
 

@@ -11,7 +11,7 @@ using namespace engine;
 
 void timechallengetimer::start() {
     timetext.reset(scene().find("timeattacktext"));
-    invokeRepeating("clock", 1.0f, 1.0f);
+    repeatEvery("clock", 1.0f, 1.0f);
     int maa = prefs().getInt("maa");
     if (maa >= 416) timer -= 4;
     if (maa > 430) timer -= 2;

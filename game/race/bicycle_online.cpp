@@ -6,7 +6,7 @@
 
 #include "engine/net/RoomClient.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -41,16 +41,16 @@ void bicycle_online::startracee(int mynumber) {
         if (SceneObject* place = scene().find("spawnplace"))
             object().transform().setPosition(place->transform().position() + Vector3{-(mynumber + 1.0f), 0, 0});
     object().transform().setRotation(Quaternion::identity());
-    if (auto* body = object().getComponent<Rigidbody>()) {
-        body->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
-                             RigidbodyConstraints::FreezeRotation);
+    if (auto* body = object().getComponent<RigidBody>()) {
+        body->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezePositionZ |
+                             BodyLocks::FreezeRotation);
         body->setVelocity({});
         body->setAngularVelocity({});
     }
 }
 
 void bicycle_online::alko1() {
-    if (auto* body = object().getComponent<Rigidbody>()) body->setConstraints(RigidbodyConstraints::None);
+    if (auto* body = object().getComponent<RigidBody>()) body->setConstraints(BodyLocks::None);
 }
 
 void bicycle_online::onTriggerEnter(Collider& other) {

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "engine/net/RoomClient.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/services/Services.hpp"
 #include "game/race/RoomAccess.hpp"
@@ -14,7 +14,7 @@ namespace game {
 using namespace engine;
 
 void racebicycle::start() {
-    if (auto* body = object().getComponent<Rigidbody>()) body->setKinematic(true);
+    if (auto* body = object().getComponent<RigidBody>()) body->setKinematic(true);
 }
 
 void racebicycle::update() {

@@ -7,7 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/net/RoomClient.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Templates.hpp"
@@ -198,7 +198,7 @@ void racemanager::fixedUpdate() {
     stateTimer_ += time().fixedDeltaTime;
     if (stateTimer_ < 0.05f) return; // twenty states a second
     stateTimer_ = 0;
-    auto* body = own_->getComponent<Rigidbody>();
+    auto* body = own_->getComponent<RigidBody>();
     using namespace std::chrono;
     auto ms = static_cast<std::int32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() &
                                         0x7fffffff);

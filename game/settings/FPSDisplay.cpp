@@ -23,7 +23,7 @@ std::string FPSDisplay::label() const {
     return buf;
 }
 
-void FPSDisplay::onGUI() {
+void FPSDisplay::onDraw() {
     if (!visible) return;
     const int w = input().screenWidth(), h = input().screenHeight();
     LabelStyle style;

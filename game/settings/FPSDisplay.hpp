@@ -14,7 +14,7 @@ public:
 
     void start() override;
     void update() override;
-    void onGUI() override;
+    void onDraw() override;
     // "16.7 ms (60 fps)".
     std::string label() const;
     // The settings' switch: flips "showfps".

@@ -10,7 +10,7 @@ namespace game {
 
 using namespace engine;
 
-void fadeIn::onGUI() {
+void fadeIn::onDraw() {
     if (!fadeTexture) fadeTexture = std::make_shared<Image>(1, 1, Color::black());
     alpha = std::clamp(alpha + fadeSpeed * static_cast<float>(fadeDir) * time().deltaTime(), 0.0f, 1.0f);
     if (alpha <= 0) return;

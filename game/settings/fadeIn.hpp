@@ -14,7 +14,7 @@ public:
     float alpha = 0;
     int fadeDir = 1;
 
-    void onGUI() override;
+    void onDraw() override;
 
 private:
     // "Textures/black_texture": one black pixel stretched over the screen.

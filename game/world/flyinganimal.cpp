@@ -1,6 +1,6 @@
 #include "game/world/flyinganimal.hpp"
 
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "game/world/findmopo.hpp"
 
 namespace game {
@@ -15,11 +15,11 @@ void kissarigidbody::reuse() {
 }
 
 void kissarigidbody::fly() {
-    auto* body = object().getComponent<Rigidbody>();
+    auto* body = object().getComponent<RigidBody>();
     if (!body) return;
     // The bike's speed as its controller keeps it: the body's speed times 3.
     SceneObject* bike = world::findMopo(scene());
-    Rigidbody* bikeBody = bike ? bike->getComponent<Rigidbody>() : nullptr;
+    RigidBody* bikeBody = bike ? bike->getComponent<RigidBody>() : nullptr;
     const float speed = bikeBody ? bikeBody->velocity().magnitude() * 3 : 0.0f;
     body->addRelativeForce(transform().up() * (-speed * push()), ForceMode::Impulse);
     body->addTorque(Vector3{111, 110, 110} * spin(), ForceMode::Impulse);
@@ -28,7 +28,7 @@ void kissarigidbody::fly() {
 
 void kissarigidbody::fixedUpdate() {
     if (fallIn_ > 0 && --fallIn_ == 0)
-        if (auto* body = object().getComponent<Rigidbody>()) body->setUseGravity(true);
+        if (auto* body = object().getComponent<RigidBody>()) body->setUseGravity(true);
     if (++mytime > 200) world::remove(scene(), object());
 }
 

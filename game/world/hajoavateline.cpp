@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/world/coinprefab.hpp"
 #include "game/world/templatepool.hpp"
@@ -12,8 +12,8 @@ namespace game {
 using namespace engine;
 
 void breakLoose(SceneObject& part, float push, float mytime) {
-    auto* body = part.getComponent<Rigidbody>();
-    if (!body) body = part.addComponent<Rigidbody>();
+    auto* body = part.getComponent<RigidBody>();
+    if (!body) body = part.addComponent<RigidBody>();
     if (push != 0) body->addRelativeForce({push, 0, 0});
     part.addComponent<coinprefab>()->mytime = mytime;
     part.transform().setParent(nullptr, true);
@@ -37,8 +37,8 @@ void hajoavateline::kaantyy2() {
     for (SceneObject* p : parts)
         if (p) breakLoose(*p, 1, -300);
 
-    auto* frame = object().getComponent<Rigidbody>();
-    if (!frame) frame = object().addComponent<Rigidbody>();
+    auto* frame = object().getComponent<RigidBody>();
+    if (!frame) frame = object().addComponent<RigidBody>();
     frame->setAngularDrag(1);
     frame->setDrag(1);
     frame->setMass(10);

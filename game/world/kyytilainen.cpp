@@ -15,16 +15,16 @@ void kyytilainen::onCollisionEnter2D(const Collision2D&) {
     if (SceneObject* bike = world::findMopo(scene())) {
         for (auto& comp : bike->components()) {
             auto* j = dynamic_cast<Joint2D*>(comp.get());
-            if (!j || (!dynamic_cast<SpringJoint2D*>(j) && !dynamic_cast<HingeJoint2D*>(j))) continue;
+            if (!j || (!dynamic_cast<SpringJoint2D*>(j) && !dynamic_cast<Hinge2D*>(j))) continue;
             if (j->connectedBody && j->connectedBody->object().name == "katumies2") scene().destroy(j);
         }
     }
-    if (auto* body = object().getComponent<Rigidbody2D>()) {
+    if (auto* body = object().getComponent<Body2D>()) {
         body->setGravityScale(3);
         body->setMass(3);
     }
     if (SceneObject* wheel = scene().find("takarengas"))
-        if (auto* body = wheel->getComponent<Rigidbody2D>()) body->setMass(3);
+        if (auto* body = wheel->getComponent<Body2D>()) body->setMass(3);
     SceneObject* ground = scene().find("Bottom");
     if (!ground) ground = scene().find("Bottom2");
     if (ground) transform().setParent(&ground->transform(), true);

@@ -31,7 +31,7 @@ void normalcar::start() {
     alkupaikka = transform().position();
     startRoutine(findparts());
     if (agent) agent->warp(alkupaikka);
-    invokeRepeating("checkifgo", 2.0f, 3.0f);
+    repeatEvery("checkifgo", 2.0f, 3.0f);
     aim();
 }
 

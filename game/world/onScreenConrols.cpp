@@ -17,7 +17,7 @@ void onScreenConrols::update() {
     if (input().getKeyDown(Key::Tab)) shown = !shown;
 }
 
-void onScreenConrols::onGUI() {
+void onScreenConrols::onDraw() {
     if (!shown) return;
     if (auto* road = object().getComponent<roadGenerate>()) {
         road->roadHardess = static_cast<int>(std::lround(curvature));

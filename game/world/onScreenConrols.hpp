@@ -13,7 +13,7 @@ public:
     bool shown = true;
 
     void update() override;
-    void onGUI() override;
+    void onDraw() override;
 };
 
 } // namespace game

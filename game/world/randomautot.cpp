@@ -45,7 +45,7 @@ void randommotor::start() {
 
 void cityparent::activenow() {
     if (Transform* c = transform().getChild(0)) c->object().setActive(true);
-    invokeRepeating("checkifgo", 10.0f, 5.0f);
+    repeatEvery("checkifgo", 10.0f, 5.0f);
 }
 
 void cityparent::checkifgo() {

@@ -29,7 +29,7 @@ void car::update() {
 void car2::start() {
     mopo1 = prefs().getInt("mopo");
     streetcarbase::start();
-    invokeRepeating("Updateposition", 1.0f, 1.0f);
+    repeatEvery("Updateposition", 1.0f, 1.0f);
 }
 
 void car2::fixedUpdate() {
@@ -62,7 +62,7 @@ const MessageTable* car2::messages() const {
 }
 
 void animcar::start() {
-    invokeRepeating("checkifgo", 2.0f, 3.0f);
+    repeatEvery("checkifgo", 2.0f, 3.0f);
     animator = object().getComponent<Animator>();
     if (animator) {
         AnimatorStateInfo now = animator->getCurrentStateInfo(0);

@@ -1,6 +1,6 @@
 #include "game/world/templatepool.hpp"
 
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 
@@ -21,7 +21,7 @@ void eachObject(SceneObject& o, F&& f) {
 template <class F>
 void eachBody(SceneObject& o, F&& f) {
     for (auto& comp : o.components())
-        if (auto* b = dynamic_cast<Rigidbody*>(comp.get())) f(*b);
+        if (auto* b = dynamic_cast<RigidBody*>(comp.get())) f(*b);
 }
 
 } // namespace
@@ -41,7 +41,7 @@ void templatepool::prepare(std::string_view path, int count) {
                                    d.transform().localPosition(), d.transform().localRotation()});
             });
         eachObject(*o, [&](SceneObject& d) {
-            eachBody(d, [&](Rigidbody& b) { c.gravity.push_back(b.useGravity()); });
+            eachBody(d, [&](RigidBody& b) { c.gravity.push_back(b.useGravity()); });
         });
         copies_.push_back(std::move(c));
         putAway(copies_.back());
@@ -66,7 +66,7 @@ void templatepool::putAway(Copy& c) {
     // Shorter than the copy's own name: the name's storage is kept for when it comes back.
     o->name = "parked";
     eachObject(*o, [](SceneObject& d) {
-        eachBody(d, [](Rigidbody& b) {
+        eachBody(d, [](RigidBody& b) {
             b.setVelocity({});
             b.setAngularVelocity({});
         });
@@ -85,7 +85,7 @@ void templatepool::setUp(Copy& c) {
     restorePoses(c);
     size_t k = 0;
     eachObject(*o, [&](SceneObject& d) {
-        eachBody(d, [&](Rigidbody& b) {
+        eachBody(d, [&](RigidBody& b) {
             b.setVelocity({});
             b.setAngularVelocity({});
             if (k < c.gravity.size()) b.setUseGravity(c.gravity[k++]);

@@ -5,7 +5,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -136,7 +136,7 @@ void vehiclePlayerScript::fixedUpdate() {
         dustGenerator->stop();
         return;
     }
-    auto* body = object().getComponent<Rigidbody>();
+    auto* body = object().getComponent<RigidBody>();
     float kmh = body ? body->velocity().magnitude() * 3.6f : 0.0f;
     // Tenths, halves to the even tenth.
     float tenths = std::nearbyint(kmh * 10.0f) / 10.0f;

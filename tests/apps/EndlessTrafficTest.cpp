@@ -12,7 +12,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/modes/endlesscar2.hpp"
 #include "game/world/onScreenConrols.hpp"
@@ -42,7 +42,7 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
     EXPECT_LT(g->vehiclesBuilt(), g->vehiclesPlaced() / 2) << "placed " << g->vehiclesPlaced();
     int parked = 0, driving = 0;
     const float bikeX = rt.scene().find("mopo")->transform().position().x;
-    for (auto* car : rt.scene().findObjectsOfType<game::endlesscar2>()) {
+    for (auto* car : rt.scene().findAll<game::endlesscar2>()) {
         ASSERT_NE(car->mybody, nullptr);
         const Vector3 at = car->transform().position();
         if (at.x < -100000) {
@@ -58,7 +58,7 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
     EXPECT_EQ(parked, g->parkedVehicleCount());
     // Parked ones wait where they were put: no push, no fall.
     std::vector<std::pair<game::endlesscar2*, Vector3>> waiting;
-    for (auto* car : rt.scene().findObjectsOfType<game::endlesscar2>())
+    for (auto* car : rt.scene().findAll<game::endlesscar2>())
         if (car->transform().position().x < -100000) waiting.emplace_back(car, car->transform().position());
     rt.runFrames(50, 0.02);
     for (auto& [car, at] : waiting)

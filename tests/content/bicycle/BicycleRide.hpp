@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/bicycle/Bicycle.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
@@ -28,7 +28,7 @@ struct BicycleRide : ridetest::RideRig {
 
     SceneObject* bikeObject() { return rt.scene().find("mopo"); }
     game::bicycle_code& bike() { return *bikeObject()->getComponent<game::bicycle_code>(); }
-    Rigidbody& body() { return *bikeObject()->getComponent<Rigidbody>(); }
+    RigidBody& body() { return *bikeObject()->getComponent<RigidBody>(); }
     game::controlHub& hub() { return *rt.scene().find("gameScenario")->getComponent<game::controlHub>(); }
     game::pedalControls& pedals() { return *rt.scene().find("bicycle_pedals")->getComponent<game::pedalControls>(); }
     Vector3 menuAt() { return rt.scene().find("menu")->transform().localPosition(); }

@@ -282,7 +282,7 @@ TEST(BicycleRide, AnObstacleThrowsTheRiderOffAndEndsTheRide) {
     EXPECT_FALSE(r.over());
     const Vector3 thrown = doll->transform().find("root/Hips")->position();
     // Jointed and limp: a dynamic body on each main bone, each held to its parent bone's.
-    const auto bodies = doll->getComponentsInChildren<Rigidbody>(true);
+    const auto bodies = doll->getComponentsInChildren<RigidBody>(true);
     EXPECT_EQ(bodies.size(), game::biker_logic_mecanim::kBones.size());
     for (auto* b : bodies) EXPECT_FALSE(b->isKinematic()) << b->object().name;
     EXPECT_EQ(doll->getComponentsInChildren<Joint>(true).size(), bodies.size() - 1);

@@ -8,7 +8,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "engine/app/Harness.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/store/Store.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/gyro.hpp"
@@ -60,7 +60,7 @@ TEST_P(BikeOnTheStreet, SettlesUprightAndRidesUpToSpeedAtFullThrottle) {
     const int n = GetParam();
     Street st(n);
     st.h.frames(100);  // two seconds to drop and settle
-    Rigidbody* rb = st.mopo->getComponent<Rigidbody>();
+    RigidBody* rb = st.mopo->getComponent<RigidBody>();
     EXPECT_GT(st.uprightness(), 0.99f);
     EXPECT_LT(rb->velocity().magnitude(), 0.2f);
     // Resting on its wheels, not on its belly: the frame stays clear of the road.

@@ -6,7 +6,7 @@
 
 #include "content/bikes/Bikes.hpp"
 #include "engine/app/Harness.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -50,7 +50,7 @@ TEST(BikesPicture, EightBikesSideBySide) {
         float x = -5.4f + (i % 4) * 3.6f;
         float z = i < 4 ? 3.0f : -1.0f;
         SceneObject* b = h.scene().instantiate(content::bikeAssetPath(n), {x, 0.62f, z}, Quaternion::euler(0, 90, 0));
-        b->getComponent<Rigidbody>()->setKinematic(true);
+        b->getComponent<RigidBody>()->setKinematic(true);
         bikes.push_back(b);
         ++i;
     }

@@ -10,7 +10,7 @@
 #include "engine/app/Harness.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -83,7 +83,7 @@ TEST_P(EveryBike, HasTheNamedRigAndItsControllerPointsAtIt) {
     EXPECT_NE(flame->object().getComponentInChildren<ParticleSystem>(true), nullptr);
 
     // Body and wheel colliders exist once the bike is created.
-    auto* rb = bike->getComponent<Rigidbody>();
+    auto* rb = bike->getComponent<RigidBody>();
     ASSERT_NE(rb, nullptr);
     EXPECT_GE(rb->mass(), 300.0f);
     EXPECT_LE(rb->mass(), 3000.0f);
@@ -120,15 +120,15 @@ TEST_P(EveryBike, CarriesASeatedRiderWithAKinematicRagdoll) {
     // The fall pushes the body on the Player's first child's first child.
     Transform* first = player->getChild(0)->getChild(0);
     EXPECT_EQ(first->object().name, " Pelvis");
-    EXPECT_NE(first->object().getComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(first->object().getComponent<RigidBody>(), nullptr);
 
     // One frame in, the rider is seated: every ragdoll body kinematic, every collider off.
     w.h.frames(1);
-    auto bodies = anim->player->getComponentsInChildren<Rigidbody>(true);
+    auto bodies = anim->player->getComponentsInChildren<RigidBody>(true);
     auto colliders = anim->player->getComponentsInChildren<Collider>(true);
     EXPECT_FALSE(bodies.empty());
     EXPECT_GE(colliders.size(), 10u);
-    for (Rigidbody* r : bodies) EXPECT_TRUE(r->isKinematic()) << r->object().name;
+    for (RigidBody* r : bodies) EXPECT_TRUE(r->isKinematic()) << r->object().name;
     for (Collider* c : colliders) EXPECT_FALSE(c->enabled()) << c->object().name;
 
     // The ride's helmet goes on later; the template's is off.
@@ -214,7 +214,7 @@ TEST(BikeTemplates, BikesDifferInShapeAndWeight) {
         for (auto* r : b->getComponentsInChildren<MeshRenderer>(true))
             if (r->mesh) n += r->mesh->vertices.size();
         vertexCounts.insert(n);
-        masses.insert(b->getComponent<Rigidbody>()->mass());
+        masses.insert(b->getComponent<RigidBody>()->mass());
     }
     EXPECT_GE(vertexCounts.size(), 10u);
     EXPECT_GE(masses.size(), 10u);

@@ -9,7 +9,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "engine/app/Harness.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -48,7 +48,7 @@ struct PosedRide {
         mopo = h.scene().instantiate(content::bikeAssetPath(1), {0, 1.1f, 0}, Quaternion::euler(0, 90, 0));
         mopo->name = "mopo";
         h.frames(80); // settle on the springs; the rider takes his seat and grips
-        auto* rb = mopo->getComponent<Rigidbody>();
+        auto* rb = mopo->getComponent<RigidBody>();
         rb->setKinematic(true);
         mopo->transform().setPosition(mopo->transform().position() + Vector3{0, 1.0f, 0});
         h.frames(2);

@@ -18,7 +18,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -140,7 +140,7 @@ TEST(ModeRides, TheBlockCourseGrowsAheadAndKeepsTheCityRecord) {
     EXPECT_GT(next->transform().position().x, r.scene().find("mopo")->transform().position().x + 20);
     // The blocks passed are armed to go; the one ahead is not.
     int armed = 0, waiting = 0;
-    for (auto* cube : r.scene().findObjectsOfType<game::challengecube>()) (cube->destroynow ? armed : waiting)++;
+    for (auto* cube : r.scene().findAll<game::challengecube>()) (cube->destroynow ? armed : waiting)++;
     EXPECT_EQ(armed, c->howmany);
     EXPECT_EQ(waiting, 1);
 }
@@ -262,7 +262,7 @@ TEST(ModeRides, ThePassengerClimbsOnAtTheStopAndTheBannerKnocksHimOff) {
     ASSERT_TRUE(r.ride([&] { return man->transform().parent() == nullptr; }, 60));
     SceneObject* bike = r.scene().find("mopo");
     EXPECT_NEAR(bike->transform().position().x, stopX, 3) << "on as the bike passed the stop";
-    EXPECT_EQ(bike->getComponents<HingeJoint2D>().size(), 1u);
+    EXPECT_EQ(bike->getComponents<Hinge2D>().size(), 1u);
     EXPECT_EQ(bike->getComponents<SpringJoint2D>().size(), 1u);
     // He rides along on the back seat.
     r.seconds(1);
@@ -277,7 +277,7 @@ TEST(ModeRides, ThePassengerClimbsOnAtTheStopAndTheBannerKnocksHimOff) {
     EXPECT_NEAR(bike->transform().position().x, stopX + 70, 3);
     EXPECT_EQ(man->transform().parent(), &r.scene().find("Bottom")->transform());
     r.seconds(0.1f);
-    EXPECT_TRUE(bike->getComponents<HingeJoint2D>().empty());
+    EXPECT_TRUE(bike->getComponents<Hinge2D>().empty());
     EXPECT_TRUE(bike->getComponents<SpringJoint2D>().empty());
     EXPECT_FALSE(r.bike()->crash);
     r.seconds(2.1f);
@@ -288,7 +288,7 @@ TEST(ModeRides, TheCityCarsOnTheirTracksTheTurbinesTheIconAndTheTunnel) {
     ModeRide r(m::kCityScene, 0, 8);
     r.seconds(2.5f);
     // The turbines' rotors run their animation at a fifth of its speed.
-    auto turbines = r.scene().findObjectsOfType<game::animhiastaja>();
+    auto turbines = r.scene().findAll<game::animhiastaja>();
     ASSERT_FALSE(turbines.empty());
     auto* spin = turbines.front()->object().getComponent<Animator>();
     EXPECT_FLOAT_EQ(spin->getCurrentStateInfo(0).speed, 0.2f);
@@ -304,7 +304,7 @@ TEST(ModeRides, TheCityCarsOnTheirTracksTheTurbinesTheIconAndTheTunnel) {
     }
     EXPECT_EQ(seen.size(), 4u);
     // The yard cars stand while the bike is far, and drive their track once it comes near.
-    auto cars = r.scene().findObjectsOfType<game::animcar>();
+    auto cars = r.scene().findAll<game::animcar>();
     ASSERT_GE(cars.size(), 2u);
     game::animcar* car = cars.front();
     EXPECT_EQ(car->isgoing, 0);
@@ -362,7 +362,7 @@ TEST(ModeRides, TheTimeChallengeCountsDownThroughCrossTrafficAndCrashesTheRider)
     // Riding on, the blocks ahead bring their cross traffic.
     bool crossed = false;
     ASSERT_TRUE(r.ride([&] {
-        for (auto* car : r.scene().findObjectsOfType<game::challengecar>())
+        for (auto* car : r.scene().findAll<game::challengecar>())
             if (car->ready == 1 && car->transform().position().z < 20) crossed = true;
         return c->howmany >= 3 && crossed;
     }, 15));
@@ -380,7 +380,7 @@ TEST(ModeRides, ChallengeCarsCrossTheBlockAndGoOnceTheyArePastTheBike) {
     SceneObject* block = r.scene().instantiate("modes/block9", {400, 0, 0});
     ASSERT_NE(block, nullptr);
     r.seconds(0.1f);
-    auto fast = r.scene().findObjectsOfType<game::challengecar>();
+    auto fast = r.scene().findAll<game::challengecar>();
     std::vector<Ref<SceneObject>> cars;
     for (auto* c : fast) cars.emplace_back(&c->object());
     ASSERT_EQ(cars.size(), 2u) << "one challengecar and one challengecar2";

@@ -17,7 +17,7 @@
 #include "content/ride/Course.hpp"
 #include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
@@ -78,7 +78,7 @@ struct SectionRide {
 
     SceneObject* mopo() { return rt.scene().find("mopo"); }
     game::BikeControl& bike() { return *mopo()->getComponent<game::BikeControl>(); }
-    Rigidbody& body() { return *mopo()->getComponent<Rigidbody>(); }
+    RigidBody& body() { return *mopo()->getComponent<RigidBody>(); }
     float along() { return body().position().x - kTrackOrigin.x; }
     // The surface under the bike's line, the section following itself.
     float roadAt(float s) {

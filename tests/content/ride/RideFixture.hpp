@@ -8,7 +8,7 @@
 #include "content/ride/Ride.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/store/Store.hpp"
 
 namespace ridefixture {
@@ -30,11 +30,11 @@ inline constexpr engine::Vector3 kStandInSize{0.4f, 0.6f, 1.8f};
 
 inline engine::SceneObject* standInBike(engine::Scene& s) {
     engine::SceneObject* o = s.createObject("standin");
-    auto* rb = o->addComponent<engine::Rigidbody>();
+    auto* rb = o->addComponent<engine::RigidBody>();
     rb->setMass(200);
     // As the bike controller holds a bike on a level: on its line, upright, not turning.
-    rb->setConstraints(engine::RigidbodyConstraints::FreezePositionZ | engine::RigidbodyConstraints::FreezeRotationY |
-                       engine::RigidbodyConstraints::FreezeRotationZ);
+    rb->setConstraints(engine::BodyLocks::FreezePositionZ | engine::BodyLocks::FreezeRotationY |
+                       engine::BodyLocks::FreezeRotationZ);
     o->addComponent<engine::BoxCollider>()->setSize(kStandInSize);
     o->addComponent<GearProbe>();
     return o;

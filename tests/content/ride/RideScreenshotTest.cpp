@@ -8,7 +8,7 @@
 #include "content/ride/Ride.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/store/Store.hpp"
@@ -29,7 +29,7 @@ TEST(RideScreenshot, ShowsTheBikeOnTheTrackLeftOfCentre) {
     content::registerRideScenes(world);
     world.templates().add("freestylemopot/mopo1duke125", [](Scene& s) {
         SceneObject* bike = s.createObject("standin");
-        bike->addComponent<Rigidbody>()->setMass(200);
+        bike->addComponent<RigidBody>()->setMass(200);
         bike->addComponent<BoxCollider>()->setSize({0.4f, 0.6f, 1.8f});
         bike->addComponent<MeshRenderer>(meshes::box({0.4f, 0.6f, 1.8f}), makeMaterial("Stand-in", Color::rgb8(220, 40, 40)));
         return bike;

@@ -81,7 +81,7 @@ TEST_P(Road, CarriedPastSeveralSectionLengthsFindsRoadEverywhere) {
     SceneObject* bike = world->scene().find("mopo");
     ASSERT_NE(bike, nullptr);
     // Carried: a kinematic body goes where its transform is put.
-    bike->getComponent<Rigidbody>()->setKinematic(true);
+    bike->getComponent<RigidBody>()->setKinematic(true);
     auto* road = world->scene().find("endless")->getComponent<game::RoadAhead>();
     ASSERT_NE(road, nullptr);
 

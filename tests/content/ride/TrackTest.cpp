@@ -44,7 +44,7 @@ TEST_P(Section, ABikeDroppedAtTheSpawnPlaceLandsOnStreetAndRidesAlongX) {
     world->runFixedSteps(1); // the ride start creates the bike when it starts
     SceneObject* bike = world->scene().find("mopo");
     ASSERT_NE(bike, nullptr);
-    auto* body = bike->getComponent<Rigidbody>();
+    auto* body = bike->getComponent<RigidBody>();
     Vector3 start = world->scene().find("spawnplace")->transform().position();
 
     world->runFixedSteps(99); // two seconds from the drop

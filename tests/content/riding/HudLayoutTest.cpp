@@ -35,7 +35,7 @@ bool overlap(const Rect& a, const Rect& b) {
 
 std::vector<Ink> visibleTexts(Scene& s, int w, int h) {
     std::vector<Ink> out;
-    for (Text* t : s.findObjectsOfType<Text>()) {
+    for (Text* t : s.findAll<Text>()) {
         if (t->text.empty() || !t->object().activeInHierarchy() || !t->enabled()) continue;
         auto* r = t->object().getComponent<UiRect>();
         if (!r || !r->laidOut()) continue;
@@ -82,7 +82,7 @@ TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
         ASSERT_GT(texts.size(), 10u);
         if (scale > 1) {
             int grown = 0;
-            for (Text* t : s.findObjectsOfType<Text>())
+            for (Text* t : s.findAll<Text>())
                 if (!t->text.empty() && t->shownFontSize() >= t->fontSize * 1.5f) ++grown;
             EXPECT_GE(grown, 5) << "the larger text size reaches the HUD";
         }

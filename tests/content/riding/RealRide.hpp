@@ -1,7 +1,7 @@
 #pragma once
 // The real ride scene with the real bikes, for tests that ride it.
 #include "content/bikes/Bikes.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/progress/restart.hpp"
 #include "tests/content/RideRig.hpp"
@@ -21,7 +21,7 @@ struct RealRide : ridetest::RideRig {
     }
 
     game::BikeControl& bike() { return *rt.scene().find("mopo")->getComponent<game::BikeControl>(); }
-    Rigidbody& body() { return *rt.scene().find("mopo")->getComponent<Rigidbody>(); }
+    RigidBody& body() { return *rt.scene().find("mopo")->getComponent<RigidBody>(); }
     bool fell() { return bike().crash || bike().ready == 0; }
 };
 

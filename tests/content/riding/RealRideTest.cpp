@@ -7,7 +7,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/progress/restart.hpp"

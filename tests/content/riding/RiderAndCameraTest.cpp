@@ -19,7 +19,7 @@ game::BikeCamera& camera(RealRide& r) { return *r.rt.scene().find("Main Camera")
 SceneObject& menu(RealRide& r) { return *r.rt.scene().find("gamemenu"); }
 
 bool ragdollOn(game::BikeAnimation& a) {
-    auto bodies = a.player->getComponentsInChildren<Rigidbody>(true);
+    auto bodies = a.player->getComponentsInChildren<RigidBody>(true);
     if (bodies.empty()) return false;
     for (auto* b : bodies)
         if (b->isKinematic()) return false;
@@ -63,7 +63,7 @@ TEST(Rider, AThrownRiderFallsLimpOnJointsAndLiesStillAfterTheRest) {
     r.hold(Key::D);
     ASSERT_GE(r.until([&] { return r.bike().speed > 50; }, 20), 0);
     game::BikeAnimation& a = rider(r);
-    auto bodies = a.player->getComponentsInChildren<Rigidbody>(true);
+    auto bodies = a.player->getComponentsInChildren<RigidBody>(true);
     ASSERT_EQ(bodies.size(), 11u) << "pelvis, spine, head, two upper and lower arms and legs";
     struct Link {
         Transform* child;
@@ -72,7 +72,7 @@ TEST(Rider, AThrownRiderFallsLimpOnJointsAndLiesStillAfterTheRest) {
     };
     std::vector<Link> links;
     for (auto* b : bodies)
-        if (Transform* up = b->transform().parent(); up && up->object().getComponent<Rigidbody>())
+        if (Transform* up = b->transform().parent(); up && up->object().getComponent<RigidBody>())
             links.push_back({&b->transform(), up, b->transform().localPosition()});
     ASSERT_EQ(links.size(), 10u);
     Transform* fore = &r.rt.scene().findAny(" L ForeArm")->transform();

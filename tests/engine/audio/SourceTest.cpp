@@ -109,7 +109,7 @@ TEST(AudioSource, HeadlessFramesLetSoundsRunOut) {
     Harness h([](Scene& s) { s.createObject("sound1")->addComponent<AudioSource>(); }, quietMixer());
     auto* src = h.component<AudioSource>("sound1");
     src->clip = constant(0.5f, 100); // 0.1 s
-    src->playOnAwake = true;
+    src->playOnStart = true;
     src->play();
     h.frames(4, 0.02);
     EXPECT_TRUE(src->isPlaying());

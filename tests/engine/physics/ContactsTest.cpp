@@ -34,7 +34,7 @@ TEST(Contacts, ABoxRestsOnABox) {
     EXPECT_NEAR(t.position().y, 1.5f, 0.02f);
     EXPECT_NEAR(t.position().x, 0, 1e-3f);
     EXPECT_NEAR(Quaternion::angle(t.rotation(), Quaternion::identity()), 0, 0.5f);
-    EXPECT_LT(h.component<Rigidbody>("top")->velocity().magnitude(), 0.02f);
+    EXPECT_LT(h.component<RigidBody>("top")->velocity().magnitude(), 0.02f);
 }
 
 TEST(Contacts, FrictionStopsASlide) {
@@ -44,7 +44,7 @@ TEST(Contacts, FrictionStopsASlide) {
         box(s, "crate", {0, 0.5f, 0}, {1, 1, 1}, 10);
     });
     h.fixedSteps(5);
-    auto* rb = h.component<Rigidbody>("crate");
+    auto* rb = h.component<RigidBody>("crate");
     rb->setVelocity({5, 0, 0});
     h.fixedSteps(250);
     EXPECT_LT(rb->velocity().magnitude(), 0.01f);
@@ -57,16 +57,16 @@ TEST(Contacts, FrictionStopsASlide) {
         box(s, "crate", {0, 0.5f, 0}, {1, 1, 1}, 10, {0, 0});
     });
     ice.fixedSteps(5);
-    ice.component<Rigidbody>("crate")->setVelocity({5, 0, 0});
+    ice.component<RigidBody>("crate")->setVelocity({5, 0, 0});
     ice.fixedSteps(100);
-    EXPECT_NEAR(ice.component<Rigidbody>("crate")->velocity().x, 5, 0.05f);
+    EXPECT_NEAR(ice.component<RigidBody>("crate")->velocity().x, 5, 0.05f);
 }
 
 TEST(Contacts, CollisionCallbacksReachBothSidesOncePerPair) {
     Harness h([](Scene& s) {
         SceneObject* g = ground(s);
         g->addComponent<Recorder>();
-        Rigidbody* rb = box(s, "crate", {0, 2, 0}, {1, 1, 1}, 2);
+        RigidBody* rb = box(s, "crate", {0, 2, 0}, {1, 1, 1}, 2);
         rb->object().tag = "este";
         // A second collider on a child of the same body: one body, two pairs with the ground.
         SceneObject* foot = s.createObject("foot", &rb->object());
@@ -82,7 +82,7 @@ TEST(Contacts, CollisionCallbacksReachBothSidesOncePerPair) {
     EXPECT_EQ(crateRec->events, (std::vector<std::string>{"enter ground", "enter ground"}));
     const Collision& c = groundRec->enters.front();
     EXPECT_EQ(c.tag(), "este");
-    EXPECT_EQ(c.rigidbody, h.component<Rigidbody>("crate"));
+    EXPECT_EQ(c.rigidbody, h.component<RigidBody>("crate"));
     ASSERT_FALSE(c.contacts.empty());
     EXPECT_NEAR(c.contacts.front().point.y, 0, 0.05f);
     EXPECT_NEAR(c.contacts.front().normal.y, -1, 1e-3f);  // from the crate towards the ground
@@ -90,7 +90,7 @@ TEST(Contacts, CollisionCallbacksReachBothSidesOncePerPair) {
     EXPECT_EQ(crateRec->enters.front().rigidbody, nullptr);  // the ground is static
 
     // Lifted off: the pair ends.
-    h.component<Rigidbody>("crate")->setVelocity({0, 8, 0});
+    h.component<RigidBody>("crate")->setVelocity({0, 8, 0});
     h.fixedSteps(5);
     EXPECT_EQ(groundRec->events.size(), 4u);
     EXPECT_EQ(groundRec->events[2], "exit crate");
@@ -125,7 +125,7 @@ TEST(Contacts, ADisabledColliderIsNotThere) {
 
 TEST(Contacts, ColliderOnAChildDetachedFromItsBodyBecomesStatic) {
     Harness h([](Scene& s) {
-        Rigidbody* rb = box(s, "crane", {0, 10, 0});
+        RigidBody* rb = box(s, "crane", {0, 10, 0});
         rb->setUseGravity(false);
         SceneObject* part = s.createObject("part", &rb->object());
         part->transform().setLocalPosition({0, -3, 0});
@@ -133,11 +133,11 @@ TEST(Contacts, ColliderOnAChildDetachedFromItsBodyBecomesStatic) {
     });
     h.fixedSteps(1);
     h.find("part")->transform().setParent(nullptr);
-    h.component<Rigidbody>("crane")->setVelocity({0, -10, 0});
+    h.component<RigidBody>("crane")->setVelocity({0, -10, 0});
     h.fixedSteps(30);
     // The crane lands on the part it lost.
     EXPECT_NEAR(h.find("crane")->transform().position().y, 8.0f, 0.05f);
-    EXPECT_EQ(h.component<BoxCollider>("part")->attachedRigidbody(), nullptr);
+    EXPECT_EQ(h.component<BoxCollider>("part")->ownerBody(), nullptr);
 }
 
 TEST(Raycast, HitsTheNearestColliderAndIgnoresItsOwnHierarchy) {
@@ -145,7 +145,7 @@ TEST(Raycast, HitsTheNearestColliderAndIgnoresItsOwnHierarchy) {
         ground(s);
         box(s, "near", {0, 0.5f, 5}, {1, 1, 1}, 0);
         box(s, "far", {0, 0.5f, 10}, {1, 1, 1}, 0);
-        Rigidbody* me = box(s, "me", {0, 0.5f, 0});
+        RigidBody* me = box(s, "me", {0, 0.5f, 0});
         SceneObject* arm = s.createObject("arm", &me->object());
         arm->transform().setLocalPosition({0, 0, 2});
         arm->addComponent<SphereCollider>();
@@ -163,7 +163,7 @@ TEST(Raycast, HitsTheNearestColliderAndIgnoresItsOwnHierarchy) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
-    EXPECT_EQ(hit.rigidbody, h.component<Rigidbody>("near"));
+    EXPECT_EQ(hit.rigidbody, h.component<RigidBody>("near"));
 
     // Without the ignore list the body's own child is nearest; its collider is told apart.
     ASSERT_TRUE(w.raycast({0, 0.5f, 0.9f}, {0, 0, 1}, hit, 100));

@@ -23,15 +23,15 @@ void scene(Scene& s) {
     testing::BikeRig rig;
     testing::bike(s, rig);
     for (int i = 0; i < 12; ++i) {
-        Rigidbody* rb = testing::box(s, ("crate" + std::to_string(i)).c_str(),
+        RigidBody* rb = testing::box(s, ("crate" + std::to_string(i)).c_str(),
                                      {(i % 3) * 0.7f - 0.7f, 1 + i * 0.9f, 6 + (i % 2) * 0.3f}, {0.6f, 0.6f, 0.6f}, 3);
         rb->addTorque({0.5f * i, 1, 0}, ForceMode::Impulse);
     }
     SceneObject* bob = s.createObject("bob");
     bob->transform().setPosition({2, 0, 50});
-    bob->addComponent<Rigidbody2D>();
-    bob->addComponent<CircleCollider2D>();
-    auto* hinge = bob->addComponent<HingeJoint2D>();
+    bob->addComponent<Body2D>();
+    bob->addComponent<CircleShape2D>();
+    auto* hinge = bob->addComponent<Hinge2D>();
     hinge->connectedAnchor = {0, 2};
 }
 
@@ -42,7 +42,7 @@ std::vector<std::uint64_t> run(int steps) {
     for (int i = 0; i < steps; ++i) {
         h.fixedSteps(1);
         std::uint64_t hash = 1469598103934665603ull;
-        for (auto* rb : h.scene().findObjectsOfType<Rigidbody>()) {
+        for (auto* rb : h.scene().findAll<RigidBody>()) {
             Vector3 p = rb->position(), v = rb->velocity(), w = rb->angularVelocity();
             Quaternion q = rb->rotation();
             hash = mix(hash, &p, sizeof p);

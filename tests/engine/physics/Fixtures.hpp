@@ -3,7 +3,7 @@
 #include "engine/app/Harness.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 
 namespace engine::testing {
@@ -19,14 +19,14 @@ inline SceneObject* ground(Scene& s, float halfSize = 50, PhysicsMaterial m = {}
     return g;
 }
 
-inline Rigidbody* box(Scene& s, const char* name, Vector3 pos, Vector3 size = {1, 1, 1}, float mass = 1,
+inline RigidBody* box(Scene& s, const char* name, Vector3 pos, Vector3 size = {1, 1, 1}, float mass = 1,
                       PhysicsMaterial m = {}) {
     SceneObject* o = s.createObject(name);
     o->transform().setPosition(pos);
     auto* c = o->addComponent<BoxCollider>();
     c->setSize(size);
     c->setMaterial(m);
-    auto* rb = o->addComponent<Rigidbody>();
+    auto* rb = o->addComponent<RigidBody>();
     rb->setMass(mass);
     return rb;
 }
@@ -41,18 +41,18 @@ struct BikeRig {
 
 // A body on two wheel colliders in its own centre plane, held upright as the bikes are: it
 // rides along Z, and may only rise, fall and pitch.
-inline Rigidbody* bike(Scene& s, const BikeRig& b, const char* name = "mopo") {
+inline RigidBody* bike(Scene& s, const BikeRig& b, const char* name = "mopo") {
     Scene::BuildScope scope(s);
     SceneObject* root = s.createObject(name);
     root->transform().setPosition({0, b.height, 0});
     auto* body = root->addComponent<BoxCollider>();
     body->setSize({0.3f, 0.4f, b.wheelBase});
     body->setCenter({0, 0.5f, 0});
-    auto* rb = root->addComponent<Rigidbody>();
+    auto* rb = root->addComponent<RigidBody>();
     rb->setMass(b.mass);
     rb->setCenterOfMass({0, 0, 0});
-    rb->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotationY |
-                       RigidbodyConstraints::FreezeRotationZ);
+    rb->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezeRotationY |
+                       BodyLocks::FreezeRotationZ);
     const char* names[2] = {"WheelFrontWheelCollider", "WheelBackWheelCollider"};
     float zs[2] = {b.wheelBase / 2, -b.wheelBase / 2};
     for (int i = 0; i < 2; ++i) {
@@ -79,7 +79,7 @@ struct SettledBike {
         h.fixedSteps(100);
     }
     Harness h;
-    Rigidbody& body() { return *h.component<Rigidbody>("mopo"); }
+    RigidBody& body() { return *h.component<RigidBody>("mopo"); }
     WheelCollider& front() { return *wheel(h, "WheelFrontWheelCollider"); }
     WheelCollider& rear() { return *wheel(h, "WheelBackWheelCollider"); }
 };

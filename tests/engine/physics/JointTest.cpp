@@ -22,7 +22,7 @@ TEST(HingeJoint, AHingedBarSwingsAboutItsAxisAndStopsAtItsLimits) {
     for (const Case& c : cases) {
         Harness h([&](Scene& s) {
             // A bar hanging from a point fixed in the world at (0, 2, 0), let go 90 degrees up.
-            Rigidbody* bar = box(s, "bar", {0, 2, 0.5f}, {0.1f, 0.1f, 1}, 2);
+            RigidBody* bar = box(s, "bar", {0, 2, 0.5f}, {0.1f, 0.1f, 1}, 2);
             auto* j = bar->object().addComponent<HingeJoint>();
             j->anchor = {0, 0, -0.5f};
             j->axis = {1, 0, 0};
@@ -56,13 +56,13 @@ TEST(HingeJoint, AHingedBarSwingsAboutItsAxisAndStopsAtItsLimits) {
 TEST(ConeTwistJoint, AChainHangsWithinItsConeAndKeepsItsLinks) {
     // Two links: the top one held to the world, the second to the first; let go level.
     Harness h([&](Scene& s) {
-        Rigidbody* top = box(s, "top", {0.5f, 3, 0}, {1, 0.1f, 0.1f}, 2);
+        RigidBody* top = box(s, "top", {0.5f, 3, 0}, {1, 0.1f, 0.1f}, 2);
         auto* a = top->object().addComponent<ConeTwistJoint>();
         a->anchor = {-0.5f, 0, 0};
         a->axis = {1, 0, 0};
         a->swingLimit = 170;
         a->twistLimit = 10;
-        Rigidbody* low = box(s, "low", {1.5f, 3, 0}, {1, 0.1f, 0.1f}, 2);
+        RigidBody* low = box(s, "low", {1.5f, 3, 0}, {1, 0.1f, 0.1f}, 2);
         auto* b = low->object().addComponent<ConeTwistJoint>();
         b->connectedBody.reset(top);
         b->anchor = {-0.5f, 0, 0};
@@ -87,7 +87,7 @@ TEST(ConeTwistJoint, AChainHangsWithinItsConeAndKeepsItsLinks) {
 
 TEST(Joint, IsInForceOnlyWhileABodyIsDynamicAndAgainAfterASwitch) {
     Harness h([&](Scene& s) {
-        Rigidbody* bar = box(s, "bar", {0, 2, 0.5f}, {0.1f, 0.1f, 1}, 2);
+        RigidBody* bar = box(s, "bar", {0, 2, 0.5f}, {0.1f, 0.1f, 1}, 2);
         bar->setKinematic(true);
         auto* j = bar->object().addComponent<HingeJoint>();
         j->anchor = {0, 0, -0.5f};
@@ -99,7 +99,7 @@ TEST(Joint, IsInForceOnlyWhileABodyIsDynamicAndAgainAfterASwitch) {
     // Moved while kinematic, then let go: the joint holds it at its new place.
     t.setPosition({0, 5, 0.5f});
     h.fixedSteps(1);
-    h.component<Rigidbody>("bar")->setKinematic(false);
+    h.component<RigidBody>("bar")->setKinematic(false);
     float lowest = 1e9f;
     for (int i = 0; i < 100; ++i) {
         h.fixedSteps(1);

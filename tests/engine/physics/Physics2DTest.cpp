@@ -15,13 +15,13 @@ TEST(Physics2D, GravityScaleSetsTheFall) {
         for (float scale : {1.0f, 3.0f}) {
             SceneObject* o = s.createObject(scale == 1 ? "one" : "three");
             o->transform().setPosition({scale * 5, 100, 7});
-            o->addComponent<Rigidbody2D>()->setGravityScale(scale);
+            o->addComponent<Body2D>()->setGravityScale(scale);
             o->addComponent<BoxCollider2D>();
         }
     });
     h.fixedSteps(50);
-    EXPECT_NEAR(h.component<Rigidbody2D>("one")->velocity().y, -9.81f, 0.01f);
-    EXPECT_NEAR(h.component<Rigidbody2D>("three")->velocity().y, -3 * 9.81f, 0.03f);
+    EXPECT_NEAR(h.component<Body2D>("one")->velocity().y, -9.81f, 0.01f);
+    EXPECT_NEAR(h.component<Body2D>("three")->velocity().y, -3 * 9.81f, 0.03f);
     EXPECT_FLOAT_EQ(h.find("one")->transform().position().z, 7);   // depth is kept
 }
 
@@ -31,7 +31,7 @@ TEST(Physics2D, ABodyLandsOnAStaticCollider) {
         floor->addComponent<BoxCollider2D>()->size = {20, 1};
         SceneObject* o = s.createObject("crate");
         o->transform().setPosition({0, 3, 0});
-        auto* rb = o->addComponent<Rigidbody2D>();
+        auto* rb = o->addComponent<Body2D>();
         rb->setMass(3);
         o->addComponent<BoxCollider2D>();
     });
@@ -43,9 +43,9 @@ TEST(Physics2D, AHingeHoldsAPendulumAtItsLengthUntilDestroyed) {
     Harness h([](Scene& s) {
         SceneObject* o = s.createObject("bob");
         o->transform().setPosition({2, 0, 0});
-        o->addComponent<Rigidbody2D>();
-        o->addComponent<CircleCollider2D>()->radius = 0.2f;
-        auto* j = o->addComponent<HingeJoint2D>();
+        o->addComponent<Body2D>();
+        o->addComponent<CircleShape2D>()->radius = 0.2f;
+        auto* j = o->addComponent<Hinge2D>();
         j->anchor = {-2, 0};   // the pivot, in the bob's space: the world origin
     });
     float lowest = 0;
@@ -56,7 +56,7 @@ TEST(Physics2D, AHingeHoldsAPendulumAtItsLengthUntilDestroyed) {
         lowest = std::min(lowest, p.y);
     }
     EXPECT_LT(lowest, -1.95f);   // it swung through the bottom
-    auto* j = h.component<HingeJoint2D>("bob");
+    auto* j = h.component<Hinge2D>("bob");
     EXPECT_TRUE(j->isConnected());
     h.scene().destroy(j);
     h.frames(1);
@@ -69,14 +69,14 @@ TEST(Physics2D, ASpringPullsTowardsItsDistanceAndDiesWithItsBody) {
     Harness h([](Scene& s) {
         SceneObject* anchor = s.createObject("katumies2");
         anchor->transform().setPosition({0, 0, 0});
-        anchor->addComponent<Rigidbody2D>()->setBodyType(BodyType2D::Static);
+        anchor->addComponent<Body2D>()->setBodyType(BodyType2D::Static);
         SceneObject* o = s.createObject("mopo");
         o->transform().setPosition({3, 0, 0});
-        auto* rb = o->addComponent<Rigidbody2D>();
+        auto* rb = o->addComponent<Body2D>();
         rb->setGravityScale(0);
-        o->addComponent<CircleCollider2D>();
+        o->addComponent<CircleShape2D>();
         auto* spring = o->addComponent<SpringJoint2D>();
-        spring->connectedBody = anchor->getComponent<Rigidbody2D>();
+        spring->connectedBody = anchor->getComponent<Body2D>();
         spring->autoConfigureDistance = false;
         spring->distance = 1;
         spring->frequency = 2;
@@ -87,7 +87,7 @@ TEST(Physics2D, ASpringPullsTowardsItsDistanceAndDiesWithItsBody) {
     h.scene().destroy(h.find("katumies2"));
     h.frames(1);
     EXPECT_FALSE(h.component<SpringJoint2D>("mopo")->isConnected());
-    h.component<Rigidbody2D>("mopo")->setVelocity({5, 0});
+    h.component<Body2D>("mopo")->setVelocity({5, 0});
     h.fixedSteps(50);
     EXPECT_GT(h.find("mopo")->transform().position().x, 4.0f);
 }
@@ -95,9 +95,9 @@ TEST(Physics2D, ASpringPullsTowardsItsDistanceAndDiesWithItsBody) {
 TEST(Physics2D, NonFiniteInputIsRefused) {
     Harness h([](Scene& s) {
         SceneObject* o = s.createObject("b");
-        o->addComponent<Rigidbody2D>()->setGravityScale(0);
+        o->addComponent<Body2D>()->setGravityScale(0);
     });
-    auto* rb = h.component<Rigidbody2D>("b");
+    auto* rb = h.component<Body2D>("b");
     h.fixedSteps(1);
     rb->addForce({NAN, 0});
     rb->setVelocity({0, INFINITY});
@@ -129,7 +129,7 @@ void floorAndCrate(Scene& s) {
     floor->addComponent<Listener2D>();
     SceneObject* o = s.createObject("crate");
     o->transform().setPosition({0, 3, 0});
-    o->addComponent<Rigidbody2D>();
+    o->addComponent<Body2D>();
     o->addComponent<BoxCollider2D>();
     o->addComponent<Listener2D>();
 }
@@ -149,10 +149,10 @@ TEST(Physics2DContacts, BothSidesHearABeginOnceAndAnEndWhenTheyPart) {
     EXPECT_NEAR(c.point.y, 0.5f, 0.05f);
     EXPECT_GT(c.relativeVelocity.y, 5) << "the floor came up at the falling crate";
     EXPECT_NEAR(floor->met[0].normal.y, -1, 1e-4f);
-    EXPECT_EQ(floor->met[0].rigidbody, h.component<Rigidbody2D>("crate"));
+    EXPECT_EQ(floor->met[0].rigidbody, h.component<Body2D>("crate"));
     EXPECT_NEAR(floor->met[0].relativeVelocity.y, -c.relativeVelocity.y, 1e-4f);
 
-    h.component<Rigidbody2D>("crate")->setVelocity({0, 10});
+    h.component<Body2D>("crate")->setVelocity({0, 10});
     h.fixedSteps(10);
     EXPECT_EQ(crate->heard, (std::vector<std::string>{"+floor", "-floor"}));
     EXPECT_EQ(floor->heard, (std::vector<std::string>{"+crate", "-crate"}));
@@ -166,15 +166,15 @@ TEST(Physics2DContacts, ATriggerIsEnteredAndLeftAndDoesNotHold) {
         c->isTrigger = true;
         SceneObject* o = s.createObject("ball");
         o->transform().setPosition({-3, 0, 0});
-        auto* rb = o->addComponent<Rigidbody2D>();
+        auto* rb = o->addComponent<Body2D>();
         rb->setGravityScale(0);
         rb->setVelocity({10, 0});
-        o->addComponent<CircleCollider2D>();
+        o->addComponent<CircleShape2D>();
         o->addComponent<Listener2D>();
     });
     h.fixedSteps(60);
     EXPECT_EQ(h.component<Listener2D>("ball")->heard, (std::vector<std::string>{"T+gate", "T-gate"}));
-    EXPECT_NEAR(h.component<Rigidbody2D>("ball")->velocity().x, 10, 1e-3f);
+    EXPECT_NEAR(h.component<Body2D>("ball")->velocity().x, 10, 1e-3f);
 }
 
 TEST(Physics2DContacts, AColliderTakenAwayInTheCallIsNotToldAbout) {
@@ -192,17 +192,17 @@ TEST(Physics2DContacts, AColliderTakenAwayInTheCallIsNotToldAbout) {
 TEST(Physics2DContacts, AKinematicBodyMovedByItsTransformCarriesWhatItHolds) {
     Harness h([](Scene& s) {
         SceneObject* carrier = s.createObject("carrier");
-        carrier->addComponent<Rigidbody2D>()->setBodyType(BodyType2D::Kinematic);
+        carrier->addComponent<Body2D>()->setBodyType(BodyType2D::Kinematic);
         SceneObject* load = s.createObject("load");
         load->transform().setPosition({-1, 1, 0});
-        load->addComponent<Rigidbody2D>();
+        load->addComponent<Body2D>();
         load->addComponent<BoxCollider2D>()->size = {0.4f, 1};
-        auto* hinge = carrier->addComponent<HingeJoint2D>();
-        hinge->connectedBody = load->getComponent<Rigidbody2D>();
+        auto* hinge = carrier->addComponent<Hinge2D>();
+        hinge->connectedBody = load->getComponent<Body2D>();
         hinge->anchor = {-1, 0.5f};
         hinge->connectedAnchor = {0, -0.5f};
         auto* spring = carrier->addComponent<SpringJoint2D>();
-        spring->connectedBody = load->getComponent<Rigidbody2D>();
+        spring->connectedBody = load->getComponent<Body2D>();
         spring->anchor = {-1, 1.5f};
         spring->connectedAnchor = {0, 0.5f};
         spring->frequency = 5;
@@ -217,11 +217,11 @@ TEST(Physics2DContacts, AKinematicBodyMovedByItsTransformCarriesWhatItHolds) {
     Vector3 load = h.find("load")->transform().position();
     EXPECT_NEAR(load.x, carrier.position().x - 1, 0.1f);
     EXPECT_NEAR(load.y, 1, 0.1f) << "held upright on the hinge by the spring";
-    EXPECT_NEAR(h.component<Rigidbody2D>("load")->velocity().x, 25, 0.5f);
+    EXPECT_NEAR(h.component<Body2D>("load")->velocity().x, 25, 0.5f);
     // A jump is no blow: what it holds is pulled across, not flung.
     carrier.setPosition(carrier.position() + Vector3{100, 0, 0});
     h.fixedSteps(1);
-    EXPECT_LT(h.component<Rigidbody2D>("load")->velocity().magnitude(), 200);
+    EXPECT_LT(h.component<Body2D>("load")->velocity().magnitude(), 200);
 }
 
 } // namespace

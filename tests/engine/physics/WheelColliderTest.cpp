@@ -51,14 +51,14 @@ TEST(WheelCollider, SettlesAtTheSuspensionsRestCompression) {
             EXPECT_NEAR(w->sprungMass(), c.rig.mass / 2, c.rig.mass * 0.01f) << c.what;
             EXPECT_EQ(hit.collider->object().name, "ground");
         }
-        EXPECT_LT(h.component<Rigidbody>("mopo")->velocity().magnitude(), 1e-3f) << c.what;
+        EXPECT_LT(h.component<RigidBody>("mopo")->velocity().magnitude(), 1e-3f) << c.what;
     }
 }
 
 TEST(WheelCollider, ADrivenWheelPushesWithTorqueOverRadius) {
     SettledBike r(lightWheels(500));
     Harness& h = r.h;
-    Rigidbody* rb = &r.body();
+    RigidBody* rb = &r.body();
     WheelCollider* rear = &r.rear();
     rear->motorTorque = 300;
     h.fixedSteps(50);
@@ -81,7 +81,7 @@ TEST(WheelCollider, TooMuchTorqueSpinsTheWheel) {
     WheelCollider* rear = &r.rear();
     rear->motorTorque = 5000;
     r.h.fixedSteps(25);
-    Rigidbody* rb = &r.body();
+    RigidBody* rb = &r.body();
     float rim = rear->rpm() * 2 * math::PI / 60 * 0.3f;
     EXPECT_GT(rim, rb->velocity().z + 1.0f);
     // Sliding grip: the push is bounded by the load, well under torque / radius.
@@ -91,7 +91,7 @@ TEST(WheelCollider, TooMuchTorqueSpinsTheWheel) {
 TEST(WheelCollider, BrakingStopsTheBodyAndHoldsIt) {
     SettledBike r;
     Harness& h = r.h;
-    Rigidbody* rb = &r.body();
+    RigidBody* rb = &r.body();
     rb->setVelocity({0, 0, 10});
     h.fixedSteps(2);
     float start = h.find("mopo")->transform().position().z;
@@ -115,18 +115,18 @@ TEST(WheelCollider, InTheAirTheSuspensionHangsAndTheBodyFalls) {
     WheelHit hit;
     EXPECT_FALSE(w->getGroundHit(hit));
     EXPECT_NEAR(compression(*w), 0, 1e-5f);
-    EXPECT_LT(h.component<Rigidbody>("mopo")->velocity().y, -1.5f);
+    EXPECT_LT(h.component<RigidBody>("mopo")->velocity().y, -1.5f);
 }
 
 TEST(WheelCollider, SidewaysGripHoldsASteeredWheelOnItsLine) {
     const BikeRig rig = lightWheels(500);
     Harness h([&](Scene& s) {
         ground(s, 200);
-        Rigidbody* rb = bike(s, rig);
-        rb->setConstraints(RigidbodyConstraints::FreezeRotationZ);   // may turn, not fall over
+        RigidBody* rb = bike(s, rig);
+        rb->setConstraints(BodyLocks::FreezeRotationZ);   // may turn, not fall over
     });
     h.fixedSteps(100);
-    auto* rb = h.component<Rigidbody>("mopo");
+    auto* rb = h.component<RigidBody>("mopo");
     rb->setVelocity({0, 0, 4});   // a turn of 8 m radius: 2 m/s² sideways, well inside the grip
     wheel(h, "WheelFrontWheelCollider")->steerAngle = 10;
     h.fixedSteps(100);
@@ -154,7 +154,7 @@ TEST(WheelCollider, TheMotorbikeValuesRideSteadily) {
         ASSERT_NEAR(t.position().y, restY, 0.05f) << "step " << i;
         ASSERT_LT(Quaternion::angle(t.rotation(), Quaternion::identity()), 3.0f) << "step " << i;
     }
-    EXPECT_GT(h.component<Rigidbody>("mopo")->velocity().z, 1.0f);
+    EXPECT_GT(h.component<RigidBody>("mopo")->velocity().z, 1.0f);
 }
 
 // A static plane through the origin that rises by `grade` per metre towards +Z.
@@ -181,11 +181,11 @@ TEST(WheelCollider, ASteadyGradeIsNotDamped) {
     rig.height = 0.75f;
     Harness h([&](Scene& s) {
         slope(s, 0.125f);
-        Rigidbody* rb = bike(s, rig);
-        rb->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+        RigidBody* rb = bike(s, rig);
+        rb->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezeRotation);
     });
     h.fixedSteps(150);
-    auto* rb = h.component<Rigidbody>("mopo");
+    auto* rb = h.component<RigidBody>("mopo");
     rb->setVelocity(Vector3{0, 0.125f, 1}.normalized() * 10);
     h.fixedSteps(10);
     WheelCollider* front = wheel(h, "WheelFrontWheelCollider");
@@ -217,14 +217,14 @@ TEST(WheelCollider, APitchingBodyDrivenUpASteepPlaneKeepsBothWheelsLoaded) {
     rig.height = 0.75f;
     Harness h([&](Scene& s) {
         slope(s, 0.125f);
-        Rigidbody* rb = bike(s, rig);
+        RigidBody* rb = bike(s, rig);
         rb->setInertiaTensor({60, 60, 20});
     });
     h.fixedSteps(100);
     WheelCollider* front = wheel(h, "WheelFrontWheelCollider");
     WheelCollider* rear = wheel(h, "WheelBackWheelCollider");
     rear->motorTorque = 400;
-    auto* rb = h.component<Rigidbody>("mopo");
+    auto* rb = h.component<RigidBody>("mopo");
     float least[2] = {1e9f, 1e9f};
     for (int i = 0; i < 250; ++i) {
         h.fixedSteps(1);
@@ -256,7 +256,7 @@ TEST(WheelCollider, ADroppedBodySettlesAtItsRestPointAndStaysThere) {
             bike(s, rig);
         });
         h.fixedSteps(300);
-        auto* rb = h.component<Rigidbody>("mopo");
+        auto* rb = h.component<RigidBody>("mopo");
         Transform& t = h.find("mopo")->transform();
         float expected = rig.target * rig.distance + rig.mass * 9.81f / (2 * rig.spring);
         for (const char* n : {"WheelFrontWheelCollider", "WheelBackWheelCollider"})

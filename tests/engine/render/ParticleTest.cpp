@@ -70,7 +70,7 @@ TEST(ParticleSystem, ANonLoopingSystemStopsAfterItsDuration) {
 
 TEST(ParticleSystem, NoPlayOnAwakeWaitsForPlay) {
     Fountain g;
-    g.ps->playOnAwake = false;
+    g.ps->playOnStart = false;
     EXPECT_FALSE(g.ps->isPlaying());
     g.h.frames(10);
     EXPECT_EQ(g.ps->particleCount(), 0);

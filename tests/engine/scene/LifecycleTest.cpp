@@ -184,7 +184,7 @@ TEST(Lifecycle, InvokeAndInvokeRepeating) {
     Harness h([](Scene& s) { s.createObject("c")->addComponent<Counter>(); });
     auto* c = h.component<Counter>("c");
     c->invoke("ping", 0.1f);
-    c->invokeRepeating([c] { ++c->ticks; }, 0.0f, 0.1f);
+    c->repeatEvery([c] { ++c->ticks; }, 0.0f, 0.1f);
     EXPECT_TRUE(c->isInvoking("ping"));
     h.frames(4); // 0.08 s
     EXPECT_EQ(c->pings, 0);

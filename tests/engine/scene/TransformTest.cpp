@@ -100,7 +100,7 @@ TEST(Transform, ComponentLookupsAndTags) {
     EXPECT_EQ(h.find("b")->getComponentInParent<Marker>(), h.find("b")->getComponent<Marker>());
     EXPECT_EQ(h.scene().findWithTag("Player")->name, "b");
     EXPECT_EQ(h.scene().findAllWithTag("Player").size(), 2u);
-    EXPECT_EQ(h.scene().findObjectsOfType<Marker>().size(), 2u);
+    EXPECT_EQ(h.scene().findAll<Marker>().size(), 2u);
     h.find("a")->setActive(false);
     EXPECT_EQ(root->getComponentsInChildren<Marker>().size(), 0u);
     EXPECT_EQ(root->getComponentsInChildren<Marker>(true).size(), 2u);

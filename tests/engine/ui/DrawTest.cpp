@@ -11,7 +11,7 @@ namespace {
 class HudDrawer : public Behaviour {
 public:
     std::function<void(Gui&)> draw;
-    void onGUI() override {
+    void onDraw() override {
         if (draw) draw(gui());
     }
 };

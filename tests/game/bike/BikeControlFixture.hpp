@@ -10,7 +10,7 @@
 #include "engine/app/Harness.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/store/Store.hpp"
@@ -145,7 +145,7 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
 
     engine::SceneObject* bike = sc.createObject("mopo");
     bike->transform().setPositionAndRotation({0, 0.62f, 0}, engine::Quaternion::euler(0, o.yaw, 0));
-    auto* rb = bike->addComponent<engine::Rigidbody>();
+    auto* rb = bike->addComponent<engine::RigidBody>();
     rb->setMass(2000);
     rb->setDrag(0.05f);
     rb->setCenterOfMass({0, 0, 0});
@@ -166,7 +166,7 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
     child(sc, "backseatgizmo", main2, {0, 0.5f, -0.4f});
     engine::SceneObject* tuli = child(sc, "tuli", main2, {0, 0.1f, -0.8f});
     engine::SceneObject* flame = child(sc, "flame", tuli, {0, 0, 0});
-    flame->addComponent<engine::ParticleSystem>()->playOnAwake = false;
+    flame->addComponent<engine::ParticleSystem>()->playOnStart = false;
     flame->setActive(false);
 
     engine::SceneObject* axleFront = child(sc, "AxleFront", bike, {0, -0.3f, 0.7f});
@@ -244,7 +244,7 @@ struct Ride {
         : options(o), harness([o](engine::Scene& s) { buildRide(s, o); }, makeOptions(o)) {
         harness.runtime.templates().add("fx/wheeldust", [](engine::Scene& s) {
             engine::SceneObject* d = s.createObject("dust");
-            d->addComponent<engine::ParticleSystem>()->playOnAwake = false;
+            d->addComponent<engine::ParticleSystem>()->playOnStart = false;
             return d;
         });
     }
@@ -256,7 +256,7 @@ struct Ride {
     }
 
     game::BikeControl& bike() { return *harness.component<game::BikeControl>("mopo"); }
-    engine::Rigidbody& body() { return *harness.component<engine::Rigidbody>("mopo"); }
+    engine::RigidBody& body() { return *harness.component<engine::RigidBody>("mopo"); }
     FakeRider* rider() { return harness.component<FakeRider>("Player"); }
     FakeSound* sound() { return harness.component<FakeSound>("sound1"); }
     FakeSpawn* spawn() { return harness.component<FakeSpawn>("bikespawn"); }

@@ -7,7 +7,7 @@
 #include "engine/core/Math.hpp"
 
 using namespace bikefixture;
-using engine::RigidbodyConstraints;
+using engine::BodyLocks;
 
 // -- creation and start -----------------------------------------------------------------------------
 
@@ -146,10 +146,10 @@ TEST(BikeControlTest, AMissingSceneLeavesEveryLookupWithoutEffect) {
 TEST(BikeControlTest, LevelsRunAlongXAndLevelThousandAlongZ) {
     struct Case {
         int maa;
-        RigidbodyConstraints constraints;
+        BodyLocks constraints;
         bool alongZ;
     };
-    using C = RigidbodyConstraints;
+    using C = BodyLocks;
     for (Case c : {Case{1, C::FreezePositionZ | C::FreezeRotationY | C::FreezeRotationZ, false},
                    Case{1000, C::FreezePositionX | C::FreezeRotationY | C::FreezeRotationZ, true}}) {
         Options o;
@@ -318,7 +318,7 @@ TEST(BikeControlTest, TailScrapeOfMoreThanThirtyStepsCrashes) {
     ride.steps(1);
     EXPECT_FALSE(ride.rearWheel().enabled());
     EXPECT_TRUE(b.wheels[1].meshCollider->enabled());
-    EXPECT_EQ(ride.body().constraints(), RigidbodyConstraints::None);
+    EXPECT_EQ(ride.body().constraints(), BodyLocks::None);
     EXPECT_EQ(b.Wheelie, 0);
 }
 

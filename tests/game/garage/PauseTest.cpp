@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/garage/showoptions2.hpp"
 #include "tests/game/bike/BikeControlFixture.hpp"

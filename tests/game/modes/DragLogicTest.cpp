@@ -73,8 +73,8 @@ TEST(DragLogic, ALaunchAfterGoMeasuresTheReactionAndKeepsTheBest) {
     r.until(6.01f);
     EXPECT_EQ(r.d().liikkuuko, 1);
     // Held at the line: no pitching.
-    auto c = r.h.component<Rigidbody>("mopo")->constraints();
-    EXPECT_EQ(c & RigidbodyConstraints::FreezeRotationZ, RigidbodyConstraints::FreezeRotationZ);
+    auto c = r.h.component<RigidBody>("mopo")->constraints();
+    EXPECT_EQ(c & BodyLocks::FreezeRotationZ, BodyLocks::FreezeRotationZ);
     r.until(6.3f);
     r.bike().accelFwd = 1;
     r.h.fixedSteps(1);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Harness.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -112,7 +112,7 @@ TEST(EndlessGhost, TheGhostChasesTheRecordPointOfTheSameMomentAndStandsAtTheEnd)
 
 void counterScene(Scene& s) {
     SceneObject* bike = s.createObject("mopo");
-    bike->addComponent<Rigidbody>()->setKinematic(true);
+    bike->addComponent<RigidBody>()->setKinematic(true);
     s.createObject("record2")->addComponent<Text>();
     s.createObject("gameScenario")->addComponent<game::distanceCounter>();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/app/Harness.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
@@ -26,7 +26,7 @@ inline void rideObjects(engine::Scene& s, bool withBike = true) {
         s.createObject(n, canvas)->addComponent<engine::UiImage>();
     if (withBike) {
         engine::SceneObject* bike = s.createObject("mopo");
-        auto* body = bike->addComponent<engine::Rigidbody>();
+        auto* body = bike->addComponent<engine::RigidBody>();
         body->setKinematic(true);
         auto* control = bike->addComponent<game::BikeControl>();
         control->myRigidbody = body;

@@ -33,7 +33,7 @@ public:
 void passengerRide(Scene& s, const char* ground) {
     s.createObject("sound1")->addComponent<soundcount>();
     s.createObject(ground);
-    s.createObject("takarengas")->addComponent<Rigidbody2D>()->setGravityScale(0);
+    s.createObject("takarengas")->addComponent<Body2D>()->setGravityScale(0);
     SceneObject* floor = s.createObject("floor");
     floor->transform().setPosition({0, -0.5f, 0});
     floor->addComponent<BoxCollider2D>()->size = {200, 1};
@@ -43,14 +43,14 @@ void passengerRide(Scene& s, const char* ground) {
 
     SceneObject* bike = s.createObject("mopo");
     bike->transform().setPosition({0, 0.5f, 0});
-    bike->addComponent<Rigidbody2D>()->setBodyType(BodyType2D::Kinematic);
+    bike->addComponent<Body2D>()->setBodyType(BodyType2D::Kinematic);
     SceneObject* man = s.createObject("katumies2");
     man->transform().setPosition({-0.5f, 1.5f, 0});
-    auto* body = man->addComponent<Rigidbody2D>();
+    auto* body = man->addComponent<Body2D>();
     body->setMass(0.5f);
     man->addComponent<BoxCollider2D>()->size = {0.4f, 1};
     man->addComponent<game::kyytilainen>();
-    auto* seat = bike->addComponent<HingeJoint2D>();
+    auto* seat = bike->addComponent<Hinge2D>();
     seat->connectedBody = body;
     seat->anchor = {-0.5f, 0.5f};
     seat->connectedAnchor = {0, -0.5f};
@@ -62,8 +62,8 @@ void passengerRide(Scene& s, const char* ground) {
     back->dampingRatio = 1;
     SceneObject* box = s.createObject("crate");
     box->transform().setPosition({0, 3, 0});
-    auto* held = box->addComponent<Rigidbody2D>();
-    auto* other = bike->addComponent<HingeJoint2D>();
+    auto* held = box->addComponent<Body2D>();
+    auto* other = bike->addComponent<Hinge2D>();
     other->connectedBody = held;
     other->anchor = {0, 2.5f};
 }
@@ -93,18 +93,18 @@ TEST(Passenger, TheFirstContactKnocksHimLooseHeavyUnderTheGround) {
     EXPECT_GT(steps, 15) << "hit by the bar, 4 m on at 0.2 m a step";
     EXPECT_LT(steps, 30);
     EXPECT_EQ(h.component<soundcount>("sound1")->records, 1);
-    auto* body = h.component<Rigidbody2D>("katumies2");
+    auto* body = h.component<Body2D>("katumies2");
     EXPECT_FLOAT_EQ(body->gravityScale(), 3);
     EXPECT_FLOAT_EQ(body->mass(), 3);
-    EXPECT_FLOAT_EQ(h.component<Rigidbody2D>("takarengas")->mass(), 3);
+    EXPECT_FLOAT_EQ(h.component<Body2D>("takarengas")->mass(), 3);
     EXPECT_EQ(h.find("katumies2")->transform().parent(), &h.find("Bottom")->transform());
     // His two joints are gone, the crate's hinge holds.
     h.frames(1);
     SceneObject* bike = h.find("mopo");
     EXPECT_EQ(bike->getComponents<SpringJoint2D>().size(), 0u);
-    ASSERT_EQ(bike->getComponents<HingeJoint2D>().size(), 1u);
-    EXPECT_TRUE(bike->getComponent<HingeJoint2D>()->isConnected());
-    EXPECT_EQ(bike->getComponent<HingeJoint2D>()->connectedBody->object().name, "crate");
+    ASSERT_EQ(bike->getComponents<Hinge2D>().size(), 1u);
+    EXPECT_TRUE(bike->getComponent<Hinge2D>()->isConnected());
+    EXPECT_EQ(bike->getComponent<Hinge2D>()->connectedBody->object().name, "crate");
 }
 
 TEST(Passenger, FallsFreeHearsNoSecondContactAndGoesAfterAHundredSteps) {

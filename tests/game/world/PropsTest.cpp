@@ -10,7 +10,7 @@
 #include "engine/app/Harness.hpp"
 #include "engine/core/Image.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
@@ -28,7 +28,7 @@ namespace {
 // "mopo" as a body moving along +X at `speed` km/h (its body at a third of that in m/s).
 void bikeAt(Scene& s, float kmh) {
     SceneObject* b = s.createObject("mopo");
-    auto* rb = b->addComponent<Rigidbody>();
+    auto* rb = b->addComponent<RigidBody>();
     rb->setUseGravity(false);
     rb->setVelocity({kmh / 3, 0, 0});
 }
@@ -38,7 +38,7 @@ SceneObject* animal(Scene& s) {
     SceneObject* a = s.createObject("animal");
     a->transform().setPosition({0, 5, 0});
     a->addComponent<SphereCollider>()->setRadius(0.3f);
-    auto* rb = a->addComponent<Rigidbody>();
+    auto* rb = a->addComponent<RigidBody>();
     rb->setUseGravity(false);
     a->addComponent<Animal>();
     return a;
@@ -52,7 +52,7 @@ TEST(FlyingAnimals, AStandingBikeGivesNoPushOnlyTheSpin) {
         animal<game::kissarigidbody>(s);
     });
     h.frames(2);
-    auto* rb = h.component<Rigidbody>("animal");
+    auto* rb = h.component<RigidBody>("animal");
     EXPECT_LT(rb->velocity().magnitude(), 1e-3f);
     EXPECT_GT(rb->angularVelocity().magnitude(), 1.0f);
     EXPECT_FALSE(rb->useGravity());
@@ -70,7 +70,7 @@ TEST(FlyingAnimals, TheCatIsKickedTenTimesHarderThanThePig) {
             else animal<game::possurigidbody>(s);
         });
         h.frames(2);
-        speeds[i++] = h.component<Rigidbody>("animal")->velocity().magnitude();
+        speeds[i++] = h.component<RigidBody>("animal")->velocity().magnitude();
     }
     EXPECT_GT(speeds[1], 0.01f);
     EXPECT_NEAR(speeds[0] / speeds[1], 10, 0.5f);
@@ -135,7 +135,7 @@ TEST(BreakingRack, CountsFortyStepsThenFourPartsFlyAndWoodBursts) {
     for (int i = 1; i <= 4; ++i) {
         SceneObject* p = r.h.find("part" + std::to_string(i));
         ASSERT_NE(p, nullptr);
-        EXPECT_NE(p->getComponent<Rigidbody>(), nullptr);
+        EXPECT_NE(p->getComponent<RigidBody>(), nullptr);
         EXPECT_FLOAT_EQ(p->getComponent<game::coinprefab>()->mytime, -299); // one step counted
     }
     EXPECT_NE(r.h.find("wood(Clone)"), nullptr);
@@ -169,7 +169,7 @@ TEST(Crane, DropsItsLoadOnce) {
     SceneObject* load = h.find("load");
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->transform().parent(), nullptr);
-    EXPECT_NE(load->getComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(load->getComponent<RigidBody>(), nullptr);
     h.component<game::nosturi>("crane")->kaantyy();
     EXPECT_EQ(load->getComponents<game::coinprefab>().size(), 1u);
 }

@@ -6,7 +6,7 @@
 
 #include "engine/app/Harness.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
 #include "game/world/templatepool.hpp"
@@ -33,7 +33,7 @@ struct Pool {
             SceneObject* plank = s.createObject("plank", root);
             plank->transform().setLocalPosition({0, 1, 0});
             plank->addComponent<BoxCollider>();
-            plank->addComponent<Rigidbody>()->setUseGravity(false);
+            plank->addComponent<RigidBody>()->setUseGravity(false);
             return root;
         });
         pool = h.component<game::templatepool>("templatepool");
@@ -73,7 +73,7 @@ TEST(TemplatePool, AParkedCopyComesBackAsTheTemplateMadeIt) {
     p.h.frames(2);
     // In the ride it was knocked about.
     Transform* plank = a->transform().find("plank");
-    auto* body = plank->object().getComponent<Rigidbody>();
+    auto* body = plank->object().getComponent<RigidBody>();
     body->setUseGravity(true);
     body->setVelocity({5, 5, 0});
     p.h.fixedSteps(10);

@@ -10,7 +10,7 @@
 #include "engine/app/Harness.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/world/normalcar.hpp"
@@ -34,7 +34,7 @@ SceneObject* laneCar(Scene& s, Vector3 at, const char* lane = "laneR1") {
     Scene::BuildScope scope(s);
     SceneObject* car = s.createObject("lanecar");
     car->transform().setPosition(at);
-    auto* rb = car->addComponent<Rigidbody>();
+    auto* rb = car->addComponent<RigidBody>();
     rb->setMass(1200);
     rb->setCenterOfMass({0, 0.3f, 0});
     car->addComponent<BoxCollider>()->setSize({1.8f, 0.8f, 4});

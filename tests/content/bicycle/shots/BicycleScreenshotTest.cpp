@@ -11,7 +11,7 @@
 #include "content/bicycle/Bicycle.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/store/Store.hpp"
 #include "game/bicycle/bicycle_code.hpp"
@@ -76,7 +76,7 @@ TEST(BicycleScreenshot, BehindSideAndFall) {
     in.setKey(Key::Q, false);
 
     // Into a log: the rider comes off.
-    auto* rb = bike->getComponent<Rigidbody>();
+    auto* rb = bike->getComponent<RigidBody>();
     rb->setPosition({0, 0.4f, 505});
     rb->setRotation(Quaternion::identity());
     rb->setVelocity({0, 0, 8});

@@ -10,15 +10,15 @@ namespace {
 using testing::box;
 using testing::ground;
 
-TEST(Rigidbody, FallsFreelyForOneSecond) {
+TEST(RigidBody, FallsFreelyForOneSecond) {
     Harness h([](Scene& s) {
         SceneObject* o = s.createObject("ball");
         o->transform().setPosition({0, 100, 0});
         o->addComponent<SphereCollider>();
-        o->addComponent<Rigidbody>();
+        o->addComponent<RigidBody>();
     });
     h.fixedSteps(50);
-    auto* rb = h.component<Rigidbody>("ball");
+    auto* rb = h.component<RigidBody>("ball");
     EXPECT_NEAR(rb->velocity().y, -9.81f, 1e-3f);
     // Semi-implicit steps fall a hair further than ½ g t².
     EXPECT_NEAR(h.find("ball")->transform().position().y, 100 - 0.5f * 9.81f, 0.12f);
@@ -27,13 +27,13 @@ TEST(Rigidbody, FallsFreelyForOneSecond) {
 
 // A spawner moves a new object, and its own start then turns the body: the body ends where the
 // object was moved to, turned, instead of back where it was made.
-TEST(Rigidbody, TurningTheBodyAfterMovingTheObjectKeepsTheMove) {
+TEST(RigidBody, TurningTheBodyAfterMovingTheObjectKeepsTheMove) {
     Harness h([](Scene& s) {
-        Rigidbody* rb = box(s, "crate", {0, 0, 0});
+        RigidBody* rb = box(s, "crate", {0, 0, 0});
         rb->setUseGravity(false);
     });
     h.fixedSteps(1);
-    auto* rb = h.component<Rigidbody>("crate");
+    auto* rb = h.component<RigidBody>("crate");
     Transform& t = h.find("crate")->transform();
     t.setPosition({5, 6, 7});
     rb->setRotation(Quaternion::euler(0, 30, 0));
@@ -48,7 +48,7 @@ TEST(Rigidbody, TurningTheBodyAfterMovingTheObjectKeepsTheMove) {
     EXPECT_LT(Quaternion::angle(t.rotation(), Quaternion::euler(0, 60, 0)), 0.01f);
 }
 
-TEST(Rigidbody, GravityOffKeepsItStill) {
+TEST(RigidBody, GravityOffKeepsItStill) {
     Harness h([](Scene& s) { box(s, "b", {0, 5, 0})->setUseGravity(false); });
     h.fixedSteps(20);
     EXPECT_EQ(h.find("b")->transform().position(), (Vector3{0, 5, 0}));
@@ -60,7 +60,7 @@ struct ModeCase {
     float expectedVz;  // after one step with mass 2, for a push of 10 along the body's forward
 };
 
-TEST(Rigidbody, ForceModesChangeVelocityAsTheirUnitsSay) {
+TEST(RigidBody, ForceModesChangeVelocityAsTheirUnitsSay) {
     // The body is turned 90° about Y, so its forward is world +X.
     const ModeCase cases[] = {
         {ForceMode::Force, false, 10 / 2.0f * 0.02f},   {ForceMode::Acceleration, false, 10 * 0.02f},
@@ -69,11 +69,11 @@ TEST(Rigidbody, ForceModesChangeVelocityAsTheirUnitsSay) {
     };
     for (const auto& c : cases) {
         Harness h([](Scene& s) {
-            Rigidbody* rb = box(s, "b", {0, 5, 0}, {1, 1, 1}, 2);
+            RigidBody* rb = box(s, "b", {0, 5, 0}, {1, 1, 1}, 2);
             rb->setUseGravity(false);
             rb->transform().setRotation(Quaternion::euler(0, 90, 0));
         });
-        auto* rb = h.component<Rigidbody>("b");
+        auto* rb = h.component<RigidBody>("b");
         if (c.relative) rb->addRelativeForce({0, 0, 10}, c.mode);
         else rb->addForce({10, 0, 0}, c.mode);
         h.fixedSteps(1);
@@ -85,18 +85,18 @@ TEST(Rigidbody, ForceModesChangeVelocityAsTheirUnitsSay) {
     }
 }
 
-TEST(Rigidbody, TorqueSpinsAboutTheAxisAndRelativeTorqueUsesOwnAxes) {
+TEST(RigidBody, TorqueSpinsAboutTheAxisAndRelativeTorqueUsesOwnAxes) {
     Harness h([](Scene& s) {
-        Rigidbody* a = box(s, "a", {0, 5, 0}, {1, 1, 1}, 6);
+        RigidBody* a = box(s, "a", {0, 5, 0}, {1, 1, 1}, 6);
         a->setUseGravity(false);
         a->setAngularDrag(0);
-        Rigidbody* b = box(s, "b", {5, 5, 0}, {1, 1, 1}, 6);
+        RigidBody* b = box(s, "b", {5, 5, 0}, {1, 1, 1}, 6);
         b->setUseGravity(false);
         b->setAngularDrag(0);
         b->transform().setRotation(Quaternion::euler(0, 0, 90));
     });
-    auto* a = h.component<Rigidbody>("a");
-    auto* b = h.component<Rigidbody>("b");
+    auto* a = h.component<RigidBody>("a");
+    auto* b = h.component<RigidBody>("b");
     // A unit cube of 6 kg has moments of 1 kg·m².
     EXPECT_NEAR(a->inertiaTensor().x, 1.0f, 1e-4f);
     a->addTorque({0, 2, 0}, ForceMode::Impulse);
@@ -107,15 +107,15 @@ TEST(Rigidbody, TorqueSpinsAboutTheAxisAndRelativeTorqueUsesOwnAxes) {
     EXPECT_NEAR(b->angularVelocity().x, 0.0f, 1e-3f);
 }
 
-TEST(Rigidbody, ConstraintsHoldABodyInAPlane) {
+TEST(RigidBody, ConstraintsHoldABodyInAPlane) {
     Harness h([](Scene& s) {
         ground(s);
         box(s, "step", {0, 0.5f, 0}, {2, 1, 2}, 0);  // mass 0: static
-        Rigidbody* rb = box(s, "b", {0.9f, 2, 0.3f}, {1, 1, 1}, 1);
-        rb->setConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
-                           RigidbodyConstraints::FreezeRotationY);
+        RigidBody* rb = box(s, "b", {0.9f, 2, 0.3f}, {1, 1, 1}, 1);
+        rb->setConstraints(BodyLocks::FreezePositionZ | BodyLocks::FreezeRotationX |
+                           BodyLocks::FreezeRotationY);
     });
-    auto* rb = h.component<Rigidbody>("b");
+    auto* rb = h.component<RigidBody>("b");
     rb->addForce({3, 0, 40}, ForceMode::Impulse);
     rb->addTorque({30, 30, 5}, ForceMode::Impulse);
     for (int i = 0; i < 150; ++i) {
@@ -130,25 +130,25 @@ TEST(Rigidbody, ConstraintsHoldABodyInAPlane) {
     EXPECT_GT(std::fabs(rb->angularVelocity().z) + std::fabs(h.find("b")->transform().right().y), 0.01f);
 
     // Removed constraints free the body again.
-    rb->setConstraints(RigidbodyConstraints::None);
+    rb->setConstraints(BodyLocks::None);
     rb->addForce({0, 0, 5}, ForceMode::VelocityChange);
     h.fixedSteps(5);
     EXPECT_GT(h.find("b")->transform().position().z, 0.5f);
 }
 
-TEST(Rigidbody, MassZeroIsStatic) {
+TEST(RigidBody, MassZeroIsStatic) {
     Harness h([](Scene& s) { box(s, "b", {0, 3, 0}, {1, 1, 1}, 0); });
-    auto* rb = h.component<Rigidbody>("b");
+    auto* rb = h.component<RigidBody>("b");
     rb->addForce({0, 100, 0}, ForceMode::VelocityChange);
     h.fixedSteps(10);
     EXPECT_EQ(h.find("b")->transform().position(), (Vector3{0, 3, 0}));
     EXPECT_EQ(rb->velocity(), Vector3{});
 }
 
-TEST(Rigidbody, NonFiniteInputIsRefusedWithOneWarning) {
+TEST(RigidBody, NonFiniteInputIsRefusedWithOneWarning) {
     auto run = [](bool poison) {
         Harness h([](Scene& s) { box(s, "b", {0, 3, 0}); });
-        auto* rb = h.component<Rigidbody>("b");
+        auto* rb = h.component<RigidBody>("b");
         for (int i = 0; i < 5; ++i) {
             if (poison) {
                 rb->addForce({NAN, 0, 0});
@@ -168,10 +168,10 @@ TEST(Rigidbody, NonFiniteInputIsRefusedWithOneWarning) {
     EXPECT_EQ(warnings, 4);  // one per kind of input, not one per call
 }
 
-TEST(Rigidbody, KinematicFollowsItsTransformAndPushes) {
+TEST(RigidBody, KinematicFollowsItsTransformAndPushes) {
     Harness h([](Scene& s) {
         ground(s);
-        Rigidbody* k = box(s, "pusher", {-3, 0.5f, 0}, {1, 1, 1}, 1);
+        RigidBody* k = box(s, "pusher", {-3, 0.5f, 0}, {1, 1, 1}, 1);
         k->setKinematic(true);
         box(s, "crate", {0, 0.5f, 0});
     });
@@ -184,10 +184,10 @@ TEST(Rigidbody, KinematicFollowsItsTransformAndPushes) {
     EXPECT_GT(h.find("crate")->transform().position().x, 1.4f);   // pushed ahead of it
 }
 
-TEST(Rigidbody, MovingTheTransformTeleportsADynamicBody) {
+TEST(RigidBody, MovingTheTransformTeleportsADynamicBody) {
     Harness h([](Scene& s) { box(s, "b", {0, 10, 0}); });
     h.fixedSteps(10);
-    auto* rb = h.component<Rigidbody>("b");
+    auto* rb = h.component<RigidBody>("b");
     float vy = rb->velocity().y;
     h.find("b")->transform().setPosition({5, 20, 0});
     h.fixedSteps(1);
@@ -195,12 +195,12 @@ TEST(Rigidbody, MovingTheTransformTeleportsADynamicBody) {
     EXPECT_NEAR(h.find("b")->transform().position().y, 20 + (vy - 9.81f * 0.02f) * 0.02f, 1e-4f);
 }
 
-TEST(Rigidbody, MovingTheCentreOfMassKeepsTheInertia) {
+TEST(RigidBody, MovingTheCentreOfMassKeepsTheInertia) {
     Harness h([](Scene& s) {
-        Rigidbody* rb = box(s, "b", {0, 5, 0}, {2, 1, 1}, 3);
+        RigidBody* rb = box(s, "b", {0, 5, 0}, {2, 1, 1}, 3);
         rb->setUseGravity(false);
     });
-    auto* rb = h.component<Rigidbody>("b");
+    auto* rb = h.component<RigidBody>("b");
     Vector3 before = rb->inertiaTensor();
     rb->setCenterOfMass({0.5f, 0, 0});
     h.fixedSteps(1);
@@ -217,14 +217,14 @@ TEST(Rigidbody, MovingTheCentreOfMassKeepsTheInertia) {
     EXPECT_NEAR(rb->angularVelocity().y, 0.5f / before.y, 1e-3f);
 }
 
-TEST(Rigidbody, DragSlowsBothMotions) {
+TEST(RigidBody, DragSlowsBothMotions) {
     Harness h([](Scene& s) {
-        Rigidbody* rb = box(s, "b", {0, 5, 0});
+        RigidBody* rb = box(s, "b", {0, 5, 0});
         rb->setUseGravity(false);
         rb->setDrag(1);
         rb->setAngularDrag(10);
     });
-    auto* rb = h.component<Rigidbody>("b");
+    auto* rb = h.component<RigidBody>("b");
     rb->setVelocity({10, 0, 0});
     rb->setAngularVelocity({0, 5, 0});
     h.fixedSteps(50);
@@ -232,13 +232,13 @@ TEST(Rigidbody, DragSlowsBothMotions) {
     EXPECT_LT(rb->angularVelocity().y, 0.01f);
 }
 
-TEST(Rigidbody, InterpolationDrawsBetweenSteps) {
+TEST(RigidBody, InterpolationDrawsBetweenSteps) {
     Harness h([](Scene& s) {
-        Rigidbody* rb = box(s, "b", {0, 5, 0});
+        RigidBody* rb = box(s, "b", {0, 5, 0});
         rb->setUseGravity(false);
-        rb->setInterpolation(RigidbodyInterpolation::Interpolate);
+        rb->setInterpolation(BodySmoothing::Interpolate);
     });
-    auto* rb = h.component<Rigidbody>("b");
+    auto* rb = h.component<RigidBody>("b");
     rb->setVelocity({1, 0, 0});
     h.frames(1, 0.02);   // one step: from 0 to 0.02
     h.frames(1, 0.01);   // no step: half way between the last two steps

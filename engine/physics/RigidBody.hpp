@@ -12,9 +12,9 @@ namespace engine {
 class PhysicsWorld;
 struct BodyData;
 
-class Rigidbody : public Component {
+class RigidBody : public Component {
 public:
-    ~Rigidbody() override;
+    ~RigidBody() override;
 
     // -- settings ------------------------------------------------------------------------------
     float mass() const { return mass_; }
@@ -27,11 +27,11 @@ public:
     void setUseGravity(bool on) { useGravity_ = on; }
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool on);
-    RigidbodyInterpolation interpolation() const { return interpolation_; }
-    void setInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
-    RigidbodyConstraints constraints() const { return constraints_; }
-    void setConstraints(RigidbodyConstraints c);
-    bool freezeRotation() const { return (constraints_ & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation; }
+    BodySmoothing interpolation() const { return interpolation_; }
+    void setInterpolation(BodySmoothing i) { interpolation_ = i; }
+    BodyLocks constraints() const { return constraints_; }
+    void setConstraints(BodyLocks c);
+    bool freezeRotation() const { return (constraints_ & BodyLocks::FreezeRotation) == BodyLocks::FreezeRotation; }
     void setFreezeRotation(bool on);
 
     // Centre of mass in the body's own space. Until it is set it follows the colliders. Moving it
@@ -113,8 +113,8 @@ private:
 
     float mass_ = 1.0f, drag_ = 0.0f, angularDrag_ = 0.05f;
     bool useGravity_ = true, kinematic_ = false;
-    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
-    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    BodySmoothing interpolation_ = BodySmoothing::None;
+    BodyLocks constraints_ = BodyLocks::None;
     Vector3 centerOfMass_, inertia_{1, 1, 1};
     bool customCenter_ = false, customInertia_ = false;
 

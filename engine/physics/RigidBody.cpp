@@ -1,4 +1,4 @@
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/RigidBody.hpp"
 
 #include <cmath>
 
@@ -9,50 +9,50 @@
 
 namespace engine {
 
-Rigidbody::~Rigidbody() {
+RigidBody::~RigidBody() {
     if (registered_ && world_) world_->remove(*this);
 }
 
-void Rigidbody::onCreated() {
+void RigidBody::onCreated() {
     if (object().activeInHierarchy()) physics().add(*this);
 }
-void Rigidbody::onObjectActivated() { physics().add(*this); }
-void Rigidbody::onObjectDeactivated() {
+void RigidBody::onObjectActivated() { physics().add(*this); }
+void RigidBody::onObjectDeactivated() {
     if (world_) world_->remove(*this);
 }
-void Rigidbody::onComponentDestroy() {
+void RigidBody::onComponentDestroy() {
     if (world_) world_->remove(*this);
 }
 
-bool Rigidbody::accept(Vector3 v, const char* what) {
+bool RigidBody::accept(Vector3 v, const char* what) {
     if (v.isFinite()) return true;
     context().log->warningOnce(std::string("physics-nan:") + what + ":" + object().name,
                                std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
     return false;
 }
 
-bool Rigidbody::accept(Quaternion q, const char* what) {
+bool RigidBody::accept(Quaternion q, const char* what) {
     if (q.isFinite() && Quaternion::dot(q, q) > 1e-12f) return true;
     context().log->warningOnce(std::string("physics-nan:") + what + ":" + object().name,
                                std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
     return false;
 }
 
-void Rigidbody::settle() const {
+void RigidBody::settle() const {
     if (world_) world_->settle();
 }
 
 static bool finite(float v) { return std::isfinite(v); }
 
 // Mass, inertia or pose changed: the mirrored inverse mass and inertia follow.
-void Rigidbody::changed() {
+void RigidBody::changed() {
     bool moving = !kinematic_ && mass_ > 0;
     invMass_ = moving ? 1.0f / mass_ : 0.0f;
     Vector3 inv = moving ? Vector3{1.0f / inertia_.x, 1.0f / inertia_.y, 1.0f / inertia_.z} : Vector3{};
     physics::rotatedDiagonal(rotation_, inv, invInertiaWorld_);
 }
 
-void Rigidbody::setMass(float kg) {
+void RigidBody::setMass(float kg) {
     if (!finite(kg)) {
         accept(Vector3{kg, 0, 0}, "mass");
         return;
@@ -65,16 +65,16 @@ void Rigidbody::setMass(float kg) {
     if (world_) world_->refreshBody(*this);
 }
 
-void Rigidbody::setDrag(float d) {
+void RigidBody::setDrag(float d) {
     if (finite(d)) drag_ = d < 0 ? 0 : d;
     else accept(Vector3{d, 0, 0}, "drag");
 }
-void Rigidbody::setAngularDrag(float d) {
+void RigidBody::setAngularDrag(float d) {
     if (finite(d)) angularDrag_ = d < 0 ? 0 : d;
     else accept(Vector3{d, 0, 0}, "angular drag");
 }
 
-void Rigidbody::setKinematic(bool on) {
+void RigidBody::setKinematic(bool on) {
     if (kinematic_ == on) return;
     kinematic_ = on;
     if (!on) velocity_ = angularVelocity_ = {};
@@ -82,28 +82,28 @@ void Rigidbody::setKinematic(bool on) {
     if (world_) world_->refreshBody(*this);
 }
 
-void Rigidbody::setConstraints(RigidbodyConstraints c) {
-    constraints_ = c & RigidbodyConstraints::FreezeAll;
+void RigidBody::setConstraints(BodyLocks c) {
+    constraints_ = c & BodyLocks::FreezeAll;
     velocity_ = Vector3::scale(velocity_, linearFactor());
     angularVelocity_ = Vector3::scale(angularVelocity_, angularFactor());
 }
 
-void Rigidbody::setFreezeRotation(bool on) {
-    setConstraints(on ? constraints_ | RigidbodyConstraints::FreezeRotation : constraints_ & ~RigidbodyConstraints::FreezeRotation);
+void RigidBody::setFreezeRotation(bool on) {
+    setConstraints(on ? constraints_ | BodyLocks::FreezeRotation : constraints_ & ~BodyLocks::FreezeRotation);
 }
 
-Vector3 Rigidbody::linearFactor() const {
-    auto f = [this](RigidbodyConstraints c) { return any(constraints_ & c) ? 0.0f : 1.0f; };
-    return {f(RigidbodyConstraints::FreezePositionX), f(RigidbodyConstraints::FreezePositionY),
-            f(RigidbodyConstraints::FreezePositionZ)};
+Vector3 RigidBody::linearFactor() const {
+    auto f = [this](BodyLocks c) { return any(constraints_ & c) ? 0.0f : 1.0f; };
+    return {f(BodyLocks::FreezePositionX), f(BodyLocks::FreezePositionY),
+            f(BodyLocks::FreezePositionZ)};
 }
-Vector3 Rigidbody::angularFactor() const {
-    auto f = [this](RigidbodyConstraints c) { return any(constraints_ & c) ? 0.0f : 1.0f; };
-    return {f(RigidbodyConstraints::FreezeRotationX), f(RigidbodyConstraints::FreezeRotationY),
-            f(RigidbodyConstraints::FreezeRotationZ)};
+Vector3 RigidBody::angularFactor() const {
+    auto f = [this](BodyLocks c) { return any(constraints_ & c) ? 0.0f : 1.0f; };
+    return {f(BodyLocks::FreezeRotationX), f(BodyLocks::FreezeRotationY),
+            f(BodyLocks::FreezeRotationZ)};
 }
 
-void Rigidbody::setCenterOfMass(Vector3 local) {
+void RigidBody::setCenterOfMass(Vector3 local) {
     if (!accept(local, "centre of mass")) return;
     // The inertia stays as it was: only the point the body turns about moves.
     customCenter_ = true;
@@ -116,17 +116,17 @@ void Rigidbody::setCenterOfMass(Vector3 local) {
     if (world_) world_->refreshBody(*this);
 }
 
-void Rigidbody::resetCenterOfMass() {
+void RigidBody::resetCenterOfMass() {
     customCenter_ = false;
     if (world_) world_->rebuildBody(*this);
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const {
+Vector3 RigidBody::worldCenterOfMass() const {
     settle();
     followMovedTransform();
     return position_ + rotation_ * centerOfMass_; }
 
-void Rigidbody::setInertiaTensor(Vector3 moments) {
+void RigidBody::setInertiaTensor(Vector3 moments) {
     if (!accept(moments, "inertia tensor")) return;
     customInertia_ = true;
     inertia_ = Vector3::max(moments, Vector3::one() * 1e-6f);
@@ -134,33 +134,33 @@ void Rigidbody::setInertiaTensor(Vector3 moments) {
     if (world_) world_->refreshBody(*this);
 }
 
-void Rigidbody::resetInertiaTensor() {
+void RigidBody::resetInertiaTensor() {
     customInertia_ = false;
     if (world_) world_->rebuildBody(*this);
 }
 
-void Rigidbody::setVelocity(Vector3 v) {
+void RigidBody::setVelocity(Vector3 v) {
     if (accept(v, "velocity")) velocity_ = Vector3::scale(v, linearFactor());
 }
-void Rigidbody::setAngularVelocity(Vector3 w) {
+void RigidBody::setAngularVelocity(Vector3 w) {
     if (accept(w, "angular velocity")) angularVelocity_ = Vector3::scale(w, angularFactor());
 }
 
-void Rigidbody::followMovedTransform() const {
+void RigidBody::followMovedTransform() const {
     if (!isDynamic() || poseRequested_) return;
     const Transform& t = transform();
     Vector3 tp = t.position();
     Quaternion tq = t.rotation();
     if (tp == writtenPosition_ && tq == writtenRotation_) return;
     // Reads stay const to callers; the pose they see is the one the next step would adopt anyway.
-    auto& self = const_cast<Rigidbody&>(*this);
+    auto& self = const_cast<RigidBody&>(*this);
     self.position_ = self.requestedPosition_ = self.writtenPosition_ = tp;
     self.rotation_ = self.requestedRotation_ = self.writtenRotation_ = tq;
     self.poseRequested_ = true;
     self.changed();
 }
 
-void Rigidbody::setPosition(Vector3 p) {
+void RigidBody::setPosition(Vector3 p) {
     if (!accept(p, "position")) return;
     followMovedTransform();
     requestedPosition_ = p;
@@ -170,7 +170,7 @@ void Rigidbody::setPosition(Vector3 p) {
     position_ = p;
     showRequestedPose();
 }
-void Rigidbody::setRotation(Quaternion q) {
+void RigidBody::setRotation(Quaternion q) {
     if (!accept(q, "rotation")) return;
     followMovedTransform();
     requestedRotation_ = q.normalized();
@@ -184,29 +184,29 @@ void Rigidbody::setRotation(Quaternion q) {
 // A teleported dynamic body is there at once: its object moves now, so that what reads the
 // transform before the next step (another frame's update, the camera, the children) agrees with
 // the body. Without this, two frames between steps would each correct the same stale pose.
-void Rigidbody::showRequestedPose() {
+void RigidBody::showRequestedPose() {
     if (!isDynamic()) return;
     Transform& t = transform();
     t.setPositionAndRotation(requestedPosition_, requestedRotation_);
     writtenPosition_ = t.position();
     writtenRotation_ = t.rotation();
 }
-void Rigidbody::movePosition(Vector3 p) { setPosition(p); }
-void Rigidbody::moveRotation(Quaternion q) { setRotation(q); }
+void RigidBody::movePosition(Vector3 p) { setPosition(p); }
+void RigidBody::moveRotation(Quaternion q) { setRotation(q); }
 
-bool Rigidbody::transformMoved() const {
+bool RigidBody::transformMoved() const {
     if (!registered_) return false;
     const Transform& t = transform();
     return !(t.position() == writtenPosition_) || !(t.rotation() == writtenRotation_);
 }
 
-Vector3 Rigidbody::pointVelocity(Vector3 worldPoint) const {
+Vector3 RigidBody::pointVelocity(Vector3 worldPoint) const {
     return velocity_ + Vector3::cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
-Vector3 Rigidbody::mulInvInertia(Vector3 v) const { return physics::mul3(invInertiaWorld_, v); }
+Vector3 RigidBody::mulInvInertia(Vector3 v) const { return physics::mul3(invInertiaWorld_, v); }
 
-void Rigidbody::addForce(Vector3 f, ForceMode mode) {
+void RigidBody::addForce(Vector3 f, ForceMode mode) {
     if (!accept(f, "force")) return;
     settle();
     switch (mode) {
@@ -217,11 +217,11 @@ void Rigidbody::addForce(Vector3 f, ForceMode mode) {
     }
 }
 
-void Rigidbody::addRelativeForce(Vector3 f, ForceMode mode) {
+void RigidBody::addRelativeForce(Vector3 f, ForceMode mode) {
     if (accept(f, "force")) addForce(rotation() * f, mode);
 }
 
-void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
+void RigidBody::addTorque(Vector3 t, ForceMode mode) {
     if (!accept(t, "torque")) return;
     settle();
     switch (mode) {
@@ -232,11 +232,11 @@ void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
     }
 }
 
-void Rigidbody::addRelativeTorque(Vector3 t, ForceMode mode) {
+void RigidBody::addRelativeTorque(Vector3 t, ForceMode mode) {
     if (accept(t, "torque")) addTorque(rotation() * t, mode);
 }
 
-void Rigidbody::addForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode) {
+void RigidBody::addForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode) {
     if (!accept(f, "force") || !accept(worldPoint, "force position")) return;
     addForce(f, mode);
     Vector3 torque = Vector3::cross(worldPoint - worldCenterOfMass(), f);
@@ -244,7 +244,7 @@ void Rigidbody::addForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode
     addTorque(torque, mode);
 }
 
-float Rigidbody::inverseMassAlong(Vector3 point, Vector3 dir) const {
+float RigidBody::inverseMassAlong(Vector3 point, Vector3 dir) const {
     Vector3 r = point - worldCenterOfMass();
     Vector3 lf = linearFactor(), af = angularFactor();
     Vector3 dv = Vector3::scale(dir, lf) * invMass_;
@@ -252,7 +252,7 @@ float Rigidbody::inverseMassAlong(Vector3 point, Vector3 dir) const {
     return Vector3::dot(dir, dv + Vector3::cross(dw, r));
 }
 
-void Rigidbody::applyImpulseNow(Vector3 impulse, Vector3 point) {
+void RigidBody::applyImpulseNow(Vector3 impulse, Vector3 point) {
     if (!isDynamic()) return;
     Vector3 r = point - worldCenterOfMass();
     Vector3 j = Vector3::scale(impulse, linearFactor());
