@@ -29,7 +29,9 @@ public:
         store.reset();
         fs::remove_all(dir_);
     }
-    std::unique_ptr<engine::Store>& open() { return store = engine::openSqliteStore((dir_ / "progress.db").string(), log_); }
+    std::unique_ptr<engine::Store>& open() {
+        return store = engine::openSqliteStore((dir_ / "progress.db").string(), log_);
+    }
     std::unique_ptr<engine::Store> store;
 
 private:
@@ -46,7 +48,8 @@ std::vector<std::string> gameKeys(int n) {
 
 void fill(engine::Store& s, const std::vector<std::string>& keys) {
     std::vector<engine::StoreEntry> all;
-    for (size_t i = 0; i < keys.size(); ++i) all.push_back({keys[i], engine::ValueKind::Int, static_cast<int>(i), 0, {}});
+    for (size_t i = 0; i < keys.size(); ++i)
+        all.push_back({keys[i], engine::ValueKind::Int, static_cast<int>(i), 0, {}});
     s.replaceAll(all);
 }
 
@@ -119,7 +122,9 @@ std::string progressText(int n) {
         const int k = static_cast<int>((static_cast<long long>(i) * 7919) % n);
         engine::StoreEntry e;
         e.key = std::string("6969positionx").append(std::to_string(k));
-        e.kind = k % 3 == 0 ? engine::ValueKind::Int : k % 3 == 1 ? engine::ValueKind::Float : engine::ValueKind::String;
+        e.kind = k % 3 == 0   ? engine::ValueKind::Int
+                 : k % 3 == 1 ? engine::ValueKind::Float
+                              : engine::ValueKind::String;
         e.i = k;
         e.f = static_cast<float>(k) + 0.5f;
         if (e.kind == engine::ValueKind::String) e.s = std::string("v").append(std::to_string(k));

@@ -11,9 +11,9 @@ using namespace engine;
 
 namespace {
 
-const char* kBones[] = {" Pelvis", " R Thigh", " R Calf", " R Foot", " L Thigh", " L Calf", " L Foot",
-                        " Spine", " R UpperArm", " R ForeArm", " R Hand", " L UpperArm", " L ForeArm", " L Hand",
-                        " Head"};
+const char* kBones[] = {" Pelvis", " R Thigh",    " R Calf",    " R Foot",     " L Thigh",
+                        " L Calf", " L Foot",     " Spine",     " R UpperArm", " R ForeArm",
+                        " R Hand", " L UpperArm", " L ForeArm", " L Hand",     " Head"};
 
 std::shared_ptr<AnimationClip> sway(const char* name, float amount) {
     auto c = std::make_shared<AnimationClip>(name, 1.0f, true);
@@ -87,6 +87,12 @@ void BM_AnimateRiders(benchmark::State& state) {
     state.counters["riders/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * riders, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AnimateRiders)->ArgNames({"riders", "ik"})->Args({4, 0})->Args({4, 1})->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimateRiders)
+    ->ArgNames({"riders", "ik"})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

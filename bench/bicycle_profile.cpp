@@ -10,8 +10,8 @@
 #include "content/bicycle/Bicycle.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/scene/Scene.hpp"
-#include "game/bicycle/bicycle_code.hpp"
 #include "engine/store/Store.hpp"
+#include "game/bicycle/bicycle_code.hpp"
 
 // Outside any namespace and never inlined, so the profiler finds it by this name.
 extern "C" __attribute__((noinline)) void bicycleFrames(engine::Runtime* rt, int frames) {

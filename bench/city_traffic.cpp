@@ -69,7 +69,8 @@ void BM_CityTraffic(benchmark::State& state) {
     }
     state.counters["game_per_wall"] = simulated / wall;
     state.counters["allocs_per_step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / static_cast<double>(state.iterations());
+    state.counters["allocating_frames"] =
+        static_cast<double>(allocatingFrames) / static_cast<double>(state.iterations());
     state.counters["metres_per_run"] = ridden / static_cast<double>(state.iterations());
     state.counters["us_per_step"] = steps ? wall * 1e6 / static_cast<double>(steps) : 0.0;
 }

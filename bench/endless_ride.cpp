@@ -10,14 +10,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <algorithm>
-#include <fcntl.h>
 
 #include "apps/wheelie/AllocationCounter.hpp"
 #include "apps/wheelie/Autopilot.hpp"
@@ -77,7 +77,8 @@ void BM_EndlessTenMinutes(benchmark::State& state) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const std::uint64_t steps = static_cast<std::uint64_t>(rt.time().fixedStepCount() - s0);
         state.counters["game_per_wall"] = 540.0 / wall;
-        state.counters["allocs_per_step"] = static_cast<double>(wheelie::allocationCount() - a0) / static_cast<double>(steps);
+        state.counters["allocs_per_step"] =
+            static_cast<double>(wheelie::allocationCount() - a0) / static_cast<double>(steps);
         state.counters["rss_1min_MB"] = rssAtOne;
         state.counters["rss_10min_MB"] = rssMegabytes();
         state.counters["bike_x"] = rt.scene().find("mopo") ? rt.scene().find("mopo")->transform().position().x : 0;
@@ -160,8 +161,8 @@ void BM_EndlessReplayMinuteProgram(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / "bench_endless_program";
     fs::create_directories(dir);
     const std::string file = (dir / "minute.rec").string();
-    if (!runGame({WHEELIE_BINARY, "--headless", "--profile", (dir / "p").string(), "--mode", "endless", "--autopilot", "auto",
-                  "--seconds", "60", "--record", file})) {
+    if (!runGame({WHEELIE_BINARY, "--headless", "--profile", (dir / "p").string(), "--mode", "endless", "--autopilot",
+                  "auto", "--seconds", "60", "--record", file})) {
         state.SkipWithError("the game could not record the ride");
         return;
     }

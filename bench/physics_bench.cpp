@@ -65,8 +65,7 @@ void bike(Scene& s) {
     body->setCenter({0, 0.5f, 0});
     auto* rb = root->addComponent<RigidBody>();
     rb->setMass(1000);
-    rb->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezeRotationY |
-                       BodyLocks::FreezeRotationZ);
+    rb->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezeRotationY | BodyLocks::FreezeRotationZ);
     const char* names[2] = {"WheelFrontWheelCollider", "WheelBackWheelCollider"};
     for (int i = 0; i < 2; ++i) {
         SceneObject* w = s.createObject(names[i], root);

@@ -19,8 +19,7 @@ void showcaseFrames(benchmark::State& state) {
         return;
     }
     h.frames(10); // warm-up: meshes and textures uploaded
-    for (auto _ : state)
-        h.frames(1);
+    for (auto _ : state) h.frames(1);
     state.SetItemsProcessed(state.iterations());
     state.counters["width"] = h.runtime.renderer().width();
     state.counters["height"] = h.runtime.renderer().height();

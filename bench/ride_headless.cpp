@@ -59,7 +59,7 @@ struct Ride {
 // With `touches` the box collides with the track as the bike's body does (Bullet then tests the
 // pair every step, as it does for the bike); without, only its rays meet the track.
 class Probe {
-  public:
+public:
     explicit Probe(bool touches) : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
         world_.setGravity({0, -9.81f, 0});
         // The track never moves: asleep, Bullet leaves its bounds alone every step, as the game's
@@ -94,8 +94,7 @@ class Probe {
         // Side-on, as the ride: it moves in the course's plane and pitches only.
         body_->setLinearFactor({1, 1, 0});
         body_->setAngularFactor({0, 0, 1});
-        world_.addRigidBody(body_.get(), btBroadphaseProxy::DefaultFilter,
-                            touches ? btBroadphaseProxy::AllFilter : 0);
+        world_.addRigidBody(body_.get(), btBroadphaseProxy::DefaultFilter, touches ? btBroadphaseProxy::AllFilter : 0);
     }
     ~Probe() {
         world_.removeRigidBody(body_.get());
@@ -124,7 +123,7 @@ class Probe {
     }
     float distance() const { return body_->getWorldTransform().getOrigin().x(); }
 
-  private:
+private:
     static constexpr float kMass = 150, kReach = 0.8f, kSpring = 12000, kDamper = 1500, kDrive = 2500,
                            kCruise = 19.5f; // m/s, about level 1's top speed on bike 0
 
@@ -137,7 +136,8 @@ class Probe {
         profile.push_back({pts[from].s, low - 4});
         MeshPtr shape = meshes::extrude(profile, 30);
         auto chunk = std::make_unique<Chunk>();
-        for (const Vertex& v : shape->vertices) chunk->vertices.insert(chunk->vertices.end(), {v.position.x, v.position.y, v.position.z});
+        for (const Vertex& v : shape->vertices)
+            chunk->vertices.insert(chunk->vertices.end(), {v.position.x, v.position.y, v.position.z});
         for (auto ix : shape->submeshes[0]) chunk->indices.push_back(static_cast<int>(ix));
         btIndexedMesh m;
         m.m_numTriangles = static_cast<int>(chunk->indices.size() / 3);

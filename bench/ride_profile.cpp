@@ -59,9 +59,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 // Outside any namespace and never inlined, so the profiler finds it by this name.
-extern "C" __attribute__((noinline)) void rideFrames(engine::Runtime* rt, int frames) {
-    rt->runFrames(frames, 0.02);
-}
+extern "C" __attribute__((noinline)) void rideFrames(engine::Runtime* rt, int frames) { rt->runFrames(frames, 0.02); }
 
 int main(int argc, char** argv) {
     const bool allocations = argc > 1 && std::strcmp(argv[1], "--allocations") == 0;

@@ -41,7 +41,8 @@ void BM_FrameLoop(benchmark::State& state) {
     Harness h([&](Scene& s) { buildWorld(s, behaviours, routines); });
     h.frames(2);
     for (auto _ : state) h.frames(1, 1.0 / 60.0);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameLoop)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
 

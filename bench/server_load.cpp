@@ -51,7 +51,8 @@ void load(benchmark::State& state, const std::string& where) {
     std::vector<ClientResult> results(static_cast<std::size_t>(clients));
     for (int i = 0; i < clients; ++i) {
         httplib::Client c("127.0.0.1", srv.port());
-        auto r = c.Post("/v1/signin", json{{"title", "wheelie"}, {"name", "bench" + std::to_string(i)}}.dump(), "application/json");
+        auto r = c.Post("/v1/signin", json{{"title", "wheelie"}, {"name", "bench" + std::to_string(i)}}.dump(),
+                        "application/json");
         if (!r || r->status != 200) {
             state.SkipWithError("sign-up failed");
             return;
@@ -78,11 +79,13 @@ void load(benchmark::State& state, const std::string& where) {
                     bool ok;
                     if (n % 2 == 0) {
                         ++value;
-                        auto r = c.Post("/v1/stats", h, json{{"statistics", {{{"name", "distance"}, {"value", value}}}}}.dump(),
+                        auto r = c.Post("/v1/stats", h,
+                                        json{{"statistics", {{{"name", "distance"}, {"value", value}}}}}.dump(),
                                         "application/json");
                         ok = r && r->status == 200;
                         if (!ok && shown++ < 5)
-                            std::fprintf(stderr, "post failed: %s\n", r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
+                            std::fprintf(stderr, "post failed: %s\n",
+                                         r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
                         if (ok) {
                             ++me.accepted;
                             me.lastValue = value;
@@ -91,7 +94,8 @@ void load(benchmark::State& state, const std::string& where) {
                         auto r = c.Get("/v1/boards/distance?start=0&max=50");
                         ok = r && r->status == 200;
                         if (!ok && shown++ < 5)
-                            std::fprintf(stderr, "read failed: %s\n", r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
+                            std::fprintf(stderr, "read failed: %s\n",
+                                         r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
                         if (ok) ++me.reads;
                     }
                     if (!ok) ++me.errors;
@@ -117,7 +121,9 @@ void load(benchmark::State& state, const std::string& where) {
         if (stored != r.lastValue) ++lost;
     }
     std::sort(all.begin(), all.end());
-    auto pct = [&](double p) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * static_cast<double>(all.size() - 1))]; };
+    auto pct = [&](double p) {
+        return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * static_cast<double>(all.size() - 1))];
+    };
     state.counters["req_per_s"] = static_cast<double>(all.size()) / seconds;
     state.counters["p50_ms"] = pct(0.50);
     state.counters["p99_ms"] = pct(0.99);

@@ -17,15 +17,15 @@ static std::string named(const char* prefix, int i) {
 static void garage(Scene& s, int shown) {
     ui::canvas(s);
     for (int p = 0; p < 20; ++p) {
-        auto* panel = ui::image(s, named("panel", p), s.find("Canvas"), {0, 0}, {1200, 680},
-                                Color(0.1f, 0.1f, 0.1f, 0.8f));
+        auto* panel =
+            ui::image(s, named("panel", p), s.find("Canvas"), {0, 0}, {1200, 680}, Color(0.1f, 0.1f, 0.1f, 0.8f));
         // Panels that are not shown wait at x = 9990, as the garage menus do.
         if (p >= shown) panel->transform().setLocalPosition({9990, 150, 0});
         for (int b = 0; b < 24; ++b) {
             std::string label = "Upgrade ";
             label += std::to_string(b);
-            ui::button(s, named("b", b), &panel->object(), {-450.0f + (b % 6) * 180, 250.0f - (b / 6) * 150},
-                       {160, 80}, label);
+            ui::button(s, named("b", b), &panel->object(), {-450.0f + (b % 6) * 180, 250.0f - (b / 6) * 150}, {160, 80},
+                       label);
         }
     }
 }
@@ -54,6 +54,7 @@ static void BM_Mix32Voices(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     // Share of the device's time spent mixing: 1024 frames last 1024 / 44100 s.
-    state.counters["realtime_share"] = benchmark::Counter(1024.0 / ms.sampleRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["realtime_share"] = benchmark::Counter(
+        1024.0 / ms.sampleRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Mix32Voices)->Unit(benchmark::kMicrosecond);

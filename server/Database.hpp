@@ -20,7 +20,7 @@ struct DatabaseError : std::runtime_error {
 struct AccountRecord {
     std::int64_t id = 0;
     std::string name;
-    std::string secretHash; // hex SHA-256 of the secret; the secret itself is never stored
+    std::string secretHash;   // hex SHA-256 of the secret; the secret itself is never stored
     std::int64_t updates = 0; // statistic values accepted for this account, ever
 };
 

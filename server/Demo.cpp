@@ -8,7 +8,8 @@ namespace server {
 
 int seedDemo(Database& db, unsigned seed) {
     if (db.accountCount() > 0) return 0;
-    static const char* first[] = {"Zodi", "Rudaze", "Mako", "Tiki", "Vroom", "Kaasu", "Nitro", "Pyry", "Sisu", "Jalo", "Rally", "Moto"};
+    static const char* first[] = {"Zodi",  "Rudaze", "Mako", "Tiki", "Vroom", "Kaasu",
+                                  "Nitro", "Pyry",   "Sisu", "Jalo", "Rally", "Moto"};
     static const char* last[] = {"rider", "wheels", "pro", "kid", "ace", "fox", "storm", "jet"};
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };

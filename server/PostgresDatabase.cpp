@@ -34,7 +34,8 @@ public:
             throw DatabaseError("postgresql: cannot connect: " + trim(why));
         }
         // Notices (such as "relation already exists, skipping") are not the server's business.
-        PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            c_, [](void*, const char*) {}, nullptr);
     }
     ~Connection() { PQfinish(c_); }
     Connection(const Connection&) = delete;
@@ -45,7 +46,8 @@ public:
         if (PQstatus(c_) != CONNECTION_OK) PQreset(c_);
         std::vector<const char*> values;
         for (const std::string& p : params) values.push_back(p.c_str());
-        PGresult* r = PQexecParams(c_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        PGresult* r =
+            PQexecParams(c_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
         ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             std::string why = PQresultErrorMessage(r);
@@ -89,13 +91,15 @@ public:
 
     std::int64_t createAccount(const std::string& name, const std::string& secretHash) override {
         auto c = take();
-        Result r = c.conn->run("INSERT INTO accounts (name, secret_hash) VALUES ($1, $2) RETURNING id", {name, secretHash});
+        Result r =
+            c.conn->run("INSERT INTO accounts (name, secret_hash) VALUES ($1, $2) RETURNING id", {name, secretHash});
         return r.integer(0, 0);
     }
 
     std::optional<AccountRecord> findAccount(std::int64_t id) override {
         auto c = take();
-        Result r = c.conn->run("SELECT id, name, secret_hash, updates FROM accounts WHERE id = $1", {std::to_string(id)});
+        Result r =
+            c.conn->run("SELECT id, name, secret_hash, updates FROM accounts WHERE id = $1", {std::to_string(id)});
         if (r.rows() == 0) return std::nullopt;
         return AccountRecord{r.integer(0, 0), r.text(0, 1), r.text(0, 2), r.integer(0, 3)};
     }
@@ -121,8 +125,7 @@ public:
         } catch (...) {
             try {
                 c.conn->run("ROLLBACK");
-            } catch (...) {
-            }
+            } catch (...) {}
             throw;
         }
     }
@@ -153,7 +156,8 @@ public:
                                "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
                                "WHERE s.statistic = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3",
                                {statistic, std::to_string(max), std::to_string(start)});
-        for (int i = 0; i < r.rows(); ++i) page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2), r.text(i, 3) == "t"});
+        for (int i = 0; i < r.rows(); ++i)
+            page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2), r.text(i, 3) == "t"});
         return page;
     }
 
@@ -173,8 +177,7 @@ public:
         } catch (...) {
             try {
                 c.conn->run("ROLLBACK");
-            } catch (...) {
-            }
+            } catch (...) {}
             throw;
         }
     }

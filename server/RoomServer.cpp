@@ -81,7 +81,7 @@ struct Session {
     std::string name;
     std::int64_t account = 0;
     std::int64_t resume = 0;
-    std::string room; // empty: in the lobby
+    std::string room;   // empty: in the lobby
     bool lossy = false; // this line has lost packets: race times get room for resends
 };
 
@@ -284,7 +284,8 @@ struct RoomServer::Impl {
             else {
                 // Plays on, without rating points; the player is told why.
                 ++stats.refused;
-                send(s.peer, rp::encode(rp::Refused{rp::Refusal::BadValue, "The account could not be proven: racing without rating points."}));
+                send(s.peer, rp::encode(rp::Refused{rp::Refusal::BadValue,
+                                                    "The account could not be proven: racing without rating points."}));
             }
         }
         // A returning player whose place is still held gets it back, with its properties.
@@ -534,7 +535,8 @@ struct RoomServer::Impl {
                 // On a line that loses packets either message may have come only on a resend,
                 // each a round-trip timeout or more later.
                 std::int64_t rtt = s.peer->roundTripTime;
-                std::int64_t resend = s.peer->roundTripTime + 4 * static_cast<std::int64_t>(s.peer->roundTripTimeVariance);
+                std::int64_t resend =
+                    s.peer->roundTripTime + 4 * static_cast<std::int64_t>(s.peer->roundTripTimeVariance);
                 s.lossy = s.lossy || s.peer->packetLoss > 0 || s.peer->packetsLost > 0;
                 std::int64_t late = rtt + config.timeSlackMs + (s.lossy ? config.resendAllowance * resend : 0);
                 bool fits = elapsed >= 0 && !r->ended && me->score == 0 && m.timeMs > 0 &&
@@ -600,8 +602,7 @@ struct RoomServer::Impl {
         // A line that has been silent this long is gone, whatever ENet still hopes.
         std::vector<ENetPeer*> silent;
         for (auto& [peer, s] : sessions)
-            if (silentLine(host->serviceTime, peer->lastReceiveTime))
-                silent.push_back(peer);
+            if (silentLine(host->serviceTime, peer->lastReceiveTime)) silent.push_back(peer);
         for (ENetPeer* peer : silent) {
             config.log("player " + std::to_string(sessions[peer].id) + ": nothing heard for " +
                        std::to_string(rp::SilentLineMs) + " ms; the line is taken for lost");

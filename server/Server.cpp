@@ -37,7 +37,8 @@ void refuse(httplib::Response& res, const Refusal& r) {
 
 json parseBody(const httplib::Request& req) {
     if (req.body.size() > protocol::MaxBodyBytes)
-        throw Refusal{413, "body_too_large", "request body is over " + std::to_string(protocol::MaxBodyBytes) + " bytes"};
+        throw Refusal{413, "body_too_large",
+                      "request body is over " + std::to_string(protocol::MaxBodyBytes) + " bytes"};
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) throw Refusal{400, "bad_json", "request body is not a JSON object"};
     return body;
@@ -45,7 +46,8 @@ json parseBody(const httplib::Request& req) {
 
 std::string stringField(const json& body, const char* field) {
     auto it = body.find(field);
-    if (it == body.end() || !it->is_string()) throw Refusal{400, "bad_request", std::string("'") + field + "' must be a string"};
+    if (it == body.end() || !it->is_string())
+        throw Refusal{400, "bad_request", std::string("'") + field + "' must be a string"};
     return it->get<std::string>();
 }
 
@@ -62,21 +64,18 @@ int intQuery(const httplib::Request& req, const char* key, int fallback, int min
     std::size_t used = 0;
     try {
         out = std::stoi(v, &used);
-    } catch (...) {
-        used = 0;
-    }
+    } catch (...) { used = 0; }
     if (used == 0 || used != v.size() || out < min || out > max)
         throw Refusal{400, "bad_request",
-                      std::string("'") + key + "' must be a whole number from " + std::to_string(min) + " to " + std::to_string(max)};
+                      std::string("'") + key + "' must be a whole number from " + std::to_string(min) + " to " +
+                          std::to_string(max)};
     return out;
 }
 
 } // namespace
 
 LeaderboardServer::LeaderboardServer(ServerConfig config, std::unique_ptr<Database> db)
-    : config_(std::move(config)),
-      db_(std::move(db)),
-      http_(std::make_unique<httplib::Server>()),
+    : config_(std::move(config)), db_(std::move(db)), http_(std::make_unique<httplib::Server>()),
       updates_(config_.updateLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       signups_(config_.signupLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       events_(config_.eventBatchLimit, std::chrono::seconds(config_.updateWindowSeconds)),
@@ -103,7 +102,8 @@ void LeaderboardServer::routes() {
         // Only the library's own refusals arrive here without a body (413, 404 for unknown paths).
         if (!res.body.empty()) return;
         if (res.status == 413)
-            refuse(res, {413, "body_too_large", "request body is over " + std::to_string(protocol::MaxBodyBytes) + " bytes"});
+            refuse(res, {413, "body_too_large",
+                         "request body is over " + std::to_string(protocol::MaxBodyBytes) + " bytes"});
         else if (res.status == 404) refuse(res, {404, "not_found", "no such operation"});
         else refuse(res, {res.status, "error", "the request could not be served"});
     });
@@ -113,9 +113,7 @@ void LeaderboardServer::routes() {
         return [this, fn](const httplib::Request& req, httplib::Response& res) {
             try {
                 fn(req, res);
-            } catch (const Refusal& r) {
-                refuse(res, r);
-            } catch (const DatabaseError& e) {
+            } catch (const Refusal& r) { refuse(res, r); } catch (const DatabaseError& e) {
                 config_.log(std::string("store error on ") + req.method + " " + req.path + ": " + e.what());
                 refuse(res, {503, "storage_unavailable", "the leaderboard store is not available; try again later"});
             } catch (const std::exception& e) {
@@ -127,11 +125,13 @@ void LeaderboardServer::routes() {
 
     // The account a call proves with its secret.
     auto authenticate = [this](const httplib::Request& req) -> AccountRecord {
-        if (!req.has_header("Authorization")) throw Refusal{401, "no_credentials", "this call needs the account's credentials"};
+        if (!req.has_header("Authorization"))
+            throw Refusal{401, "no_credentials", "this call needs the account's credentials"};
         auto creds = protocol::parseAuthorization(req.get_header_value("Authorization"));
         if (!creds) throw Refusal{401, "bad_credentials", "the credentials are malformed"};
         auto account = db_->findAccount(creds->account);
-        if (!account) throw Refusal{404, "unknown_account", "no account " + std::to_string(creds->account) + " on this server"};
+        if (!account)
+            throw Refusal{404, "unknown_account", "no account " + std::to_string(creds->account) + " on this server"};
         if (!sameHash(account->secretHash, hashSecret(creds->secret)))
             throw Refusal{401, "wrong_secret", "the secret does not prove account " + std::to_string(creds->account)};
         return *account;
@@ -140,161 +140,187 @@ void LeaderboardServer::routes() {
         if (int wait = updates_.take("account:" + std::to_string(a.id)); wait > 0)
             throw Refusal{429, "too_many_updates",
                           "more than " + std::to_string(config_.updateLimit) + " updates in " +
-                              std::to_string(config_.updateWindowSeconds) + " s; try again in " + std::to_string(wait) + " s",
+                              std::to_string(config_.updateWindowSeconds) + " s; try again in " + std::to_string(wait) +
+                              " s",
                           wait};
     };
 
-    s.Get("/v1/health", guarded([](const httplib::Request&, httplib::Response& res) { answer(res, 200, json{{"ok", true}}); }));
+    s.Get("/v1/health", guarded([](const httplib::Request&, httplib::Response& res) {
+              answer(res, 200, json{{"ok", true}});
+          }));
 
     s.Post("/v1/signin", guarded([this, authenticate](const httplib::Request& req, httplib::Response& res) {
-        json body = parseBody(req);
-        if (stringField(body, "title") != config_.title)
-            throw Refusal{400, "unknown_title", "this server does not serve that title"};
-        if (req.has_header("Authorization")) {
-            AccountRecord a = authenticate(req);
-            answer(res, 200, json{{"account", a.id}, {"name", a.name}, {"created", false}});
-            return;
-        }
-        std::string name = checkedName(body);
-        if (int wait = signups_.take("address:" + req.remote_addr); wait > 0)
-            throw Refusal{429, "too_many_accounts", "too many new accounts from this address; try again in " +
-                                                         std::to_string(wait) + " s", wait};
-        std::string secret = newSecret();
-        std::int64_t id = db_->createAccount(name, hashSecret(secret));
-        answer(res, 200, json{{"account", id}, {"secret", secret}, {"name", name}, {"created", true}});
-    }));
+               json body = parseBody(req);
+               if (stringField(body, "title") != config_.title)
+                   throw Refusal{400, "unknown_title", "this server does not serve that title"};
+               if (req.has_header("Authorization")) {
+                   AccountRecord a = authenticate(req);
+                   answer(res, 200, json{{"account", a.id}, {"name", a.name}, {"created", false}});
+                   return;
+               }
+               std::string name = checkedName(body);
+               if (int wait = signups_.take("address:" + req.remote_addr); wait > 0)
+                   throw Refusal{429, "too_many_accounts",
+                                 "too many new accounts from this address; try again in " + std::to_string(wait) + " s",
+                                 wait};
+               std::string secret = newSecret();
+               std::int64_t id = db_->createAccount(name, hashSecret(secret));
+               answer(res, 200, json{{"account", id}, {"secret", secret}, {"name", name}, {"created", true}});
+           }));
 
-    s.Post("/v1/stats", guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {
-        json body = parseBody(req);
-        AccountRecord a = authenticate(req);
-        auto list = body.find("statistics");
-        if (list == body.end() || !list->is_array() || list->empty() ||
-            list->size() > static_cast<std::size_t>(protocol::MaxStatisticsPerUpdate))
-            throw Refusal{400, "bad_request", "'statistics' must be a list of 1 to " +
-                                                  std::to_string(protocol::MaxStatisticsPerUpdate) + " entries"};
-        std::vector<std::pair<std::string, std::int64_t>> values;
-        for (const json& e : *list) {
-            if (!e.is_object()) throw Refusal{400, "bad_request", "each statistic must be an object"};
-            std::string name = stringField(e, "name");
-            const protocol::Board* board = protocol::findBoard(name);
-            if (!board) throw Refusal{400, "unknown_board", "no board named '" + name.substr(0, 32) + "'"};
-            if (board->serverKept)
-                throw Refusal{403, "server_kept", "the '" + name + "' board is kept by the race server from the races it ranks; it cannot be posted"};
-            auto v = e.find("value");
-            if (v == e.end() || !(v->is_number_integer() || v->is_number_unsigned()))
-                throw Refusal{400, "bad_value", "the value of '" + name + "' must be a whole number"};
-            if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-                throw Refusal{400, "bad_value", "the value of '" + name + "' is out of range"};
-            std::int64_t value = v->get<std::int64_t>();
-            if (std::string why = protocol::valueProblem(*board, value); !why.empty()) throw Refusal{400, "bad_value", why};
-            values.emplace_back(name, value);
-        }
-        limitUpdates(a);
-        db_->updateStatistics(a.id, values);
-        answer(res, 200, json{{"updated", values.size()}});
-    }));
+    s.Post("/v1/stats",
+           guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {
+               json body = parseBody(req);
+               AccountRecord a = authenticate(req);
+               auto list = body.find("statistics");
+               if (list == body.end() || !list->is_array() || list->empty() ||
+                   list->size() > static_cast<std::size_t>(protocol::MaxStatisticsPerUpdate))
+                   throw Refusal{400, "bad_request",
+                                 "'statistics' must be a list of 1 to " +
+                                     std::to_string(protocol::MaxStatisticsPerUpdate) + " entries"};
+               std::vector<std::pair<std::string, std::int64_t>> values;
+               for (const json& e : *list) {
+                   if (!e.is_object()) throw Refusal{400, "bad_request", "each statistic must be an object"};
+                   std::string name = stringField(e, "name");
+                   const protocol::Board* board = protocol::findBoard(name);
+                   if (!board) throw Refusal{400, "unknown_board", "no board named '" + name.substr(0, 32) + "'"};
+                   if (board->serverKept)
+                       throw Refusal{
+                           403, "server_kept",
+                           "the '" + name +
+                               "' board is kept by the race server from the races it ranks; it cannot be posted"};
+                   auto v = e.find("value");
+                   if (v == e.end() || !(v->is_number_integer() || v->is_number_unsigned()))
+                       throw Refusal{400, "bad_value", "the value of '" + name + "' must be a whole number"};
+                   if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+                       throw Refusal{400, "bad_value", "the value of '" + name + "' is out of range"};
+                   std::int64_t value = v->get<std::int64_t>();
+                   if (std::string why = protocol::valueProblem(*board, value); !why.empty())
+                       throw Refusal{400, "bad_value", why};
+                   values.emplace_back(name, value);
+               }
+               limitUpdates(a);
+               db_->updateStatistics(a.id, values);
+               answer(res, 200, json{{"updated", values.size()}});
+           }));
 
     // A record with its recording: the game re-simulates the ride, and the value goes on the board
     // (marked verified) only when the ride reaches it. The body is the recording itself.
-    s.Post(R"(/v1/records/([^/]+))", guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {
-        const std::string statistic = req.matches[1];
-        const protocol::Board* board = protocol::findBoard(statistic);
-        if (!board) throw Refusal{404, "unknown_board", "no board named '" + statistic.substr(0, 32) + "'"};
-        if (statistic != "wheelie" && statistic != "distance")
-            throw Refusal{400, "not_verifiable", "only wheelie and distance records are verified from a recording"};
-        AccountRecord a = authenticate(req);
-        if (!req.has_param("value")) throw Refusal{400, "bad_value", "'value' is the record the recording reaches"};
-        const std::string text = req.get_param_value("value");
-        std::int64_t value = 0;
-        std::size_t used = 0;
-        try {
-            value = std::stoll(text, &used);
-        } catch (...) {
-            used = 0;
-        }
-        if (used == 0 || used != text.size()) throw Refusal{400, "bad_value", "the value of '" + statistic + "' must be a whole number"};
-        if (std::string why = protocol::valueProblem(*board, value); !why.empty()) throw Refusal{400, "bad_value", why};
-        if (!verifier_->enabled()) throw Refusal{501, "verification_off", "this server does not verify recordings"};
-        if (req.body.empty()) throw Refusal{400, "no_recording", "the body must be the ride's recording"};
-        if (req.body.size() > config_.verify.maxBytes)
-            throw Refusal{413, "recording_too_large", "the recording is over " + std::to_string(config_.verify.maxBytes) + " bytes"};
-        limitUpdates(a);
-        Verdict v = verifier_->verify(req.body, statistic, value);
-        if (!v.verified) {
-            const int status = v.code == "verifier_busy" ? 503 : v.code == "verifier_failed" ? 500 : 422;
-            throw Refusal{status, v.code, v.message, v.code == "verifier_busy" ? 5 : 0};
-        }
-        db_->updateStatistics(a.id, {{statistic, value}});
-        db_->markVerified(a.id, statistic, value);
-        answer(res, 200, json{{"statistic", statistic}, {"value", value}, {"verified", true}, {"reached", v.reached}});
-    }));
+    s.Post(
+        R"(/v1/records/([^/]+))",
+        guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {
+            const std::string statistic = req.matches[1];
+            const protocol::Board* board = protocol::findBoard(statistic);
+            if (!board) throw Refusal{404, "unknown_board", "no board named '" + statistic.substr(0, 32) + "'"};
+            if (statistic != "wheelie" && statistic != "distance")
+                throw Refusal{400, "not_verifiable", "only wheelie and distance records are verified from a recording"};
+            AccountRecord a = authenticate(req);
+            if (!req.has_param("value")) throw Refusal{400, "bad_value", "'value' is the record the recording reaches"};
+            const std::string text = req.get_param_value("value");
+            std::int64_t value = 0;
+            std::size_t used = 0;
+            try {
+                value = std::stoll(text, &used);
+            } catch (...) { used = 0; }
+            if (used == 0 || used != text.size())
+                throw Refusal{400, "bad_value", "the value of '" + statistic + "' must be a whole number"};
+            if (std::string why = protocol::valueProblem(*board, value); !why.empty())
+                throw Refusal{400, "bad_value", why};
+            if (!verifier_->enabled()) throw Refusal{501, "verification_off", "this server does not verify recordings"};
+            if (req.body.empty()) throw Refusal{400, "no_recording", "the body must be the ride's recording"};
+            if (req.body.size() > config_.verify.maxBytes)
+                throw Refusal{413, "recording_too_large",
+                              "the recording is over " + std::to_string(config_.verify.maxBytes) + " bytes"};
+            limitUpdates(a);
+            Verdict v = verifier_->verify(req.body, statistic, value);
+            if (!v.verified) {
+                const int status = v.code == "verifier_busy" ? 503 : v.code == "verifier_failed" ? 500 : 422;
+                throw Refusal{status, v.code, v.message, v.code == "verifier_busy" ? 5 : 0};
+            }
+            db_->updateStatistics(a.id, {{statistic, value}});
+            db_->markVerified(a.id, statistic, value);
+            answer(res, 200,
+                   json{{"statistic", statistic}, {"value", value}, {"verified", true}, {"reached", v.reached}});
+        }));
 
     s.Post("/v1/name", guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {
-        json body = parseBody(req);
-        AccountRecord a = authenticate(req);
-        std::string name = checkedName(body);
-        limitUpdates(a);
-        db_->setName(a.id, name);
-        answer(res, 200, json{{"name", name}});
-    }));
+               json body = parseBody(req);
+               AccountRecord a = authenticate(req);
+               std::string name = checkedName(body);
+               limitUpdates(a);
+               db_->setName(a.id, name);
+               answer(res, 200, json{{"name", name}});
+           }));
 
-    s.Get("/v1/account", guarded([this, authenticate](const httplib::Request& req, httplib::Response& res) {
-        AccountRecord a = authenticate(req);
-        json stats = json::object();
-        for (auto& [name, value] : db_->statistics(a.id)) stats[name] = value;
-        answer(res, 200, json{{"account", a.id}, {"name", a.name}, {"updates", a.updates}, {"statistics", stats}});
-    }));
+    s.Get(
+        "/v1/account", guarded([this, authenticate](const httplib::Request& req, httplib::Response& res) {
+            AccountRecord a = authenticate(req);
+            json stats = json::object();
+            for (auto& [name, value] : db_->statistics(a.id)) stats[name] = value;
+            answer(res, 200, json{{"account", a.id}, {"name", a.name}, {"updates", a.updates}, {"statistics", stats}});
+        }));
 
     s.Get(R"(/v1/boards/([^/]+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-        std::string statistic = req.matches[1];
-        if (!protocol::findBoard(statistic)) throw Refusal{404, "unknown_board", "no board named '" + statistic.substr(0, 32) + "'"};
-        int start = intQuery(req, "start", 0, 0, 1'000'000);
-        int max = intQuery(req, "max", 50, 1, protocol::MaxBoardRows);
-        BoardPage page = db_->readBoard(statistic, start, max);
-        json entries = json::array();
-        for (const BoardEntry& e : page.entries)
-            entries.push_back(json{{"position", e.position}, {"account", e.account}, {"name", e.name}, {"value", e.value},
-                                   {"verified", e.verified}});
-        answer(res, 200, json{{"statistic", statistic}, {"version", page.version}, {"entries", entries}});
-    }));
+              std::string statistic = req.matches[1];
+              if (!protocol::findBoard(statistic))
+                  throw Refusal{404, "unknown_board", "no board named '" + statistic.substr(0, 32) + "'"};
+              int start = intQuery(req, "start", 0, 0, 1'000'000);
+              int max = intQuery(req, "max", 50, 1, protocol::MaxBoardRows);
+              BoardPage page = db_->readBoard(statistic, start, max);
+              json entries = json::array();
+              for (const BoardEntry& e : page.entries)
+                  entries.push_back(json{{"position", e.position},
+                                         {"account", e.account},
+                                         {"name", e.name},
+                                         {"value", e.value},
+                                         {"verified", e.verified}});
+              answer(res, 200, json{{"statistic", statistic}, {"version", page.version}, {"entries", entries}});
+          }));
 
     s.Post("/v1/events", guarded([this, authenticate](const httplib::Request& req, httplib::Response& res) {
-        json body = parseBody(req);
-        std::optional<std::int64_t> account;
-        if (req.has_header("Authorization")) account = authenticate(req).id;
-        auto list = body.find("events");
-        if (list == body.end() || !list->is_array() || list->empty() ||
-            list->size() > static_cast<std::size_t>(protocol::MaxEventsPerBatch))
-            throw Refusal{400, "bad_request", "'events' must be a list of 1 to " + std::to_string(protocol::MaxEventsPerBatch) + " entries"};
-        std::vector<Event> events;
-        for (const json& e : *list) {
-            if (!e.is_object()) throw Refusal{400, "bad_event", "each event must be an object"};
-            Event ev{stringField(e, "name"), stringField(e, "time"), "{}"};
-            bool goodName = !ev.name.empty() && ev.name.size() <= protocol::MaxEventNameBytes;
-            for (char c : ev.name) goodName = goodName && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
-            if (!goodName) throw Refusal{400, "bad_event", "event names are 1 to 64 of a-z, 0-9 and _"};
-            if (ev.time.size() > 40) throw Refusal{400, "bad_event", "event time is too long"};
-            if (auto p = e.find("parameters"); p != e.end()) {
-                if (!p->is_object() || p->size() > 16) throw Refusal{400, "bad_event", "parameters must be an object of at most 16 values"};
-                for (auto& [k, v] : p->items())
-                    if (k.size() > protocol::MaxEventNameBytes || !(v.is_string() || v.is_number_integer() || v.is_number_unsigned()))
-                        throw Refusal{400, "bad_event", "parameter values are texts or whole numbers"};
-                ev.parameters = p->dump();
-            }
-            events.push_back(std::move(ev));
-        }
-        if (int wait = events_.take("address:" + req.remote_addr); wait > 0)
-            throw Refusal{429, "too_many_events", "too many event batches; try again in " + std::to_string(wait) + " s", wait};
-        db_->addEvents(account, events);
-        answer(res, 200, json{{"accepted", events.size()}});
-    }));
+               json body = parseBody(req);
+               std::optional<std::int64_t> account;
+               if (req.has_header("Authorization")) account = authenticate(req).id;
+               auto list = body.find("events");
+               if (list == body.end() || !list->is_array() || list->empty() ||
+                   list->size() > static_cast<std::size_t>(protocol::MaxEventsPerBatch))
+                   throw Refusal{400, "bad_request",
+                                 "'events' must be a list of 1 to " + std::to_string(protocol::MaxEventsPerBatch) +
+                                     " entries"};
+               std::vector<Event> events;
+               for (const json& e : *list) {
+                   if (!e.is_object()) throw Refusal{400, "bad_event", "each event must be an object"};
+                   Event ev{stringField(e, "name"), stringField(e, "time"), "{}"};
+                   bool goodName = !ev.name.empty() && ev.name.size() <= protocol::MaxEventNameBytes;
+                   for (char c : ev.name)
+                       goodName = goodName && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+                   if (!goodName) throw Refusal{400, "bad_event", "event names are 1 to 64 of a-z, 0-9 and _"};
+                   if (ev.time.size() > 40) throw Refusal{400, "bad_event", "event time is too long"};
+                   if (auto p = e.find("parameters"); p != e.end()) {
+                       if (!p->is_object() || p->size() > 16)
+                           throw Refusal{400, "bad_event", "parameters must be an object of at most 16 values"};
+                       for (auto& [k, v] : p->items())
+                           if (k.size() > protocol::MaxEventNameBytes ||
+                               !(v.is_string() || v.is_number_integer() || v.is_number_unsigned()))
+                               throw Refusal{400, "bad_event", "parameter values are texts or whole numbers"};
+                       ev.parameters = p->dump();
+                   }
+                   events.push_back(std::move(ev));
+               }
+               if (int wait = events_.take("address:" + req.remote_addr); wait > 0)
+                   throw Refusal{429, "too_many_events",
+                                 "too many event batches; try again in " + std::to_string(wait) + " s", wait};
+               db_->addEvents(account, events);
+               answer(res, 200, json{{"accepted", events.size()}});
+           }));
 }
 
 bool LeaderboardServer::bind(std::string& error) {
     if (config_.port == 0) port_ = http_->bind_to_any_port(config_.host);
     else port_ = http_->bind_to_port(config_.host, config_.port) ? config_.port : -1;
     if (port_ <= 0) {
-        error = "cannot listen on " + config_.host + ":" + std::to_string(config_.port) + " (in use, or not this machine's address)";
+        error = "cannot listen on " + config_.host + ":" + std::to_string(config_.port) +
+                " (in use, or not this machine's address)";
         return false;
     }
     return true;

@@ -19,15 +19,15 @@ class Server;
 namespace server {
 
 struct ServerConfig {
-    std::string host = "127.0.0.1";  // this machine only, unless the operator says otherwise
+    std::string host = "127.0.0.1";        // this machine only, unless the operator says otherwise
     int port = net::protocol::DefaultPort; // 0: any free port (tests)
-    std::string title = "wheelie";   // the title identifier clients must name at sign-in
-    int threads = 64;                // each keep-alive connection holds one while it is open
+    std::string title = "wheelie";         // the title identifier clients must name at sign-in
+    int threads = 64;                      // each keep-alive connection holds one while it is open
     int updateLimit = net::protocol::UpdatesPerWindow;
     int updateWindowSeconds = net::protocol::UpdateWindowSeconds;
-    int signupLimit = 100;           // new accounts per address per window
-    int eventBatchLimit = 120;       // event batches per address per window
-    VerifyConfig verify;             // re-simulating the recordings sent with records
+    int signupLimit = 100;     // new accounts per address per window
+    int eventBatchLimit = 120; // event batches per address per window
+    VerifyConfig verify;       // re-simulating the recordings sent with records
     // Where the server says what went wrong with its store; never given a secret.
     std::function<void(const std::string&)> log = [](const std::string&) {};
 };

@@ -83,7 +83,8 @@ public:
         if (file != ":memory:" && !file.empty())
             for (int i = 0; i < 4; ++i) {
                 sqlite3* r = nullptr;
-                if (sqlite3_open_v2(file.c_str(), &r, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                if (sqlite3_open_v2(file.c_str(), &r, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                    SQLITE_OK) {
                     sqlite3_close(r);
                     break;
                 }
@@ -98,7 +99,10 @@ public:
 
     std::int64_t createAccount(const std::string& name, const std::string& secretHash) override {
         std::lock_guard lock(mutex_);
-        Statement(db_, "INSERT INTO accounts (name, secret_hash) VALUES (?, ?)").bind(1, name).bind(2, secretHash).step();
+        Statement(db_, "INSERT INTO accounts (name, secret_hash) VALUES (?, ?)")
+            .bind(1, name)
+            .bind(2, secretHash)
+            .step();
         return sqlite3_last_insert_rowid(db_);
     }
 
@@ -121,11 +125,10 @@ public:
         try {
             for (auto& [statistic, value] : values) {
                 std::int64_t order = nextOrder();
-                Statement(db_,
-                          "INSERT INTO statistics (account, statistic, value, reached) VALUES (?, ?, ?, ?) "
-                          "ON CONFLICT (account, statistic) DO UPDATE SET "
-                          "reached = CASE WHEN excluded.value > value THEN excluded.reached ELSE reached END, "
-                          "value = max(value, excluded.value)")
+                Statement(db_, "INSERT INTO statistics (account, statistic, value, reached) VALUES (?, ?, ?, ?) "
+                               "ON CONFLICT (account, statistic) DO UPDATE SET "
+                               "reached = CASE WHEN excluded.value > value THEN excluded.reached ELSE reached END, "
+                               "value = max(value, excluded.value)")
                     .bind(1, id)
                     .bind(2, statistic)
                     .bind(3, value)
@@ -170,11 +173,10 @@ public:
             v.bind(1, statistic);
             if (v.step()) page.version = static_cast<int>(v.integer(0));
         }
-        Statement s(r.db,
-                    "SELECT s.account, a.name, s.value, coalesce(v.value >= s.value, 0) FROM statistics s "
-                    "JOIN accounts a ON a.id = s.account "
-                    "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
-                    "WHERE s.statistic = ? ORDER BY s.value DESC, s.reached ASC LIMIT ? OFFSET ?");
+        Statement s(r.db, "SELECT s.account, a.name, s.value, coalesce(v.value >= s.value, 0) FROM statistics s "
+                          "JOIN accounts a ON a.id = s.account "
+                          "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
+                          "WHERE s.statistic = ? ORDER BY s.value DESC, s.reached ASC LIMIT ? OFFSET ?");
         s.bind(1, statistic).bind(2, max).bind(3, start);
         int position = start;
         while (s.step()) page.entries.push_back({position++, s.integer(0), s.text(1), s.integer(2), s.integer(3) != 0});

@@ -12,17 +12,17 @@
 namespace server {
 
 struct VerifyConfig {
-    std::string game;                     // the game's program; empty: recordings are not verified
-    double seconds = 20;                  // wall time one re-simulation may take
-    std::size_t maxBytes = 4u << 20;      // the largest recording taken
-    int concurrent = 2;                   // re-simulations at once; more wait for a later try
+    std::string game;                // the game's program; empty: recordings are not verified
+    double seconds = 20;             // wall time one re-simulation may take
+    std::size_t maxBytes = 4u << 20; // the largest recording taken
+    int concurrent = 2;              // re-simulations at once; more wait for a later try
 };
 
 struct Verdict {
     bool verified = false;
-    std::string code;       // why not, for programs: not_verified, verifier_busy, verifier_failed
-    std::string message;    // why not, for people
-    double reached = 0;     // the figure the re-simulated ride reached on the board
+    std::string code;    // why not, for programs: not_verified, verifier_busy, verifier_failed
+    std::string message; // why not, for people
+    double reached = 0;  // the figure the re-simulated ride reached on the board
 };
 
 class Verifier {

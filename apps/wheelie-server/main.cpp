@@ -4,9 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "server/RoomServer.hpp"
@@ -73,17 +73,17 @@ int main(int argc, char** argv) {
             int port = 0;
             try {
                 port = std::stoi(v, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (used != v.size() || port < 1 || port > 65535) return fail(a + ": '" + v + "' is not a port from 1 to 65535");
+            } catch (...) { used = 0; }
+            if (used != v.size() || port < 1 || port > 65535)
+                return fail(a + ": '" + v + "' is not a port from 1 to 65535");
             (a == "--port" ? config.port : roomsPort) = port;
         } else if (a == "--host") {
             if (!value(config.host)) return fail("--host needs an address");
         } else if (a == "--db") {
             if (!value(db) || db.empty()) return fail("--db needs a file or a postgresql:// URL");
         } else if (a == "--verify-with") {
-            if (!value(config.verify.game) || config.verify.game.empty()) return fail("--verify-with needs the game's program");
+            if (!value(config.verify.game) || config.verify.game.empty())
+                return fail("--verify-with needs the game's program");
             // Run by its path, never looked up or through a shell: it must be a program file.
             if (access(config.verify.game.c_str(), X_OK) != 0)
                 return fail("--verify-with: '" + config.verify.game + "' is not a program this server can run");
@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
             if (!value(v)) return fail("--verify-seconds needs a number");
             char* end = nullptr;
             const double s = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end || !(s >= 1 && s <= 600)) return fail("--verify-seconds: '" + v + "' is not 1 to 600 seconds");
+            if (end == v.c_str() || *end || !(s >= 1 && s <= 600))
+                return fail("--verify-seconds: '" + v + "' is not 1 to 600 seconds");
             config.verify.seconds = s;
         } else if (a == "--title") {
             if (!value(config.title) || config.title.empty()) return fail("--title needs an identifier");
@@ -106,7 +107,9 @@ int main(int argc, char** argv) {
         store = server::openDatabase(db);
         if (demo) {
             int made = server::seedDemo(*store);
-            std::printf(made > 0 ? "wheelie-server: added %d demo players\n" : "wheelie-server: the store has players already; no demo players added\n", made);
+            std::printf(made > 0 ? "wheelie-server: added %d demo players\n"
+                                 : "wheelie-server: the store has players already; no demo players added\n",
+                        made);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wheelie-server: %s\n", e.what());

@@ -5,10 +5,10 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/LevelTargets.hpp"
 #include "game/modes/draglogic.hpp"
-#include "engine/ui/Widgets.hpp"
 
 namespace wheelie {
 
@@ -17,12 +17,11 @@ struct Named {
     const char* name;
     Plan plan;
 };
-constexpr Named kPlans[] = {{"throttle", Plan::Throttle}, {"wheelie", Plan::Wheelie}, {"endo", Plan::Endo},
-                            {"drift", Plan::Drift},       {"auto", Plan::Auto},
-                            {"drag", Plan::Drag},         {"blocks", Plan::Blocks},
-                            {"lava", Plan::Blocks},       {"wheeliechallenge", Plan::WheelieChallenge},
-                            {"survival", Plan::Survival}, {"city", Plan::Throttle},
-                            {"timechallenge", Plan::Blocks}};
+constexpr Named kPlans[] = {
+    {"throttle", Plan::Throttle}, {"wheelie", Plan::Wheelie}, {"endo", Plan::Endo},
+    {"drift", Plan::Drift},       {"auto", Plan::Auto},       {"drag", Plan::Drag},
+    {"blocks", Plan::Blocks},     {"lava", Plan::Blocks},     {"wheeliechallenge", Plan::WheelieChallenge},
+    {"survival", Plan::Survival}, {"city", Plan::Throttle},   {"timechallenge", Plan::Blocks}};
 } // namespace
 
 bool planFromName(const std::string& name, Plan& out) {
@@ -95,7 +94,8 @@ void Autopilot::wheelie(game::BikeControl& b, float start) {
     if (b.Wheelie < 36) raising_ = true;
     // The wheelie rate grows as the speed falls (it divides by speed / 50), so the pull is gentle
     // near the target and at low speed, and waits for some speed to start.
-    float k = raising_ ? std::clamp((44.0f - b.Wheelie) / 40.0f, 0.06f, 0.6f) * std::clamp(b.speed / 80.0f, 0.1f, 1.0f) : 0.0f;
+    float k = raising_ ? std::clamp((44.0f - b.Wheelie) / 40.0f, 0.06f, 0.6f) * std::clamp(b.speed / 80.0f, 0.1f, 1.0f)
+                       : 0.0f;
     tilt(b.speed > start || b.Wheelie > 1 ? k : 0.0f);
 }
 
@@ -137,7 +137,7 @@ void Autopilot::endoHold(game::BikeControl& b, float start, float deep, float mi
     if (b.Endo < deep - 8) raising_ = false;
     if (b.Endo > deep) raising_ = true;
     tilt(raising_ ? -0.8f : 0.0f);
-    if (b.Endo > -25) endoPhase_ = 1;   // lost it: brake into it again
+    if (b.Endo > -25) endoPhase_ = 1; // lost it: brake into it again
     if (b.speed < 20) endoPhase_ = 0;
 }
 

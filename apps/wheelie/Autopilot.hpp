@@ -53,10 +53,11 @@ private:
     bool raising_ = true;
     bool braking_ = false;
     bool easing_ = false;
-    int endoPhase_ = 0;     // 0 run-up, 1 braking into the endo, 2 holding it   // braking with the throttle open to stay under the wheelie limit
-    int pressed_ = 0;       // buttons of the current sequence pressed so far
-    int pressDelay_ = 0;    // steps until the next press
-    int sinceGo_ = -1;      // steps since the drag race's "Go!"; -1 before it
+    int endoPhase_ = 0;  // 0 run-up, 1 braking into the endo, 2 holding it   // braking with the throttle open to stay
+                         // under the wheelie limit
+    int pressed_ = 0;    // buttons of the current sequence pressed so far
+    int pressDelay_ = 0; // steps until the next press
+    int sinceGo_ = -1;   // steps since the drag race's "Go!"; -1 before it
 };
 
 } // namespace wheelie

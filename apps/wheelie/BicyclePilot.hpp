@@ -24,9 +24,9 @@ public:
     // What the ride did, for the report.
     float maxSpeed = 0;
     float maxWheelie = 0;
-    float distance = 0;      // metres ridden
-    bool crashed = false;    // the rider came off or the ride ended in a game over
-    int stunts = 0;          // pushes the stunts gave the bicycle
+    float distance = 0;   // metres ridden
+    bool crashed = false; // the rider came off or the ride ended in a game over
+    int stunts = 0;       // pushes the stunts gave the bicycle
     float wheelieRecord = 0;
 
     void fixedUpdate() override;
@@ -38,7 +38,7 @@ private:
     engine::Ref<game::bicycle_code> bike_;
     bool seen_ = false;
     bool up_ = true;
-    int phase_ = 0;          // steps into the current wheelie cycle
+    int phase_ = 0; // steps into the current wheelie cycle
     engine::Vector3 last_;
 };
 

@@ -17,7 +17,8 @@ namespace wheelie {
 
 namespace {
 
-const char* Usage = "usage: wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR] [--recording FILE]";
+const char* Usage =
+    "usage: wheelie board show wheelie|distance|rating|combo [--server URL] [--profile DIR] [--recording FILE]";
 
 int usageError(const std::string& why) {
     std::fprintf(stderr, "wheelie: %s\n%s\n", why.c_str(), Usage);
@@ -32,7 +33,8 @@ int serverError(const std::string& step, const net::BackendError& e) {
 } // namespace
 
 int runBoardTool(const std::vector<std::string>& args) {
-    if (args.size() < 2 || args[1] != "show") return usageError(args.size() < 2 ? "board needs an action" : "unknown board action '" + args[1] + "'");
+    if (args.size() < 2 || args[1] != "show")
+        return usageError(args.size() < 2 ? "board needs an action" : "unknown board action '" + args[1] + "'");
     if (args.size() < 3 || args[2].rfind("--", 0) == 0) return usageError("board show needs a board");
     const game::BoardRule* rule = game::boardRule(args[2]);
     if (!rule) return usageError("unknown board '" + args[2] + "' (wheelie, distance, rating, combo)");
@@ -54,7 +56,8 @@ int runBoardTool(const std::vector<std::string>& args) {
             return usageError("only wheelie and distance records can be sent with a recording");
         std::ifstream in(recordingOption, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "wheelie: cannot open the recording '%s': %s\n", recordingOption.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "wheelie: cannot open the recording '%s': %s\n", recordingOption.c_str(),
+                         std::strerror(errno));
             return 1;
         }
         recording.assign(std::istreambuf_iterator<char>(in), {});
@@ -106,7 +109,8 @@ int runBoardTool(const std::vector<std::string>& args) {
     int row = 0;
     for (const net::BoardRow& e : board.value.entries) {
         if (row >= 50) break;
-        std::printf("%2d %s%s\n", row + 1, game::rowText(*rule, e.name, e.value).c_str(), e.verified ? game::verifiedMark : "");
+        std::printf("%2d %s%s\n", row + 1, game::rowText(*rule, e.name, e.value).c_str(),
+                    e.verified ? game::verifiedMark : "");
         ++row;
     }
     if (row == 0) std::printf("(no one on this board yet)\n");

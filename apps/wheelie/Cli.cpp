@@ -113,7 +113,10 @@ CliResult parseCli(const std::vector<std::string>& args) {
         std::string v;
         if (!value(flag, v)) return false;
         if (!parseLong(v, out) || out < min) {
-            r.error = flag + ": '" + v + "' is not a whole number" + (min > 0 ? " of at least " + std::to_string(min) : min == 0 ? " of at least 0" : "");
+            r.error = flag + ": '" + v + "' is not a whole number" +
+                      (min > 0    ? " of at least " + std::to_string(min)
+                       : min == 0 ? " of at least 0"
+                                  : "");
             return false;
         }
         return true;
@@ -187,7 +190,8 @@ CliResult parseCli(const std::vector<std::string>& args) {
             double x = std::strtod(v.c_str(), &end);
             bool hz = a == "--frame-hz";
             if (v.empty() || *end != '\0' || !(hz ? (x >= 10 && x <= 1000) : (x >= 0 && x <= 0.9))) {
-                r.error = a + ": '" + v + "' is not " + (hz ? "a frame rate from 10 to 1000" : "a fraction from 0 to 0.9");
+                r.error =
+                    a + ": '" + v + "' is not " + (hz ? "a frame rate from 10 to 1000" : "a fraction from 0 to 0.9");
                 return r;
             }
             (hz ? o.frameHz : o.frameJitter) = x;
@@ -200,7 +204,8 @@ CliResult parseCli(const std::vector<std::string>& args) {
             const bool good = !v.empty() && *end == '\0' &&
                               (from ? x >= 0 && x <= 1e6 : x == 0.25 || x == 0.5 || x == 1 || x == 2 || x == 4);
             if (!good) {
-                r.error = a + ": '" + v + "' is not " + (from ? "a number of seconds of at least 0" : "one of 0.25, 0.5, 1, 2, 4");
+                r.error = a + ": '" + v + "' is not " +
+                          (from ? "a number of seconds of at least 0" : "one of 0.25, 0.5, 1, 2, 4");
                 return r;
             }
             (from ? o.replayFrom : o.replaySpeed) = x;
@@ -251,10 +256,11 @@ CliResult parseCli(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (!o.replay.empty() && (o.level >= 0 || o.bike >= 0 || !o.mode.empty() || !o.autopilot.empty() || !o.scene.empty() ||
-                              o.seed || !o.record.empty() || o.frameHz > 0)) {
-        r.error = "--replay plays the ride as it was recorded; drop --level, --bike, --mode, --autopilot, --scene, --seed, "
-                  "--frame-hz and --record";
+    if (!o.replay.empty() && (o.level >= 0 || o.bike >= 0 || !o.mode.empty() || !o.autopilot.empty() ||
+                              !o.scene.empty() || o.seed || !o.record.empty() || o.frameHz > 0)) {
+        r.error =
+            "--replay plays the ride as it was recorded; drop --level, --bike, --mode, --autopilot, --scene, --seed, "
+            "--frame-hz and --record";
         return r;
     }
     if (o.replay.empty() && (o.replayFrom > 0 || o.replaySpeed != 1 || o.replayPaused)) {

@@ -1,27 +1,26 @@
 #include "apps/wheelie/Game.hpp"
 
 #include <atomic>
-#include <cmath>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <unistd.h>
 #include <ctime>
 #include <filesystem>
-#include <cstdio>
+#include <fstream>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 #include "apps/wheelie/AllocationCounter.hpp"
-#include "apps/wheelie/Modes.hpp"
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/BicyclePilot.hpp"
 #include "apps/wheelie/GhostRide.hpp"
 #include "apps/wheelie/ModeReport.hpp"
-#include "apps/wheelie/OnlineRace.hpp"
 #include "apps/wheelie/Modes.hpp"
+#include "apps/wheelie/OnlineRace.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/Replay.hpp"
 #include "apps/wheelie/RideSetup.hpp"
@@ -30,9 +29,9 @@
 #include "content/Content.hpp"
 #include "content/endless/EndlessParts.hpp"
 #include "content/ride/SaveReplay.hpp"
+#include "engine/app/Runtime.hpp"
 #include "engine/audio/Synth.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/app/Runtime.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
 
@@ -100,7 +99,8 @@ public:
         due_ += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt / speed_));
         const auto now = clock::now();
         if (due_ > now) std::this_thread::sleep_for(due_ - now);
-        else if (now - due_ > std::chrono::milliseconds(250)) due_ = now; // a slow frame does not make the next ones rush
+        else if (now - due_ > std::chrono::milliseconds(250))
+            due_ = now; // a slow frame does not make the next ones rush
         return true;
     }
 
@@ -159,8 +159,8 @@ private:
         char at[16], length[16];
         mmss(player_.elapsed(), at, sizeof at);
         mmss(player_.length(), length, sizeof length);
-        std::snprintf(line, sizeof line, "Replay %s / %s   %gx%s   Space pause  1-5 speed  Left/Right 5 s  Home start", at, length,
-                      speed_, paused_ ? "  PAUSED" : "");
+        std::snprintf(line, sizeof line, "Replay %s / %s   %gx%s   Space pause  1-5 speed  Left/Right 5 s  Home start",
+                      at, length, speed_, paused_ ? "  PAUSED" : "");
         if (clock->text != line) clock->text = line;
     }
 
@@ -204,7 +204,8 @@ void replayAgainFrom(double seconds, double speed, bool paused) {
 }
 
 // The pause menu's "Save replay": the ride so far into the profile's "replays" folder.
-void saveReplayIfAsked(engine::Runtime& rt, ReplayRecorder& recorder, const ReplayInfo& info, const std::string& profile) {
+void saveReplayIfAsked(engine::Runtime& rt, ReplayRecorder& recorder, const ReplayInfo& info,
+                       const std::string& profile) {
     auto* button = rt.scene().findObjectOfType<content::ride::savereplay>();
     if (!button || !button->asked) return;
     button->asked = 0;
@@ -313,8 +314,9 @@ int runGame(const CliOptions& given) {
 
     // A ride or mode named on the command line starts straight away; otherwise the game opens in
     // the garage.
-    int scene = mode ? prepareMode(runtime.prefs(), *mode, o.bike)
-                     : ride ? prepareRide(runtime.prefs(), o) : chooseScene(runtime.scenes(), o.scene);
+    int scene = mode   ? prepareMode(runtime.prefs(), *mode, o.bike)
+                : ride ? prepareRide(runtime.prefs(), o)
+                       : chooseScene(runtime.scenes(), o.scene);
     // A motorbike mode rides with the bike's base values, as after the garage.
     if (mode && !mode->bicycle) {
         CliOptions values = o;
@@ -323,7 +325,8 @@ int runGame(const CliOptions& given) {
         prepareRide(runtime.prefs(), values);
     }
     if (scene < 0 || !runtime.scenes().has(scene)) {
-        std::fprintf(stderr, "wheelie: no scene '%s'\n", o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
+        std::fprintf(stderr, "wheelie: no scene '%s'\n",
+                     o.scene.empty() ? std::to_string(scene).c_str() : o.scene.c_str());
         return 2;
     }
     std::unique_ptr<ReplayPlayer> ownedPlayer;
@@ -379,7 +382,8 @@ int runGame(const CliOptions& given) {
     if (o.benchFrames > 0) {
         // Game time advances a fixed step per frame so every run draws the same frames.
         auto t0 = clock::now();
-        // Processor time of every thread (a software GL's too): a figure a busy machine spoils less than the wall clock.
+        // Processor time of every thread (a software GL's too): a figure a busy machine spoils less than the wall
+        // clock.
         const std::clock_t cpu0 = std::clock();
         long frame = 0;
         for (; frame < o.benchFrames && !interrupted && !runtime.quitRequested(); ++frame) runtime.frame(step);
@@ -387,14 +391,15 @@ int runGame(const CliOptions& given) {
         const double cpuSeconds = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
         auto& r = runtime.renderer();
         const engine::FrameStats& st = r.lastFrame();
-        std::printf("{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s, "
-                    "\"meshes\": %d, \"visible_meshes\": %d, \"shadow_meshes\": %d, \"draw_calls\": %d, \"shadows\": %s, "
-                    "\"render_scale\": %d, \"scene_width\": %d, \"scene_height\": %d, \"shadow_map\": %d, "
-                    "\"batches\": %d, \"batched_meshes\": %d, \"cpu_seconds\": %.3f, \"cpu_ms_per_frame\": %.2f}\n",
-                    frame, seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false",
-                    st.meshes, st.visibleMeshes, st.shadowMeshes, st.drawCalls, r.settings.shadows ? "true" : "false",
-                    r.settings.renderScale, st.sceneWidth, st.sceneHeight, r.settings.shadowMapSize, st.batches, st.batchedMeshes,
-                    cpuSeconds, frame > 0 ? cpuSeconds * 1000.0 / frame : 0.0);
+        std::printf(
+            "{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s, "
+            "\"meshes\": %d, \"visible_meshes\": %d, \"shadow_meshes\": %d, \"draw_calls\": %d, \"shadows\": %s, "
+            "\"render_scale\": %d, \"scene_width\": %d, \"scene_height\": %d, \"shadow_map\": %d, "
+            "\"batches\": %d, \"batched_meshes\": %d, \"cpu_seconds\": %.3f, \"cpu_ms_per_frame\": %.2f}\n",
+            frame, seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false",
+            st.meshes, st.visibleMeshes, st.shadowMeshes, st.drawCalls, r.settings.shadows ? "true" : "false",
+            r.settings.renderScale, st.sceneWidth, st.sceneHeight, r.settings.shadowMapSize, st.batches,
+            st.batchedMeshes, cpuSeconds, frame > 0 ? cpuSeconds * 1000.0 / frame : 0.0);
         return 0;
     }
 
@@ -459,9 +464,11 @@ int runGame(const CliOptions& given) {
         if (untilOver && watch->over() && !player) break;
         // A headless world with no frame limit keeps real time, so it can be watched and stopped;
         // one that only waits for the ride's end runs as fast as it can.
-        if (runtime.headless() && !limited && !untilOver) std::this_thread::sleep_for(std::chrono::duration<double>(step));
+        if (runtime.headless() && !limited && !untilOver)
+            std::this_thread::sleep_for(std::chrono::duration<double>(step));
         // A bicycle game over stops time; nothing more happens in a headless counted run.
-        if (runtime.headless() && (limited || untilOver) && runtime.time().timeScale == 0 && o.frames < 0 && !player) break;
+        if (runtime.headless() && (limited || untilOver) && runtime.time().timeScale == 0 && o.frames < 0 && !player)
+            break;
     }
     if (seekBack) {
         // Runs the game afresh from the start of the file; back here only when that failed.
@@ -487,12 +494,15 @@ int runGame(const CliOptions& given) {
         // to reach its figure, whatever the progress it started from said.
         const float after = runtime.prefs().getFloat("myrecord");
         char figure[64];
-        std::snprintf(figure, sizeof figure, ", \"ride_wheelie_record\": %.3f", after > wheelieRecordBefore ? after : 0.0f);
+        std::snprintf(figure, sizeof figure, ", \"ride_wheelie_record\": %.3f",
+                      after > wheelieRecordBefore ? after : 0.0f);
         replayFields += figure;
     }
     if (player) {
-        const bool matched = player->played() == player->total() && runtime.physics().stateHash() == replayInfo.finalHash;
-        replayFields += ", \"replay_frames\": " + std::to_string(player->played()) + ", \"replay_matched\": " + (matched ? "true" : "false");
+        const bool matched =
+            player->played() == player->total() && runtime.physics().stateHash() == replayInfo.finalHash;
+        replayFields += ", \"replay_frames\": " + std::to_string(player->played()) +
+                        ", \"replay_matched\": " + (matched ? "true" : "false");
         if (!matched)
             std::fprintf(stderr, "wheelie: the replay did not end where the recording did (%s)\n",
                          player->played() == player->total() ? "another final state" : "it stopped early");
@@ -513,19 +523,23 @@ int runGame(const CliOptions& given) {
             targetLine = ", \"target_line\": " + nlohmann::json(text ? text->text : std::string()).dump();
         }
         std::string modeFields;
-        if (mode) modeFields = ", \"mode\": " + nlohmann::json(mode->name).dump() + modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
-        std::printf("{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
-                    "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-                    "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, "
-                    "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\", \"startup_seconds\": %.3f%s}\n",
-                    rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
-                    runtime.time().time(), wall, static_cast<long long>(steps), bicyclePilot ? bicyclePilot->maxSpeed : watch->maxSpeed,
-                    bicyclePilot ? bicyclePilot->maxWheelie : watch->maxWheelie,
-                    watch->minEndo, p.getInt("coins"), watch->crashed || (bicyclePilot && bicyclePilot->crashed) ? "true" : "false", watch->won ? "true" : "false",
-                    perStep, targetLine.c_str(),
-                    static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
-                    static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds,
-                    (modeFields + modeFigures(runtime.scene()) + replayFields).c_str());
+        if (mode)
+            modeFields = ", \"mode\": " + nlohmann::json(mode->name).dump() +
+                         modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
+        std::printf(
+            "{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
+            "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
+            "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, "
+            "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\", \"startup_seconds\": %.3f%s}\n",
+            rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
+            runtime.time().time(), wall, static_cast<long long>(steps),
+            bicyclePilot ? bicyclePilot->maxSpeed : watch->maxSpeed,
+            bicyclePilot ? bicyclePilot->maxWheelie : watch->maxWheelie, watch->minEndo, p.getInt("coins"),
+            watch->crashed || (bicyclePilot && bicyclePilot->crashed) ? "true" : "false", watch->won ? "true" : "false",
+            perStep, targetLine.c_str(),
+            static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
+            static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds,
+            (modeFields + modeFigures(runtime.scene()) + replayFields).c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

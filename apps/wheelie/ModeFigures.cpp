@@ -54,10 +54,12 @@ std::string modeFigures(engine::Scene& s) {
     }
     if (auto* g = first<game::endlessghostlaskuri>(s)) {
         out += number("ghost_record_time", g->ennatystime);
-        out += ", \"ghost_samples\": " + std::to_string(g->laskurii) + ", \"ghost_path\": " + std::to_string(g->ennatyspaikat.size());
+        out += ", \"ghost_samples\": " + std::to_string(g->laskurii) +
+               ", \"ghost_path\": " + std::to_string(g->ennatyspaikat.size());
     }
     if (auto* r = first<game::roadGenerate>(s))
-        out += ", \"road_tiles\": " + std::to_string(r->tilesPlaced()) + ", \"traffic_vehicles\": " + std::to_string(r->vehiclesPlaced());
+        out += ", \"road_tiles\": " + std::to_string(r->tilesPlaced()) +
+               ", \"traffic_vehicles\": " + std::to_string(r->vehiclesPlaced());
     return out;
 }
 

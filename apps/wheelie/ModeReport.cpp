@@ -15,7 +15,8 @@
 namespace wheelie {
 
 // Each mode's own figures, appended to the report line.
-std::string modeReport(engine::Runtime& rt, const ModeDef& mode, const BicyclePilot* bp, int coinsBefore, int hiddenBefore) {
+std::string modeReport(engine::Runtime& rt, const ModeDef& mode, const BicyclePilot* bp, int coinsBefore,
+                       int hiddenBefore) {
     engine::Store& p = rt.prefs();
     nlohmann::json j = nlohmann::json::object();
     if (mode.bicycle) {

@@ -7,17 +7,17 @@
 namespace engine {
 class Scene;
 class Store;
-}
+} // namespace engine
 
 namespace wheelie {
 
 struct ModeDef {
     const char* name;
     int scene;
-    int maa;         // stored before the load; -1 keeps the stored level
-    int mopo;        // stored before the load; -1 keeps the stored bike (or --bike)
-    int dailyevent;  // stored before the load; -1 leaves it
-    bool bicycle;    // ridden on the bicycle
+    int maa;        // stored before the load; -1 keeps the stored level
+    int mopo;       // stored before the load; -1 keeps the stored bike (or --bike)
+    int dailyevent; // stored before the load; -1 leaves it
+    bool bicycle;   // ridden on the bicycle
 };
 
 // nullptr when there is no such mode.

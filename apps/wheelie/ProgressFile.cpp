@@ -1,12 +1,12 @@
 #include "apps/wheelie/ProgressFile.hpp"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <algorithm>
 #include <set>
 
 namespace wheelie {
@@ -99,8 +99,8 @@ bool readValue(std::string key, const std::string& kind, Json& x, StoreEntry& e,
 
 bool progressToJson(const std::vector<StoreEntry>& entries, std::string& json, std::string& error) {
     // One key a line, so a player can read the file and a diff shows what a ride changed.
-    std::string out = std::string("{\n  \"format\": \"") + FormatName + "\",\n  \"version\": " +
-                      std::to_string(FormatVersion) + ",\n  \"keys\": {";
+    std::string out = std::string("{\n  \"format\": \"") + FormatName +
+                      "\",\n  \"version\": " + std::to_string(FormatVersion) + ",\n  \"keys\": {";
     try {
         for (size_t n = 0; n < entries.size(); ++n) {
             const StoreEntry& e = entries[n];
@@ -131,10 +131,10 @@ class ProgressReader final : public nlohmann::json_sax<Json> {
 public:
     explicit ProgressReader(std::vector<StoreEntry>& entries) : entries_(entries) {}
 
-    Json top = Json::object();  // "format", "version" and any other field, but not the keys
-    bool keysSeen = false;      // "keys" was an object (its contents are in the entries)
-    std::string repeated;       // the first name that appears twice in one object
-    std::string entryError;     // the first key whose value is not a good value
+    Json top = Json::object(); // "format", "version" and any other field, but not the keys
+    bool keysSeen = false;     // "keys" was an object (its contents are in the entries)
+    std::string repeated;      // the first name that appears twice in one object
+    std::string entryError;    // the first key whose value is not a good value
     std::string syntaxError;
     bool notAnObject = false;
 
@@ -242,8 +242,7 @@ private:
             if (slot_.members != 1) error = shapeError(key_);
             if (error.empty() && readValue(std::move(key_), slot_.kind, slot_.value, e, error))
                 entries_.push_back(std::move(e));
-            else if (entryError.empty())
-                entryError = error;
+            else if (entryError.empty()) entryError = error;
             return true;
         }
         if (depth_ == 1 && inKeys_) inKeys_ = false;
@@ -307,7 +306,8 @@ bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries,
         // Sorted as indices, then moved into place once: an entry is far larger than an index.
         std::vector<std::uint32_t> order(read.size());
         for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return read[a].key < read[b].key; });
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return read[a].key < read[b].key; });
         std::vector<StoreEntry> sorted;
         sorted.reserve(read.size());
         for (std::uint32_t i : order) sorted.push_back(std::move(read[i]));

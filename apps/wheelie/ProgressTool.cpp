@@ -44,8 +44,8 @@ int fail(const std::string& message) {
 
 // What the game and the tools say when another process owns the profile.
 std::string heldMessage(int pid) {
-    return "this profile is in use by another wheelie (pid " + (pid > 0 ? std::to_string(pid) : std::string("unknown")) +
-           ")";
+    return "this profile is in use by another wheelie (pid " +
+           (pid > 0 ? std::to_string(pid) : std::string("unknown")) + ")";
 }
 
 // The tool reports the store's own messages as its own one-line errors and warnings.

@@ -35,8 +35,12 @@ struct Writer {
         out.insert(out.end(), b, b + n);
     }
     void u16(std::uint16_t v) { u8(v & 0xff), u8(v >> 8); }
-    void u32(std::uint32_t v) { for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i))); }
-    void u64(std::uint64_t v) { for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i))); }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void u64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
     void f32(float f) {
         std::uint32_t v;
         std::memcpy(&v, &f, 4);
@@ -178,7 +182,8 @@ std::string hex(std::uint64_t v) {
 // A frame record goes into the stream as its repeat count and either in full or, when it is as
 // long as the one before, as the four-byte words that changed: an autopilot's tilt changes one
 // word a frame, a player's keys a few bits now and then.
-void putRecord(Writer& w, std::uint32_t repeat, const std::vector<std::uint8_t>& rec, const std::vector<std::uint8_t>& before) {
+void putRecord(Writer& w, std::uint32_t repeat, const std::vector<std::uint8_t>& rec,
+               const std::vector<std::uint8_t>& before) {
     w.var(repeat);
     w.var(rec.size());
     if (rec.size() != before.size()) {
@@ -251,7 +256,8 @@ bool programBuildId(std::uint64_t& hash) {
                     const std::uint8_t* name = p + sizeof n;
                     const std::uint8_t* desc = name + ((n.n_namesz + 3u) & ~3u);
                     if (desc + n.n_descsz > end) break;
-                    if (n.n_type == NT_GNU_BUILD_ID && n.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0 && n.n_descsz >= 8) {
+                    if (n.n_type == NT_GNU_BUILD_ID && n.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0 &&
+                        n.n_descsz >= 8) {
                         f->hash = fnv(desc, n.n_descsz);
                         f->found = true;
                         break;
@@ -367,7 +373,8 @@ bool ReplayRecorder::write(const std::string& file, ReplayInfo info, std::string
 
 // -- playing ----------------------------------------------------------------------------------
 
-bool ReplayPlayer::read(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream, std::string& error) {
+bool ReplayPlayer::read(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream,
+                        std::string& error) {
     std::ifstream f(file, std::ios::binary);
     if (!f) {
         error = "cannot open the recording '" + file + "': " + std::strerror(errno);
@@ -394,8 +401,8 @@ bool ReplayPlayer::read(const std::string& file, ReplayInfo& info, std::vector<s
     r.at = sizeof kMagic;
     const std::uint32_t version = r.u32();
     if (version != kVersion) {
-        error = "'" + file + "' is a recording of another format (version " + std::to_string(version) + ", this game reads " +
-                std::to_string(kVersion) + ")";
+        error = "'" + file + "' is a recording of another format (version " + std::to_string(version) +
+                ", this game reads " + std::to_string(kVersion) + ")";
         return false;
     }
     if (bytes.size() < 8 + sizeof kMagic + 4 ||
@@ -425,7 +432,9 @@ bool ReplayPlayer::read(const std::string& file, ReplayInfo& info, std::vector<s
     info.frames = r.u64();
     info.finalHash = r.u64();
     const std::uint64_t len = r.var();
-    if (r.need(len)) stream.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at), bytes.begin() + static_cast<std::ptrdiff_t>(r.at + len));
+    if (r.need(len))
+        stream.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(r.at + len));
     if (r.bad) {
         error = "the recording '" + file + "' is damaged; it is not played";
         return false;
@@ -471,7 +480,8 @@ bool ReplayPlayer::check(const std::string& file, ReplayInfo& info, std::string&
     return check(file, info, stream, error);
 }
 
-bool ReplayPlayer::check(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream, std::string& error) {
+bool ReplayPlayer::check(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream,
+                         std::string& error) {
     info = {};
     stream.clear();
     return read(file, info, stream, error) && sameBuild(file, info, error);
@@ -481,7 +491,8 @@ std::unique_ptr<ReplayPlayer> ReplayPlayer::play(Input& input, ReplayInfo info, 
     return std::unique_ptr<ReplayPlayer>(new ReplayPlayer(input, std::move(info), std::move(stream)));
 }
 
-std::unique_ptr<ReplayPlayer> ReplayPlayer::open(const std::string& file, Input& input, ReplayInfo& info, std::string& error) {
+std::unique_ptr<ReplayPlayer> ReplayPlayer::open(const std::string& file, Input& input, ReplayInfo& info,
+                                                 std::string& error) {
     std::vector<std::uint8_t> stream;
     info = {};
     if (!read(file, info, stream, error) || !sameBuild(file, info, error)) return nullptr;

@@ -21,11 +21,11 @@ namespace wheelie {
 
 // What a recording holds besides the frames.
 struct ReplayInfo {
-    std::uint64_t build = 0;     // buildHash() of the game that recorded it
+    std::uint64_t build = 0; // buildHash() of the game that recorded it
     std::uint64_t seed = 0;
     int scene = 0;
-    std::string mode;            // the --mode it rode; empty for none
-    std::string autopilot;       // the plan that drove it; empty when a player did
+    std::string mode;                      // the --mode it rode; empty for none
+    std::string autopilot;                 // the plan that drove it; empty when a player did
     std::vector<engine::StoreEntry> store; // the progress as the ride began (ghost paths left out)
     std::uint64_t frames = 0;
     std::uint64_t finalHash = 0; // the physics state hash after the last frame

@@ -15,10 +15,10 @@ public:
     float maxSpeed = 0;
     float maxWheelie = 0;
     float minEndo = 0;
-    float distance = 0;     // metres along the road from where the bike stood at the start
-    int coinsAtStart = 0;   // the balance before the ride
-    bool crashed = false;   // the rider fell before the ride was won
-    bool won = false;       // the level-end event came
+    float distance = 0;   // metres along the road from where the bike stood at the start
+    int coinsAtStart = 0; // the balance before the ride
+    bool crashed = false; // the rider fell before the ride was won
+    bool won = false;     // the level-end event came
 
     // A fall or a win: what a run that stops with the ride waits for.
     bool over() const { return crashed || won; }

@@ -22,7 +22,8 @@ engine::ServiceSettings serviceSettings(const engine::Store& store) {
 }
 
 std::string accountFile(const std::string& profileDir) {
-    return profileDir.empty() ? std::string() : (std::filesystem::path(profileDir) / "leaderboard-account.json").string();
+    return profileDir.empty() ? std::string()
+                              : (std::filesystem::path(profileDir) / "leaderboard-account.json").string();
 }
 
 GameServices::~GameServices() {
@@ -33,14 +34,16 @@ GameServices::~GameServices() {
     leaderboard.reset();
 }
 
-std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const std::string& profileDir, engine::Log& log) {
+std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const std::string& profileDir,
+                                               engine::Log& log) {
     auto g = std::make_unique<GameServices>();
     g->services.settings = serviceSettings(store);
     g->accounts = std::make_shared<net::AccountKeeper>(accountFile(profileDir));
     if (!g->accounts->loadProblem().empty()) log.warning(g->accounts->loadProblem());
     std::string error;
     if (auto address = net::parseServerUrl(g->services.settings.leaderboardServer, error)) {
-        g->leaderboard = std::make_unique<net::AsyncLeaderboard>(*address, g->services.settings.leaderboardTitle, g->accounts);
+        g->leaderboard =
+            std::make_unique<net::AsyncLeaderboard>(*address, g->services.settings.leaderboardTitle, g->accounts);
         g->services.leaderboard = g->leaderboard.get();
     } else {
         log.error("No online leaderboard: " + error);
@@ -53,7 +56,8 @@ std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const
         profileDir.empty() ? std::string() : (std::filesystem::path(profileDir) / "events.jsonl").string(), log);
     g->analytics->setBackend(g->leaderboard.get());
     g->analytics->setSharing(g->services.settings.shareUsageData);
-    if (!profileDir.empty()) g->analytics->keepQueueIn((std::filesystem::path(profileDir) / "events-queue.jsonl").string());
+    if (!profileDir.empty())
+        g->analytics->keepQueueIn((std::filesystem::path(profileDir) / "events-queue.jsonl").string());
     g->services.analytics = g->analytics.get();
     return g;
 }

@@ -41,6 +41,7 @@ struct GameServices {
 
 // A bad server address is reported once on `log` and leaves the world without a leaderboard
 // (the board then says it is unavailable). `log` must outlive the services.
-std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const std::string& profileDir, engine::Log& log);
+std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const std::string& profileDir,
+                                               engine::Log& log);
 
 } // namespace wheelie

@@ -95,7 +95,8 @@ Button* button(Scene& s, const char* name, SceneObject* parent, const Place& p, 
 
 void hud(Scene& s, SceneObject* canvas) {
     const BicycleHudLayout& L = kLayout;
-    label(s, "coinslabel", canvas, L.coinsLabel, "Coins", 18, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
+    label(s, "coinslabel", canvas, L.coinsLabel, "Coins", 18, TextAnchor::MiddleLeft)->color =
+        Color::rgb8(255, 214, 64);
     label(s, "coins", canvas, L.coins, "0", 30, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
     label(s, "record", canvas, L.record, "Record: 0m", 22, TextAnchor::MiddleLeft);
     Slider* angle = ui::slider(s, "angleslider1", canvas, L.angleslider1.pos, L.angleslider1.size, 0, 110, 0);
@@ -116,8 +117,8 @@ void pedalRing(Scene& s, SceneObject* canvas) {
     auto* drive = stick->object().addComponent<game::pedalstick>();
     drive->ring = ring->object().getComponent<UiRect>();
     drive->radius = 70;
-    label(s, "pedallabel", canvas, L.pedalLabel, "PEDAL: circle / " + firstKeyOf(bindingsOf(s), Action::Pedal) + " / RT",
-          18);
+    label(s, "pedallabel", canvas, L.pedalLabel,
+          "PEDAL: circle / " + firstKeyOf(bindingsOf(s), Action::Pedal) + " / RT", 18);
     UiRect* jumpParent = ui::element(s, "jumpsliderparent", canvas, L.jumpsliderparent.pos, L.jumpsliderparent.size);
     Slider* jump = ui::slider(s, "jumpslider", &jumpParent->object(), {0, 0}, L.jumpsliderparent.size, 0, 100, 0);
     jump->interactable = false;
@@ -133,13 +134,15 @@ void controls(Scene& s, SceneObject* canvas) {
     Button* brake = button(s, "brakebutton", canvas, L.brake, caption("BRAKE", Action::CycleBrake), Action::CycleBrake);
     brake->onPress.addCall(hub, "jarruu");
     brake->onRelease.addCall(hub, "eikaasua");
-    Button* wheelie = button(s, "wheeliebutton", canvas, L.wheelie, caption("WHEELIE", Action::Wheelie), Action::Wheelie);
+    Button* wheelie =
+        button(s, "wheeliebutton", canvas, L.wheelie, caption("WHEELIE", Action::Wheelie), Action::Wheelie);
     wheelie->onPress.addCall(hub, "nojaataakse");
     wheelie->onRelease.addCall(hub, "einojaa");
     Button* jump = button(s, "jumpbutton", canvas, L.jump, caption("JUMP", Action::Jump, "hold "), Action::Jump);
     jump->onPress.addCall(hub, "valmistautuuhyppyyn");
     jump->onRelease.addCall(hub, "hyppyvalmis");
-    Button* upright = button(s, "uprightbutton", canvas, L.upright, caption("UPRIGHT", Action::Upright), Action::Upright);
+    Button* upright =
+        button(s, "uprightbutton", canvas, L.upright, caption("UPRIGHT", Action::Upright), Action::Upright);
     upright->onClick.addListener([&s] {
         if (SceneObject* o = s.find("gameScenario"))
             if (auto* h = o->getComponent<game::controlHub>()) h->restartBike = true;
@@ -170,12 +173,10 @@ void controls(Scene& s, SceneObject* canvas) {
         const char* text;
         Action action;
     };
-    static constexpr Stunt kStunts[] = {{"StuntBunnyHope", "HOP", Action::StuntHop},
-                                        {"StuntBackFlip360", "FLIP", Action::StuntFlip},
-                                        {"StuntTurnLeft180", "180", Action::StuntTurn},
-                                        {"StuntBunnyShiftRight", "HOP >", Action::StuntHopRight},
-                                        {"StuntHoldForOneSecond", "HOLD", Action::StuntHold},
-                                        {"StuntManual", "MANUAL", Action::StuntManual}};
+    static constexpr Stunt kStunts[] = {
+        {"StuntBunnyHope", "HOP", Action::StuntHop},          {"StuntBackFlip360", "FLIP", Action::StuntFlip},
+        {"StuntTurnLeft180", "180", Action::StuntTurn},       {"StuntBunnyShiftRight", "HOP >", Action::StuntHopRight},
+        {"StuntHoldForOneSecond", "HOLD", Action::StuntHold}, {"StuntManual", "MANUAL", Action::StuntManual}};
     for (int i = 0; i < 6; ++i) {
         const Stunt& st = kStunts[i];
         Place p{{L.stuntStart.x + i * L.stuntSpacing, L.stuntStart.y}, L.stuntSize};
@@ -189,10 +190,10 @@ void controls(Scene& s, SceneObject* canvas) {
     }
     auto first = [&keys](Action a) { return firstKeyOf(keys, a); };
     label(s, "keylist", canvas, L.keys,
-          keysOf(keys, Action::Pedal) + " pedal, " + first(Action::Sprint) + " sprint, " + first(Action::SteerLeft) + "/" +
-              first(Action::SteerRight) + " steer, " + first(Action::CycleBrake) + " brake, " + first(Action::Wheelie) +
-              " wheelie, hold " + first(Action::Jump) + " jump, " + first(Action::Upright) + " upright, " +
-              first(Action::SideView) + " side view, " + first(Action::CyclePause) + " pause, " +
+          keysOf(keys, Action::Pedal) + " pedal, " + first(Action::Sprint) + " sprint, " + first(Action::SteerLeft) +
+              "/" + first(Action::SteerRight) + " steer, " + first(Action::CycleBrake) + " brake, " +
+              first(Action::Wheelie) + " wheelie, hold " + first(Action::Jump) + " jump, " + first(Action::Upright) +
+              " upright, " + first(Action::SideView) + " side view, " + first(Action::CyclePause) + " pause, " +
               first(Action::Garage) + " garage",
           15);
 }
@@ -204,7 +205,8 @@ void gameOverMenu(Scene& s, SceneObject* canvas) {
     auto* again = m->addComponent<game::bicyclerestart>();
     (void)again;
     label(s, "gameovertitle", m, {{0, 90}, {520, 70}}, "Game over", 48)->color = Color::rgb8(255, 90, 70);
-    Button* ride = ui::button(s, "rideagain", m, {-130, -70}, {220, 80}, "Ride again (Enter)", Color::rgb8(90, 200, 110));
+    Button* ride =
+        ui::button(s, "rideagain", m, {-130, -70}, {220, 80}, "Ride again (Enter)", Color::rgb8(90, 200, 110));
     ride->keys = {Key::Return};
     ride->gamepadButtons = {GamepadButton::A};
     ride->onClick.addCall(m, "ajauudestaan");

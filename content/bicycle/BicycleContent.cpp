@@ -66,7 +66,9 @@ SceneObject* dailyEvent(Scene& s) {
         task->target = v.target;
         task->text = v.text;
         SceneObject* marker = s.createObject("dailymarker", variant);
-        const float along = v.kind == game::dailytask::Kind::Flag ? 180.0f : v.kind == game::dailytask::Kind::Distance ? 250.0f : 40.0f;
+        const float along = v.kind == game::dailytask::Kind::Flag       ? 180.0f
+                            : v.kind == game::dailytask::Kind::Distance ? 250.0f
+                                                                        : 40.0f;
         marker->transform().setPosition(ride::placedCoursePoint(ride::kSpawnDistance + along, 0));
         MeshKit k;
         k.rod(pole, {0, 0, -1.8f}, {0, 3.2f, -1.8f}, 0.05f);

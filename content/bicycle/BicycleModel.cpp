@@ -89,14 +89,16 @@ WheelCollider* wheelCollider(SceneObject* o) {
 void frameTubes(MeshKit& k, const Paint& p, bool swingArm) {
     auto f = [](Vector3 v) { return v - kRearAxle; };
     const float tube = 0.022f;
-    k.rod(p.frame, f(kSeatTop + Vector3{0, -0.06f, 0}), f(kHeadTop + Vector3{0, -0.04f, 0}), tube);     // top tube
-    k.rod(p.frame, f(kBottomBracket), f(kHeadBottom), tube * 1.2f);                                        // down tube
-    k.rod(p.frame, f(kBottomBracket), f(kSeatTop + Vector3{0, -0.04f, 0}), tube);                          // seat tube
-    k.rod(p.frame, f(kHeadBottom), f(kHeadTop), tube * 1.3f);                                              // head tube
+    k.rod(p.frame, f(kSeatTop + Vector3{0, -0.06f, 0}), f(kHeadTop + Vector3{0, -0.04f, 0}), tube); // top tube
+    k.rod(p.frame, f(kBottomBracket), f(kHeadBottom), tube * 1.2f);                                 // down tube
+    k.rod(p.frame, f(kBottomBracket), f(kSeatTop + Vector3{0, -0.04f, 0}), tube);                   // seat tube
+    k.rod(p.frame, f(kHeadBottom), f(kHeadTop), tube * 1.3f);                                       // head tube
     if (!swingArm) {
         for (float x : {-0.05f, 0.05f}) {
-            k.rod(p.frame, f(kBottomBracket + Vector3{x, 0, 0}), f(kRearAxle + Vector3{x, 0, 0}), 0.013f);  // chain stays
-            k.rod(p.frame, f(kSeatTop + Vector3{x * 0.5f, -0.1f, 0}), f(kRearAxle + Vector3{x, 0, 0}), 0.012f); // seat stays
+            k.rod(p.frame, f(kBottomBracket + Vector3{x, 0, 0}), f(kRearAxle + Vector3{x, 0, 0}),
+                  0.013f); // chain stays
+            k.rod(p.frame, f(kSeatTop + Vector3{x * 0.5f, -0.1f, 0}), f(kRearAxle + Vector3{x, 0, 0}),
+                  0.012f); // seat stays
         }
     } else {
         // The shock from the top tube down to the swing arm.
@@ -109,7 +111,8 @@ void frameTubes(MeshKit& k, const Paint& p, bool swingArm) {
     k.box(p.accent, f(kSeatTop + Vector3{0, 0.042f, -0.06f}), {0.1f, 0.006f, 0.08f});
     // Chain, from the chainring to the rear sprocket.
     for (float y : {0.1f, -0.1f})
-        k.rod(p.metal, f(kBottomBracket + Vector3{0.06f, y, 0}), f(kRearAxle + Vector3{0.06f, y * 0.45f, 0}), 0.005f, 4);
+        k.rod(p.metal, f(kBottomBracket + Vector3{0.06f, y, 0}), f(kRearAxle + Vector3{0.06f, y * 0.45f, 0}), 0.005f,
+              4);
     k.disc(p.metal, f(kRearAxle + Vector3{0.06f, 0, 0}), 0.045f, 0.01f, 14);
 }
 
@@ -117,14 +120,14 @@ void frameTubes(MeshKit& k, const Paint& p, bool swingArm) {
 void barAndFork(Scene& s, SceneObject* bar, const Paint& p) {
     MeshKit k;
     const Vector3 axle = kFrontAxle - kHeadTop;
-    k.rod(p.metal, {0, 0, 0}, {0, 0.12f, -0.04f}, 0.016f);                     // stem riser
-    k.rod(p.dark, {-0.32f, 0.14f, -0.06f}, {0.32f, 0.14f, -0.06f}, 0.013f);    // bar
-    k.rod(p.seat, {-0.32f, 0.14f, -0.06f}, {-0.22f, 0.14f, -0.06f}, 0.018f);  // grips
+    k.rod(p.metal, {0, 0, 0}, {0, 0.12f, -0.04f}, 0.016f);                   // stem riser
+    k.rod(p.dark, {-0.32f, 0.14f, -0.06f}, {0.32f, 0.14f, -0.06f}, 0.013f);  // bar
+    k.rod(p.seat, {-0.32f, 0.14f, -0.06f}, {-0.22f, 0.14f, -0.06f}, 0.018f); // grips
     k.rod(p.seat, {0.22f, 0.14f, -0.06f}, {0.32f, 0.14f, -0.06f}, 0.018f);
     for (float x : {-0.055f, 0.055f}) {
-        k.rod(p.metal, {x, -0.04f, 0}, {x, axle.y + 0.22f, axle.z * 0.6f}, 0.02f);   // stanchions
+        k.rod(p.metal, {x, -0.04f, 0}, {x, axle.y + 0.22f, axle.z * 0.6f}, 0.02f); // stanchions
     }
-    k.box(p.frame, {0, -0.04f, 0}, {0.16f, 0.04f, 0.06f});                       // crown
+    k.box(p.frame, {0, -0.04f, 0}, {0.16f, 0.04f, 0.06f}); // crown
     k.attach(bar, "handlebar mesh");
     SceneObject* lower = node(s, "fullSusp_forge", bar, {0, axle.y + 0.16f, axle.z * 0.8f});
     MeshKit legs;

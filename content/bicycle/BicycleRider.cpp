@@ -184,9 +184,13 @@ std::shared_ptr<AnimatorController> riderController() {
         .eulerKey("Spine", 1.2f, {kSpineLean, 0, 0});
 
     auto back = pose("backpedal", 0.8f, true);
-    back->positionKey("Hips", 0, {0, 0.06f, 0}).positionKey("Hips", 0.4f, {0, 0.04f, 0}).positionKey("Hips", 0.8f, {0, 0.06f, 0});
+    back->positionKey("Hips", 0, {0, 0.06f, 0})
+        .positionKey("Hips", 0.4f, {0, 0.04f, 0})
+        .positionKey("Hips", 0.8f, {0, 0.06f, 0});
     auto foot = pose("footdown", 1, true);
-    foot->eulerKey("rUpperLeg", 0, {55, 0, -14}).eulerKey("rLeg", 0, {-8, 0, 0}).positionKey("Hips", 0, {0.05f, 0.04f, 0});
+    foot->eulerKey("rUpperLeg", 0, {55, 0, -14})
+        .eulerKey("rLeg", 0, {-8, 0, 0})
+        .positionKey("Hips", 0, {0.05f, 0.04f, 0});
 
     auto c = std::make_shared<AnimatorController>("bicyclerider");
     for (const char* f : {"lean", "moveAlong", "reverseSpeed"}) c->addFloat(f);
@@ -194,7 +198,8 @@ std::shared_ptr<AnimatorController> riderController() {
     c->addLayer("Base").addState("ride", ride);
     AnimatorLayer& stunts = c->addLayer("Stunts");
     stunts.addState("seated", idle);
-    for (const auto& [state, clip] : {std::pair{"bunnyHop", hop}, {"manual", manual}, {"backflip360", flip}, {"rightflip180", turn}}) {
+    for (const auto& [state, clip] :
+         {std::pair{"bunnyHop", hop}, {"manual", manual}, {"backflip360", flip}, {"rightflip180", turn}}) {
         stunts.addState(state, clip);
         stunts.addAnyStateTransition(state).when(state).fade(0.08f);
         stunts.addTransition(state, "seated").after(1.0f).fade(0.15f);

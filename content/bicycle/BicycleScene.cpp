@@ -16,8 +16,8 @@
 #include "game/bicycle/controlHub.hpp"
 #include "game/bicycle/cyclesound.hpp"
 #include "game/bicycle/keyboardControls.hpp"
-#include "game/services/mainosnayta.hpp"
 #include "game/bicycle/spawnaaja.hpp"
+#include "game/services/mainosnayta.hpp"
 
 namespace content {
 
@@ -44,7 +44,7 @@ ClipPtr freewheelClip() {
     std::vector<float> out(44100);
     synth::Noise n{777};
     for (size_t i = 0; i < out.size(); ++i) {
-        const size_t phase = i % 2205;  // twenty ticks a second
+        const size_t phase = i % 2205; // twenty ticks a second
         const float env = phase < 300 ? 1.0f - static_cast<float>(phase) / 300 : 0.0f;
         out[i] = 0.4f * env * n.next();
     }

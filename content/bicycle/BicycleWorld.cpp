@@ -34,8 +34,8 @@ struct WorldPaint {
     MaterialPtr starCore = makeMaterial("hiddencore", Color::rgb8(255, 120, 30));
 };
 
-SceneObject* solid(Scene& s, const char* name, Vector3 at, Vector3 size, const MaterialPtr& m, const char* tag = nullptr,
-                   Quaternion rotation = {}) {
+SceneObject* solid(Scene& s, const char* name, Vector3 at, Vector3 size, const MaterialPtr& m,
+                   const char* tag = nullptr, Quaternion rotation = {}) {
     SceneObject* o = s.createObject(name);
     o->transform().setPositionAndRotation(at, rotation);
     if (tag) o->tag = tag;
@@ -195,7 +195,8 @@ void buildWorld(Scene& s, const BicycleMap& map) {
     for (const Hidden& h : map.hidden) hiddenItem(s, h, p);
     if (map.pondRadius > 0) {
         // Its water stands high enough to catch the frame, not only the wheels.
-        solid(s, "pond", map.pond + Vector3{0, 0.1f, 0}, {map.pondRadius * 2, 0.5f, map.pondRadius * 2}, p.water, "nollaus");
+        solid(s, "pond", map.pond + Vector3{0, 0.1f, 0}, {map.pondRadius * 2, 0.5f, map.pondRadius * 2}, p.water,
+              "nollaus");
     }
 }
 

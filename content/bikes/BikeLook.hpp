@@ -12,18 +12,18 @@ enum class Exhaust { UnderBelly, SideLow, HighSide, UnderTail, TwinLow };
 struct BikeLook {
     const char* rootName;
     BikeStyle style;
-    float mass;            // kg; the wheels are sprung for 300..3000
-    float wheelbase;       // axle to axle, m
-    float wheelRadius;     // both wheels, m (what the wheel colliders roll on)
-    float rearTyre;        // tyre widths, m
+    float mass;        // kg; the wheels are sprung for 300..3000
+    float wheelbase;   // axle to axle, m
+    float wheelRadius; // both wheels, m (what the wheel colliders roll on)
+    float rearTyre;    // tyre widths, m
     float frontTyre;
-    float seatHeight;      // above the ground, m
-    float barRise;         // grips above the head of the fork, m
-    float barWidth;        // half the grip spread, m
+    float seatHeight; // above the ground, m
+    float barRise;    // grips above the head of the fork, m
+    float barWidth;   // half the grip spread, m
     Exhaust exhaust;
-    engine::Color paint;   // the body; the paint shop recolours it
-    engine::Color accent;  // frame, stripes, number boards
-    engine::Color rim;     // both rims; the paint shop recolours each
+    engine::Color paint;  // the body; the paint shop recolours it
+    engine::Color accent; // frame, stripes, number boards
+    engine::Color rim;    // both rims; the paint shop recolours each
     engine::synth::EngineTone tone;
 };
 

@@ -63,12 +63,30 @@ BikeLayout bikeLayout(const BikeLook& l) {
 
     float headRise = 0.12f, headBack = 0.24f;
     switch (l.style) {
-    case BikeStyle::Sport: headRise = 0.05f; headBack = 0.22f; break;
-    case BikeStyle::Supermoto: headRise = 0.1f; headBack = 0.27f; break;
-    case BikeStyle::Cruiser: headRise = 0.2f; headBack = 0.36f; break;
-    case BikeStyle::Classic: headRise = 0.15f; headBack = 0.26f; break;
-    case BikeStyle::Quad: headRise = 0.12f; headBack = 0.12f; break;
-    case BikeStyle::Monkey: headRise = 0.14f; headBack = 0.15f; break;
+    case BikeStyle::Sport:
+        headRise = 0.05f;
+        headBack = 0.22f;
+        break;
+    case BikeStyle::Supermoto:
+        headRise = 0.1f;
+        headBack = 0.27f;
+        break;
+    case BikeStyle::Cruiser:
+        headRise = 0.2f;
+        headBack = 0.36f;
+        break;
+    case BikeStyle::Classic:
+        headRise = 0.15f;
+        headBack = 0.26f;
+        break;
+    case BikeStyle::Quad:
+        headRise = 0.12f;
+        headBack = 0.12f;
+        break;
+    case BikeStyle::Monkey:
+        headRise = 0.14f;
+        headBack = 0.15f;
+        break;
     case BikeStyle::Naked: break;
     }
     a.headTop = {0, l.seatHeight + headRise - H, wb / 2 - headBack};
@@ -98,7 +116,7 @@ namespace {
 
 void exhaust(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p, Vector3& tip) {
     const Lift g{a.ground};
-    const float wheelC = -a.ground - 0.3f;  // wheel centre above the ground
+    const float wheelC = -a.ground - 0.3f; // wheel centre above the ground
     const Vector3 port = g.at(0.05f, wheelC + 0.2f, 0.18f);
     switch (l.exhaust) {
     case Exhaust::UnderBelly: {
@@ -201,9 +219,7 @@ void engineBlock(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palet
             k.box(p.engine, g.at(0, wheelC + 0.24f + i * 0.045f, 0.08f), {0.34f - i * 0.02f, 0.025f, 0.24f});
         k.disc(p.metal, g.at(0.14f, wheelC + 0.08f, 0.0f), 0.09f, 0.03f);
         break;
-    default:
-        k.box(p.engine, g.at(0, wheelC + 0.3f, 0.08f), {0.3f, 0.2f, 0.24f}, Quaternion::euler(25, 0, 0));
-        break;
+    default: k.box(p.engine, g.at(0, wheelC + 0.3f, 0.08f), {0.3f, 0.2f, 0.24f}, Quaternion::euler(25, 0, 0)); break;
     }
 }
 
@@ -216,27 +232,33 @@ void tankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Pale
     switch (l.style) {
     case BikeStyle::Classic:
         k.ball(p.chassis, g.at(0, s + 0.1f, z0 + 0.42f), 0.22f, {0.75f, 0.5f, 1.25f});
-        k.side(p.seat, {g.zy(z0 + 0.18f, s - 0.04f), g.zy(z0 + 0.16f, s + 0.04f), g.zy(z0 - 0.42f, s + 0.04f),
-                        g.zy(z0 - 0.44f, s - 0.04f)},
+        k.side(p.seat,
+               {g.zy(z0 + 0.18f, s - 0.04f), g.zy(z0 + 0.16f, s + 0.04f), g.zy(z0 - 0.42f, s + 0.04f),
+                g.zy(z0 - 0.44f, s - 0.04f)},
                0.28f);
-        k.side(p.chassis, {g.zy(z0 - 0.05f, s - 0.22f), g.zy(z0 - 0.05f, s - 0.05f), g.zy(z0 - 0.3f, s - 0.05f),
-                           g.zy(z0 - 0.3f, s - 0.22f)},
+        k.side(p.chassis,
+               {g.zy(z0 - 0.05f, s - 0.22f), g.zy(z0 - 0.05f, s - 0.05f), g.zy(z0 - 0.3f, s - 0.05f),
+                g.zy(z0 - 0.3f, s - 0.22f)},
                0.24f);
-        k.side(p.metal, {g.zy(z0 - 0.3f, s - 0.06f), g.zy(z0 - 0.55f, s - 0.04f), g.zy(z0 - 0.7f, s - 0.15f),
-                         g.zy(z0 - 0.66f, s - 0.18f), g.zy(z0 - 0.5f, s - 0.1f)},
+        k.side(p.metal,
+               {g.zy(z0 - 0.3f, s - 0.06f), g.zy(z0 - 0.55f, s - 0.04f), g.zy(z0 - 0.7f, s - 0.15f),
+                g.zy(z0 - 0.66f, s - 0.18f), g.zy(z0 - 0.5f, s - 0.1f)},
                0.18f);
         k.box(p.light, g.at(0, s - 0.08f, z0 - 0.68f), {0.1f, 0.04f, 0.03f});
         return;
     case BikeStyle::Cruiser:
-        k.side(p.chassis, {g.zy(hz - 0.04f, hy - 0.06f), g.zy(hz - 0.02f, hy + 0.02f), g.zy(z0 + 0.25f, s + 0.12f),
-                           g.zy(z0 + 0.18f, s - 0.06f), g.zy(hz - 0.2f, hy - 0.2f)},
+        k.side(p.chassis,
+               {g.zy(hz - 0.04f, hy - 0.06f), g.zy(hz - 0.02f, hy + 0.02f), g.zy(z0 + 0.25f, s + 0.12f),
+                g.zy(z0 + 0.18f, s - 0.06f), g.zy(hz - 0.2f, hy - 0.2f)},
                0.36f);
-        k.side(p.seat, {g.zy(z0 + 0.2f, s - 0.02f), g.zy(z0 + 0.16f, s + 0.05f), g.zy(z0 - 0.3f, s + 0.06f),
-                        g.zy(z0 - 0.38f, s + 0.14f), g.zy(z0 - 0.44f, s + 0.12f), g.zy(z0 - 0.4f, s - 0.04f)},
+        k.side(p.seat,
+               {g.zy(z0 + 0.2f, s - 0.02f), g.zy(z0 + 0.16f, s + 0.05f), g.zy(z0 - 0.3f, s + 0.06f),
+                g.zy(z0 - 0.38f, s + 0.14f), g.zy(z0 - 0.44f, s + 0.12f), g.zy(z0 - 0.4f, s - 0.04f)},
                0.34f);
         // The short tail ends over a fat tyre.
-        k.side(p.chassis, {g.zy(z0 - 0.36f, s - 0.02f), g.zy(z0 - 0.5f, s + 0.04f), g.zy(z0 - 0.62f, s - 0.04f),
-                           g.zy(z0 - 0.5f, s - 0.1f)},
+        k.side(p.chassis,
+               {g.zy(z0 - 0.36f, s - 0.02f), g.zy(z0 - 0.5f, s + 0.04f), g.zy(z0 - 0.62f, s - 0.04f),
+                g.zy(z0 - 0.5f, s - 0.1f)},
                0.22f);
         k.box(p.light, g.at(0, s - 0.02f, z0 - 0.6f), {0.14f, 0.03f, 0.03f});
         // Side scoops and the radiator behind the front wheel.
@@ -247,28 +269,34 @@ void tankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Pale
         return;
     case BikeStyle::Supermoto:
         // Slim tank, one long flat seat running onto the tank, number boards on the sides.
-        k.side(p.chassis, {g.zy(hz - 0.05f, hy - 0.1f), g.zy(hz - 0.04f, hy - 0.02f), g.zy(z0 + 0.3f, s + 0.06f),
-                           g.zy(z0 + 0.2f, s - 0.08f)},
+        k.side(p.chassis,
+               {g.zy(hz - 0.05f, hy - 0.1f), g.zy(hz - 0.04f, hy - 0.02f), g.zy(z0 + 0.3f, s + 0.06f),
+                g.zy(z0 + 0.2f, s - 0.08f)},
                0.28f);
-        k.side(p.seat, {g.zy(z0 + 0.34f, s + 0.02f), g.zy(z0 + 0.3f, s + 0.07f), g.zy(z0 - 0.5f, s + 0.05f),
-                        g.zy(z0 - 0.52f, s - 0.01f)},
+        k.side(p.seat,
+               {g.zy(z0 + 0.34f, s + 0.02f), g.zy(z0 + 0.3f, s + 0.07f), g.zy(z0 - 0.5f, s + 0.05f),
+                g.zy(z0 - 0.52f, s - 0.01f)},
                0.2f);
-        k.side(p.chassis, {g.zy(z0 - 0.25f, s - 0.01f), g.zy(z0 - 0.8f, s + 0.1f), g.zy(z0 - 0.82f, s + 0.06f),
-                           g.zy(z0 - 0.3f, s - 0.1f)},
+        k.side(p.chassis,
+               {g.zy(z0 - 0.25f, s - 0.01f), g.zy(z0 - 0.8f, s + 0.1f), g.zy(z0 - 0.82f, s + 0.06f),
+                g.zy(z0 - 0.3f, s - 0.1f)},
                0.16f);
         for (float x : {-0.12f, 0.12f})
-            k.side(p.accent, {g.zy(z0 - 0.05f, s - 0.02f), g.zy(z0 - 0.38f, s - 0.0f), g.zy(z0 - 0.38f, s - 0.24f),
-                              g.zy(z0 - 0.1f, s - 0.22f)},
+            k.side(p.accent,
+                   {g.zy(z0 - 0.05f, s - 0.02f), g.zy(z0 - 0.38f, s - 0.0f), g.zy(z0 - 0.38f, s - 0.24f),
+                    g.zy(z0 - 0.1f, s - 0.22f)},
                    0.02f, x);
         return;
     case BikeStyle::Monkey:
         k.ball(p.chassis, g.at(0, s + 0.04f, z0 + 0.33f), 0.2f, {0.85f, 0.6f, 1.3f});
-        k.side(p.seat, {g.zy(z0 + 0.14f, s - 0.05f), g.zy(z0 + 0.12f, s + 0.06f), g.zy(z0 - 0.3f, s + 0.07f),
-                        g.zy(z0 - 0.34f, s - 0.04f)},
+        k.side(p.seat,
+               {g.zy(z0 + 0.14f, s - 0.05f), g.zy(z0 + 0.12f, s + 0.06f), g.zy(z0 - 0.3f, s + 0.07f),
+                g.zy(z0 - 0.34f, s - 0.04f)},
                0.3f);
         // Deep chrome fenders over the little wheels.
-        k.side(p.metal, {g.zy(z0 - 0.12f, s - 0.12f), g.zy(z0 - 0.34f, s - 0.05f), g.zy(a.rearAxle.z - 0.2f, s - 0.18f),
-                         g.zy(a.rearAxle.z - 0.24f, s - 0.32f), g.zy(z0 - 0.3f, s - 0.16f)},
+        k.side(p.metal,
+               {g.zy(z0 - 0.12f, s - 0.12f), g.zy(z0 - 0.34f, s - 0.05f), g.zy(a.rearAxle.z - 0.2f, s - 0.18f),
+                g.zy(a.rearAxle.z - 0.24f, s - 0.32f), g.zy(z0 - 0.3f, s - 0.16f)},
                0.16f);
         k.box(p.light, g.at(0, s - 0.2f, a.rearAxle.z - 0.25f), {0.08f, 0.05f, 0.03f});
         return;
@@ -277,33 +305,38 @@ void tankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Pale
     // Naked and sport bikes: a tank that rises to the bars, a stepped seat and a kicked-up tail.
     const bool sport = isSport(l);
     const float tankTop = sport ? hy + 0.06f : hy + 0.02f;
-    k.side(p.chassis, {g.zy(hz - 0.06f, hy - 0.12f), g.zy(hz - 0.05f, tankTop), g.zy(z0 + 0.32f, s + 0.16f),
-                       g.zy(z0 + 0.2f, s + 0.02f), g.zy(z0 + 0.18f, s - 0.1f)},
+    k.side(p.chassis,
+           {g.zy(hz - 0.06f, hy - 0.12f), g.zy(hz - 0.05f, tankTop), g.zy(z0 + 0.32f, s + 0.16f),
+            g.zy(z0 + 0.2f, s + 0.02f), g.zy(z0 + 0.18f, s - 0.1f)},
            0.32f);
-    k.side(p.seat, {g.zy(z0 + 0.22f, s - 0.04f), g.zy(z0 + 0.2f, s + 0.03f), g.zy(z0 - 0.2f, s + 0.04f),
-                    g.zy(z0 - 0.26f, s + 0.1f), g.zy(z0 - 0.4f, s + 0.12f), g.zy(z0 - 0.38f, s - 0.02f)},
+    k.side(p.seat,
+           {g.zy(z0 + 0.22f, s - 0.04f), g.zy(z0 + 0.2f, s + 0.03f), g.zy(z0 - 0.2f, s + 0.04f),
+            g.zy(z0 - 0.26f, s + 0.1f), g.zy(z0 - 0.4f, s + 0.12f), g.zy(z0 - 0.38f, s - 0.02f)},
            0.26f);
     const float tailEnd = z0 - (sport ? 0.7f : 0.58f);
     const float tailTop = s + (sport ? 0.16f : 0.1f);
-    k.side(p.chassis, {g.zy(z0 - 0.12f, s - 0.14f), g.zy(z0 - 0.3f, s + 0.06f), g.zy(tailEnd + 0.05f, tailTop),
-                       g.zy(tailEnd, tailTop - 0.04f), g.zy(z0 - 0.3f, s - 0.16f)},
+    k.side(p.chassis,
+           {g.zy(z0 - 0.12f, s - 0.14f), g.zy(z0 - 0.3f, s + 0.06f), g.zy(tailEnd + 0.05f, tailTop),
+            g.zy(tailEnd, tailTop - 0.04f), g.zy(z0 - 0.3f, s - 0.16f)},
            0.2f);
     k.box(p.light, g.at(0, tailTop - 0.04f, tailEnd - 0.005f), {0.12f, 0.03f, 0.02f});
     // A hugger over the rear tyre and a licence holder behind it.
-    k.box(p.frame, g.at(0, -a.ground - 0.3f + l.wheelRadius + 0.05f, a.rearAxle.z + 0.12f), {l.rearTyre + 0.04f, 0.02f, 0.3f},
-          Quaternion::euler(-25, 0, 0));
+    k.box(p.frame, g.at(0, -a.ground - 0.3f + l.wheelRadius + 0.05f, a.rearAxle.z + 0.12f),
+          {l.rearTyre + 0.04f, 0.02f, 0.3f}, Quaternion::euler(-25, 0, 0));
     k.box(p.accent, g.at(0, s - 0.12f, tailEnd - 0.1f), {0.18f, 0.12f, 0.01f}, Quaternion::euler(-20, 0, 0));
 
     if (sport) {
         // The full fairing: nose, flanks, belly pan; a screen and twin lamps.
-        const float nose = l.mass > 2300 ? 0.3f : 0.2f;  // the big Busas wear a long bulbous nose
+        const float nose = l.mass > 2300 ? 0.3f : 0.2f; // the big Busas wear a long bulbous nose
         const float wheelC = -a.ground - 0.3f;
-        k.side(p.chassis, {g.zy(hz + nose, hy - 0.1f), g.zy(hz + 0.08f, hy + 0.08f), g.zy(hz - 0.2f, hy - 0.02f),
-                           g.zy(z0 + 0.2f, s - 0.12f), g.zy(-0.2f, wheelC - 0.05f), g.zy(hz - 0.12f, wheelC - 0.06f),
-                           g.zy(hz + 0.02f, hy - 0.42f)},
+        k.side(p.chassis,
+               {g.zy(hz + nose, hy - 0.1f), g.zy(hz + 0.08f, hy + 0.08f), g.zy(hz - 0.2f, hy - 0.02f),
+                g.zy(z0 + 0.2f, s - 0.12f), g.zy(-0.2f, wheelC - 0.05f), g.zy(hz - 0.12f, wheelC - 0.06f),
+                g.zy(hz + 0.02f, hy - 0.42f)},
                0.4f);
-        k.side(p.accent, {g.zy(hz - 0.02f, hy - 0.15f), g.zy(hz - 0.3f, hy - 0.2f), g.zy(-0.15f, wheelC + 0.05f),
-                          g.zy(hz - 0.2f, wheelC + 0.02f)},
+        k.side(p.accent,
+               {g.zy(hz - 0.02f, hy - 0.15f), g.zy(hz - 0.3f, hy - 0.2f), g.zy(-0.15f, wheelC + 0.05f),
+                g.zy(hz - 0.2f, wheelC + 0.02f)},
                0.41f);
         k.side(p.glass, {g.zy(hz + 0.08f, hy + 0.08f), g.zy(hz - 0.14f, hy + 0.24f), g.zy(hz - 0.2f, hy + 0.02f)},
                0.28f);
@@ -321,23 +354,26 @@ void quadBody(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette&
     const float s = l.seatHeight;
     const float wheelTop = -a.ground - 0.3f + l.wheelRadius;
     for (float z : {a.frontAxle.z, a.rearAxle.z}) {
-        k.side(p.chassis, {g.zy(z + 0.34f, wheelTop - 0.05f), g.zy(z + 0.18f, wheelTop + 0.08f),
-                           g.zy(z - 0.18f, wheelTop + 0.08f), g.zy(z - 0.34f, wheelTop - 0.05f),
-                           g.zy(z - 0.3f, wheelTop - 0.02f), g.zy(z + 0.3f, wheelTop - 0.02f)},
+        k.side(p.chassis,
+               {g.zy(z + 0.34f, wheelTop - 0.05f), g.zy(z + 0.18f, wheelTop + 0.08f), g.zy(z - 0.18f, wheelTop + 0.08f),
+                g.zy(z - 0.34f, wheelTop - 0.05f), g.zy(z - 0.3f, wheelTop - 0.02f), g.zy(z + 0.3f, wheelTop - 0.02f)},
                1.15f);
         // A rack on top, and the bumper.
         k.box(p.frame, g.at(0, wheelTop + 0.12f, z), {0.7f, 0.025f, 0.3f});
         const float out = z > 0 ? 0.5f : -0.45f;
         k.rod(p.frame, g.at(-0.3f, wheelTop - 0.05f, z + out), g.at(0.3f, wheelTop - 0.05f, z + out), 0.03f);
     }
-    k.side(p.chassis, {g.zy(a.frontAxle.z - 0.25f, wheelTop + 0.05f), g.zy(a.headTop.z + 0.05f, -a.ground + a.headTop.y - 0.05f),
-                       g.zy(a.seat.z + 0.3f, s + 0.05f), g.zy(a.rearAxle.z + 0.2f, wheelTop + 0.05f),
-                       g.zy(a.rearAxle.z + 0.25f, wheelTop - 0.25f), g.zy(a.frontAxle.z - 0.3f, wheelTop - 0.25f)},
+    k.side(p.chassis,
+           {g.zy(a.frontAxle.z - 0.25f, wheelTop + 0.05f), g.zy(a.headTop.z + 0.05f, -a.ground + a.headTop.y - 0.05f),
+            g.zy(a.seat.z + 0.3f, s + 0.05f), g.zy(a.rearAxle.z + 0.2f, wheelTop + 0.05f),
+            g.zy(a.rearAxle.z + 0.25f, wheelTop - 0.25f), g.zy(a.frontAxle.z - 0.3f, wheelTop - 0.25f)},
            0.42f);
-    k.side(p.seat, {g.zy(a.seat.z + 0.3f, s + 0.0f), g.zy(a.seat.z + 0.25f, s + 0.07f), g.zy(a.seat.z - 0.35f, s + 0.07f),
-                    g.zy(a.seat.z - 0.38f, s - 0.03f)},
+    k.side(p.seat,
+           {g.zy(a.seat.z + 0.3f, s + 0.0f), g.zy(a.seat.z + 0.25f, s + 0.07f), g.zy(a.seat.z - 0.35f, s + 0.07f),
+            g.zy(a.seat.z - 0.38f, s - 0.03f)},
            0.34f);
-    for (float x : {-0.3f, 0.3f}) k.box(p.frame, g.at(x, -a.ground + a.leftPeg.y - 0.02f, a.leftPeg.z), {0.2f, 0.03f, 0.45f});
+    for (float x : {-0.3f, 0.3f})
+        k.box(p.frame, g.at(x, -a.ground + a.leftPeg.y - 0.02f, a.leftPeg.z), {0.2f, 0.03f, 0.45f});
     k.box(p.light, g.at(0, wheelTop + 0.0f, a.frontAxle.z + 0.34f), {0.3f, 0.06f, 0.03f});
     k.box(p.engine, g.at(0, wheelTop - 0.15f, 0.0f), {0.36f, 0.3f, 0.5f});
 }
@@ -353,8 +389,8 @@ void monkeyFrame(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palet
     for (float x : {-0.08f, 0.08f}) {
         k.rod(p.metal, pivot + Vector3{x, 0, 0}, a.rearAxle + Vector3{x, 0, 0}, 0.022f);
         // Twin shocks.
-        k.rod(p.metal, a.rearAxle + Vector3{x * 1.3f, 0.02f, 0.02f}, g.at(x * 1.3f, l.seatHeight - 0.08f, a.seat.z - 0.2f),
-              0.025f);
+        k.rod(p.metal, a.rearAxle + Vector3{x * 1.3f, 0.02f, 0.02f},
+              g.at(x * 1.3f, l.seatHeight - 0.08f, a.seat.z - 0.2f), 0.025f);
     }
 }
 
@@ -406,8 +442,12 @@ void buildSteer(engine::Scene& scene, SceneObject* steer, const BikeLook& l, con
                    l.frontTyre + 0.04f);
         else
             k.side(l.style == BikeStyle::Classic || l.style == BikeStyle::Monkey ? p.metal : p.chassis,
-                   {{0.24f, -L + r * 0.6f}, {0.05f, -L + r + 0.05f}, {-0.2f, -L + r * 0.75f}, {-0.18f, -L + r * 0.7f},
-                    {0.04f, -L + r + 0.02f}, {0.22f, -L + r * 0.55f}},
+                   {{0.24f, -L + r * 0.6f},
+                    {0.05f, -L + r + 0.05f},
+                    {-0.2f, -L + r * 0.75f},
+                    {-0.18f, -L + r * 0.7f},
+                    {0.04f, -L + r + 0.02f},
+                    {0.22f, -L + r * 0.55f}},
                    l.frontTyre + 0.04f);
     }
     // Bars.
@@ -418,7 +458,8 @@ void buildSteer(engine::Scene& scene, SceneObject* steer, const BikeLook& l, con
             k.rod(p.frame, clamp, g, 0.016f);
         }
     } else {
-        for (const Vector3& g : {lg, rg}) k.rod(p.frame, {g.x > 0 ? 0.04f : -0.04f, 0.02f, 0}, {g.x * 0.35f, g.y, g.z * 0.6f}, 0.018f);
+        for (const Vector3& g : {lg, rg})
+            k.rod(p.frame, {g.x > 0 ? 0.04f : -0.04f, 0.02f, 0}, {g.x * 0.35f, g.y, g.z * 0.6f}, 0.018f);
         k.rod(l.style == BikeStyle::Monkey || l.style == BikeStyle::Classic ? p.metal : p.frame, lg, rg, 0.014f);
     }
     for (const Vector3& g : {lg, rg}) {
@@ -460,7 +501,7 @@ void buildWheel(SceneObject* wheel, const BikeLook& l, bool front, const Palette
     const bool wire = l.style == BikeStyle::Classic || l.style == BikeStyle::Supermoto || l.style == BikeStyle::Monkey;
     auto one = [&](float x, float w) {
         k.disc(p.tyre, {x, 0, 0}, r, w, 22);
-        k.disc(p.tyre, {x, 0, 0}, r * 0.93f, w + 0.02f, 22);  // the sidewall's bulge
+        k.disc(p.tyre, {x, 0, 0}, r * 0.93f, w + 0.02f, 22); // the sidewall's bulge
         k.disc(rim, {x, 0, 0}, r * 0.72f, w + 0.024f, 20);
         k.disc(p.engine, {x, 0, 0}, r * 0.62f, w + 0.028f, 20);
         k.disc(p.metal, {x, 0, 0}, r * 0.14f, w + 0.06f, 10);

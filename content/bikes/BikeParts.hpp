@@ -13,7 +13,7 @@ class SceneObject;
 namespace content {
 
 struct Palette {
-    engine::MaterialPtr chassis, rim1, rim2;  // the paintable three, per bike instance
+    engine::MaterialPtr chassis, rim1, rim2; // the paintable three, per bike instance
     engine::MaterialPtr accent, frame, metal, tyre, seat, engine, glass, light, rider, riderDark, skin, helmet;
 };
 Palette makePalette(const BikeLook& look);
@@ -21,20 +21,20 @@ Palette makePalette(const BikeLook& look);
 // Where things are, in the bike root's space (origin at the centre of mass, +Z forward, the
 // ground at -restHeight).
 struct BikeLayout {
-    float ground = 0;           // y of the ground
+    float ground = 0; // y of the ground
     engine::Vector3 rearAxle, frontAxle;
-    engine::Vector3 headTop;    // top of the steering head, where bikeSteer turns
-    float rake = 0;             // degrees the fork leans back
-    float forkLength = 0;       // head top to front axle
-    engine::Vector3 seat;       // where the rider sits
+    engine::Vector3 headTop; // top of the steering head, where bikeSteer turns
+    float rake = 0;          // degrees the fork leans back
+    float forkLength = 0;    // head top to front axle
+    engine::Vector3 seat;    // where the rider sits
     engine::Vector3 leftPeg, rightPeg, backSeat, exhaustTip;
-    engine::Vector3 leftGrip, rightGrip;  // in bikeSteer's space
+    engine::Vector3 leftGrip, rightGrip; // in bikeSteer's space
 };
 BikeLayout bikeLayout(const BikeLook& look);
 
 // The painted body, frame, engine and exhaust, under `main2`; returns the exhaust's mouth.
 engine::Vector3 buildBody(engine::Scene& scene, engine::SceneObject* main2, const BikeLook& look, const BikeLayout& at,
-               const Palette& p);
+                          const Palette& p);
 // Fork, bars and (on most bikes) the headlight, under `steer`, whose -Y runs down the fork.
 void buildSteer(engine::Scene& scene, engine::SceneObject* steer, const BikeLook& look, const BikeLayout& at,
                 const Palette& p);

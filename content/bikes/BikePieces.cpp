@@ -1,8 +1,8 @@
 // The parts one can see change on a bike: five models per holder, one per option of the
 // parts shop; the first, the stock part, is the bike's own look and adds nothing.
 #include <array>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "content/bikes/BikeParts.hpp"
 #include "content/bikes/MeshKit.hpp"
@@ -27,7 +27,8 @@ std::array<Finish, 4> finishes() {
     return {{
         {makeMaterial("part chrome", Color::rgb8(215, 218, 225)), makeMaterial("part dark", Color::rgb8(40, 40, 44))},
         {makeMaterial("part carbon", Color::rgb8(30, 30, 34)), makeMaterial("part red", Color::rgb8(220, 40, 35))},
-        {makeMaterial("part titanium", Color::rgb8(70, 120, 210)), makeMaterial("part chrome", Color::rgb8(215, 218, 225))},
+        {makeMaterial("part titanium", Color::rgb8(70, 120, 210)),
+         makeMaterial("part chrome", Color::rgb8(215, 218, 225))},
         {makeMaterial("part gold", Color::rgb8(235, 180, 40)), makeMaterial("part dark", Color::rgb8(40, 40, 44))},
     }};
 }
@@ -68,7 +69,8 @@ void buildPartPieces(engine::Scene& s, SceneObject* main2, SceneObject* wheelFro
     });
 
     // Rims: a coloured ring over the stock rim of both wheels.
-    for (auto [name, wheel, front] : {std::tuple{"WheelFront1", wheelFront, true}, std::tuple{"WheelBack1", wheelBack, false}}) {
+    for (auto [name, wheel, front] :
+         {std::tuple{"WheelFront1", wheelFront, true}, std::tuple{"WheelBack1", wheelBack, false}}) {
         const float w = front ? l.frontTyre : l.rearTyre;
         holder(s, name, wheel, {0, 0, 0}, id, [&](MeshKit& k, int o, const Finish& f) {
             for (float x : quad ? std::array<float, 2>{-0.44f, 0.44f} : std::array<float, 2>{0, 0}) {

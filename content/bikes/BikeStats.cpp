@@ -15,27 +15,27 @@ namespace {
 // front at a touch.
 constexpr std::array<BikeStats, kBikeCount> kStats{{
     //  name               prize   speed acc wheelie endo grip braking
-    {"Duke 125",               0,    70, 40,   45,    40,  80,  40},
-    {"CBR 600",            15000,   145, 60,   45,    55,  90,  60},
-    {"Supermoto 450",      25000,   110, 65,   70,    65,  55,  65},
-    {"Buell XB12",         40000,   130, 70,   60,    50,  85,  55},
-    {"Quad 450",           50000,    95, 75,   30,    25,  40,  50},
-    {"Streetfighter",      70000,   140, 75,   65,    55,  85,  65},
-    {"Diavel",            100000,   155, 80,   50,    45,  95,  70},
-    {"Honda CB750",       120000,   125, 60,   55,    50,  80,  50},
-    {"R1",                150000,   175, 80,   55,    60,  90,  75},
-    {"BMW S1000",         200000,   180, 85,   50,    60,  95,  80},
-    {"Ducati Panigale",   250000,   185, 85,   55,    65,  95,  80},
-    {"Busa",              350000,   200, 85,   40,    45,  90,  75},
-    {"Turbo Busa",        500000,   275, 130,  35,    40,  85,  75},
-    {"Monkey 50",          80000,    55, 45,   85,    70,  50,  35},
+    {"Duke 125", 0, 70, 40, 45, 40, 80, 40},
+    {"CBR 600", 15000, 145, 60, 45, 55, 90, 60},
+    {"Supermoto 450", 25000, 110, 65, 70, 65, 55, 65},
+    {"Buell XB12", 40000, 130, 70, 60, 50, 85, 55},
+    {"Quad 450", 50000, 95, 75, 30, 25, 40, 50},
+    {"Streetfighter", 70000, 140, 75, 65, 55, 85, 65},
+    {"Diavel", 100000, 155, 80, 50, 45, 95, 70},
+    {"Honda CB750", 120000, 125, 60, 55, 50, 80, 50},
+    {"R1", 150000, 175, 80, 55, 60, 90, 75},
+    {"BMW S1000", 200000, 180, 85, 50, 60, 95, 80},
+    {"Ducati Panigale", 250000, 185, 85, 55, 65, 95, 80},
+    {"Busa", 350000, 200, 85, 40, 45, 90, 75},
+    {"Turbo Busa", 500000, 275, 130, 35, 40, 85, 75},
+    {"Monkey 50", 80000, 55, 45, 85, 70, 50, 35},
 }};
 
 constexpr std::array<std::string_view, kBikeCount> kPaths{
-    "freestylemopot/mopo1duke125",  "freestylemopot/mopo2cbr",     "freestylemopot/mopo3supermoto",
-    "freestylemopot/mopo4buell",    "freestylemopot/mopo5atv",     "freestylemopot/mopo6fighter",
-    "freestylemopot/mopo7diavel",   "freestylemopot/mopo8honda",   "freestylemopot/mopo9r1",
-    "freestylemopot/mopo10bmw",     "freestylemopot/mopo11ducati", "freestylemopot/mopo12busa",
+    "freestylemopot/mopo1duke125",    "freestylemopot/mopo2cbr",     "freestylemopot/mopo3supermoto",
+    "freestylemopot/mopo4buell",      "freestylemopot/mopo5atv",     "freestylemopot/mopo6fighter",
+    "freestylemopot/mopo7diavel",     "freestylemopot/mopo8honda",   "freestylemopot/mopo9r1",
+    "freestylemopot/mopo10bmw",       "freestylemopot/mopo11ducati", "freestylemopot/mopo12busa",
     "freestylemopot/mopo13turbobusa", "freestylemopot/mopo14monkey",
 };
 

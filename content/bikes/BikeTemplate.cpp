@@ -36,7 +36,8 @@ SceneObject* child(engine::Scene& s, const char* name, SceneObject* parent, Vect
 engine::AudioSource* engineLayer(engine::Scene& s, const char* name, SceneObject* bike, const engine::ClipPtr& clip,
                                  float volume) {
     SceneObject* o = s.createObject(name, bike);
-    return o->addComponent<engine::AudioSource>()->configure(clip, {.loop = true, .volume = volume, .playOnStart = true});
+    return o->addComponent<engine::AudioSource>()->configure(clip,
+                                                             {.loop = true, .volume = volume, .playOnStart = true});
 }
 
 // Three layers of one engine: a soft idle, a low layer for the overrun and gear changes, and a
@@ -116,7 +117,7 @@ void surfaces(game::BikeSetting& s) {
 // torque is ten times the step's torque (the previous step's carries over at 0.9), scaled by
 // the efficiency at the engine speed the rear wheel turns it to.
 float topSpeedDrag(const game::BikeControl& c, const BikeStats& stats, const BikeLook& look) {
-    const float top = static_cast<float>(stats.speed) / 3.0f;   // speeds are shown as m/s * 3
+    const float top = static_cast<float>(stats.speed) / 3.0f; // speeds are shown as m/s * 3
     const float gear = c.bikeSetting.gears.back();
     const float wheelRpm = top / look.wheelRadius * 60.0f / (2 * 3.14159265f);
     const auto entry = std::clamp(static_cast<int>(wheelRpm * gear / c.efficiencyTableStep), 0,
@@ -164,7 +165,7 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     child(s, "backseatgizmo", main2, at.backSeat);
 
     SceneObject* tuli = child(s, "tuli", main2, exhaustTip);
-    tuli->transform().setLocalRotation(Quaternion::euler(-100, 0, 0));  // up is the flame's way out: backwards
+    tuli->transform().setLocalRotation(Quaternion::euler(-100, 0, 0)); // up is the flame's way out: backwards
     SceneObject* flame = child(s, "flame", tuli, {0, 0, 0});
     flame->addComponent<engine::ParticleSystem>()->configure({.emissionRate = 60,
                                                               .startColor = Color(1.0f, 0.55f, 0.15f, 0.9f),

@@ -23,7 +23,8 @@ public:
     // A box, a rod between two points, a ball.
     void box(const engine::MaterialPtr& m, engine::Vector3 at, engine::Vector3 size, engine::Quaternion rotation = {});
     void rod(const engine::MaterialPtr& m, engine::Vector3 from, engine::Vector3 to, float radius, int segments = 8);
-    void ball(const engine::MaterialPtr& m, engine::Vector3 at, float radius, engine::Vector3 scale = engine::Vector3::one());
+    void ball(const engine::MaterialPtr& m, engine::Vector3 at, float radius,
+              engine::Vector3 scale = engine::Vector3::one());
     // A wheel-like disc with its axis along X.
     void disc(const engine::MaterialPtr& m, engine::Vector3 at, float radius, float width, int segments = 20);
     // A side outline in (z, y), pushed `width` across the bike (along X), centred on `x`.

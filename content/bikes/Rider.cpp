@@ -209,8 +209,10 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
     anim->crashSound = crash;
     anim->ikActive = true;
     anim->RestTime = 5;
-    if (engine::Transform* l = bike->transform().findInDescendants("Leftfootback")) anim->ikPoints.leftFoot.reset(&l->object());
-    if (engine::Transform* r = bike->transform().findInDescendants("Rightfootback")) anim->ikPoints.rightFoot.reset(&r->object());
+    if (engine::Transform* l = bike->transform().findInDescendants("Leftfootback"))
+        anim->ikPoints.leftFoot.reset(&l->object());
+    if (engine::Transform* r = bike->transform().findInDescendants("Rightfootback"))
+        anim->ikPoints.rightFoot.reset(&r->object());
     return player;
 }
 

@@ -29,7 +29,8 @@ void addWheels(Scene& s, SceneObject* root, SceneObject* holder, Quaternion turn
         wheel.box(shared("car rim", Color(0.7f, 0.7f, 0.72f)), {0, 0, 0}, {0.27f, 0.5f, 0.12f});
         wheelMesh = wheel.mesh("car wheel");
     }
-    const Vector3 at[] = {{0.85f, 0.36f, 1.35f}, {-0.85f, 0.36f, 1.35f}, {0.85f, 0.36f, -1.35f}, {-0.85f, 0.36f, -1.35f}};
+    const Vector3 at[] = {
+        {0.85f, 0.36f, 1.35f}, {-0.85f, 0.36f, 1.35f}, {0.85f, 0.36f, -1.35f}, {-0.85f, 0.36f, -1.35f}};
     for (int i = 0; i < 4; ++i) {
         SceneObject* w = s.createObject("wheel" + std::to_string(i + 1), holder);
         Vector3 p = at[i];
@@ -39,7 +40,8 @@ void addWheels(Scene& s, SceneObject* root, SceneObject* holder, Quaternion turn
         } else {
             w->transform().setLocalPosition(p);
         }
-        w->addComponent<MeshRenderer>(wheelMesh, std::vector<MaterialPtr>{dark, shared("car rim", Color(0.7f, 0.7f, 0.72f))});
+        w->addComponent<MeshRenderer>(wheelMesh,
+                                      std::vector<MaterialPtr>{dark, shared("car rim", Color(0.7f, 0.7f, 0.72f))});
     }
 }
 
@@ -90,6 +92,5 @@ SceneObject* carModel(Scene& s, const char* name, Color paint, WheelLayout layou
     addWheels(s, root, holder, turn);
     return root;
 }
-
 
 } // namespace content::city

@@ -18,7 +18,7 @@ enum class WheelLayout {
 
 // A car about 4.2 long, 1.8 wide and 1.4 high, long along its own X when `alongX`, else along Z.
 // It stands on its object's origin.
-engine::SceneObject* carModel(engine::Scene& s, const char* name, engine::Color paint, WheelLayout layout,
-                              bool alongX, engine::SceneObject* parent = nullptr);
+engine::SceneObject* carModel(engine::Scene& s, const char* name, engine::Color paint, WheelLayout layout, bool alongX,
+                              engine::SceneObject* parent = nullptr);
 
 } // namespace content::city

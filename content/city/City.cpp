@@ -35,17 +35,17 @@ namespace {
 
 // Where things stand across the street (world z).
 struct CityLayout {
-    float kerbNear = -12, kerbFar = 23;   // the main street's tarmac
-    float carLane = 4.5f;                 // `car`, along +X
-    float car2Lane = 8;                   // `car2`, along +X, faster
-    float car2bLane = 11.5f;              // `car2b`, against the bike
-    float laneR1 = 15;                    // lane traffic along +X
-    float laneL1 = 18.5f;                 // lane traffic against the bike
+    float kerbNear = -12, kerbFar = 23; // the main street's tarmac
+    float carLane = 4.5f;               // `car`, along +X
+    float car2Lane = 8;                 // `car2`, along +X, faster
+    float car2bLane = 11.5f;            // `car2b`, against the bike
+    float laneR1 = 15;                  // lane traffic along +X
+    float laneL1 = 18.5f;               // lane traffic against the bike
     float parked = 21.2f;
     float clutter = 24.5f;
     float backStreet = 30, backStreetWidth = 14;
-    float routeNear = 27, routeFar = 35;  // the route car's loop
-    float ringOut = 29, ringBack = 33;    // the city cars' ring
+    float routeNear = 27, routeFar = 35; // the route car's loop
+    float ringOut = 29, ringBack = 33;   // the city cars' ring
     float buildings = 48;
     float waypointSpacing = 15;
 };
@@ -71,7 +71,7 @@ SceneObject* slab(Scene& s, const char* name, Vector3 centre, Vector3 size, cons
     return o;
 }
 
-const Color kPaints[] = {Color(0.8f, 0.1f, 0.1f),  Color(0.1f, 0.3f, 0.75f), Color(0.9f, 0.85f, 0.8f),
+const Color kPaints[] = {Color(0.8f, 0.1f, 0.1f),  Color(0.1f, 0.3f, 0.75f),  Color(0.9f, 0.85f, 0.8f),
                          Color(0.1f, 0.1f, 0.12f), Color(0.95f, 0.75f, 0.1f), Color(0.2f, 0.55f, 0.3f),
                          Color(0.55f, 0.55f, 0.6f)};
 Color paint(int i) { return kPaints[((i % 7) + 7) % 7]; }
@@ -85,7 +85,8 @@ void buildGround(Scene& s, float fromX, float toX) {
     const float len = toX - fromX, mid = (fromX + toX) / 2;
     const MaterialPtr road = material("road_asphalt_mat", kAsphalt);
     slab(s, "Street", {mid, -0.5f, (L.kerbNear + L.kerbFar) / 2}, {len, 1, L.kerbFar - L.kerbNear}, road, root);
-    slab(s, "pavement", {mid, -0.4f, L.kerbFar + 2.5f}, {len, 1, 5}, material("pavement", Color(0.6f, 0.6f, 0.58f)), root);
+    slab(s, "pavement", {mid, -0.4f, L.kerbFar + 2.5f}, {len, 1, 5}, material("pavement", Color(0.6f, 0.6f, 0.58f)),
+         root);
     slab(s, "backstreet", {mid, -0.5f, L.backStreet + 1}, {len, 1, L.backStreetWidth}, road, root);
     slab(s, "yard", {mid, -0.5f, L.buildings + 12}, {len, 1, 34}, material("yard", Color(0.35f, 0.45f, 0.3f)), root);
     // Lane markings, one mesh per 400 m so the street draws in a few calls.
@@ -281,14 +282,21 @@ void ringCars(Scene& s, float x0) {
 SceneObject* clutterPiece(Scene& s, int kind, SceneObject* parent) {
     SceneObject* o = s.createObject("jutut" + std::to_string(kind), parent);
     MeshKit kit;
-    const MaterialPtr m[] = {material("bin", Color(0.2f, 0.45f, 0.25f)), material("bench", Color(0.5f, 0.32f, 0.18f)),
-                             material("hydrant", Color(0.85f, 0.15f, 0.1f)), material("crate", Color(0.65f, 0.5f, 0.3f)),
-                             material("cone", Color(1.0f, 0.5f, 0.05f)), material("barrel", Color(0.2f, 0.3f, 0.6f))};
+    const MaterialPtr m[] = {
+        material("bin", Color(0.2f, 0.45f, 0.25f)),     material("bench", Color(0.5f, 0.32f, 0.18f)),
+        material("hydrant", Color(0.85f, 0.15f, 0.1f)), material("crate", Color(0.65f, 0.5f, 0.3f)),
+        material("cone", Color(1.0f, 0.5f, 0.05f)),     material("barrel", Color(0.2f, 0.3f, 0.6f))};
     switch (kind) {
     case 0: kit.box(m[0], {0, 0.5f, 0}, {0.7f, 1.0f, 0.7f}); break;
-    case 1: kit.box(m[1], {0, 0.45f, 0}, {2.0f, 0.1f, 0.5f}); kit.box(m[1], {0, 0.8f, 0.22f}, {2.0f, 0.5f, 0.08f}); break;
+    case 1:
+        kit.box(m[1], {0, 0.45f, 0}, {2.0f, 0.1f, 0.5f});
+        kit.box(m[1], {0, 0.8f, 0.22f}, {2.0f, 0.5f, 0.08f});
+        break;
     case 2: kit.box(m[2], {0, 0.4f, 0}, {0.3f, 0.8f, 0.3f}); break;
-    case 3: kit.box(m[3], {0, 0.5f, 0}, {1, 1, 1}); kit.box(m[3], {0.2f, 1.3f, 0}, {0.6f, 0.6f, 0.6f}); break;
+    case 3:
+        kit.box(m[3], {0, 0.5f, 0}, {1, 1, 1});
+        kit.box(m[3], {0.2f, 1.3f, 0}, {0.6f, 0.6f, 0.6f});
+        break;
     case 4: kit.box(m[4], {0, 0.35f, 0}, {0.35f, 0.7f, 0.35f}); break;
     default: kit.box(m[5], {0, 0.55f, 0}, {0.6f, 1.1f, 0.6f}); break;
     }

@@ -80,7 +80,7 @@ void personModel(Scene& s, SceneObject* parent, Color jacket) {
     kit.box(legs, {0, 0.4f, -0.1f}, {0.16f, 0.8f, 0.14f});
     kit.box(top, {0, 1.08f, 0}, {0.26f, 0.56f, 0.42f});
     kit.box(skin, {0.02f, 1.5f, 0}, {0.22f, 0.26f, 0.22f});
-    kit.box(top, {0, 1.55f, 0.27f}, {0.1f, 0.5f, 0.1f});    // the waving arm
+    kit.box(top, {0, 1.55f, 0.27f}, {0.1f, 0.5f, 0.1f}); // the waving arm
     kit.box(top, {0.05f, 1.0f, -0.26f}, {0.1f, 0.45f, 0.1f});
     SceneObject* model = s.createObject("model", parent);
     // Built 1.65 tall; a passenger is a little smaller than the rider's bike makes him look.
@@ -164,11 +164,12 @@ std::shared_ptr<AnimatorController> yardLoop(float length) {
 void yardCars(Scene& s, float x, int n) {
     SceneObject* track = s.createObject("yardtrack");
     track->transform().setPosition({x, 0, kYardZ});
-    box(s, "tarmac", track, {140, -0.02f, 0}, {300, 0.05f, 7.5f}, material("road_asphalt_mat", Color(0.22f, 0.23f, 0.25f)));
+    box(s, "tarmac", track, {140, -0.02f, 0}, {300, 0.05f, 7.5f},
+        material("road_asphalt_mat", Color(0.22f, 0.23f, 0.25f)));
     auto controller = yardLoop(280);
     for (int i = 0; i < n; ++i) {
-        SceneObject* car = carModel(s, "animcar", Color(0.9f - 0.3f * i, 0.2f + 0.3f * i, 0.3f), WheelLayout::OnCar, false,
-                                    track);
+        SceneObject* car =
+            carModel(s, "animcar", Color(0.9f - 0.3f * i, 0.2f + 0.3f * i, 0.3f), WheelLayout::OnCar, false, track);
         car->addComponent<Animator>(controller);
         car->addComponent<game::animcar>()->animationstartposition = static_cast<float>(i) / static_cast<float>(n);
     }
@@ -223,7 +224,8 @@ void carPark(Scene& s, float x) {
     const MaterialPtr fence = material("fence", Color(0.8f, 0.8f, 0.8f));
     // Gravel in front, a strip of tarmac at the back: dust rises only off the gravel.
     box(s, "gravel", park, {0, -0.5f, -1.5f}, {30, 1, 6}, gravel, true);
-    box(s, "parkasphalt", park, {0, -0.5f, 3.5f}, {30, 1, 4}, material("road_asphalt_mat", Color(0.22f, 0.23f, 0.25f)), true);
+    box(s, "parkasphalt", park, {0, -0.5f, 3.5f}, {30, 1, 4}, material("road_asphalt_mat", Color(0.22f, 0.23f, 0.25f)),
+        true);
     for (float dz : {-4.6f, 5.6f}) box(s, "fence", park, {0, 0.5f, dz}, {30, 1, 0.2f}, fence, true);
     for (float dx : {-15.1f, 15.1f}) box(s, "fence", park, {dx, 0.5f, 0.5f}, {0.2f, 1, 10.4f}, fence, true);
     std::vector<game::AxleInfo> axles;

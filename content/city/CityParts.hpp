@@ -20,7 +20,7 @@ namespace content::city {
 // that runs short gets a new car: after the first seconds the traffic is the same cars going round.
 class lanetraffic : public engine::Behaviour {
 public:
-    float spacing = 15;   // of the lane waypoints, which start at `origin`
+    float spacing = 15; // of the lane waypoints, which start at `origin`
     float origin = 0;
     int perLane = 2;
     int everySteps = 100; // a new car on a short lane at most this often
@@ -36,7 +36,8 @@ private:
 };
 
 // A car on wheel colliders facing its own +Z, its axles (front steered, rear driven) in `axles`.
-engine::SceneObject* wheelCar(engine::Scene& s, const char* name, engine::Color look, std::vector<game::AxleInfo>& axles);
+engine::SceneObject* wheelCar(engine::Scene& s, const char* name, engine::Color look,
+                              std::vector<game::AxleInfo>& axles);
 
 // "city/lanecar0" … "city/lanecar3".
 void registerCityTemplates(engine::TemplateRegistry& templates);

@@ -68,7 +68,8 @@ void animalModel(Scene& s, SceneObject* parent, bool cat) {
         return;
     }
     MeshKit kit;
-    const MaterialPtr fur = cat ? material("cat fur", Color(0.85f, 0.55f, 0.2f)) : material("pig skin", Color(0.95f, 0.65f, 0.7f));
+    const MaterialPtr fur =
+        cat ? material("cat fur", Color(0.85f, 0.55f, 0.2f)) : material("pig skin", Color(0.95f, 0.65f, 0.7f));
     const MaterialPtr dark = material("animal eyes", Color(0.05f, 0.05f, 0.05f));
     const float k = cat ? 0.5f : 1.0f;
     kit.box(fur, {0, 0.45f * k, 0}, {0.8f * k, 0.4f * k, 0.35f * k});
@@ -127,8 +128,8 @@ void rack(Scene& s, float x, bool oil) {
     const MaterialPtr drum = material("oil drum", Color(0.15f, 0.35f, 0.6f));
     boxPart(s, "rail", r, {0, 1.6f, 0}, {2.4f, 0.12f, 0.5f}, wood);
     for (int i = 0; i < 4; ++i)
-        boxPart(s, "part", r, {-0.9f + 0.6f * i, 0.8f, 0}, oil ? Vector3{0.5f, 0.9f, 0.5f} : Vector3{0.12f, 1.5f, 0.45f},
-                oil ? drum : wood);
+        boxPart(s, "part", r, {-0.9f + 0.6f * i, 0.8f, 0},
+                oil ? Vector3{0.5f, 0.9f, 0.5f} : Vector3{0.12f, 1.5f, 0.45f}, oil ? drum : wood);
     boxPart(s, "part", r, {0, 0.05f, 0}, {2.4f, 0.1f, 0.6f}, wood);
     boxPart(s, "part", r, {0, 2.0f, 0}, oil ? Vector3{0.5f, 0.6f, 0.5f} : Vector3{1.2f, 0.5f, 0.4f}, oil ? drum : wood);
     auto* b = r->addComponent<game::hajoavateline>();
@@ -184,7 +185,8 @@ void turbine(Scene& s, float x, float height) {
     for (int i = 0; i < 3; ++i) {
         SceneObject* blade = s.createObject("blade", hub);
         blade->transform().setLocalEulerAngles({0, 0, 120.0f * i});
-        boxPart(s, "bladeshape", blade, {0, 3.5f, 0}, {0.5f, 7, 0.1f}, material("turbine", Color(0.92f, 0.92f, 0.94f)), false);
+        boxPart(s, "bladeshape", blade, {0, 3.5f, 0}, {0.5f, 7, 0.1f}, material("turbine", Color(0.92f, 0.92f, 0.94f)),
+                false);
     }
     hub->addComponent<game::pyorii>()->suunta = 0;
     (void)mast;
@@ -207,7 +209,8 @@ void townSquare(Scene& s, float x) {
     square->setActive(false);
     const MaterialPtr stone = material("stone", Color(0.75f, 0.74f, 0.7f));
     boxPart(s, "basin", square, {x, 0.3f, 26}, {5, 0.6f, 5}, stone, false);
-    boxPart(s, "water", square, {x, 0.62f, 26}, {4.4f, 0.05f, 4.4f}, material("water", Color(0.3f, 0.55f, 0.85f)), false);
+    boxPart(s, "water", square, {x, 0.62f, 26}, {4.4f, 0.05f, 4.4f}, material("water", Color(0.3f, 0.55f, 0.85f)),
+            false);
     SceneObject* spout = boxPart(s, "spout", square, {x, 1.4f, 26}, {0.5f, 1.6f, 0.5f}, stone, false);
     spout->addComponent<game::testirotatee>();
     SceneObject* tyre = s.createObject("tyresign", square);
@@ -312,8 +315,8 @@ void registerPropTemplates(TemplateRegistry& t) {
         SceneObject* root = s.createObject("brokenwood");
         const MaterialPtr wood = material("rack wood", Color(0.6f, 0.42f, 0.22f));
         for (int i = 0; i < 6; ++i) {
-            SceneObject* plank = boxPart(s, "plank", root, {-0.6f + 0.25f * i, 0.6f + 0.15f * i, 0.1f * i},
-                                         {0.5f, 0.06f, 0.12f}, wood);
+            SceneObject* plank =
+                boxPart(s, "plank", root, {-0.6f + 0.25f * i, 0.6f + 0.15f * i, 0.1f * i}, {0.5f, 0.06f, 0.12f}, wood);
             plank->transform().setLocalEulerAngles({10.0f * i, 25.0f * i, 40.0f * i});
             plank->addComponent<RigidBody>()->setMass(0.5f);
             plank->addComponent<kick>()->force = {(i - 2.5f) * 20, 60, 0};

@@ -27,13 +27,13 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTile = 40;      // every tile is this long along the road
-constexpr int kSteps = 16;       // profile points per tile
-constexpr float kNear = -1.0f;   // the road's edge on the camera's side of the bike's line (z 0)
-constexpr float kFar = 10.0f;    // and its far edge, past both traffic lanes
-constexpr float kLaneR = 3.5f;   // traffic with the bike
-constexpr float kLaneL = 7.0f;   // oncoming traffic
-constexpr float kDepth = 4.0f;   // the body below the surface, so the side the camera sees is solid
+constexpr float kTile = 40;    // every tile is this long along the road
+constexpr int kSteps = 16;     // profile points per tile
+constexpr float kNear = -1.0f; // the road's edge on the camera's side of the bike's line (z 0)
+constexpr float kFar = 10.0f;  // and its far edge, past both traffic lanes
+constexpr float kLaneR = 3.5f; // traffic with the bike
+constexpr float kLaneL = 7.0f; // oncoming traffic
+constexpr float kDepth = 4.0f; // the body below the surface, so the side the camera sees is solid
 
 const float kBends[5] = {0.4f, 0.8f, 1.4f, 2.2f, 3.2f}; // crest or dip height, gentlest first
 constexpr float kSlope = 4.0f;                          // what a slope tile climbs or drops
@@ -48,8 +48,8 @@ MaterialPtr material(const char* name, Color c) {
 
 // The height of the road surface along a tile: 0 flat, a crest (bend > 0) or dip, or a slope.
 struct Profile {
-    float bend = 0;   // crest height; negative for a dip
-    float climb = 0;  // height gained by the end
+    float bend = 0;  // crest height; negative for a dip
+    float climb = 0; // height gained by the end
     float at(float x) const {
         const float u = x / kTile;
         return bend * 0.5f * (1 - std::cos(6.2831853f * u)) + climb * 0.5f * (1 - std::cos(3.1415927f * u));
@@ -105,8 +105,9 @@ SceneObject* buildTile(Scene& s, const std::string& path, const char* name, Prof
     SceneObject* body = s.createObject("road", root);
     body->tag = "Street";
     body->transform().setLocalPosition({0, 0, (kNear + kFar) / 2});
-    body->addComponent<MeshRenderer>(shape.mesh, std::vector<MaterialPtr>{material("endless asphalt", Color::rgb8(62, 64, 70)),
-                                                                           material("endless verge", Color::rgb8(120, 104, 82))});
+    body->addComponent<MeshRenderer>(shape.mesh,
+                                     std::vector<MaterialPtr>{material("endless asphalt", Color::rgb8(62, 64, 70)),
+                                                              material("endless verge", Color::rgb8(120, 104, 82))});
     auto* c = root->addComponent<MeshCollider>();
     c->setMesh(shape.surface, shape.triangles);
     // The lane line between the bike's line and the traffic, drawn only.
@@ -166,8 +167,9 @@ SceneObject* buildSpoiler(Scene& s, int i) {
     static MeshPtr meshes[2];
     MeshPtr& m = meshes[i == 1 ? 0 : 1];
     if (!m) m = meshes::extrude(outline, 2.0f);
-    o->addComponent<MeshRenderer>(m, std::vector<MaterialPtr>{material("endless spoiler", Color::rgb8(230, 150, 40)),
-                                                            material("endless spoiler side", Color::rgb8(180, 110, 30))});
+    o->addComponent<MeshRenderer>(
+        m, std::vector<MaterialPtr>{material("endless spoiler", Color::rgb8(230, 150, 40)),
+                                    material("endless spoiler side", Color::rgb8(180, 110, 30))});
     std::vector<Vector3> v;
     std::vector<std::uint32_t> t;
     for (auto& p : outline) {
@@ -198,13 +200,12 @@ SceneObject* buildCar(Scene& s, int i, bool bike) {
             w->transform().setLocalRotation(Quaternion::euler(0, 90, 0));
         }
     } else {
-        car = city::carModel(s, ("endlesscar" + std::to_string(i)).c_str(), paints[(i - 1) % 3], city::WheelLayout::OnModel,
-                             true);
+        car = city::carModel(s, ("endlesscar" + std::to_string(i)).c_str(), paints[(i - 1) % 3],
+                             city::WheelLayout::OnModel, true);
     }
     auto* body = car->addComponent<RigidBody>();
     body->setMass(bike ? 250.0f : 1200.0f);
-    body->setConstraints(BodyLocks::FreezePositionZ | BodyLocks::FreezeRotationX |
-                         BodyLocks::FreezeRotationY);
+    body->setConstraints(BodyLocks::FreezePositionZ | BodyLocks::FreezeRotationX | BodyLocks::FreezeRotationY);
     // Round underneath, so it runs over the joins between tiles.
     auto* shell = car->addComponent<CapsuleCollider>();
     shell->setDirection(CapsuleCollider::X);
@@ -312,7 +313,8 @@ void buildEndlessScene(Scene& s) {
 void registerEndless(Runtime& runtime) {
     runtime.scenes().add(kEndlessScene, "endless_run", buildEndlessScene);
     auto& t = runtime.templates();
-    t.add("endless/road_straightsand", [](Scene& s) { return buildTile(s, "endless/road_straightsand", "road_straightsand", {}); });
+    t.add("endless/road_straightsand",
+          [](Scene& s) { return buildTile(s, "endless/road_straightsand", "road_straightsand", {}); });
     for (int i = 1; i <= 5; ++i) {
         const std::string r = "endless/road_R" + std::to_string(i), l = "endless/road_L" + std::to_string(i);
         t.add(r, [r, i](Scene& s) { return buildTile(s, r, "road_curveR", {kBends[i - 1], 0}); });

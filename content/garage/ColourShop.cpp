@@ -17,9 +17,9 @@ using namespace engine;
 namespace {
 
 const Color kColours[11] = {
-    Color::rgb8(220, 40, 40),  Color::rgb8(40, 110, 220), Color::rgb8(40, 170, 70),  Color::rgb8(245, 210, 40),
-    Color::rgb8(240, 240, 240), Color::rgb8(25, 25, 28),  Color::rgb8(245, 130, 20), Color::rgb8(150, 60, 200),
-    Color::rgb8(30, 200, 200), Color::rgb8(255, 90, 170), Color::rgb8(200, 170, 90),
+    Color::rgb8(220, 40, 40),   Color::rgb8(40, 110, 220), Color::rgb8(40, 170, 70),  Color::rgb8(245, 210, 40),
+    Color::rgb8(240, 240, 240), Color::rgb8(25, 25, 28),   Color::rgb8(245, 130, 20), Color::rgb8(150, 60, 200),
+    Color::rgb8(30, 200, 200),  Color::rgb8(255, 90, 170), Color::rgb8(200, 170, 90),
 };
 
 Text* label(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text, float font) {
@@ -28,8 +28,8 @@ Text* label(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector
     return t;
 }
 
-Button* button(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text, Color color,
-               float font) {
+Button* button(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
+               Color color, float font) {
     Button* b = ui::button(s, std::move(name), parent, pos, size, std::move(text), color);
     if (Transform* t = b->object().transform().find("Text"))
         if (auto* tx = t->object().getComponent<Text>()) {
@@ -65,16 +65,16 @@ SceneObject* buildColourShop(Scene& s, SceneObject* canvas) {
         for (int k = 1; k <= 12; ++k) {
             const int col = (k - 1) % 6, row = (k - 1) / 6;
             const Vector2 at{-125.0f + 50 * col, top - 36 - 40.0f * row};
-            Button* b = button(s, std::string(g.name) + "colour" + std::to_string(k), m, at, {44, 34}, k == 12 ? "-" : "",
-                               k == 12 ? kCanvas.button : kColours[k - 1], 20);
+            Button* b = button(s, std::string(g.name) + "colour" + std::to_string(k), m, at, {44, 34},
+                               k == 12 ? "-" : "", k == 12 ? kCanvas.button : kColours[k - 1], 20);
             auto* sp = b->object().addComponent<game::selectpaint>();
             sp->isrim = g.isrim;
             sp->colornumber = k;
             b->onClick.addCall(&b->object(), "select");
         }
         // The dearer four (8 to 11) stay behind the lock until the colours are unlocked.
-        UiImage* lock = ui::image(s, std::string(g.name) + "lock", m, {0, top - 76}, {194, 38},
-                                  Color(0.05f, 0.05f, 0.07f, 0.9f));
+        UiImage* lock =
+            ui::image(s, std::string(g.name) + "lock", m, {0, top - 76}, {194, 38}, Color(0.05f, 0.05f, 0.07f, 0.9f));
         Button* unlock = lock->object().addComponent<Button>();
         unlock->targetGraphic = lock;
         label(s, "locktext", &lock->object(), {0, 0}, {190, 36}, "Unlock: 20 000", 16)->bold = true;

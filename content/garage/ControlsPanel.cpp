@@ -82,7 +82,8 @@ void buildControlsPanel(Scene& s, SceneObject* canvas) {
             float x = L.columnX[row / rows], y = L.firstRowY - L.rowStep * (row % rows);
             std::string name(actionLabel(a));
             name[0] = static_cast<char>(name[0] - 'a' + 'A');
-            ui::text(s, "controlslabel" + id, p, {x + L.label.pos.x, y}, L.label.size, name, 22, TextAnchor::MiddleLeft);
+            ui::text(s, "controlslabel" + id, p, {x + L.label.pos.x, y}, L.label.size, name, 22,
+                     TextAnchor::MiddleLeft);
             // Labels start as "-"; the panel writes the bound names in at its start.
             Button* key = panelButton(s, "controlskey" + id, p, {{x + L.key.pos.x, y}, L.key.size}, "-", G.button);
             key->onClick.addCall(m, "capturekey", i);

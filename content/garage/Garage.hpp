@@ -19,6 +19,6 @@ namespace garagepaths {
 inline constexpr const char* playerhelper1a = "garage/playerhelper1a";
 inline constexpr const char* rankingloading = "garage/rankingloading";
 inline constexpr const char* chaseobj = "garage/chaseobj";
-}
+} // namespace garagepaths
 
 } // namespace content

@@ -63,7 +63,8 @@ Button* stateButton(Scene& s, std::string name, SceneObject* parent, Vector2 pos
 }
 
 // The back button of a panel: Escape presses the one on top.
-Button* backButton(Scene& s, SceneObject* panel, Vector2 pos, int number, bool close = true, std::string text = "Back") {
+Button* backButton(Scene& s, SceneObject* panel, Vector2 pos, int number, bool close = true,
+                   std::string text = "Back") {
     Button* b = stateButton(s, std::string(panel->name) + "back", panel, pos, {150, 50}, std::move(text), number, close,
                             L.back);
     b->object().tag = "back";
@@ -113,11 +114,16 @@ void homeScreen(Scene& s, SceneObject* c, SceneObject* renderplace) {
         Color color;
     };
     const Entry entries[] = {
-        {"playbutton", "PLAY", 1, L.accent},         {"modesbutton", "Modes", 10, L.button},
-        {"freeridebutton", "Free ride", 12, L.button}, {"dailyeventbutton", "Daily event", 13, L.button},
-        {"bikesbutton", "Bikes", 2000, L.button},     {"customisebutton", "Customise", 1122, L.button},
-        {"statsbutton", "Stats and tuning", 1011, L.button}, {"recordsbutton", "Records", 5, L.button},
-        {"achievementsbutton", "Achievements", 55, L.button}, {"leaderboardsbutton", "Leaderboards", 6, L.button},
+        {"playbutton", "PLAY", 1, L.accent},
+        {"modesbutton", "Modes", 10, L.button},
+        {"freeridebutton", "Free ride", 12, L.button},
+        {"dailyeventbutton", "Daily event", 13, L.button},
+        {"bikesbutton", "Bikes", 2000, L.button},
+        {"customisebutton", "Customise", 1122, L.button},
+        {"statsbutton", "Stats and tuning", 1011, L.button},
+        {"recordsbutton", "Records", 5, L.button},
+        {"achievementsbutton", "Achievements", 55, L.button},
+        {"leaderboardsbutton", "Leaderboards", 6, L.button},
     };
     float y = L.menuTop;
     for (const Entry& e : entries) {
@@ -139,8 +145,8 @@ void homeScreen(Scene& s, SceneObject* c, SceneObject* renderplace) {
     unlock->object().addComponent<game::selectglobalmopo>();
     ub->onClick.addCall(&unlock->object(), "click");
     label(s, "selectglobalmopotext", &unlock->object(), {-110, 0}, {180, 60}, "Unlock", 30)->bold = true;
-    label(s, "selectglobalprize", &unlock->object(), {90, 0}, {220, 60}, "", 30, TextAnchor::MiddleCenter, L.coin)->bold =
-        true;
+    label(s, "selectglobalprize", &unlock->object(), {90, 0}, {220, 60}, "", 30, TextAnchor::MiddleCenter, L.coin)
+        ->bold = true;
     unlock->object().transform().setLocalPosition(kH0);
 
     // The bike information with the stat bars, always open at its anchor.
@@ -151,8 +157,8 @@ void homeScreen(Scene& s, SceneObject* c, SceneObject* renderplace) {
         const char* name;
         const char* text;
     };
-    const Bar bars[] = {{"scalespeed", "Top speed"}, {"scaleacc", "Acceleration"}, {"scalewheelie", "Wheelie"},
-                        {"scaleendo", "Endo"},       {"scalegrip", "Grip"},        {"scaleturning", "Turning"},
+    const Bar bars[] = {{"scalespeed", "Top speed"},     {"scaleacc", "Acceleration"}, {"scalewheelie", "Wheelie"},
+                        {"scaleendo", "Endo"},           {"scalegrip", "Grip"},        {"scaleturning", "Turning"},
                         {"scalestability", "Stability"}, {"scalebraking", "Braking"}};
     float y2 = L.barTop;
     for (const Bar& b : bars) {
@@ -182,9 +188,10 @@ void customise(Scene& s, SceneObject* c) {
         const char* text;
         int state;
     };
-    const Entry entries[] = {{"openpartsmenu", "Parts", 2},       {"openupgradesmenu", "Upgrades", 4},
-                             {"openpaintmenu", "Paint", 3},       {"opencolorshop", "Colour sets", game::showoptions2::kColourShop},
-                             {"openhelmetmenu", "Rider", 33},     {"opensellmenu", "Sell bike", 222}};
+    const Entry entries[] = {
+        {"openpartsmenu", "Parts", 2},   {"openupgradesmenu", "Upgrades", 4},
+        {"openpaintmenu", "Paint", 3},   {"opencolorshop", "Colour sets", game::showoptions2::kColourShop},
+        {"openhelmetmenu", "Rider", 33}, {"opensellmenu", "Sell bike", 222}};
     float y = 175;
     for (const Entry& e : entries) {
         stateButton(s, e.name, k, {0, y}, L.menuButton, e.text, e.state);
@@ -282,8 +289,9 @@ void upgrades(Scene& s, SceneObject* c) {
 
 void records(Scene& s, SceneObject* c) {
     SceneObject* w = panel(s, "mystatswindow", c, L.window, "My records", game::garageui::kF0);
-    static const char* kLines[] = {"driftingrecord", "wheelie record", "endo record", "max wheeliespeed", "total wheelie",
-                                   "time record4",   "time record5",   "time record3", "time record6"};
+    static const char* kLines[] = {"driftingrecord",   "wheelie record", "endo record",
+                                   "max wheeliespeed", "total wheelie",  "time record4",
+                                   "time record5",     "time record3",   "time record6"};
     float y = 180;
     for (const char* n : kLines) {
         label(s, n, w, {0, y}, {620, 36}, "", 26, TextAnchor::MiddleLeft);
@@ -304,7 +312,8 @@ void nameMenu(Scene& s, SceneObject* c) {
 void shop(Scene& s, SceneObject* c) {
     SceneObject* m = panel(s, "shopmenu", c, L.dialog, "Coin shop", kH0);
     label(s, "shoptext", m, {0, 20}, {560, 150},
-          "Not enough coins for that yet.\nCoins come from riding: level rewards, wheelies, endos, drifts and tricks.", 24);
+          "Not enough coins for that yet.\nCoins come from riding: level rewards, wheelies, endos, drifts and tricks.",
+          24);
     backButton(s, m, {0, -110}, 7, true, "OK");
 }
 
@@ -344,10 +353,10 @@ void comingPanels(Scene& s, SceneObject* c) {
         bool close;
     };
     for (const P& p : {P{"dailyrankingmenu", "Daily ranking", 77, false}}) {
-        SceneObject* m = panel(s, p.name, c, p.name == std::string("paintmenu") || p.name == std::string("drivermenu")
-                                                 ? L.partsmenu
-                                                 : L.window,
-                               p.title, kH0);
+        SceneObject* m =
+            panel(s, p.name, c,
+                  p.name == std::string("paintmenu") || p.name == std::string("drivermenu") ? L.partsmenu : L.window,
+                  p.title, kH0);
         label(s, std::string(p.name) + "text", m, {0, 20}, {300, 60}, "Coming soon", 26);
         if (p.name == std::string("dailyrankingmenu")) ui::element(s, "dailyrankinglist", m, {0, 0}, {10, 10});
         backButton(s, m, {0, -200}, p.state, p.close);
@@ -366,8 +375,10 @@ SceneObject* levelWindow(Scene& s, SceneObject* c) {
         int state;
         Color color;
     };
-    const Series series[] = {{"seriesbutton1", "Levels", 11234, L.accent}, {"seriesbutton2", "Modes", 10, L.button},
-                             {"seriesbutton3", "Free ride", 12, L.button},  {"seriesbutton4", "Daily event", 13, L.button},
+    const Series series[] = {{"seriesbutton1", "Levels", 11234, L.accent},
+                             {"seriesbutton2", "Modes", 10, L.button},
+                             {"seriesbutton3", "Free ride", 12, L.button},
+                             {"seriesbutton4", "Daily event", 13, L.button},
                              {"seriesbutton5", "Bikes", 2000, L.button}};
     float x = -440;
     for (const Series& e : series) {
@@ -507,9 +518,9 @@ void bikeList(Scene& s, SceneObject* c) {
     for (int n = 0; n < kBikeCount; ++n) {
         const int col = n % 7, row = n / 7;
         const BikeStats& st = bikeStats(n);
-        SceneObject* entry =
-            &ui::image(s, "bikeentry" + std::to_string(n), w, {-516.0f + 172 * col, 140.0f - 150 * row}, {166, 140}, L.card)
-                 ->object();
+        SceneObject* entry = &ui::image(s, "bikeentry" + std::to_string(n), w,
+                                        {-516.0f + 172 * col, 140.0f - 150 * row}, {166, 140}, L.card)
+                                  ->object();
         // Child 0 the button, child 1 the values, child 2 the price label.
         Button* b = button(s, "bike" + std::to_string(n), entry, {0, 30}, {156, 70}, st.name, L.button, 19);
         auto* sb = b->object().addComponent<game::selectbikee>();
@@ -520,12 +531,13 @@ void bikeList(Scene& s, SceneObject* c) {
         b->onClick.addCall(&b->object(), "ostaa");
         label(s, "values", entry, {0, -22}, {162, 26},
               "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 14);
-        label(s, "price", entry, {0, -50}, {162, 28}, n == 0 ? "" : coinText(st.prize), 20, TextAnchor::MiddleCenter, L.coin)
+        label(s, "price", entry, {0, -50}, {162, 28}, n == 0 ? "" : coinText(st.prize), 20, TextAnchor::MiddleCenter,
+              L.coin)
             ->bold = true;
     }
     UiImage* chosen = ui::image(s, "upgradewindow", w, {0, -130}, {520, 40}, Color(0, 0, 0, 0));
-    label(s, "upgradewindowtext", &chosen->object(), {0, 0}, {520, 40}, "Bike chosen: it is on the turntable.", 20)->color =
-        L.coin;
+    label(s, "upgradewindowtext", &chosen->object(), {0, 0}, {520, 40}, "Bike chosen: it is on the turntable.", 20)
+        ->color = L.coin;
     chosen->raycastTarget = false;
     chosen->object().transform().setLocalPosition(kH0);
     stateButton(s, "ridebutton", w, {120, -240}, {220, 64}, "RIDE", 1123, false, L.accent);
@@ -566,8 +578,9 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
 
     // What the usage events count: the ranking lists, the parts and paint menus, expert mode.
     if (SceneObject* tracker = s.findAny("eventtracker")) {
-        for (auto [button, event] : {std::pair{"leaderboardsbutton", "rankinglistaan"}, std::pair{"openpartsmenu", "avaapartsmenun"},
-                                     std::pair{"openpaintmenu", "avaapaintmenun"}})
+        for (auto [button, event] :
+             {std::pair{"leaderboardsbutton", "rankinglistaan"}, std::pair{"openpartsmenu", "avaapartsmenun"},
+              std::pair{"openpaintmenu", "avaapaintmenun"}})
             if (SceneObject* o = s.findAny(button))
                 if (auto* b = o->getComponent<Button>()) b->onClick.addCall(tracker, event);
         if (SceneObject* o = s.findAny("Toggle"))

@@ -11,8 +11,8 @@ struct Place {
 };
 
 struct RoomLayout {
-    engine::Vector3 pivot{0.13f, -4.429f, 40.31f};     // "camerapivot": the camera looks at it
-    engine::Vector3 cameraOffset{0.0f, 0.5f, -4.4f};  // the camera, from the pivot
+    engine::Vector3 pivot{0.13f, -4.429f, 40.31f};   // "camerapivot": the camera looks at it
+    engine::Vector3 cameraOffset{0.0f, 0.5f, -4.4f}; // the camera, from the pivot
     float cameraPitch = 6;
     float fieldOfView = 38;
     engine::Vector3 renderplace{0.13f, -5.03f, 40.31f}; // top of the turntable's plate

@@ -46,9 +46,10 @@ void buildRoom(Scene& s) {
     const RoomLayout& R = kRoom;
     const Vector3 c{R.renderplace.x, R.floorY, R.renderplace.z};
 
-    auto concrete = makeMaterial("concrete", Color::rgb8(150, 150, 155), tiles(Color::rgb8(120, 122, 128),
-                                                                              Color::rgb8(90, 92, 98), 4, 32));
-    auto brick = makeMaterial("brick", Color::rgb8(255, 255, 255), bricks(Color::rgb8(150, 72, 52), Color::rgb8(110, 105, 100)));
+    auto concrete = makeMaterial("concrete", Color::rgb8(150, 150, 155),
+                                 tiles(Color::rgb8(120, 122, 128), Color::rgb8(90, 92, 98), 4, 32));
+    auto brick =
+        makeMaterial("brick", Color::rgb8(255, 255, 255), bricks(Color::rgb8(150, 72, 52), Color::rgb8(110, 105, 100)));
     auto paint = makeMaterial("wallpaint", Color::rgb8(60, 66, 78));
     auto steel = makeMaterial("steel", Color::rgb8(160, 165, 172));
     auto door = makeMaterial("door", Color::rgb8(190, 192, 196));
@@ -67,7 +68,8 @@ void buildRoom(Scene& s) {
     const float W = R.sideWallX, back = R.backWallZ, front = c.z - 9.0f, top = R.ceilingY, floor = R.floorY;
     room.box(concrete, {c.x, floor - 0.05f, (back + front) / 2}, {2 * W, 0.1f, back - front});
     room.box(brick, {c.x, (floor + top) / 2, back + 0.1f}, {2 * W, top - floor, 0.2f});
-    for (float x : {-W, W}) room.box(paint, {c.x + x, (floor + top) / 2, (back + front) / 2}, {0.2f, top - floor, back - front});
+    for (float x : {-W, W})
+        room.box(paint, {c.x + x, (floor + top) / 2, (back + front) / 2}, {0.2f, top - floor, back - front});
     room.box(paint, {c.x, top, (back + front) / 2}, {2 * W, 0.2f, back - front});
     // The roller door behind the bike, slat by slat.
     for (int i = 0; i < 14; ++i)
@@ -83,7 +85,8 @@ void buildRoom(Scene& s) {
     room.box(wood, {c.x + 4.0f, floor + 0.95f, back - 0.6f}, {3.0f, 0.08f, 0.9f});
     for (float x : {2.6f, 5.4f}) room.box(steel, {c.x + x, floor + 0.47f, back - 0.6f}, {0.08f, 0.94f, 0.8f});
     room.box(red, {c.x + 3.3f, floor + 1.35f, back - 0.6f}, {0.9f, 0.7f, 0.5f});
-    for (int d = 0; d < 3; ++d) room.box(steel, {c.x + 3.3f, floor + 1.15f + d * 0.2f, back - 0.34f}, {0.7f, 0.03f, 0.02f});
+    for (int d = 0; d < 3; ++d)
+        room.box(steel, {c.x + 3.3f, floor + 1.15f + d * 0.2f, back - 0.34f}, {0.7f, 0.03f, 0.02f});
     room.box(poster1, {c.x + 3.7f, floor + 2.6f, back - 0.02f}, {1.2f, 0.8f, 0.02f});
     room.box(poster2, {c.x + 5.2f, floor + 2.4f, back - 0.02f}, {0.9f, 1.2f, 0.02f});
     // Strip lights along the ceiling and over the door.

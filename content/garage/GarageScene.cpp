@@ -38,12 +38,22 @@ void buildSaleEffect(Scene& s, Vector3 turntable) {
     };
     // Gold coins thrown up and falling back over the bike, and white glints among them.
     SceneObject* coins = emitter("coinefektiparent", "coinshower",
-                                 {.emissionRate = 70, .startColor = Color::rgb8(255, 200, 40), .startSize = 0.14f,
-                                  .startSpeed = 3.5f, .startLifetime = 1.4f, .gravityScale = 1.0f, .coneAngle = 35});
+                                 {.emissionRate = 70,
+                                  .startColor = Color::rgb8(255, 200, 40),
+                                  .startSize = 0.14f,
+                                  .startSpeed = 3.5f,
+                                  .startLifetime = 1.4f,
+                                  .gravityScale = 1.0f,
+                                  .coneAngle = 35});
     coins->addComponent<game::cointimer>();
     emitter("iapcamera2", "coinglints",
-            {.emissionRate = 30, .startColor = Color::white(), .startSize = 0.06f, .startSpeed = 2.5f,
-             .startLifetime = 0.8f, .gravityScale = 0.3f, .coneAngle = 60});
+            {.emissionRate = 30,
+             .startColor = Color::white(),
+             .startSize = 0.06f,
+             .startSpeed = 2.5f,
+             .startLifetime = 0.8f,
+             .gravityScale = 0.3f,
+             .coneAngle = 60});
 }
 
 } // namespace
@@ -102,8 +112,10 @@ void buildComingSoonScene(Scene& s) {
     Text* title = ui::text(s, "comingsoontitle", c, {0, 80}, {900, 100}, "Coming soon", 72);
     title->color = Color::rgb8(245, 150, 30);
     title->bold = true;
-    ui::text(s, "comingsoontext", c, {0, -10}, {900, 60}, "This ride is still being built.", 30)->color = Color::white();
-    Button* back = ui::button(s, "backtogarage", c, {0, -120}, {320, 80}, "Back to the garage", Color::rgb8(70, 185, 95));
+    ui::text(s, "comingsoontext", c, {0, -10}, {900, 60}, "This ride is still being built.", 30)->color =
+        Color::white();
+    Button* back =
+        ui::button(s, "backtogarage", c, {0, -120}, {320, 80}, "Back to the garage", Color::rgb8(70, 185, 95));
     back->object().addComponent<game::comingsoon>();
     back->onClick.addCall(&back->object(), "back");
 }

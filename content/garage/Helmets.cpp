@@ -39,13 +39,15 @@ const HelmetLook kHelmets[kHelmetCount] = {
 
 std::vector<MaterialPtr> helmetShells() {
     std::vector<MaterialPtr> out;
-    for (int h = 0; h < kHelmetCount; ++h) out.push_back(makeMaterial("helmetshell" + std::to_string(h), kHelmets[h].shell));
+    for (int h = 0; h < kHelmetCount; ++h)
+        out.push_back(makeMaterial("helmetshell" + std::to_string(h), kHelmets[h].shell));
     return out;
 }
 
 std::vector<MaterialPtr> helmetVisors() {
     std::vector<MaterialPtr> out;
-    for (int h = 0; h < kHelmetCount; ++h) out.push_back(makeMaterial("helmetvisor" + std::to_string(h), kHelmets[h].visor));
+    for (int h = 0; h < kHelmetCount; ++h)
+        out.push_back(makeMaterial("helmetvisor" + std::to_string(h), kHelmets[h].visor));
     return out;
 }
 
@@ -64,7 +66,8 @@ SceneObject* buildRiderMenu(Scene& s, SceneObject* canvas) {
     SceneObject* m = &img->object();
     m->transform().setLocalPosition(game::garageui::kH0);
     // Child 0 is the title; the helmet buttons are children 1 to 9.
-    Text* title = ui::text(s, "drivermenutitle", m, {0, L.panel.size.y / 2 - 34}, {L.panel.size.x - 20, 48}, "Helmet", 32);
+    Text* title =
+        ui::text(s, "drivermenutitle", m, {0, L.panel.size.y / 2 - 34}, {L.panel.size.x - 20, 48}, "Helmet", 32);
     title->color = Color::white();
     title->bold = true;
 
@@ -72,7 +75,8 @@ SceneObject* buildRiderMenu(Scene& s, SceneObject* canvas) {
     std::vector<Button*> buttons;
     for (int h = 0; h < kHelmetCount; ++h) {
         Vector2 at{(h % 3 - 1) * L.column, L.top - (h / 3) * L.step};
-        Button* b = ui::button(s, "helmetbutton" + std::to_string(h), m, at, L.helmetButton, "", Color::rgb8(128, 128, 128));
+        Button* b =
+            ui::button(s, "helmetbutton" + std::to_string(h), m, at, L.helmetButton, "", Color::rgb8(128, 128, 128));
         // The helmet's own colours on the button: the shell with a band of visor.
         UiImage* shell = ui::image(s, "shell", &b->object(), {0, 4}, {62, 62}, kHelmets[h].shell);
         shell->raycastTarget = false;
@@ -96,7 +100,8 @@ SceneObject* buildRiderMenu(Scene& s, SceneObject* canvas) {
     auto* keep = keeper->addComponent<game::savehelmet>();
     keep->helmets = helmetShells();
     keep->visors = helmetVisors();
-    for (int h = 0; h < kHelmetCount; ++h) buttons[static_cast<size_t>(h)]->onClick.addCall(keeper, "selecthelmet", Value(h));
+    for (int h = 0; h < kHelmetCount; ++h)
+        buttons[static_cast<size_t>(h)]->onClick.addCall(keeper, "selecthelmet", Value(h));
     return m;
 }
 

@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace {
 
-Button* offerButton(Scene& s, const char* name, SceneObject* parent, Vector2 pos, Vector2 size, const char* text, Color color,
-                    SceneObject* target, const char* operation) {
+Button* offerButton(Scene& s, const char* name, SceneObject* parent, Vector2 pos, Vector2 size, const char* text,
+                    Color color, SceneObject* target, const char* operation) {
     Button* b = ui::button(s, name, parent, pos, size, text, color);
     if (Transform* t = b->object().transform().find("Text"))
         if (auto* tx = t->object().getComponent<Text>()) {
@@ -59,10 +59,12 @@ void buildOffers(Scene& s, SceneObject* canvas, SceneObject* settingsMenu) {
     UiImage* link = ui::image(s, "linkpanel", settingsMenu, {S.rightX, S.top - 4 * S.step}, S.button, kCanvas.card);
     SceneObject* lp = &link->object();
     lp->addComponent<game::offer2>();
-    offerButton(s, "linkopen", lp, {-27, 0}, {S.button.x - 64, S.button.y - 8}, "Our web site", kCanvas.accent, lp, "buyy");
+    offerButton(s, "linkopen", lp, {-27, 0}, {S.button.x - 64, S.button.y - 8}, "Our web site", kCanvas.accent, lp,
+                "buyy");
     offerButton(s, "linkclose", lp, {S.button.x / 2 - 28, 0}, {48, S.button.y - 8}, "x", kCanvas.back, lp, "deletee");
 
-    Toggle* expert = ui::toggle(s, "Toggle", settingsMenu, {S.leftX, S.top - 3 * S.step}, L.expert.size, "Expert mode (manual gears)");
+    Toggle* expert = ui::toggle(s, "Toggle", settingsMenu, {S.leftX, S.top - 3 * S.step}, L.expert.size,
+                                "Expert mode (manual gears)");
     if (Transform* t = expert->object().transform().find("Label"))
         if (auto* tx = t->object().getComponent<Text>()) {
             tx->color = Color::white();

@@ -15,9 +15,9 @@ namespace content {
 
 const std::vector<SpecialPaint>& specialPaintTable() {
     static const std::vector<SpecialPaint> t = {
-        {"Gold", engine::Color::rgb8(212, 170, 40)},     {"Chrome", engine::Color::rgb8(220, 225, 232)},
-        {"Carbon", engine::Color::rgb8(28, 30, 34)},     {"Lime", engine::Color::rgb8(120, 235, 40)},
-        {"Candy", engine::Color::rgb8(150, 30, 170)},    {"Ice", engine::Color::rgb8(120, 210, 250)},
+        {"Gold", engine::Color::rgb8(212, 170, 40)},  {"Chrome", engine::Color::rgb8(220, 225, 232)},
+        {"Carbon", engine::Color::rgb8(28, 30, 34)},  {"Lime", engine::Color::rgb8(120, 235, 40)},
+        {"Candy", engine::Color::rgb8(150, 30, 170)}, {"Ice", engine::Color::rgb8(120, 210, 250)},
     };
     return t;
 }
@@ -25,7 +25,8 @@ const std::vector<SpecialPaint>& specialPaintTable() {
 std::vector<engine::MaterialPtr> specialPaints() {
     std::vector<engine::MaterialPtr> out;
     int n = 1;
-    for (const SpecialPaint& p : specialPaintTable()) out.push_back(engine::makeMaterial("specialpaint" + std::to_string(n++), p.color));
+    for (const SpecialPaint& p : specialPaintTable())
+        out.push_back(engine::makeMaterial("specialpaint" + std::to_string(n++), p.color));
     return out;
 }
 
@@ -83,21 +84,23 @@ SceneObject* buildPaintMenu(Scene& s, SceneObject* canvas) {
         const char* text;
         const char* operation;
     };
-    const AreaButton areas[] = {{"selectchassispaint", "Chassis", "ischassis"}, {"selectvanne1paint", "Front rim", "isrim1"},
-                                {"selectvanne2paint", "Rear rim", "isrim2"},    {"selectbodypaint", "Body", "isbody"},
-                                {"selectseatpaint", "Seat", "isseat"},          {"selectcagepaint", "Frame", "iscage"}};
+    const AreaButton areas[] = {
+        {"selectchassispaint", "Chassis", "ischassis"}, {"selectvanne1paint", "Front rim", "isrim1"},
+        {"selectvanne2paint", "Rear rim", "isrim2"},    {"selectbodypaint", "Body", "isbody"},
+        {"selectseatpaint", "Seat", "isseat"},          {"selectcagepaint", "Frame", "iscage"}};
     for (int i = 0; i < 6; ++i) {
         Vector2 at{(i % 3 - 1) * L.areaColumn, L.areaTop - (i / 3) * L.areaStep};
-        paintButton(s, areas[i].name, m, at, L.areaButton, areas[i].text, i == 0 ? Color::white() : Color::rgb8(128, 128, 128),
-                    shop, areas[i].operation);
+        paintButton(s, areas[i].name, m, at, L.areaButton, areas[i].text,
+                    i == 0 ? Color::white() : Color::rgb8(128, 128, 128), shop, areas[i].operation);
     }
 
     // Channel 1 is red, channel 2 blue and channel 3 green.
-    const std::pair<const char*, const char*> sliders[] = {{"Slider1c", "Red"}, {"Slider2c", "Blue"}, {"Slider3c", "Green"}};
+    const std::pair<const char*, const char*> sliders[] = {
+        {"Slider1c", "Red"}, {"Slider2c", "Blue"}, {"Slider3c", "Green"}};
     for (int i = 0; i < 3; ++i) {
         float y = L.sliderTop - i * L.sliderStep;
-        Text* t = ui::text(s, std::string(sliders[i].first) + "label", mixer, {L.sliderLabelX, y}, {80, 30}, sliders[i].second, 20,
-                           TextAnchor::MiddleLeft);
+        Text* t = ui::text(s, std::string(sliders[i].first) + "label", mixer, {L.sliderLabelX, y}, {80, 30},
+                           sliders[i].second, 20, TextAnchor::MiddleLeft);
         t->color = Color::white();
         Slider* sl = ui::slider(s, sliders[i].first, mixer, {L.sliderX, y}, L.slider, 0, 1, 0);
         sl->onValueChanged.addCall(shop, "updatecolor");
@@ -107,9 +110,12 @@ SceneObject* buildPaintMenu(Scene& s, SceneObject* canvas) {
     const auto& table = specialPaintTable();
     for (int i = 0; i < static_cast<int>(table.size()); ++i) {
         Vector2 at{(i % 3 - 1) * L.swatchColumn, L.swatchTop - (i / 3) * L.swatchStep};
-        Color text = table[static_cast<size_t>(i)].color.r + table[static_cast<size_t>(i)].color.g > 1.0f ? Color::black() : Color::white();
-        Button* b = paintButton(s, "specialpaint" + std::to_string(i + 1), m, at, L.swatch, table[static_cast<size_t>(i)].name,
-                                table[static_cast<size_t>(i)].color, shop, "ispaint1", Value(i + 1));
+        Color text = table[static_cast<size_t>(i)].color.r + table[static_cast<size_t>(i)].color.g > 1.0f
+                         ? Color::black()
+                         : Color::white();
+        Button* b =
+            paintButton(s, "specialpaint" + std::to_string(i + 1), m, at, L.swatch, table[static_cast<size_t>(i)].name,
+                        table[static_cast<size_t>(i)].color, shop, "ispaint1", Value(i + 1));
         if (Transform* tr = b->object().transform().find("Text"))
             if (auto* tx = tr->object().getComponent<Text>()) tx->color = text;
     }

@@ -36,8 +36,10 @@ void buildFrictionPanel(Scene& s, SceneObject* canvas) {
         const char* operation;
         float value;
     };
-    const Row rows[] = {{"Extremum value", "saadanyt", 1.0f}, {"Asymptote slip", "saadanyt2", 0.5f},
-                        {"Asymptote value", "saadanyt3", 0.75f}, {"Stiffness", "saadanyt4", 1.0f}};
+    const Row rows[] = {{"Extremum value", "saadanyt", 1.0f},
+                        {"Asymptote slip", "saadanyt2", 0.5f},
+                        {"Asymptote value", "saadanyt3", 0.75f},
+                        {"Stiffness", "saadanyt4", 1.0f}};
     float y = L.top;
     for (const Row& r : rows) {
         ui::text(s, r.text, p, {-70, y}, {140, 24}, r.text, 16, TextAnchor::MiddleLeft)->color = Color::white();
@@ -80,7 +82,8 @@ namespace garage {
 
 namespace {
 
-Button* switchButton(Scene& s, const char* name, SceneObject* parent, Vector2 pos, const char* text, const char* labelName = nullptr) {
+Button* switchButton(Scene& s, const char* name, SceneObject* parent, Vector2 pos, const char* text,
+                     const char* labelName = nullptr) {
     const SettingsLayout& L = kSettings;
     Button* b = ui::button(s, name, parent, pos, L.button, text, kCanvas.button);
     if (Transform* t = b->object().transform().find("Text"))
@@ -123,8 +126,8 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
     fps->onClick.addCall(s.findAny("FPSDisplay"), "toggle");
 
     // Below the offers' two rows: usage events leave the machine only when this is on.
-    Toggle* share = ui::toggle(s, "shareusagetoggle", menu, {L.leftX, L.top - 5 * L.step}, {L.button.x, 44},
-                               "Share usage data");
+    Toggle* share =
+        ui::toggle(s, "shareusagetoggle", menu, {L.leftX, L.top - 5 * L.step}, {L.button.x, 44}, "Share usage data");
     if (Transform* t = share->object().transform().find("Label"))
         if (auto* tx = t->object().getComponent<Text>()) {
             tx->color = Color::white();
@@ -133,7 +136,8 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
     share->object().addComponent<game::shareusage>();
     share->onValueChanged.addCall(&share->object(), "changed");
     // The desktop's render scale: the window switches' column, on the row below the panel's others.
-    Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 6 * L.step}, "Render scale:\n100 %", "renderscaletext");
+    Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 6 * L.step}, "Render scale:\n100 %",
+                                 "renderscaletext");
     scale->onClick.addCall(&window->object(), "changerenderscale");
 }
 

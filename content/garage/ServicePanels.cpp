@@ -30,8 +30,8 @@ Text* label(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector
     return t;
 }
 
-Button* button(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text, Color color,
-               float font) {
+Button* button(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
+               Color color, float font) {
     Button* b = ui::button(s, std::move(name), parent, pos, size, std::move(text), color);
     if (Transform* t = b->object().transform().find("Text"))
         if (auto* tx = t->object().getComponent<Text>()) {
@@ -79,8 +79,8 @@ std::shared_ptr<Image> tickSprite() {
             for (int i = -1; i <= 1; ++i)
                 if (x + i >= 0 && x + i < 48 && y + j >= 0 && y + j < 24) img->set(x + i, y + j, L.go);
     };
-    for (int k = 0; k <= 4; ++k) dot(4 + k, 12 + k);  // the short stroke, down to the right
-    for (int k = 0; k <= 9; ++k) dot(8 + k, 16 - k);  // the long one, up to the right
+    for (int k = 0; k <= 4; ++k) dot(4 + k, 12 + k); // the short stroke, down to the right
+    for (int k = 0; k <= 9; ++k) dot(8 + k, 16 - k); // the long one, up to the right
     return img;
 }
 
@@ -145,7 +145,8 @@ SceneObject* buildRankingWindow(Scene& s, SceneObject* canvas) {
     boards->loading = garagepaths::rankingloading;
     const char* names[] = {"Longest wheelie", "Endless distance", "Rating", "Combo"};
     for (int k = 0; k < 4; ++k) {
-        Button* b = button(s, "board" + std::to_string(k), w, {-411.0f + 274 * k, 240}, {260, 50}, names[k], L.button, 20);
+        Button* b =
+            button(s, "board" + std::to_string(k), w, {-411.0f + 274 * k, 240}, {260, 50}, names[k], L.button, 20);
         b->onClick.addCall(w, "gotoleadernow", Value(k));
     }
     Text* mine = label(s, "mydailyscore", w, {0, 192}, {1000, 32}, "Choose a board.", 22);
@@ -156,9 +157,9 @@ SceneObject* buildRankingWindow(Scene& s, SceneObject* canvas) {
     SceneObject* list = &ui::element(s, "rankingcontent", view, {0, 0}, {1200, 410})->object();
     for (int r = 0; r < 50; ++r) {
         const int col = r / 25, row = r % 25;
-        SceneObject* line = &ui::element(s, "rankrow" + std::to_string(r), list, {-300.0f + 600 * col, 192.0f - 16 * row},
-                                         {580, 16})
-                                 ->object();
+        SceneObject* line =
+            &ui::element(s, "rankrow" + std::to_string(r), list, {-300.0f + 600 * col, 192.0f - 16 * row}, {580, 16})
+                 ->object();
         label(s, "position", line, {-250, 0}, {60, 16}, "", 14, TextAnchor::MiddleRight, L.coin);
         label(s, "line", line, {40, 0}, {500, 16}, "", 14, TextAnchor::MiddleLeft);
     }

@@ -1,7 +1,7 @@
-#include "content/garage/PaintShop.hpp"
-#include "content/garage/Helmets.hpp"
-#include "content/garage/SceneSettings.hpp"
 #include "content/modes/ModeScenes.hpp"
+#include "content/garage/Helmets.hpp"
+#include "content/garage/PaintShop.hpp"
+#include "content/garage/SceneSettings.hpp"
 
 #include <cmath>
 #include <string>
@@ -229,7 +229,9 @@ constexpr float kBlock = 40;
 enum class Blocks { Course, Lava, Traffic };
 
 std::string blockPath(Blocks form, int i) {
-    const char* set = form == Blocks::Lava ? "modes/lavablock" : form == Blocks::Traffic ? "modes/trafficblock" : "modes/block";
+    const char* set = form == Blocks::Lava      ? "modes/lavablock"
+                      : form == Blocks::Traffic ? "modes/trafficblock"
+                                                : "modes/block";
     return set + std::to_string(i);
 }
 
@@ -245,9 +247,10 @@ void crossing(Scene& s, SceneObject* root, float x) {
         bool slow;
         Color paint;
     };
-    for (const Car& c : {Car{-2.5f, 32, false, Color(0.85f, 0.1f, 0.1f)}, Car{2.5f, 25, true, Color(0.1f, 0.45f, 0.85f)}}) {
-        SceneObject* car = city::carModel(s, c.slow ? "challengecar2" : "challengecar", c.paint, city::WheelLayout::OnModel,
-                                          true, root);
+    for (const Car& c :
+         {Car{-2.5f, 32, false, Color(0.85f, 0.1f, 0.1f)}, Car{2.5f, 25, true, Color(0.1f, 0.45f, 0.85f)}}) {
+        SceneObject* car = city::carModel(s, c.slow ? "challengecar2" : "challengecar", c.paint,
+                                          city::WheelLayout::OnModel, true, root);
         // Its own left is its forward: turned so that it drives towards the camera's side.
         car->transform().setLocalPosition({x + c.dx, 0, c.z});
         car->transform().setLocalRotation(Quaternion::euler(0, -90, 0));
@@ -292,11 +295,14 @@ SceneObject* buildBlock(Scene& s, int i, Blocks form) {
         // lengths, bumps and a table.
         switch (i) {
         case 1: break;
-        case 2: case 6: wedge(10, 5 + i * 0.3f, h); break;
-        case 3: case 7:
+        case 2:
+        case 6: wedge(10, 5 + i * 0.3f, h); break;
+        case 3:
+        case 7:
             for (int k = 0; k < 3; ++k) slab(s, "bump", {12.0f + 6 * k, 0.1f, 0}, {1.5f, 0.25f, 4}, ramp, root);
             break;
-        case 4: case 8:
+        case 4:
+        case 8:
             wedge(8, 4, h);
             slab(s, "table", {14, h - 0.2f, 0}, {8, 0.4f, 4}, ramp, root);
             break;
@@ -449,7 +455,8 @@ void registerModeScenes(Runtime& runtime) {
     for (int i = 1; i <= 10; ++i)
         for (Blocks form : {Blocks::Course, Blocks::Lava, Blocks::Traffic})
             t.add(blockPath(form, i), [i, form](Scene& s) { return buildBlock(s, i, form); });
-    for (int i = 1; i <= 4; ++i) t.add("modes/tyhmaauto" + std::to_string(i), [i](Scene& s) { return buildHostileCar(s, i); });
+    for (int i = 1; i <= 4; ++i)
+        t.add("modes/tyhmaauto" + std::to_string(i), [i](Scene& s) { return buildHostileCar(s, i); });
 }
 
 } // namespace content::modes

@@ -28,9 +28,12 @@ struct ModeRide {
     int maa;
 };
 inline constexpr ModeRide kModeRides[] = {
-    {"city", kCityScene, 0},          {"drag", kDragScene, 999},
-    {"blocks", kBlocksScene, 0},      {"lava", kLavaScene, 101},
-    {"wheeliechallenge", kWheelieChallengeScene, 0}, {"survival", kSurvivalScene, 999},
+    {"city", kCityScene, 0},
+    {"drag", kDragScene, 999},
+    {"blocks", kBlocksScene, 0},
+    {"lava", kLavaScene, 101},
+    {"wheeliechallenge", kWheelieChallengeScene, 0},
+    {"survival", kSurvivalScene, 999},
     // A challenge button's "maa" (challenge number + 101): from 416 on the clock is 4 s shorter.
     {"timechallenge", kTimeChallengeScene, 416},
 };

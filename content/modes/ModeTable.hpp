@@ -16,10 +16,10 @@ namespace content::modes {
 struct ModeStart {
     const char* name;
     int scene;
-    int maa;        // stored before the load; -1 keeps the stored level
-    int mopo;       // stored before the load; -1 rides the chosen bike
-    int dailyevent; // stored before the load; -1 leaves it
-    bool bicycle;   // ridden on the bicycle: no motorbike is chosen for it
+    int maa;           // stored before the load; -1 keeps the stored level
+    int mopo;          // stored before the load; -1 rides the chosen bike
+    int dailyevent;    // stored before the load; -1 leaves it
+    bool bicycle;      // ridden on the bicycle: no motorbike is chosen for it
     const char* label; // the garage button's text
 };
 
@@ -29,9 +29,12 @@ inline constexpr const char* modeLabel(const char* name) {
         const char* name;
         const char* label;
     };
-    constexpr L labels[] = {{"city", "City"},         {"drag", "Drag race"},
-                            {"blocks", "Block course"}, {"lava", "Lava course"},
-                            {"wheeliechallenge", "Wheelie challenge"}, {"survival", "Survival"},
+    constexpr L labels[] = {{"city", "City"},
+                            {"drag", "Drag race"},
+                            {"blocks", "Block course"},
+                            {"lava", "Lava course"},
+                            {"wheeliechallenge", "Wheelie challenge"},
+                            {"survival", "Survival"},
                             {"timechallenge", "Time challenge"}};
     for (const L& l : labels) {
         const char *a = l.name, *b = name;

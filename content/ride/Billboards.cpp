@@ -31,10 +31,13 @@ const Sponsor kSponsors[] = {
     {"RIDGE TYRES", "Grip you can hear", Color::rgb8(30, 30, 36), Color::rgb8(70, 70, 80), Color::rgb8(255, 200, 40)},
     {"KUIKKA OIL", "Keeps the revs singing", Color::rgb8(20, 110, 60), Color::rgb8(5, 60, 30), Color::white()},
     {"NORTH MOTO", "Helmets, leathers, gloves", Color::rgb8(30, 80, 170), Color::rgb8(10, 30, 90), Color::white()},
-    {"PIKKU PIZZA", "Hot at the finish line", Color::rgb8(250, 170, 40), Color::rgb8(200, 90, 20), Color::rgb8(60, 20, 10)},
+    {"PIKKU PIZZA", "Hot at the finish line", Color::rgb8(250, 170, 40), Color::rgb8(200, 90, 20),
+     Color::rgb8(60, 20, 10)},
 };
 
-Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
 
 // Glyphs from the font atlas, nearest-sampled and blended over the poster.
 void drawText(Image& img, Fonts& fonts, const char* text, float size, bool bold, float y, Color ink) {
@@ -51,7 +54,8 @@ void drawText(Image& img, Fonts& fonts, const char* text, float size, bool bold,
     const Image& atlas = fonts.atlas();
     for (const GlyphQuad& q : quads) {
         int x0 = static_cast<int>(std::floor(q.rect.x)), y0 = static_cast<int>(std::floor(q.rect.y));
-        int x1 = static_cast<int>(std::ceil(q.rect.x + q.rect.width)), y1 = static_cast<int>(std::ceil(q.rect.y + q.rect.height));
+        int x1 = static_cast<int>(std::ceil(q.rect.x + q.rect.width)),
+            y1 = static_cast<int>(std::ceil(q.rect.y + q.rect.height));
         for (int py = std::max(0, y0); py < std::min(img.height, y1); ++py)
             for (int px = std::max(0, x0); px < std::min(img.width, x1); ++px) {
                 float u = q.uv.x + (px + 0.5f - q.rect.x) / q.rect.width * q.uv.width;
@@ -113,7 +117,8 @@ SceneObject* buildBillboard(Scene& scene, SceneObject* parent, Vector3 foot, int
         for (std::uint32_t i : legs->submeshes[0]) frame->submeshes[0].push_back(base + i);
     }
     frame->touch();
-    auto* back = board->addComponent<MeshRenderer>(frame, std::vector<MaterialPtr>{makeMaterial("Board frame", Color::rgb8(60, 62, 70))});
+    auto* back = board->addComponent<MeshRenderer>(
+        frame, std::vector<MaterialPtr>{makeMaterial("Board frame", Color::rgb8(60, 62, 70))});
     back->castShadows = true;
 
     // The printed side, just in front of the frame, with the picture the right way up from the road.
@@ -121,7 +126,8 @@ SceneObject* buildBillboard(Scene& scene, SceneObject* parent, Vector3 foot, int
     auto face = std::make_shared<Mesh>();
     face->name = "Billboard face";
     float hw = kBoardW * 0.5f, hh = kBoardH * 0.5f, z = -0.09f;
-    face->vertices = {at({-hw, hh, z}, {0, 0}), at({hw, hh, z}, {1, 0}), at({hw, -hh, z}, {1, 1}), at({-hw, -hh, z}, {0, 1})};
+    face->vertices = {at({-hw, hh, z}, {0, 0}), at({hw, hh, z}, {1, 0}), at({hw, -hh, z}, {1, 1}),
+                      at({-hw, -hh, z}, {0, 1})};
     face->submeshes = {{0, 1, 2, 0, 2, 3}};
     auto paper = makeMaterial("Billboard paper", Color::white());
     paper->color = Color::rgb8(225, 225, 218);

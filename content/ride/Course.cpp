@@ -143,8 +143,8 @@ Course& Course::repeatUntil(float length, void (*pattern)(Course&)) {
 
 float Course::heightAt(float s) const {
     if (s <= points_.front().s) return points_.front().h;
-    auto it = std::lower_bound(points_.begin(), points_.end(), s,
-                               [](const CoursePoint& p, float v) { return p.s < v; });
+    auto it =
+        std::lower_bound(points_.begin(), points_.end(), s, [](const CoursePoint& p, float v) { return p.s < v; });
     if (it == points_.end()) return points_.back().h;
     const CoursePoint& b = *it;
     const CoursePoint& a = *(it - 1);
@@ -153,8 +153,8 @@ float Course::heightAt(float s) const {
 }
 
 Surface Course::surfaceAt(float s) const {
-    auto it = std::lower_bound(points_.begin(), points_.end(), s,
-                               [](const CoursePoint& p, float v) { return p.s < v; });
+    auto it =
+        std::lower_bound(points_.begin(), points_.end(), s, [](const CoursePoint& p, float v) { return p.s < v; });
     if (it == points_.begin()) ++it;
     if (it == points_.end()) --it;
     return it->surface;

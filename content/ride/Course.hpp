@@ -12,9 +12,9 @@ enum class Surface { Street, Grass, Dirt };
 const char* surfaceTag(Surface s);
 
 struct CoursePoint {
-    float s = 0;    // metres along the ride from the section's start
-    float h = 0;    // surface height above the section's origin
-    float ground = 0; // the land under ramps and tables, where the scenery stands
+    float s = 0;                       // metres along the ride from the section's start
+    float h = 0;                       // surface height above the section's origin
+    float ground = 0;                  // the land under ramps and tables, where the scenery stands
     Surface surface = Surface::Street; // of the stretch that ends at this point
 };
 

@@ -15,8 +15,20 @@ using S = Surface;
 Course firstRoad() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.flat(250).bumps(4, 6, 0.3f).flat(120).kicker(4, 0.8f, 10).flat(150).step(0.3f).flat(40).step(-0.3f)
-            .flat(150).kicker(5, 1.2f, 14).flat(200).slope(160, 3).flat(100).slope(100, -3);
+        p.flat(250)
+            .bumps(4, 6, 0.3f)
+            .flat(120)
+            .kicker(4, 0.8f, 10)
+            .flat(150)
+            .step(0.3f)
+            .flat(40)
+            .step(-0.3f)
+            .flat(150)
+            .kicker(5, 1.2f, 14)
+            .flat(200)
+            .slope(160, 3)
+            .flat(100)
+            .slope(100, -3);
     });
     return c;
 }
@@ -26,9 +38,20 @@ Course firstRoad() {
 Course hills() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.slope(300, 6).flat(60).kicker(5, 1.3f, 16).flat(80, S::Grass).bumps(6, 7, 0.5f, S::Grass).slope(150, -6, S::Grass)
-            .flat(200).slope(260, 5).flat(50).step(-0.4f, 0.5f).flat(60, S::Grass).bumps(3, 5, 0.4f, S::Grass)
-            .slope(120, -4.6f).flat(100);
+        p.slope(300, 6)
+            .flat(60)
+            .kicker(5, 1.3f, 16)
+            .flat(80, S::Grass)
+            .bumps(6, 7, 0.5f, S::Grass)
+            .slope(150, -6, S::Grass)
+            .flat(200)
+            .slope(260, 5)
+            .flat(50)
+            .step(-0.4f, 0.5f)
+            .flat(60, S::Grass)
+            .bumps(3, 5, 0.4f, S::Grass)
+            .slope(120, -4.6f)
+            .flat(100);
     });
     return c;
 }
@@ -37,9 +60,17 @@ Course hills() {
 Course dirtTrack() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.flat(200, S::Dirt).bumps(8, 3.5f, 0.25f, S::Dirt).flat(120, S::Dirt).table(6, 1.8f, 25, 15, S::Dirt)
-            .flat(150, S::Dirt).step(0.4f, 0.6f, S::Dirt).flat(30, S::Dirt).step(-0.4f, 0.6f, S::Dirt).flat(120, S::Dirt)
-            .kicker(5, 1.2f, 14, S::Dirt).flat(100);
+        p.flat(200, S::Dirt)
+            .bumps(8, 3.5f, 0.25f, S::Dirt)
+            .flat(120, S::Dirt)
+            .table(6, 1.8f, 25, 15, S::Dirt)
+            .flat(150, S::Dirt)
+            .step(0.4f, 0.6f, S::Dirt)
+            .flat(30, S::Dirt)
+            .step(-0.4f, 0.6f, S::Dirt)
+            .flat(120, S::Dirt)
+            .kicker(5, 1.2f, 14, S::Dirt)
+            .flat(100);
     });
     return c;
 }
@@ -49,8 +80,17 @@ Course dirtTrack() {
 Course kickerPark() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.flat(150).kicker(6, 1.5f, 16).flat(120).kicker(8, 2.2f, 24).flat(150).table(9, 2.5f, 30, 20).flat(120)
-            .kicker(4, 1.0f, 10).flat(50).kicker(4, 1.0f, 10).flat(150);
+        p.flat(150)
+            .kicker(6, 1.5f, 16)
+            .flat(120)
+            .kicker(8, 2.2f, 24)
+            .flat(150)
+            .table(9, 2.5f, 30, 20)
+            .flat(120)
+            .kicker(4, 1.0f, 10)
+            .flat(50)
+            .kicker(4, 1.0f, 10)
+            .flat(150);
     });
     return c;
 }
@@ -59,8 +99,16 @@ Course kickerPark() {
 Course bigJumps() {
     Course c;
     c.flat(kStartFlat).repeatUntil(kLength, [](Course& p) {
-        p.flat(250).kicker(12, 3.5f, 40).flat(200).table(12, 4, 50, 30).flat(200).bumps(8, 8, 0.6f).flat(250)
-            .slope(300, 7).flat(150).slope(150, -7);
+        p.flat(250)
+            .kicker(12, 3.5f, 40)
+            .flat(200)
+            .table(12, 4, 50, 30)
+            .flat(200)
+            .bumps(8, 8, 0.6f)
+            .flat(250)
+            .slope(300, 7)
+            .flat(150)
+            .slope(150, -7);
     });
     return c;
 }
@@ -70,8 +118,16 @@ Course bigJumps() {
 Course speedway() {
     Course c;
     c.flat(kStartFlat + 2000).repeatUntil(kLength, [](Course& p) {
-        p.flat(600).slope(300, -10).step(-0.5f, 0.8f).flat(100).step(-0.5f, 0.8f).flat(300).kicker(10, 2.5f, 30)
-            .flat(300).slope(440, 11, S::Grass).flat(200);
+        p.flat(600)
+            .slope(300, -10)
+            .step(-0.5f, 0.8f)
+            .flat(100)
+            .step(-0.5f, 0.8f)
+            .flat(300)
+            .kicker(10, 2.5f, 30)
+            .flat(300)
+            .slope(440, 11, S::Grass)
+            .flat(200);
     });
     return c;
 }
@@ -80,7 +136,7 @@ Course speedway() {
 
 const std::vector<CourseDef>& courseDefs() {
     static const std::vector<CourseDef> defs{
-        {"endless", firstRoad}, {"endless2", hills},    {"endless3", dirtTrack},
+        {"endless", firstRoad},   {"endless2", hills},    {"endless3", dirtTrack},
         {"endless4", kickerPark}, {"endless5", bigJumps}, {"endless6", speedway},
     };
     return defs;

@@ -7,10 +7,10 @@
 #include "content/ride/RideParts.hpp"
 #include "content/ride/SaveReplay.hpp"
 #include "engine/ui/Build.hpp"
-#include "game/garage/showoptions2.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/buttonlayout.hpp"
 #include "game/bike/gearchange.hpp"
+#include "game/garage/showoptions2.hpp"
 #include "game/progress/restart.hpp"
 
 namespace content::ride {
@@ -111,7 +111,8 @@ void hudBar(Scene& s, const char* name, SceneObject* parent, const Place& p, flo
 
 void buildHud(Scene& s, SceneObject* canvas, SceneObject* camera) {
     const RideHudLayout& L = kLayout;
-    hudText(s, "coinslabel", canvas, L.coinsLabel, "Coins", 18, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
+    hudText(s, "coinslabel", canvas, L.coinsLabel, "Coins", 18, TextAnchor::MiddleLeft)->color =
+        Color::rgb8(255, 214, 64);
     hudText(s, "coins", canvas, L.coins, "0", 30, TextAnchor::MiddleLeft)->color = Color::rgb8(255, 214, 64);
     Text* speed = hudText(s, "speedtext", canvas, L.speedText, "0", 42, TextAnchor::MiddleLeft);
     hudText(s, "speedunit", canvas, L.speedUnit, "km/h", 18, TextAnchor::MiddleLeft);
@@ -161,7 +162,8 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     // the labels 1 to 5 of the keys that press them.
     UiRect* panel = ui::element(s, "stuntplace3a", canvas, L.stuntplacea1.pos, L.stuntplacea1.size);
     // Keys 1 to 5 and, on a pad, the d-pad (left, up, right, down) and the right stick by default.
-    static constexpr Action kTricks[] = {Action::Trick1, Action::Trick2, Action::Trick3, Action::Trick4, Action::Trick5};
+    static constexpr Action kTricks[] = {Action::Trick1, Action::Trick2, Action::Trick3, Action::Trick4,
+                                         Action::Trick5};
     for (int i = 0; i < 5; ++i) {
         std::string label = std::to_string(i + 1);
         Button* b = ui::button(s, "stunt" + label, &panel->object(), {(i - 2) * L.trickSpacing, 0}, L.trickSize, label,
@@ -174,8 +176,9 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     // The manual gears: "gearbutton" holds both, and only expert mode keeps it (the bike shifts
     // by itself either way).
     const Vector2 gearsAt = (L.gearup.pos + L.geardown.pos) * 0.5f;
-    SceneObject* gears = &ui::element(s, "gearbutton", canvas, gearsAt, {L.geardown.pos.x - L.gearup.pos.x + L.gearup.size.x,
-                                                                       L.gearup.size.y})->object();
+    SceneObject* gears = &ui::element(s, "gearbutton", canvas, gearsAt,
+                                      {L.geardown.pos.x - L.gearup.pos.x + L.gearup.size.x, L.gearup.size.y})
+                              ->object();
     Place upAt{L.gearup.pos - gearsAt, L.gearup.size}, downAt{L.geardown.pos - gearsAt, L.geardown.size};
     Button* up = control(s, "gearup", gears, upAt, "GEAR +");
     up->object().addComponent<game::gearchange>()->isup = true;
@@ -210,7 +213,6 @@ void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
     pause->action = Action::Pause;
     pause->object().addComponent<game::showoptions2>()->shownumber = 11;
     pause->onClick.addCall(&pause->object(), "showopti");
-
 }
 
 // A panel the size of "gamemenu" that is shown at its local (0, 0, 0) with a card at its top.
@@ -280,11 +282,13 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     // Gas: the refill window and the button that shows the tank.
     UiImage* refill = ui::image(s, "refillwindow", canvas, L.refillwindow.pos, L.refillwindow.size, kPanel);
     hudText(s, "refilltext", &refill->object(), {{0, 50}, {480, 100}}, "Out of gas!\nRefill the tank to ride on.", 26);
-    Button* fill = ui::button(s, "refillbutton", &refill->object(), {0, -70}, {220, 64}, "Refill", Color::rgb8(90, 200, 110));
+    Button* fill =
+        ui::button(s, "refillbutton", &refill->object(), {0, -70}, {220, 64}, "Refill", Color::rgb8(90, 200, 110));
     fill->onClick.addCall(restart, "fill5");
     refill->object().transform().setLocalPosition(kHidden);
     // Shown by a refill (at the restart behaviour's gasposition), hidden until then.
-    Button* gas = ui::button(s, "gasbutton", canvas, L.gasbutton.pos, L.gasbutton.size, "Fuel", Color::rgb8(230, 180, 70));
+    Button* gas =
+        ui::button(s, "gasbutton", canvas, L.gasbutton.pos, L.gasbutton.size, "Fuel", Color::rgb8(230, 180, 70));
     gas->object().transform().setLocalPosition(kHidden);
 }
 

@@ -56,12 +56,17 @@ struct Hint {
 
 // The trick buttons are labelled 1 to 5 (and keys 1 to 5); the hints name them by those labels.
 constexpr Hint kHints[] = {
-    {ridepaths::maatutorial1, "Hold {throttle} for throttle.\nHold {leanback} to lift and balance a wheelie (Shift: higher).\nRide 50 m on the back wheel!"},
-    {ridepaths::maatutorial2, "Brake with {brake} and lean forward with {leanforward}:\nan endo on the front wheel. Ride 20 m of endo!"},
+    {ridepaths::maatutorial1, "Hold {throttle} for throttle.\nHold {leanback} to lift and balance a wheelie (Shift: "
+                              "higher).\nRide 50 m on the back wheel!"},
+    {ridepaths::maatutorial2,
+     "Brake with {brake} and lean forward with {leanforward}:\nan endo on the front wheel. Ride 20 m of endo!"},
     {ridepaths::maatutorial3, "On dirt the back wheel slides: keep the throttle open at speed\nand drift for 20 m."},
-    {ridepaths::maatutorial4, "In a wheelie above 30 degrees the trick buttons appear.\nPress 4 then 3 for Hand up (on a gamepad: d-pad down, then right)."},
-    {ridepaths::maatutorial4b, "Tricks in one wheelie build a combo:\nHand up (4, 3, or d-pad down, right) twice for a 2X combo."},
-    {ridepaths::maatutorial5, "Flamingo: in a wheelie press 2, 4, 3 (d-pad up, down, right)\nand hold the pose until it pays."},
+    {ridepaths::maatutorial4, "In a wheelie above 30 degrees the trick buttons appear.\nPress 4 then 3 for Hand up (on "
+                              "a gamepad: d-pad down, then right)."},
+    {ridepaths::maatutorial4b,
+     "Tricks in one wheelie build a combo:\nHand up (4, 3, or d-pad down, right) twice for a 2X combo."},
+    {ridepaths::maatutorial5,
+     "Flamingo: in a wheelie press 2, 4, 3 (d-pad up, down, right)\nand hold the pose until it pays."},
 };
 
 } // namespace

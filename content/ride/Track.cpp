@@ -52,7 +52,10 @@ struct TrackLook {
             for (int x = 0; x < 16; ++x) {
                 bool seam = x == 0 || y == 0 || (y == 8 && x > 0);
                 bool shade = (y < 8) != (x < 8);
-                img->set(x, y, seam ? Color::rgb8(70, 60, 52) : shade ? Color::rgb8(150, 128, 104) : Color::rgb8(170, 146, 118));
+                img->set(x, y,
+                         seam    ? Color::rgb8(70, 60, 52)
+                         : shade ? Color::rgb8(150, 128, 104)
+                                 : Color::rgb8(170, 146, 118));
             }
         return img;
     }
@@ -188,7 +191,8 @@ void buildScenery(Scene& scene, SceneObject* parent, const Course& course, float
         auto walls = std::make_shared<Mesh>(), roofs = std::make_shared<Mesh>(), trunks = std::make_shared<Mesh>(),
              crowns = std::make_shared<Mesh>(), posts = std::make_shared<Mesh>();
         // Posts just behind the road, close enough to flick past.
-        for (float s = b0; s < b1; s += 6) appendMesh(*posts, *meshes::box({0.1f, 0.8f, 0.1f}), {s, course.heightAt(s) + 0.2f, 2.2f});
+        for (float s = b0; s < b1; s += 6)
+            appendMesh(*posts, *meshes::box({0.1f, 0.8f, 0.1f}), {s, course.heightAt(s) + 0.2f, 2.2f});
         // Trees in a loose row, houses further back.
         for (float s = b0; s < b1; s += 14) {
             std::uint32_t k = sceneryKey(s, 7, block, 131) + 17;
@@ -225,8 +229,8 @@ void buildScenery(Scene& scene, SceneObject* parent, const Course& course, float
 
 // One piece's road and scenery, in the section's own coordinates. The section's first piece also
 // has land behind the start wall.
-void buildPiece(Scene& scene, SceneObject* piece, const Course& course, const std::vector<std::size_t>& bounds,
-                int i, bool leadIn) {
+void buildPiece(Scene& scene, SceneObject* piece, const Course& course, const std::vector<std::size_t>& bounds, int i,
+                bool leadIn) {
     const auto& pts = course.points();
     std::size_t a = bounds[static_cast<std::size_t>(i)], b = bounds[static_cast<std::size_t>(i) + 1];
     buildSurfaces(scene, piece, pts, a, b);

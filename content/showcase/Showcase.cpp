@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "content/showcase/Spinner.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/Synth.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "engine/audio/AudioSource.hpp"
-#include "engine/audio/Synth.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Build.hpp"
 
@@ -20,8 +20,7 @@ using namespace engine;
 
 namespace {
 
-SceneObject* shape(Scene& scene, const char* name, MeshPtr mesh, std::vector<MaterialPtr> materials,
-                   Vector3 at) {
+SceneObject* shape(Scene& scene, const char* name, MeshPtr mesh, std::vector<MaterialPtr> materials, Vector3 at) {
     SceneObject* o = scene.createObject(name);
     o->transform().setPosition(at);
     o->addComponent<MeshRenderer>(std::move(mesh), std::move(materials));
@@ -32,8 +31,7 @@ std::shared_ptr<Image> checker(Color a, Color b, int cells = 8, int cellPixels =
     int size = cells * cellPixels;
     auto img = std::make_shared<Image>(size, size);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            img->set(x, y, ((x / cellPixels + y / cellPixels) % 2) ? a : b);
+        for (int x = 0; x < size; ++x) img->set(x, y, ((x / cellPixels + y / cellPixels) % 2) ? a : b);
     return img;
 }
 
@@ -70,16 +68,15 @@ void buildShowcase(Scene& scene) {
     light->shadowStrength = 0.85f;
 
     auto ground = makeMaterial("Ground", Color::rgb8(120, 150, 100));
-    shape(scene, "Ground", meshes::plane(60, 60, 4), {ground}, {0, 0, 0})
-        ->getComponent<MeshRenderer>()
-        ->castShadows = false;
+    shape(scene, "Ground", meshes::plane(60, 60, 4), {ground}, {0, 0, 0})->getComponent<MeshRenderer>()->castShadows =
+        false;
 
     shape(scene, "Pillar", meshes::box(L.pillarSize), {makeMaterial("Stone", Color::rgb8(200, 190, 170))},
           L.pillarPosition);
     shape(scene, "Ball", meshes::sphere(0.8f), {makeMaterial("Red Paint", Color::rgb8(200, 60, 50))},
           {1.5f, 0.8f, -1.5f});
-    shape(scene, "Drum", meshes::cylinder(0.6f, 1.6f),
-          {makeMaterial("Blue Paint", Color::rgb8(60, 100, 200))}, {3.5f, 0.8f, 1.0f});
+    shape(scene, "Drum", meshes::cylinder(0.6f, 1.6f), {makeMaterial("Blue Paint", Color::rgb8(60, 100, 200))},
+          {3.5f, 0.8f, 1.0f});
     SceneObject* capsule = shape(scene, "Capsule", meshes::capsule(0.45f, 2.0f),
                                  {makeMaterial("Capsule Paint", Color::white())}, {-4.5f, 1.0f, -2.0f});
     capsule->transform().setEulerAngles({0, 0, 30});
@@ -87,18 +84,14 @@ void buildShowcase(Scene& scene) {
 
     // A short side-on track: a ramp and a kicker pushed out into a slab, riding surface and faces
     // in their own materials, with a road ribbon running beside it.
-    std::vector<Vector2> profile{{-3, 0},      {3, 0},        {3, 0.4f}, {1.5f, 0.4f},
-                                 {0.5f, 1.2f}, {-0.5f, 1.2f}, {-3, 0.2f}};
+    std::vector<Vector2> profile{{-3, 0}, {3, 0}, {3, 0.4f}, {1.5f, 0.4f}, {0.5f, 1.2f}, {-0.5f, 1.2f}, {-3, 0.2f}};
     shape(scene, "Track", meshes::extrude(profile, 2.0f),
           {makeMaterial("Track Surface", Color::rgb8(150, 120, 90)),
-           makeMaterial("Track Side", Color::white(),
-                        checker(Color::rgb8(90, 70, 50), Color::rgb8(130, 100, 70)))},
+           makeMaterial("Track Side", Color::white(), checker(Color::rgb8(90, 70, 50), Color::rgb8(130, 100, 70)))},
           {-1.0f, 0.0f, 6.0f});
     std::vector<Vector3> road;
-    for (int i = 0; i <= 24; ++i)
-        road.push_back({-12.0f + i, 0.02f, 10.0f + std::sin(i * 0.4f) * 1.5f});
-    shape(scene, "Road", meshes::ribbon(road, 2.5f), {makeMaterial("Asphalt", Color::rgb8(70, 70, 75))},
-          {0, 0, 0})
+    for (int i = 0; i <= 24; ++i) road.push_back({-12.0f + i, 0.02f, 10.0f + std::sin(i * 0.4f) * 1.5f});
+    shape(scene, "Road", meshes::ribbon(road, 2.5f), {makeMaterial("Asphalt", Color::rgb8(70, 70, 75))}, {0, 0, 0})
         ->getComponent<MeshRenderer>()
         ->castShadows = false;
 
@@ -142,9 +135,11 @@ void buildShowcaseCanvas(Scene& scene) {
     ui::toggle(scene, "Shadows", c, {-460, -60}, {240, 30}, "Shadows", true);
     ui::inputField(scene, "Name", c, {-460, -120}, {280, 40}, "Your name");
     ScrollRect* list = ui::scrollList(scene, "List", c, {-460, -250}, {280, 160}, 400);
-    SceneObject* content = list->object().transform().find("Content") ? &list->object().transform().find("Content")->object() : nullptr;
+    SceneObject* content =
+        list->object().transform().find("Content") ? &list->object().transform().find("Content")->object() : nullptr;
     for (int i = 0; content && i < 8; ++i)
-        ui::text(scene, "Row" + std::to_string(i), content, {0, 175.0f - i * 50.0f}, {260, 40}, "Row " + std::to_string(i + 1), 20);
+        ui::text(scene, "Row" + std::to_string(i), content, {0, 175.0f - i * 50.0f}, {260, 40},
+                 "Row " + std::to_string(i + 1), 20);
 }
 
 } // namespace content

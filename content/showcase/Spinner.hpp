@@ -6,13 +6,13 @@
 namespace content {
 
 class Spinner : public engine::Behaviour {
-  public:
+public:
     float degreesPerSecond = 45.0f;
     float huePerSecond = 0.1f;
 
     void update() override;
 
-  private:
+private:
     float hue_ = 0;
 };
 

@@ -17,9 +17,9 @@ constexpr int kRate = 22050;
 constexpr float kTwoPi = 6.28318530718f;
 
 const MusicStyle kStyles[3] = {
-    {"musa1", 112, 57, true, {0, 5, 2, 6}},  // A minor: Am F C G
-    {"musa2", 92, 62, false, {0, 4, 5, 3}},  // D major: D A Bm G
-    {"musa3", 138, 64, true, {0, 5, 2, 6}},  // E minor: Em C G D
+    {"musa1", 112, 57, true, {0, 5, 2, 6}}, // A minor: Am F C G
+    {"musa2", 92, 62, false, {0, 4, 5, 3}}, // D major: D A Bm G
+    {"musa3", 138, 64, true, {0, 5, 2, 6}}, // E minor: Em C G D
 };
 
 float midiHz(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
@@ -75,7 +75,8 @@ engine::ClipPtr synthesise(const MusicStyle& s) {
             for (int i = 0; i < len && start + i < total; ++i) {
                 float t = static_cast<float>(i) / kRate;
                 float env = std::exp(-t * 5.0f);
-                float v = std::sin(kTwoPi * hz * t) + 0.5f * std::sin(kTwoPi * 2 * hz * t) + 0.25f * std::sin(kTwoPi * 3 * hz * t);
+                float v = std::sin(kTwoPi * hz * t) + 0.5f * std::sin(kTwoPi * 2 * hz * t) +
+                          0.25f * std::sin(kTwoPi * 3 * hz * t);
                 out[static_cast<size_t>(start + i)] += 0.16f * env * v;
             }
         }
@@ -99,7 +100,9 @@ engine::ClipPtr synthesise(const MusicStyle& s) {
             for (int i = 0; i < len && start + i < total; ++i) {
                 float t = static_cast<float>(i) / kRate;
                 float v = 0.02f * std::exp(-t * 60.0f) * noise.next();
-                if (e % 4 == 0) v += 0.35f * std::exp(-t * 18.0f) * std::sin(kTwoPi * (50.0f * t + 70.0f * (1 - std::exp(-t * 30.0f)) / 30.0f));
+                if (e % 4 == 0)
+                    v += 0.35f * std::exp(-t * 18.0f) *
+                         std::sin(kTwoPi * (50.0f * t + 70.0f * (1 - std::exp(-t * 30.0f)) / 30.0f));
                 if (e % 4 == 2) v += 0.12f * std::exp(-t * 22.0f) * noise.next();
                 out[static_cast<size_t>(start + i)] += v;
             }

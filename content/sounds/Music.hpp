@@ -8,9 +8,9 @@ namespace content {
 struct MusicStyle {
     const char* name;
     float bpm;
-    int rootMidi;            // the key's tonic
+    int rootMidi; // the key's tonic
     bool minor;
-    int progression[4];      // scale degrees (0-based) of the four chords, one bar each
+    int progression[4]; // scale degrees (0-based) of the four chords, one bar each
 };
 
 // Track 1..3; anything else is a programmer's mistake.

@@ -43,7 +43,7 @@ struct Svf {
         return band;
     }
 
-  private:
+private:
     float lastCutoff_ = -1.0f, f_ = 0.0f;
 };
 
@@ -51,10 +51,9 @@ enum class Band { Low, Mid, High };
 
 // A mono buffer the clips are drawn into, in seconds.
 class Pcm {
-  public:
+public:
     // Heard by no one (synth::silent()): nothing is computed or held, only the length.
-    explicit Pcm(float seconds)
-        : n_(std::max(1, static_cast<int>(seconds * Rate))), silent_(engine::synth::silent()) {
+    explicit Pcm(float seconds) : n_(std::max(1, static_cast<int>(seconds * Rate))), silent_(engine::synth::silent()) {
         if (!silent_) s_.resize(static_cast<size_t>(n_));
     }
 
@@ -103,8 +102,8 @@ class Pcm {
     void note(float start, float length, float freq, float amp, float decay,
               const std::vector<float>& partials = {1.0f, 0.35f, 0.15f}) {
         tone(
-            start, length, [=](float) { return freq; },
-            [=](float t) { return amp * strike(t, length, decay); }, partials);
+            start, length, [=](float) { return freq; }, [=](float t) { return amp * strike(t, length, decay); },
+            partials);
     }
 
     // A bell: inharmonic partials, the high ones dying first, which is what makes it "ding".
@@ -114,8 +113,7 @@ class Pcm {
         for (int k = 0; k < 4; ++k) {
             float f = freq * ratios[k], a = amp * gains[k], d = decay / (1 + k);
             tone(
-                start, length, [=](float) { return f; }, [=](float t) { return a * strike(t, length, d); },
-                {1.0f});
+                start, length, [=](float) { return f; }, [=](float t) { return a * strike(t, length, d); }, {1.0f});
         }
     }
 
@@ -137,11 +135,9 @@ class Pcm {
     ClipPtr finish(std::string name, float peak = 0.8f) {
         if (silent_) return engine::silentClip(std::move(name), n_, Rate);
         float top = 0;
-        for (float v : s_)
-            top = std::max(top, std::fabs(v));
+        for (float v : s_) top = std::max(top, std::fabs(v));
         if (top > 0)
-            for (float& v : s_)
-                v *= peak / top;
+            for (float& v : s_) v *= peak / top;
         int edge = std::min(size() / 2, Rate / 250);
         for (int i = 0; i < edge; ++i) {
             float g = static_cast<float>(i) / edge;
@@ -155,11 +151,9 @@ class Pcm {
     ClipPtr finishLoop(std::string name, float peak) {
         if (silent_) return engine::silentClip(std::move(name), n_, Rate);
         float top = 0;
-        for (float v : s_)
-            top = std::max(top, std::fabs(v));
+        for (float v : s_) top = std::max(top, std::fabs(v));
         if (top > 0)
-            for (float& v : s_)
-                v *= peak / top;
+            for (float& v : s_) v *= peak / top;
         return engine::makeClip(std::move(name), std::move(s_), Rate);
     }
 
@@ -176,12 +170,12 @@ class Pcm {
         return up * down;
     }
 
-  private:
-    template <class F> void forSpan(float start, float length, F&& f) {
+private:
+    template <class F>
+    void forSpan(float start, float length, F&& f) {
         int a = std::max(0, static_cast<int>(start * Rate));
         int b = std::min(size(), static_cast<int>((start + length) * Rate));
-        for (int i = a; i < b; ++i)
-            f(i, static_cast<float>(i - a) / Rate);
+        for (int i = a; i < b; ++i) f(i, static_cast<float>(i - a) / Rate);
     }
 
     int n_;
@@ -189,9 +183,7 @@ class Pcm {
     std::vector<float> s_;
 };
 
-float midi(int note) {
-    return 440.0f * std::pow(2.0f, (note - 69) / 12.0f);
-}
+float midi(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
 
 // Brassy enough to read as a fanfare from a phone speaker.
 const std::vector<float> Brass{1.0f, 0.6f, 0.45f, 0.3f, 0.18f, 0.1f};
@@ -203,11 +195,9 @@ struct FanfareNote {
 
 ClipPtr playFanfare(std::string name, std::initializer_list<FanfareNote> notes, float decay) {
     float end = 0;
-    for (auto& n : notes)
-        end = std::max(end, n.at + n.length);
+    for (auto& n : notes) end = std::max(end, n.at + n.length);
     Pcm p(end + 0.05f);
-    for (auto& n : notes)
-        p.note(n.at, n.length, midi(n.midiNote), 0.5f, decay, Brass);
+    for (auto& n : notes) p.note(n.at, n.length, midi(n.midiNote), 0.5f, decay, Brass);
     return p.finish(std::move(name));
 }
 
@@ -216,14 +206,14 @@ ClipPtr playFanfare(std::string name, std::initializer_list<FanfareNote> notes, 
 static ClipPtr buildFanfare(int which) {
     switch (which) {
     case 1: // rising C major arpeggio with the top note held
-        return playFanfare(
-            "record", {{0.0f, 0.14f, 72}, {0.12f, 0.14f, 76}, {0.24f, 0.14f, 79}, {0.36f, 0.6f, 84}}, 0.35f);
+        return playFanfare("record", {{0.0f, 0.14f, 72}, {0.12f, 0.14f, 76}, {0.24f, 0.14f, 79}, {0.36f, 0.6f, 84}},
+                           0.35f);
     case 2: // quick pickup in G, then a long tonic
-        return playFanfare(
-            "record2", {{0.0f, 0.09f, 67}, {0.08f, 0.09f, 71}, {0.16f, 0.09f, 74}, {0.24f, 0.7f, 79}}, 0.45f);
+        return playFanfare("record2", {{0.0f, 0.09f, 67}, {0.08f, 0.09f, 71}, {0.16f, 0.09f, 74}, {0.24f, 0.7f, 79}},
+                           0.45f);
     case 3: // ta-ta-taa on one note, then up a fourth
-        return playFanfare("record3",
-                           {{0.0f, 0.1f, 70}, {0.12f, 0.1f, 70}, {0.24f, 0.3f, 70}, {0.52f, 0.6f, 75}}, 0.3f);
+        return playFanfare("record3", {{0.0f, 0.1f, 70}, {0.12f, 0.1f, 70}, {0.24f, 0.3f, 70}, {0.52f, 0.6f, 75}},
+                           0.3f);
     default: // a final chord hit over an F major run
         return playFanfare("record4",
                            {{0.0f, 0.12f, 65},
@@ -255,8 +245,8 @@ static ClipPtr buildRengasalas() {
     Pcm p(len);
     // The thud of the tyre meeting the road and a brief chirp of rubber.
     p.tone(
-        0, 0.18f, [](float t) { return 90.0f - 150.0f * t; },
-        [](float t) { return Pcm::strike(t, 0.18f, 0.05f); }, {1.0f, 0.3f});
+        0, 0.18f, [](float t) { return 90.0f - 150.0f * t; }, [](float t) { return Pcm::strike(t, 0.18f, 0.05f); },
+        {1.0f, 0.3f});
     p.noise(
         0, 0.08f, Band::Low, 0.7f, [](float) { return 400.0f; },
         [](float t) { return 2.0f * Pcm::strike(t, 0.08f, 0.02f); }, 5);
@@ -287,8 +277,7 @@ static ClipPtr buildLicenceplate() {
     // Metal on asphalt: a bright band of noise, chattering as the plate bounces.
     p.noise(
         0, len, Band::Mid, 0.3f, [](float t) { return 3000.0f + 800.0f * std::sin(TwoPi * 7 * t); },
-        [=](float t) { return (0.6f + 0.4f * std::sin(TwoPi * 45 * t)) * Pcm::swell(t, len, 0.02f, 0.15f); },
-        21);
+        [=](float t) { return (0.6f + 0.4f * std::sin(TwoPi * 45 * t)) * Pcm::swell(t, len, 0.02f, 0.15f); }, 21);
     return p.finish("licenceplate", 0.6f);
 }
 
@@ -298,9 +287,7 @@ static ClipPtr buildLicenceplate2() {
     // The tail dragging: lower and longer than the plate, with a grinding rhythm.
     p.noise(
         0, len, Band::Mid, 0.25f, [](float t) { return 1400.0f + 300.0f * std::sin(TwoPi * 3 * t); },
-        [=](float t) {
-            return (0.5f + 0.5f * std::fabs(std::sin(TwoPi * 14 * t))) * Pcm::swell(t, len, 0.03f, 0.2f);
-        },
+        [=](float t) { return (0.5f + 0.5f * std::fabs(std::sin(TwoPi * 14 * t))) * Pcm::swell(t, len, 0.03f, 0.2f); },
         23);
     p.noise(
         0, len, Band::High, 0.5f, [](float) { return 6000.0f; },
@@ -345,8 +332,7 @@ static ClipPtr buildPuu() {
     for (float at : {0.0f, 0.07f, 0.12f, 0.21f})
         p.noise(
             at, 0.05f, Band::Mid, 0.6f, [](float) { return 1500.0f; },
-            [](float t) { return 1.2f * Pcm::strike(t, 0.05f, 0.012f); },
-            43 + static_cast<std::uint32_t>(at * 100));
+            [](float t) { return 1.2f * Pcm::strike(t, 0.05f, 0.012f); }, 43 + static_cast<std::uint32_t>(at * 100));
     return p.finish("puu", 0.7f);
 }
 
@@ -355,8 +341,7 @@ static ClipPtr buildSpray() {
     Pcm p(len);
     p.noise(
         0, len, Band::High, 0.7f, [](float) { return 5500.0f; },
-        [=](float t) { return Pcm::swell(t, len, 0.06f, 0.15f) * (0.9f + 0.1f * std::sin(TwoPi * 9 * t)); },
-        47);
+        [=](float t) { return Pcm::swell(t, len, 0.06f, 0.15f) * (0.9f + 0.1f * std::sin(TwoPi * 9 * t)); }, 47);
     return p.finish("spray", 0.45f);
 }
 
@@ -386,9 +371,7 @@ static ClipPtr buildKissa(int which) {
     // A shorter, higher complaint.
     p.tone(
         0, len,
-        [=](float t) {
-            return 900.0f + 300.0f * std::sin(3.14159f * t / len) + 25.0f * std::sin(TwoPi * 9 * t);
-        },
+        [=](float t) { return 900.0f + 300.0f * std::sin(3.14159f * t / len) + 25.0f * std::sin(TwoPi * 9 * t); },
         [=](float t) { return Pcm::swell(t, len, 0.03f, 0.15f); }, {1.0f, 0.2f, 0.4f});
     return p.finish("kissa2", 0.6f);
 }
@@ -397,9 +380,7 @@ static ClipPtr buildPossu(int which) {
     auto grunt = [](Pcm& p, float at, float len, float from, float to, std::uint32_t seed) {
         p.tone(
             at, len, [=](float t) { return from + (to - from) * t / len; },
-            [=](float t) {
-                return Pcm::swell(t, len, 0.02f, 0.08f) * (0.7f + 0.3f * std::sin(TwoPi * 28 * t));
-            },
+            [=](float t) { return Pcm::swell(t, len, 0.02f, 0.08f) * (0.7f + 0.3f * std::sin(TwoPi * 28 * t)); },
             {0.6f, 1.0f, 0.8f, 0.6f, 0.4f, 0.3f});
         p.noise(
             at, len, Band::Mid, 0.4f, [](float) { return 700.0f; },
@@ -481,9 +462,7 @@ std::vector<float> harmonics(float brightness, int count, float oddBoost) {
     return h;
 }
 
-ClipPtr renamed(const ClipPtr& c, std::string name) {
-    return engine::renamedClip(c, std::move(name));
-}
+ClipPtr renamed(const ClipPtr& c, std::string name) { return engine::renamedClip(c, std::move(name)); }
 
 } // namespace
 
@@ -532,7 +511,8 @@ static EngineLayers buildEngineLayers(int bike) {
 // gives the same samples, and a ride start (or a test suite of worlds) asks for them again and again.
 namespace {
 
-template <class T, class Make> T remembered(const char* what, int which, Make make) {
+template <class T, class Make>
+T remembered(const char* what, int which, Make make) {
     static std::mutex lock;
     static std::map<std::pair<const char*, int>, T> made;
     {
@@ -547,7 +527,9 @@ template <class T, class Make> T remembered(const char* what, int which, Make ma
 
 } // namespace
 
-ClipPtr fanfare(int which) { return remembered<ClipPtr>("fanfare", which, [=] { return buildFanfare(which); }); }
+ClipPtr fanfare(int which) {
+    return remembered<ClipPtr>("fanfare", which, [=] { return buildFanfare(which); });
+}
 ClipPtr blowoff() { return remembered<ClipPtr>("blowoff", 0, buildBlowoff); }
 ClipPtr rengasalas() { return remembered<ClipPtr>("rengasalas", 0, buildRengasalas); }
 ClipPtr moottoriminus() { return remembered<ClipPtr>("moottoriminus", 0, buildMoottoriminus); }
@@ -559,8 +541,12 @@ ClipPtr tail() { return remembered<ClipPtr>("tail", 0, buildTail); }
 ClipPtr puu() { return remembered<ClipPtr>("puu", 0, buildPuu); }
 ClipPtr spray() { return remembered<ClipPtr>("spray", 0, buildSpray); }
 ClipPtr buttonpush() { return remembered<ClipPtr>("buttonpush", 0, buildButtonpush); }
-ClipPtr kissa(int which) { return remembered<ClipPtr>("kissa", which, [=] { return buildKissa(which); }); }
-ClipPtr possu(int which) { return remembered<ClipPtr>("possu", which, [=] { return buildPossu(which); }); }
+ClipPtr kissa(int which) {
+    return remembered<ClipPtr>("kissa", which, [=] { return buildKissa(which); });
+}
+ClipPtr possu(int which) {
+    return remembered<ClipPtr>("possu", which, [=] { return buildPossu(which); });
+}
 ClipPtr kumenpoltto() { return remembered<ClipPtr>("kumenpoltto", 0, buildKumenpoltto); }
 ClipPtr fire() { return remembered<ClipPtr>("fire", 0, buildFire); }
 ClipPtr turboWhistle() { return remembered<ClipPtr>("turboWhistle", 0, buildTurboWhistle); }

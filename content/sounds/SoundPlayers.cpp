@@ -83,7 +83,9 @@ game::BikeSounds buildEngineSounds(SceneObject& bikeObject, int bike) {
     sounds::EngineLayers clips = sounds::engineLayers(bike);
     engine::Scene& scene = bikeObject.scene();
     auto layer = [&](const char* name, const engine::ClipPtr& clip) {
-        auto* s = scene.createObject(name, &bikeObject)->addComponent<AudioSource>()->configure(clip, {.loop = true, .volume = 0});
+        auto* s = scene.createObject(name, &bikeObject)
+                      ->addComponent<AudioSource>()
+                      ->configure(clip, {.loop = true, .volume = 0});
         s->play();
         return s;
     };

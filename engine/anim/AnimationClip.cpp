@@ -58,10 +58,8 @@ AnimationClip& AnimationClip::rotationKey(std::string_view path, float time, Qua
     // Keep neighbours in the same hemisphere so slerp takes the short way between them.
     if (it != t.rotation.begin() && Quaternion::dot((it - 1)->value, key.value) < 0.0f)
         key.value = {-key.value.x, -key.value.y, -key.value.z, -key.value.w};
-    if (it != t.rotation.end() && it->time == time)
-        *it = key;
-    else
-        t.rotation.insert(it, key);
+    if (it != t.rotation.end() && it->time == time) *it = key;
+    else t.rotation.insert(it, key);
     return *this;
 }
 
@@ -74,8 +72,7 @@ AnimationClip& AnimationClip::positionKey(std::string_view path, float time, Vec
 AnimationClip& AnimationClip::setCurve(std::string_view path, Channel channel, AnimationCurve curve) {
     BoneTrack& t = trackFor(path);
     int c = static_cast<int>(channel);
-    if (c < 3)
-        t.position[c] = std::move(curve);
+    if (c < 3) t.position[c] = std::move(curve);
     else {
         WHEELIE_ASSERT(t.rotation.empty(), "a bone's rotation is keyed either as Euler angles or as quaternions");
         t.euler[c - 3] = std::move(curve);

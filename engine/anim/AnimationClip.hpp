@@ -18,15 +18,15 @@ enum class Channel { PositionX, PositionY, PositionZ, EulerX, EulerY, EulerZ };
 struct RotationKey {
     float time = 0;
     Quaternion value;
-    Tangent tangent = Tangent::Linear;  // Linear: constant angular speed; Smooth/Flat: eased
+    Tangent tangent = Tangent::Linear; // Linear: constant angular speed; Smooth/Flat: eased
 };
 
 // Everything one clip says about one bone.
 struct BoneTrack {
-    std::string path;  // "a/b" or a single bone name found anywhere below the animator
+    std::string path; // "a/b" or a single bone name found anywhere below the animator
     AnimationCurve position[3];
-    AnimationCurve euler[3];            // degrees, applied Z then X then Y
-    std::vector<RotationKey> rotation;  // quaternion keys; used instead of euler when present
+    AnimationCurve euler[3];           // degrees, applied Z then X then Y
+    std::vector<RotationKey> rotation; // quaternion keys; used instead of euler when present
 
     bool hasPosition() const { return !position[0].empty() || !position[1].empty() || !position[2].empty(); }
     bool hasRotation() const {
@@ -37,8 +37,8 @@ struct BoneTrack {
 };
 
 struct AnimationEvent {
-    float normalizedTime = 0;  // 0..1 of the clip's length
-    std::string operation;     // sent by name to the animator's object
+    float normalizedTime = 0; // 0..1 of the clip's length
+    std::string operation;    // sent by name to the animator's object
     Value value;
 };
 

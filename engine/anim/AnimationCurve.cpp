@@ -26,8 +26,8 @@ AnimationCurve AnimationCurve::smooth(float t0, float v0, float t1, float v1) {
 }
 
 std::size_t AnimationCurve::insert(Keyframe k, Mode m) {
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), k.time,
-                               [](const Keyframe& a, float t) { return a.time < t; });
+    auto it =
+        std::lower_bound(keys_.begin(), keys_.end(), k.time, [](const Keyframe& a, float t) { return a.time < t; });
     size_t i = static_cast<size_t>(it - keys_.begin());
     if (it != keys_.end() && it->time == k.time) {
         keys_[i] = k;
@@ -69,18 +69,15 @@ void AnimationCurve::retangent(std::size_t i) {
         k.inTangent = k.outTangent = s;
         break;
     }
-    case Tangent::Flat:
-        k.inTangent = k.outTangent = 0.0f;
-        break;
+    case Tangent::Flat: k.inTangent = k.outTangent = 0.0f; break;
     }
 }
 
 float AnimationCurve::evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
-    if (!(time > keys_.front().time)) return keys_.front().value;  // NaN lands here too
+    if (!(time > keys_.front().time)) return keys_.front().value; // NaN lands here too
     if (time >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& a) { return t < a.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& a) { return t < a.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float dt = b.time - a.time;

@@ -7,16 +7,16 @@
 namespace engine {
 
 enum class Tangent {
-    Linear,  // straight lines between keys
-    Smooth,  // slopes averaged across each key, flat at the ends
-    Flat,    // eases in and out of every key
+    Linear, // straight lines between keys
+    Smooth, // slopes averaged across each key, flat at the ends
+    Flat,   // eases in and out of every key
 };
 
 struct Keyframe {
     float time = 0;
     float value = 0;
-    float inTangent = 0;   // slope arriving at the key
-    float outTangent = 0;  // slope leaving it
+    float inTangent = 0;  // slope arriving at the key
+    float outTangent = 0; // slope leaving it
 };
 
 class AnimationCurve {

@@ -122,7 +122,8 @@ const AnimatorState* Animator::stateOf(int layer, int state) const {
 }
 
 bool Animator::hasState(int layer, std::string_view state) const {
-    return controller_ && layer >= 0 && layer < controller_->layerCount() && controller_->layer(layer).stateIndex(state) >= 0;
+    return controller_ && layer >= 0 && layer < controller_->layerCount() &&
+           controller_->layer(layer).stateIndex(state) >= 0;
 }
 
 int Animator::findLayerWith(std::string_view state, int layer, const char* what) const {
@@ -169,7 +170,8 @@ void Animator::crossFade(std::string_view state, float seconds, int layer, float
 
 void Animator::setStateSpeed(std::string_view state, float stateSpeed) {
     bool any = false;
-    for (int i = 0; controller_ && i < controller_->layerCount(); ++i) any |= controller_->layer(i).stateIndex(state) >= 0;
+    for (int i = 0; controller_ && i < controller_->layerCount(); ++i)
+        any |= controller_->layer(i).stateIndex(state) >= 0;
     if (!any) {
         warnOnce("speed:" + std::string(state), "setStateSpeed: no state \"" + std::string(state) + "\"");
         return;
@@ -274,8 +276,8 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     for (auto& c : t.conditions) {
         int i = controller_->parameterIndex(c.parameter);
         if (i < 0) {
-            warnOnce("cond:" + c.parameter, "a transition to \"" + t.to + "\" tests the missing parameter \"" +
-                                                c.parameter + "\"");
+            warnOnce("cond:" + c.parameter,
+                     "a transition to \"" + t.to + "\" tests the missing parameter \"" + c.parameter + "\"");
             return false;
         }
         const ParamValue& v = params_[static_cast<size_t>(i)];
@@ -320,14 +322,13 @@ void Animator::checkTransitions(int layer, double before) {
                 continue;
             }
             if (fromAny && dest == run.current.state && !t.canTransitionToSelf) continue;
-            if (!t.hasExitTime && t.conditions.empty()) continue;  // would fire every step
+            if (!t.hasExitTime && t.conditions.empty()) continue; // would fire every step
             if (t.hasExitTime) {
                 double now = run.current.time;
                 bool reached;
                 if (t.exitTime < 1.0f && stateLoops(layer, run.current.state))
                     reached = std::floor(now - t.exitTime) > std::floor(before - t.exitTime);
-                else
-                    reached = now >= t.exitTime;
+                else reached = now >= t.exitTime;
                 if (!reached) continue;
             }
             if (!conditionsHold(t)) continue;
@@ -357,7 +358,7 @@ void Animator::collectEvents(int layer, const Playing& p, double before) {
     double now = p.time;
     for (auto& e : clip.events()) {
         double lo = before - e.normalizedTime, hi = now - e.normalizedTime;
-        long first, last;  // the passes k whose event time k + e was crossed
+        long first, last; // the passes k whose event time k + e was crossed
         if (hi >= lo) {
             first = static_cast<long>(p.fresh ? std::ceil(lo) : std::floor(lo) + 1);
             last = static_cast<long>(std::floor(hi));

@@ -23,11 +23,11 @@ enum class IKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 enum class IKHint { LeftKnee, RightKnee, LeftElbow, RightElbow };
 
 struct AnimatorStateInfo {
-    std::string name;  // empty when the layer plays nothing
+    std::string name; // empty when the layer plays nothing
     int layer = -1;
     // Grows past 1 as a looping state repeats, so its whole part counts the loops.
     float normalizedTime = 0;
-    float length = 0;  // seconds of one pass at speed 1
+    float length = 0; // seconds of one pass at speed 1
     float speed = 1;
     bool loop = false;
     bool isName(std::string_view n) const { return !name.empty() && name == n; }
@@ -43,8 +43,8 @@ public:
 
 class Animator : public Behaviour {
 public:
-    float speed = 1.0f;  // playback speed of every layer
-    bool ikPass = true;  // solve IK goals after the pose
+    float speed = 1.0f; // playback speed of every layer
+    bool ikPass = true; // solve IK goals after the pose
 
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> c) { setController(std::move(c)); }
@@ -121,8 +121,8 @@ private:
     };
     struct Playing {
         int state = -1;
-        double time = 0;  // normalised, unbounded
-        bool fresh = true;  // events at its start time are still due
+        double time = 0;   // normalised, unbounded
+        bool fresh = true; // events at its start time are still due
     };
     struct LayerRun {
         float weight = 1;
@@ -198,7 +198,7 @@ private:
     std::unordered_map<const AnimationClip*, std::vector<int>> clipBindings_;
     Pose pose_, scratchA_, scratchB_, scratchC_, leafPose_;
     std::vector<Leaf> leafScratch_;
-    mutable std::vector<Leaf> infoScratch_;  // for one query at a time: length, loop, events
+    mutable std::vector<Leaf> infoScratch_; // for one query at a time: length, loop, events
     bool bound_ = false;
     std::vector<PendingEvent> events_;
 

@@ -50,7 +50,7 @@ struct BlendTree {
         Motion motion;
         float threshold = 0;
     };
-    std::vector<Child> children;  // kept sorted by threshold
+    std::vector<Child> children; // kept sorted by threshold
 
     BlendTree& add(Motion motion, float threshold);
 };
@@ -59,23 +59,27 @@ struct AnimatorState {
     std::string name;
     Motion motion;
     float speed = 1.0f;
-    std::string speedParameter;  // a float parameter multiplying the speed; none when empty
+    std::string speedParameter; // a float parameter multiplying the speed; none when empty
 };
 
 struct AnimatorTransition {
-    std::string from;  // empty: from any state
+    std::string from; // empty: from any state
     std::string to;
     std::vector<Condition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalised; below 1 on a looping state it is checked every loop
-    float duration = 0.1f;  // seconds of cross-fade
-    float offset = 0.0f;    // normalised time the destination starts at
+    float exitTime = 1.0f; // normalised; below 1 on a looping state it is checked every loop
+    float duration = 0.1f; // seconds of cross-fade
+    float offset = 0.0f;   // normalised time the destination starts at
     bool canTransitionToSelf = false;
 
     AnimatorTransition& when(std::string parameter) { return add(std::move(parameter), ConditionMode::If, 0); }
     AnimatorTransition& whenNot(std::string parameter) { return add(std::move(parameter), ConditionMode::IfNot, 0); }
-    AnimatorTransition& greater(std::string parameter, float v) { return add(std::move(parameter), ConditionMode::Greater, v); }
-    AnimatorTransition& less(std::string parameter, float v) { return add(std::move(parameter), ConditionMode::Less, v); }
+    AnimatorTransition& greater(std::string parameter, float v) {
+        return add(std::move(parameter), ConditionMode::Greater, v);
+    }
+    AnimatorTransition& less(std::string parameter, float v) {
+        return add(std::move(parameter), ConditionMode::Less, v);
+    }
     AnimatorTransition& equals(std::string parameter, int v) {
         return add(std::move(parameter), ConditionMode::Equals, static_cast<float>(v));
     }
@@ -106,7 +110,7 @@ private:
 struct AnimatorLayer {
     std::string name;
     float defaultWeight = 1.0f;
-    std::string defaultState;  // the first state when empty
+    std::string defaultState; // the first state when empty
     // Deques, so references handed out while building stay valid as more are added.
     std::deque<AnimatorState> states;
     std::deque<AnimatorTransition> transitions;

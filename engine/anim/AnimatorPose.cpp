@@ -73,7 +73,8 @@ void Animator::rebind() {
     bound_ = true;
     if (!controller_) return;
     for (int l = 0; l < controller_->layerCount(); ++l)
-        for (auto& s : controller_->layer(l).states) forEachClip(s.motion, [this](const AnimationClip* c) { bindClip(c); });
+        for (auto& s : controller_->layer(l).states)
+            forEachClip(s.motion, [this](const AnimationClip* c) { bindClip(c); });
     size_t n = bindings_.size();
     for (Pose* p : {&pose_, &scratchA_, &scratchB_, &scratchC_, &leafPose_}) {
         p->rotation.resize(n);

@@ -22,8 +22,8 @@ struct HumanBones {
     std::string rightLowerArm = " R ForeArm";
     std::string rightHand = " R Hand";
     std::string head = " Head";
-    std::string chest;  // takes the body share of the look-at; none by default
-    Vector3 headForward = Vector3::forward();  // the head's local axis that looks
+    std::string chest;                        // takes the body share of the look-at; none by default
+    Vector3 headForward = Vector3::forward(); // the head's local axis that looks
     // Bend directions in the animator object's space, used only when a limb is straight and no
     // hint is set: knees forward, elbows back.
     Vector3 kneeBend = Vector3::forward();

@@ -69,8 +69,8 @@ bool solveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Tw
         if (bend.sqrMagnitude() == 0.0f) bend = across(Vector3::up(), axis);
         if (bend.sqrMagnitude() == 0.0f) bend = across(Vector3::right(), axis);
 
-        float cosA = std::clamp((upperLength * upperLength + d * d - lowerLength * lowerLength) /
-                                    (2.0f * upperLength * d), -1.0f, 1.0f);
+        float cosA = std::clamp(
+            (upperLength * upperLength + d * d - lowerLength * lowerLength) / (2.0f * upperLength * d), -1.0f, 1.0f);
         float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));
         Vector3 knee = a + axis * (upperLength * cosA) + bend * (upperLength * sinA);
         Vector3 reach = a + axis * d;
@@ -118,8 +118,8 @@ void solveLookAt(Transform& head, Transform* chest, const LookAtGoal& goal) {
         Quaternion full = arcRotation(looking, wanted);
         float angle = Vector3::angle(looking, wanted);
         float allowed = std::min(angle, maxAngle) * share * w;
-        Quaternion part = angle > 1e-4f ? Quaternion::slerp(Quaternion::identity(), full, allowed / angle)
-                                        : Quaternion::identity();
+        Quaternion part =
+            angle > 1e-4f ? Quaternion::slerp(Quaternion::identity(), full, allowed / angle) : Quaternion::identity();
         bone.setRotation(part * bone.rotation());
     };
     if (chest && chest != &head) turn(*chest, std::clamp(goal.bodyWeight, 0.0f, 1.0f));

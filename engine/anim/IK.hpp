@@ -32,10 +32,10 @@ bool solveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Tw
 struct LookAtGoal {
     Vector3 position;
     float weight = 1.0f;
-    float bodyWeight = 0.0f;  // share of the turn the chest takes
+    float bodyWeight = 0.0f; // share of the turn the chest takes
     float headWeight = 1.0f;
-    float clampWeight = 0.5f;  // 0: turns up to 180 degrees, 1: does not turn
-    Vector3 localForward = Vector3::forward();  // the head's axis that looks
+    float clampWeight = 0.5f;                  // 0: turns up to 180 degrees, 1: does not turn
+    Vector3 localForward = Vector3::forward(); // the head's axis that looks
 };
 
 // Turns the head (and the chest, by bodyWeight) towards the goal. `chest` may be null.

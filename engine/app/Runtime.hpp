@@ -25,13 +25,13 @@
 namespace engine {
 
 struct RuntimeOptions {
-    bool headless = true;            // null backends: no window, no GPU, no sound device
-    std::uint64_t seed = 0x5eed;     // the world's random numbers
-    std::unique_ptr<Store> store;    // progress; an in-memory store when empty
-    bool echoLog = true;             // warnings and errors to stderr
-    WindowSettings window;           // used unless headless
+    bool headless = true;         // null backends: no window, no GPU, no sound device
+    std::uint64_t seed = 0x5eed;  // the world's random numbers
+    std::unique_ptr<Store> store; // progress; an in-memory store when empty
+    bool echoLog = true;          // warnings and errors to stderr
+    WindowSettings window;        // used unless headless
     RenderSettings render;
-    AudioSettings audio;             // headless worlds always use the null backend
+    AudioSettings audio; // headless worlds always use the null backend
     GuiSettings gui;
 };
 

@@ -24,59 +24,33 @@ Key keyOf(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-    case SDL_SCANCODE_0:
-        return Key::Num0;
-    case SDL_SCANCODE_UP:
-        return Key::Up;
-    case SDL_SCANCODE_DOWN:
-        return Key::Down;
-    case SDL_SCANCODE_LEFT:
-        return Key::Left;
-    case SDL_SCANCODE_RIGHT:
-        return Key::Right;
-    case SDL_SCANCODE_SPACE:
-        return Key::Space;
+    case SDL_SCANCODE_0: return Key::Num0;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_SPACE: return Key::Space;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        return Key::Return;
-    case SDL_SCANCODE_ESCAPE:
-        return Key::Escape;
-    case SDL_SCANCODE_TAB:
-        return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE:
-        return Key::Backspace;
-    case SDL_SCANCODE_DELETE:
-        return Key::Delete;
-    case SDL_SCANCODE_HOME:
-        return Key::Home;
-    case SDL_SCANCODE_END:
-        return Key::End;
-    case SDL_SCANCODE_PAGEUP:
-        return Key::PageUp;
-    case SDL_SCANCODE_PAGEDOWN:
-        return Key::PageDown;
-    case SDL_SCANCODE_LSHIFT:
-        return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT:
-        return Key::RightShift;
-    case SDL_SCANCODE_LCTRL:
-        return Key::LeftCtrl;
-    case SDL_SCANCODE_RCTRL:
-        return Key::RightCtrl;
-    case SDL_SCANCODE_LALT:
-        return Key::LeftAlt;
-    case SDL_SCANCODE_RALT:
-        return Key::RightAlt;
-    case SDL_SCANCODE_MINUS:
-        return Key::Minus;
-    case SDL_SCANCODE_EQUALS:
-        return Key::Equals;
-    case SDL_SCANCODE_COMMA:
-        return Key::Comma;
-    case SDL_SCANCODE_PERIOD:
-        return Key::Period;
-    default:
-        return Key::None;
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+    case SDL_SCANCODE_LALT: return Key::LeftAlt;
+    case SDL_SCANCODE_RALT: return Key::RightAlt;
+    case SDL_SCANCODE_MINUS: return Key::Minus;
+    case SDL_SCANCODE_EQUALS: return Key::Equals;
+    case SDL_SCANCODE_COMMA: return Key::Comma;
+    case SDL_SCANCODE_PERIOD: return Key::Period;
+    default: return Key::None;
     }
 }
 
@@ -95,78 +69,34 @@ PadStyle padStyleOf(SDL_GameControllerType t) {
 
 bool padButtonOf(Uint8 b, GamepadButton& out) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A:
-        out = GamepadButton::A;
-        return true;
-    case SDL_CONTROLLER_BUTTON_B:
-        out = GamepadButton::B;
-        return true;
-    case SDL_CONTROLLER_BUTTON_X:
-        out = GamepadButton::X;
-        return true;
-    case SDL_CONTROLLER_BUTTON_Y:
-        out = GamepadButton::Y;
-        return true;
-    case SDL_CONTROLLER_BUTTON_BACK:
-        out = GamepadButton::Back;
-        return true;
-    case SDL_CONTROLLER_BUTTON_GUIDE:
-        out = GamepadButton::Guide;
-        return true;
-    case SDL_CONTROLLER_BUTTON_START:
-        out = GamepadButton::Start;
-        return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-        out = GamepadButton::LeftStick;
-        return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-        out = GamepadButton::RightStick;
-        return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        out = GamepadButton::LeftShoulder;
-        return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        out = GamepadButton::RightShoulder;
-        return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        out = GamepadButton::DpadUp;
-        return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        out = GamepadButton::DpadDown;
-        return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        out = GamepadButton::DpadLeft;
-        return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        out = GamepadButton::DpadRight;
-        return true;
-    default:
-        return false;
+    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::B; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::X; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::Y; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_GUIDE: out = GamepadButton::Guide; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = GamepadButton::LeftStick; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = GamepadButton::RightStick; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DpadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DpadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DpadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DpadRight; return true;
+    default: return false;
     }
 }
 
 bool padAxisOf(Uint8 a, GamepadAxis& out) {
     switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-        out = GamepadAxis::LeftX;
-        return true;
-    case SDL_CONTROLLER_AXIS_LEFTY:
-        out = GamepadAxis::LeftY;
-        return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX:
-        out = GamepadAxis::RightX;
-        return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY:
-        out = GamepadAxis::RightY;
-        return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-        out = GamepadAxis::LeftTrigger;
-        return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-        out = GamepadAxis::RightTrigger;
-        return true;
-    default:
-        return false;
+    case SDL_CONTROLLER_AXIS_LEFTX: out = GamepadAxis::LeftX; return true;
+    case SDL_CONTROLLER_AXIS_LEFTY: out = GamepadAxis::LeftY; return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX: out = GamepadAxis::RightX; return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY: out = GamepadAxis::RightY; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = GamepadAxis::LeftTrigger; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = GamepadAxis::RightTrigger; return true;
+    default: return false;
     }
 }
 
@@ -212,7 +142,8 @@ std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& setting
     }
     // SDL knows the common pads; a mapping file shipped in share/wheelie adds to it (and SDL
     // reads SDL_GAMECONTROLLERCONFIG itself for a pad of the player's own).
-    if (std::string db = findDataFile("gamecontrollerdb.txt"); !db.empty() && SDL_GameControllerAddMappingsFromFile(db.c_str()) < 0)
+    if (std::string db = findDataFile("gamecontrollerdb.txt");
+        !db.empty() && SDL_GameControllerAddMappingsFromFile(db.c_str()) < 0)
         if (ctx.log) ctx.log->warning(std::string("cannot read the pad mappings ") + db + ": " + SDL_GetError());
     std::unique_ptr<Window> w(new Window(ctx, settings));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -223,10 +154,9 @@ std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& setting
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int width = settings.width > 0 ? settings.width : 1280,
-        height = settings.height > 0 ? settings.height : 720;
-    w->impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
+    int width = settings.width > 0 ? settings.width : 1280, height = settings.height > 0 ? settings.height : 720;
+    w->impl_->window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->impl_->window) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr; // the destructor gives the subsystem back
@@ -262,14 +192,11 @@ int Window::height() const {
     return h;
 }
 
-bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && ctx_.log)
-        ctx_.log->warningOnce("window.fullscreen",
-                              std::string("cannot switch fullscreen: ") + SDL_GetError());
+        ctx_.log->warningOnce("window.fullscreen", std::string("cannot switch fullscreen: ") + SDL_GetError());
     settings_.fullscreen = on;
 }
 
@@ -291,8 +218,7 @@ GlSurface Window::surface() {
 
 std::string Window::nextScreenshotPath() const {
     namespace fs = std::filesystem;
-    fs::path folder =
-        settings_.screenshotFolder.empty() ? fs::path(".") : fs::path(settings_.screenshotFolder);
+    fs::path folder = settings_.screenshotFolder.empty() ? fs::path(".") : fs::path(settings_.screenshotFolder);
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::time_t now = std::time(nullptr);
@@ -330,9 +256,7 @@ void Window::beginFrame() {
                 ctx_.renderer->requestScreenshot(nextScreenshotPath());
             break;
         }
-        case SDL_TEXTINPUT:
-            in->addText(e.text.text);
-            break;
+        case SDL_TEXTINPUT: in->addText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive once as fingers and again as a pretend mouse; the fingers are enough.
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -349,13 +273,10 @@ void Window::beginFrame() {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vector2 pos{e.tfinger.x * static_cast<float>(width()),
-                        e.tfinger.y * static_cast<float>(height())};
+            Vector2 pos{e.tfinger.x * static_cast<float>(width()), e.tfinger.y * static_cast<float>(height())};
             int id = impl_->touchId(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN)
-                in->pointerDown(id, pos);
-            else if (e.type == SDL_FINGERMOTION)
-                in->pointerMove(id, pos);
+            if (e.type == SDL_FINGERDOWN) in->pointerDown(id, pos);
+            else if (e.type == SDL_FINGERMOTION) in->pointerMove(id, pos);
             else {
                 in->pointerUp(id, pos);
                 impl_->touches.erase(e.tfinger.fingerId);
@@ -400,11 +321,9 @@ void Window::beginFrame() {
         case SDL_WINDOWEVENT:
             // A window that loses focus never hears the key-ups; let go of everything.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                for (int k = 1; k < static_cast<int>(Key::Count); ++k)
-                    in->setKey(static_cast<Key>(k), false);
+                for (int k = 1; k < static_cast<int>(Key::Count); ++k) in->setKey(static_cast<Key>(k), false);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (in) in->setScreenSize(width(), height());

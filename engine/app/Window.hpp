@@ -22,7 +22,7 @@ struct WindowSettings {
 };
 
 class Window : public System {
-  public:
+public:
     // nullptr, with the reason in `error`, when there is no display or no GL 3.3.
     static std::unique_ptr<Window> open(Context& ctx, const WindowSettings& settings, std::string* error);
     ~Window() override;
@@ -51,7 +51,7 @@ class Window : public System {
 
     struct Impl;
 
-  private:
+private:
     Window(Context& ctx, WindowSettings settings);
     Context& ctx_;
     WindowSettings settings_;

@@ -15,8 +15,8 @@ class AudioSource;
 
 struct AudioSettings {
     MixerSettings mixer;
-    bool useDevice = true;          // false: the null backend even with a window
-    int deviceBufferFrames = 1024;  // latency against underruns
+    bool useDevice = true;         // false: the null backend even with a window
+    int deviceBufferFrames = 1024; // latency against underruns
     // Without a device the mixer still runs by the frame's real time, so voices end on time.
     bool nullAdvancesWithFrames = true;
 };
@@ -63,8 +63,8 @@ public:
     std::vector<float> render(int frames);
 
     // -- driven by the runtime ------------------------------------------------------------------
-    void afterUpdate();             // sources' volume, pitch and mute reach their voices
-    void endFrame(float realDt);    // the null backend advances
+    void afterUpdate();          // sources' volume, pitch and mute reach their voices
+    void endFrame(float realDt); // the null backend advances
 
     // -- used by AudioSource --------------------------------------------------------------------
     void track(AudioSource* s);

@@ -19,8 +19,8 @@ struct AudioPlayOptions {
     float volume = 1.0f; // 0 .. 1, a gain
     bool mute = false;
     bool playOnStart = false;
-    float panStereo = 0.0f;    // -1 left .. 1 right
-    float spatialBlend = 0.0f; // 0: flat, 1: fully attenuated by distance to the listener
+    float panStereo = 0.0f;                         // -1 left .. 1 right
+    float spatialBlend = 0.0f;                      // 0: flat, 1: fully attenuated by distance to the listener
     float minDistance = 1.0f, maxDistance = 500.0f; // metres
 };
 

@@ -52,7 +52,9 @@ Mixer::Voice* Mixer::find(VoiceId id) {
 }
 const Mixer::Voice* Mixer::find(VoiceId id) const { return const_cast<Mixer*>(this)->find(id); }
 
-static float safe(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+static float safe(float v, float lo, float hi, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
 
 Mixer::VoiceId Mixer::play(const ClipPtr& clip, VoiceParams p) {
     if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
@@ -221,7 +223,8 @@ void Mixer::advance(int frames) {
         else if (v.loop && clipFrames > 0 && v.position >= clipFrames)
             v.position = std::fmod(v.position, static_cast<double>(clipFrames));
     }
-    masterGain_ = masterGain_ < master_ ? std::min(master_, masterGain_ + change) : std::max(master_, masterGain_ - change);
+    masterGain_ =
+        masterGain_ < master_ ? std::min(master_, masterGain_ + change) : std::max(master_, masterGain_ - change);
 }
 
 } // namespace engine

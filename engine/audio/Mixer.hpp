@@ -12,7 +12,7 @@ namespace engine {
 
 struct MixerSettings {
     int sampleRate = 44100;
-    int channels = 2;          // 1 or 2
+    int channels = 2; // 1 or 2
     int voices = 48;
     float rampSeconds = 0.005f; // start, stop and volume changes
 };

@@ -17,8 +17,9 @@ namespace {
 
 constexpr double TwoPi = 6.283185307179586;
 
-
-int framesFor(float seconds, int rate) { return std::max(1, static_cast<int>(std::lround(std::max(0.0f, seconds) * rate))); }
+int framesFor(float seconds, int rate) {
+    return std::max(1, static_cast<int>(std::lround(std::max(0.0f, seconds) * rate)));
+}
 int rateOr(int rate) { return rate > 0 ? rate : 44100; }
 
 // Fades both ends over a few milliseconds.
@@ -35,8 +36,9 @@ void softEdges(std::vector<float>& s, int rate, float seconds = 0.004f) {
 // world in the process shares one copy: a ride start builds each bike's sounds for several
 // templates, and tests start hundreds of worlds. Keyed by the settings' bytes.
 class ClipMemo {
-  public:
-    template <class T> ClipMemo& add(const T& v) {
+public:
+    template <class T>
+    ClipMemo& add(const T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
         key_.append(reinterpret_cast<const char*>(&v), sizeof v);
         return *this;
@@ -46,7 +48,8 @@ class ClipMemo {
         if (!v.empty()) key_.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(float));
         return *this;
     }
-    template <class Make> ClipPtr get(Make&& make) {
+    template <class Make>
+    ClipPtr get(Make&& make) {
         static std::mutex lock;
         static std::unordered_map<std::string, ClipPtr> made;
         {
@@ -59,7 +62,7 @@ class ClipMemo {
         return made.try_emplace(std::move(key_), std::move(c)).first->second;
     }
 
-  private:
+private:
     std::string key_;
 };
 

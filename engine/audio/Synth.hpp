@@ -27,13 +27,12 @@ struct Noise {
     }
 };
 
-
 struct EngineTone {
-    float frequency = 55.0f;          // firing frequency at pitch 1; sources pitch it with the revs
+    float frequency = 55.0f; // firing frequency at pitch 1; sources pitch it with the revs
     std::vector<float> harmonics{1.0f, 0.6f, 0.35f, 0.2f, 0.12f}; // amplitude of harmonic 1, 2, ...
-    float roughness = 0.15f;          // noise mixed in for the exhaust's rasp
-    float pulse = 0.3f;               // depth of the per-firing loudness pulse
-    float seconds = 1.0f;             // a whole number of periods is used so the loop is seamless
+    float roughness = 0.15f;                                      // noise mixed in for the exhaust's rasp
+    float pulse = 0.3f;                                           // depth of the per-firing loudness pulse
+    float seconds = 1.0f; // a whole number of periods is used so the loop is seamless
     float volume = 0.6f;
     int sampleRate = 44100;
     std::uint32_t seed = 1;
@@ -43,8 +42,8 @@ ClipPtr engineTone(const EngineTone& s = {});
 struct NoiseBurst {
     float seconds = 0.3f;
     float attack = 0.005f;
-    float decay = 0.25f;     // exponential decay time
-    float lowPass = 0.5f;    // 0..1: 1 keeps the hiss, lower is duller
+    float decay = 0.25f;  // exponential decay time
+    float lowPass = 0.5f; // 0..1: 1 keeps the hiss, lower is duller
     float volume = 0.7f;
     int sampleRate = 44100;
     std::uint32_t seed = 7;
@@ -55,7 +54,7 @@ struct Beep {
     float frequency = 880.0f;
     float seconds = 0.12f;
     float volume = 0.5f;
-    bool square = false;     // a harsher tone for buttons
+    bool square = false; // a harsher tone for buttons
     int sampleRate = 44100;
 };
 ClipPtr beep(const Beep& s = {});

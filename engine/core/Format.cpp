@@ -79,7 +79,7 @@ bool isPlaceholder(char c) { return c == '0' || c == '#'; }
 // The layout a custom format asks for, read once before the number is written.
 struct Layout {
     int intPlaceholders = 0;
-    int minIntDigits = 0;  // placeholders from the first '0' of the integer part on
+    int minIntDigits = 0; // placeholders from the first '0' of the integer part on
     int fracPlaceholders = 0;
     int minFracDigits = 0; // up to and including the last '0' after the point
 };
@@ -130,8 +130,7 @@ std::string applyFormat(Digits d, std::string_view f) {
 
     std::string intText, fracText;
     for (int i = 0; i < d.point; ++i) intText.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
-    if (static_cast<int>(intText.size()) < l.minIntDigits)
-        intText.insert(0, l.minIntDigits - intText.size(), '0');
+    if (static_cast<int>(intText.size()) < l.minIntDigits) intText.insert(0, l.minIntDigits - intText.size(), '0');
     if (d.point < 0 && !d.digits.empty()) fracText.append(static_cast<size_t>(-d.point), '0');
     for (int i = std::max(d.point, 0); i < static_cast<int>(d.digits.size()); ++i) fracText.push_back(d.digits[i]);
     if (static_cast<int>(fracText.size()) < l.minFracDigits) fracText.append(l.minFracDigits - fracText.size(), '0');

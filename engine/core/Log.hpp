@@ -30,7 +30,10 @@ public:
     void errorOnce(std::string_view key, std::string_view text);
 
     // Echo to stderr (on by default for warnings and errors; info only when verbose).
-    void setEcho(bool warnings, bool info = false) { echoWarnings_ = warnings; echoInfo_ = info; }
+    void setEcho(bool warnings, bool info = false) {
+        echoWarnings_ = warnings;
+        echoInfo_ = info;
+    }
     void setCapture(bool on) { capture_ = on; }
     const std::vector<LogEntry>& entries() const { return entries_; }
     bool contains(std::string_view fragment) const;

@@ -16,21 +16,40 @@ struct ActionInfo {
 };
 constexpr ActionGroup kCycle = ActionGroup::Bicycle;
 constexpr ActionInfo kActions[kActionCount] = {
-    {"throttle", "throttle"}, {"brake", "brake"},        {"leanback", "lean back"}, {"leanforward", "lean forward"},
-    {"gearup", "gear up"},    {"geardown", "gear down"}, {"reset", "reset"},        {"layout", "layout"},
-    {"trick1", "trick 1"},    {"trick2", "trick 2"},     {"trick3", "trick 3"},     {"trick4", "trick 4"},
-    {"trick5", "trick 5"},    {"backfire", "backfire"},  {"pause", "pause"},
+    {"throttle", "throttle"},
+    {"brake", "brake"},
+    {"leanback", "lean back"},
+    {"leanforward", "lean forward"},
+    {"gearup", "gear up"},
+    {"geardown", "gear down"},
+    {"reset", "reset"},
+    {"layout", "layout"},
+    {"trick1", "trick 1"},
+    {"trick2", "trick 2"},
+    {"trick3", "trick 3"},
+    {"trick4", "trick 4"},
+    {"trick5", "trick 5"},
+    {"backfire", "backfire"},
+    {"pause", "pause"},
     {"screenshot", "screenshot", ActionGroup::Everywhere},
     // The bicycle's ids name the bicycle where the motorbike has an action of the same word, so
     // the store's keys and the panel's rows stay apart.
-    {"pedal", "pedal", kCycle},           {"sprint", "sprint", kCycle},
-    {"steerleft", "steer left", kCycle},  {"steerright", "steer right", kCycle},
-    {"cyclebrake", "brake", kCycle},      {"wheelie", "wheelie", kCycle},
-    {"jump", "jump", kCycle},             {"upright", "upright", kCycle},
-    {"sideview", "side view", kCycle},    {"cyclepause", "pause", kCycle},
-    {"garage", "garage", kCycle},         {"hop", "hop", kCycle},
-    {"flip", "back flip", kCycle},        {"turn180", "turn 180", kCycle},
-    {"hopright", "hop right", kCycle},    {"hold", "hold", kCycle},
+    {"pedal", "pedal", kCycle},
+    {"sprint", "sprint", kCycle},
+    {"steerleft", "steer left", kCycle},
+    {"steerright", "steer right", kCycle},
+    {"cyclebrake", "brake", kCycle},
+    {"wheelie", "wheelie", kCycle},
+    {"jump", "jump", kCycle},
+    {"upright", "upright", kCycle},
+    {"sideview", "side view", kCycle},
+    {"cyclepause", "pause", kCycle},
+    {"garage", "garage", kCycle},
+    {"hop", "hop", kCycle},
+    {"flip", "back flip", kCycle},
+    {"turn180", "turn 180", kCycle},
+    {"hopright", "hop right", kCycle},
+    {"hold", "hold", kCycle},
     {"manual", "manual", kCycle},
 };
 
@@ -233,7 +252,8 @@ std::vector<Action> Bindings::bindButton(Action a, GamepadButton button) {
     padTouched_ = true;
     std::vector<Action> clashes;
     for (int i = 0; i < kActionCount; ++i)
-        if (i != static_cast<int>(a) && meet(a, static_cast<Action>(i)) && samePad(table_[static_cast<int>(a)], table_[i]))
+        if (i != static_cast<int>(a) && meet(a, static_cast<Action>(i)) &&
+            samePad(table_[static_cast<int>(a)], table_[i]))
             clashes.push_back(static_cast<Action>(i));
     return clashes;
 }
@@ -316,7 +336,8 @@ void Bindings::save(Store& store) const {
 
 void Bindings::forget(Store& store) {
     for (int i = 0; i < kActionCount; ++i)
-        for (std::string_view part : {"key", "alt", "pad", "pad2"}) store.deleteKey(storeKey(static_cast<Action>(i), part));
+        for (std::string_view part : {"key", "alt", "pad", "pad2"})
+            store.deleteKey(storeKey(static_cast<Action>(i), part));
 }
 
 bool Bindings::operator==(const Bindings& o) const {

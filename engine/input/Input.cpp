@@ -73,8 +73,8 @@ void Input::addText(std::string_view utf8) { text_ += utf8; }
 
 bool Input::quiet() const {
     auto none = [](const auto& flags) { return std::none_of(flags.begin(), flags.end(), [](bool b) { return b; }); };
-    return none(keys_) && none(released_) && none(padDown_) && none(padReleased_) && pointers_.empty() && text_.empty() &&
-           scroll_.x == 0 && scroll_.y == 0;
+    return none(keys_) && none(released_) && none(padDown_) && none(padReleased_) && pointers_.empty() &&
+           text_.empty() && scroll_.x == 0 && scroll_.y == 0;
 }
 
 bool Input::anyKey() const {

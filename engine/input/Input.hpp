@@ -15,15 +15,15 @@ namespace engine {
 
 // How the desktop stands in for the phone's sideways tilt and for the two input axes.
 struct TiltSettings {
-    float keyTilt = 0.6f;       // acceleration along x while W/S or Up/Down is held
-    float riseRate = 2.4f;      // per second, toward the held value
-    float returnRate = 3.0f;    // per second, back to 0 once released
+    float keyTilt = 0.6f;    // acceleration along x while W/S or Up/Down is held
+    float riseRate = 2.4f;   // per second, toward the held value
+    float returnRate = 3.0f; // per second, back to 0 once released
     float stickDeadZone = 0.15f;
 };
 
 struct AxisSettings {
-    float sensitivity = 3.0f;   // per second, toward a held key's -1 or 1
-    float gravity = 3.0f;       // per second, back to 0
+    float sensitivity = 3.0f; // per second, toward a held key's -1 or 1
+    float gravity = 3.0f;     // per second, back to 0
     float stickDeadZone = 0.15f;
 };
 
@@ -59,7 +59,7 @@ public:
     void restoreState(const InputState& in);
 
     // -- fed by the window backend or a test --------------------------------------------------
-    void beginFrame();                 // forgets last frame's edges (pressed/released)
+    void beginFrame(); // forgets last frame's edges (pressed/released)
     void setKey(Key key, bool down);
     void addText(std::string_view utf8);
     void pointerDown(int id, Vector2 pos);
@@ -69,7 +69,10 @@ public:
     void setGamepadAxis(GamepadAxis a, float value); // sticks -1..1, triggers 0..1
     void setGamepadConnected(bool c) { gamepadConnected_ = c; }
     void pressBack() { backPressed_ = true; }
-    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void setScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
     // Tilt as an accelerometer would report it; content that emulates tilt writes it here.
     void setAcceleration(Vector3 a) { acceleration_ = a; }
     void addScroll(Vector2 wheel) { scroll_ += wheel; } // mouse wheel notches, y up

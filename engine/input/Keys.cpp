@@ -8,20 +8,33 @@ namespace {
 
 // In the order of Key, from Key::None.
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
-    "",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Up", "Down", "Left", "Right",
-    "Space", "Return", "Escape", "Tab", "Backspace", "Delete", "Home", "End", "Page Up", "Page Down",
-    "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "-", "=", ",", ".",
+    "",           "A",        "B",         "C",    "D",       "E",         "F",          "G",           "H",
+    "I",          "J",        "K",         "L",    "M",       "N",         "O",          "P",           "Q",
+    "R",          "S",        "T",         "U",    "V",       "W",         "X",          "Y",           "Z",
+    "0",          "1",        "2",         "3",    "4",       "5",         "6",          "7",           "8",
+    "9",          "Up",       "Down",      "Left", "Right",   "Space",     "Return",     "Escape",      "Tab",
+    "Backspace",  "Delete",   "Home",      "End",  "Page Up", "Page Down", "Left Shift", "Right Shift", "Left Ctrl",
+    "Right Ctrl", "Left Alt", "Right Alt", "F1",   "F2",      "F3",        "F4",         "F5",          "F6",
+    "F7",         "F8",       "F9",        "F10",  "F11",     "F12",       "-",          "=",           ",",
+    ".",
 };
 
 constexpr std::array<std::string_view, static_cast<int>(GamepadButton::Count)> kButtonNames = {
-    "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
-    "DpadUp", "DpadDown", "DpadLeft", "DpadRight",
+    "A",
+    "B",
+    "X",
+    "Y",
+    "Back",
+    "Guide",
+    "Start",
+    "LeftStick",
+    "RightStick",
+    "LeftShoulder",
+    "RightShoulder",
+    "DpadUp",
+    "DpadDown",
+    "DpadLeft",
+    "DpadRight",
 };
 
 } // namespace

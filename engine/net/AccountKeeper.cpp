@@ -42,9 +42,11 @@ AccountKeeper::AccountKeeper(std::string file) : file_(std::move(file)) {
         auto account = e.find("account");
         auto secret = e.find("secret");
         if (server == e.end() || account == e.end() || secret == e.end() || !server->is_string() ||
-            !account->is_number_integer() || !secret->is_string() || !protocol::wellFormedSecret(secret->get<std::string>()))
+            !account->is_number_integer() || !secret->is_string() ||
+            !protocol::wellFormedSecret(secret->get<std::string>()))
             continue;
-        accounts_.emplace_back(server->get<std::string>(), protocol::Credentials{account->get<std::int64_t>(), secret->get<std::string>()});
+        accounts_.emplace_back(server->get<std::string>(),
+                               protocol::Credentials{account->get<std::int64_t>(), secret->get<std::string>()});
     }
 }
 

@@ -96,7 +96,8 @@ struct LeaderboardClient::Reply {
 };
 
 LeaderboardClient::LeaderboardClient(ServerAddress server, std::string title, std::shared_ptr<AccountKeeper> accounts)
-    : server_(std::move(server)), title_(std::move(title)), accounts_(std::move(accounts)), http_(std::make_unique<Http>()) {
+    : server_(std::move(server)), title_(std::move(title)), accounts_(std::move(accounts)),
+      http_(std::make_unique<Http>()) {
     if (!accounts_) accounts_ = std::make_shared<AccountKeeper>();
     http_->client = std::make_unique<httplib::Client>(server_.url());
     // A board that cannot be had within a few seconds is shown as unavailable rather than
@@ -110,8 +111,8 @@ LeaderboardClient::LeaderboardClient(ServerAddress server, std::string title, st
 
 LeaderboardClient::~LeaderboardClient() = default;
 
-LeaderboardClient::Reply LeaderboardClient::call(const std::string& method, const std::string& path, const std::string& body,
-                                                 bool withAccount, const char* contentType) {
+LeaderboardClient::Reply LeaderboardClient::call(const std::string& method, const std::string& path,
+                                                 const std::string& body, bool withAccount, const char* contentType) {
     Reply r;
     httplib::Headers headers;
     if (withAccount) {
@@ -122,11 +123,12 @@ LeaderboardClient::Reply LeaderboardClient::call(const std::string& method, cons
         }
         headers.emplace("Authorization", protocol::authorization(*creds));
     }
-    httplib::Result res = method == "GET" ? http_->client->Get(path, headers)
-                                          : http_->client->Post(path, headers, body, contentType);
+    httplib::Result res =
+        method == "GET" ? http_->client->Get(path, headers) : http_->client->Post(path, headers, body, contentType);
     if (!res) {
-        r.error = {0, "unreachable", "cannot reach the leaderboard server at " + server_.url() + " (" +
-                                         httplib::to_string(res.error()) + ")"};
+        r.error = {0, "unreachable",
+                   "cannot reach the leaderboard server at " + server_.url() + " (" + httplib::to_string(res.error()) +
+                       ")"};
         return r;
     }
     json parsed = json::parse(res->body, nullptr, false);
@@ -134,7 +136,8 @@ LeaderboardClient::Reply LeaderboardClient::call(const std::string& method, cons
         r.error.status = res->status;
         if (parsed.is_object() && parsed.contains("error") && parsed["error"].is_string()) {
             r.error.code = parsed["error"].get<std::string>();
-            if (parsed.contains("message") && parsed["message"].is_string()) r.error.message = parsed["message"].get<std::string>();
+            if (parsed.contains("message") && parsed["message"].is_string())
+                r.error.message = parsed["message"].get<std::string>();
         } else {
             r.error.code = "error";
             r.error.message = "the server at " + server_.url() + " answered with status " + std::to_string(res->status);
@@ -142,8 +145,7 @@ LeaderboardClient::Reply LeaderboardClient::call(const std::string& method, cons
         if (res->has_header("Retry-After")) {
             try {
                 r.error.retryAfter = std::stoi(res->get_header_value("Retry-After"));
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         return r;
     }
@@ -166,15 +168,14 @@ bool field(const json& body, const char* name, T& out) {
     try {
         out = it->get<T>();
         return true;
-    } catch (const json::exception&) {
-        return false;
-    }
+    } catch (const json::exception&) { return false; }
 }
 
 template <class T>
 Answer<T> badAnswer(const ServerAddress& s, const char* what) {
     Answer<T> a;
-    a.error = {200, "bad_answer", std::string("the server at ") + s.url() + " sent a " + what + " the game cannot read"};
+    a.error = {200, "bad_answer",
+               std::string("the server at ") + s.url() + " sent a " + what + " the game cannot read"};
     return a;
 }
 
@@ -226,7 +227,8 @@ Answer<Done> LeaderboardClient::setDisplayName(const std::string& name) {
     return {r.ok, {}, r.error};
 }
 
-Answer<Done> LeaderboardClient::postVerified(const std::string& statistic, std::int64_t value, const std::string& recording) {
+Answer<Done> LeaderboardClient::postVerified(const std::string& statistic, std::int64_t value,
+                                             const std::string& recording) {
     if (statistic != "wheelie" && statistic != "distance")
         return {false, {}, {0, "not_verifiable", "only wheelie and distance records are verified from a recording"}};
     // The server re-simulates the ride before it answers: give it the time it allows for that.
@@ -244,7 +246,8 @@ Answer<Board> LeaderboardClient::readBoard(const std::string& statistic, int sta
         a.error = {0, "unknown_board", "no board named '" + statistic + "'"};
         return a;
     }
-    Reply r = call("GET", "/v1/boards/" + statistic + "?start=" + std::to_string(start) + "&max=" + std::to_string(max), "", false);
+    Reply r = call("GET", "/v1/boards/" + statistic + "?start=" + std::to_string(start) + "&max=" + std::to_string(max),
+                   "", false);
     if (!r.ok) {
         a.error = r.error;
         return a;
@@ -255,7 +258,8 @@ Answer<Board> LeaderboardClient::readBoard(const std::string& statistic, int sta
     a.value.statistic = statistic;
     for (const json& e : entries) {
         BoardRow row;
-        if (!e.is_object() || !field(e, "position", row.position) || !field(e, "name", row.name) || !field(e, "value", row.value))
+        if (!e.is_object() || !field(e, "position", row.position) || !field(e, "name", row.name) ||
+            !field(e, "value", row.value))
             return badAnswer<Board>(server_, "board");
         field(e, "account", row.account);
         field(e, "verified", row.verified);
@@ -366,7 +370,9 @@ void AsyncLeaderboard::setTitleId(const std::string& title) {
 void AsyncLeaderboard::signIn(const std::string& name, std::function<void(const Answer<SignIn>&)> done) {
     submit([name, done](LeaderboardClient& c) -> std::function<void()> {
         auto a = c.signIn(name);
-        return [a, done] { if (done) done(a); };
+        return [a, done] {
+            if (done) done(a);
+        };
     });
 }
 
@@ -374,28 +380,37 @@ void AsyncLeaderboard::updateStatistics(std::vector<std::pair<std::string, std::
                                         std::function<void(const Answer<Done>&)> done) {
     submit([values, done](LeaderboardClient& c) -> std::function<void()> {
         auto a = c.updateStatistics(values);
-        return [a, done] { if (done) done(a); };
+        return [a, done] {
+            if (done) done(a);
+        };
     });
 }
 
 void AsyncLeaderboard::setDisplayName(const std::string& name, std::function<void(const Answer<Done>&)> done) {
     submit([name, done](LeaderboardClient& c) -> std::function<void()> {
         auto a = c.setDisplayName(name);
-        return [a, done] { if (done) done(a); };
+        return [a, done] {
+            if (done) done(a);
+        };
     });
 }
 
-void AsyncLeaderboard::readBoard(const std::string& statistic, int start, int max, std::function<void(const Answer<Board>&)> done) {
+void AsyncLeaderboard::readBoard(const std::string& statistic, int start, int max,
+                                 std::function<void(const Answer<Board>&)> done) {
     submit([statistic, start, max, done](LeaderboardClient& c) -> std::function<void()> {
         auto a = c.readBoard(statistic, start, max);
-        return [a, done] { if (done) done(a); };
+        return [a, done] {
+            if (done) done(a);
+        };
     });
 }
 
 void AsyncLeaderboard::sendEvents(const std::string& eventsJson, std::function<void(const Answer<Done>&)> done) {
     submit([eventsJson, done](LeaderboardClient& c) -> std::function<void()> {
         auto a = c.sendEvents(eventsJson);
-        return [a, done] { if (done) done(a); };
+        return [a, done] {
+            if (done) done(a);
+        };
     });
 }
 

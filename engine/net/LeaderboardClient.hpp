@@ -37,10 +37,10 @@ std::optional<ServerAddress> parseServerUrl(const std::string& url, std::string&
 
 // What went wrong with a call: the server's refusal, or why the server could not be asked.
 struct BackendError {
-    int status = 0;           // HTTP status; 0 when no answer came
-    std::string code;         // the server's code, or "unreachable"
+    int status = 0;   // HTTP status; 0 when no answer came
+    std::string code; // the server's code, or "unreachable"
     std::string message;
-    int retryAfter = 0;       // seconds, for 429
+    int retryAfter = 0; // seconds, for 429
     // One line for the log and the terminal.
     std::string report() const;
 };
@@ -145,7 +145,8 @@ public:
     virtual void updateStatistics(std::vector<std::pair<std::string, std::int64_t>> values,
                                   std::function<void(const Answer<Done>&)> done) = 0;
     virtual void setDisplayName(const std::string& name, std::function<void(const Answer<Done>&)> done) = 0;
-    virtual void readBoard(const std::string& statistic, int start, int max, std::function<void(const Answer<Board>&)> done) = 0;
+    virtual void readBoard(const std::string& statistic, int start, int max,
+                           std::function<void(const Answer<Board>&)> done) = 0;
     virtual void sendEvents(const std::string& eventsJson, std::function<void(const Answer<Done>&)> done) = 0;
     // Delivers the answers that have come in; called once a frame on the game's thread.
     virtual void poll() = 0;
@@ -163,7 +164,8 @@ public:
     void updateStatistics(std::vector<std::pair<std::string, std::int64_t>> values,
                           std::function<void(const Answer<Done>&)> done) override;
     void setDisplayName(const std::string& name, std::function<void(const Answer<Done>&)> done) override;
-    void readBoard(const std::string& statistic, int start, int max, std::function<void(const Answer<Board>&)> done) override;
+    void readBoard(const std::string& statistic, int start, int max,
+                   std::function<void(const Answer<Board>&)> done) override;
     void sendEvents(const std::string& eventsJson, std::function<void(const Answer<Done>&)> done) override;
     void poll() override;
     int pending() const override;

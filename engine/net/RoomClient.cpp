@@ -140,9 +140,9 @@ struct RoomClient::Impl {
     void receive(std::span<const std::uint8_t> data) {
         received += data.size();
         auto op = static_cast<rp::Op>(rp::opOf(data));
-        if (outOfRoom && (op == rp::Op::RoomSnapshot || op == rp::Op::Spawned || op == rp::Op::Destroyed ||
-                          op == rp::Op::State || op == rp::Op::RpcOut || op == rp::Op::LoadLevel ||
-                          op == rp::Op::CountdownExpired))
+        if (outOfRoom &&
+            (op == rp::Op::RoomSnapshot || op == rp::Op::Spawned || op == rp::Op::Destroyed || op == rp::Op::State ||
+             op == rp::Op::RpcOut || op == rp::Op::LoadLevel || op == rp::Op::CountdownExpired))
             return;
         switch (op) {
         case rp::Op::Welcome: {

@@ -54,16 +54,16 @@ struct ColliderData {
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::vector<btScalar> vertices;
     std::vector<int> indices;
-    std::unique_ptr<btCollisionObject> object;  // static or trigger colliders have their own
+    std::unique_ptr<btCollisionObject> object; // static or trigger colliders have their own
     int group = 0;
     bool shapeDirty = true;
     physics::Pose lastPose{{}, Quaternion::identity()};
-    std::uint32_t lastVersion = 0;              // of the static collider's transform at lastPose
+    std::uint32_t lastVersion = 0; // of the static collider's transform at lastPose
     bool versionKnown = false;
-    Vector3 center;                             // the shape's centre in its own object's space
-    physics::Pose local{{}, Quaternion::identity()};     // in its body's object space (centre included)
+    Vector3 center;                                  // the shape's centre in its own object's space
+    physics::Pose local{{}, Quaternion::identity()}; // in its body's object space (centre included)
     float volume = 0;
-    Vector3 moments;                            // principal moments per kg about its centre
+    Vector3 moments; // principal moments per kg about its centre
 };
 
 struct BodyData {
@@ -131,7 +131,8 @@ inline Collider* colliderOf(const btCollisionObject* o, int childIndex) {
     if (o->getUserIndex() == OwnBody) {
         auto& solids = static_cast<BodyData*>(o->getUserPointer())->solids;
         if (solids.empty()) return nullptr;
-        if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[static_cast<size_t>(childIndex)];
+        if (childIndex >= 0 && childIndex < static_cast<int>(solids.size()))
+            return solids[static_cast<size_t>(childIndex)];
         return solids.front();
     }
     return nullptr;

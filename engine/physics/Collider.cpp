@@ -65,7 +65,8 @@ static bool finiteVec(Vector3 v) { return v.isFinite(); }
 
 static bool refuse(Collider& c, const char* what) {
     c.context().log->warningOnce(std::string("physics-shape:") + c.object().name,
-                                 std::string("physics: a non-finite ") + what + " for \"" + c.object().name + "\" was refused");
+                                 std::string("physics: a non-finite ") + what + " for \"" + c.object().name +
+                                     "\" was refused");
     return false;
 }
 

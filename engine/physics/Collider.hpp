@@ -51,7 +51,7 @@ private:
     std::uint64_t id_ = 0;
     RigidBody* body_ = nullptr;
     ColliderData* data_ = nullptr;
-    std::uint64_t chainHash_ = 0;   // the parents it had when the world last looked
+    std::uint64_t chainHash_ = 0; // the parents it had when the world last looked
     PhysicsWorld* world_ = nullptr;
 };
 
@@ -84,7 +84,7 @@ public:
     enum Axis { X = 0, Y = 1, Z = 2 };
     Vector3 center() const { return center_; }
     float radius() const { return radius_; }
-    float height() const { return height_; }  // end to end, caps included
+    float height() const { return height_; } // end to end, caps included
     Axis direction() const { return direction_; }
     void setCenter(Vector3 c);
     void setRadius(float r);

@@ -54,8 +54,8 @@ public:
 // as a shoulder, hip or neck moves (degrees, from the rest pose).
 class ConeTwistJoint : public Joint {
 public:
-    float swingLimit = 45.0f;   // half-angle of the cone
-    float twistLimit = 20.0f;   // either way
+    float swingLimit = 45.0f; // half-angle of the cone
+    float twistLimit = 20.0f; // either way
 };
 
 } // namespace engine

@@ -15,7 +15,7 @@
 namespace engine {
 
 static b2Body* B(void* p) { return static_cast<b2Body*>(p); }
-static constexpr float kKinematicJump = 10;   // metres in one step
+static constexpr float kKinematicJump = 10; // metres in one step
 static Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 // A contact that began or ended inside the step; told to the behaviours once the step is over,
@@ -24,8 +24,8 @@ struct Contact2DEvent {
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
     bool begin = false, trigger = false;
-    Vector2 point, normal;   // normal from a towards b
-    Vector2 va, vb;          // the bodies' velocities at the point, before the solver
+    Vector2 point, normal; // normal from a towards b
+    Vector2 va, vb;        // the bodies' velocities at the point, before the solver
 };
 
 struct World2D : b2ContactListener {
@@ -36,7 +36,8 @@ struct World2D : b2ContactListener {
     }
     ~World2D() {
         for (auto* j : joints) j->joint_ = nullptr, j->world_ = nullptr;
-        for (auto* c : colliders) c->fixture_ = nullptr, c->ownBody_ = nullptr, c->attached_ = nullptr, c->world_ = nullptr;
+        for (auto* c : colliders)
+            c->fixture_ = nullptr, c->ownBody_ = nullptr, c->attached_ = nullptr, c->world_ = nullptr;
         for (auto* b : bodies) b->body_ = nullptr, b->world_ = nullptr;
     }
 
@@ -62,7 +63,8 @@ struct World2D : b2ContactListener {
         if (begin && !e.trigger) {
             b2WorldManifold m;
             contact->GetWorldManifold(&m);
-            b2Vec2 at = contact->GetManifold()->pointCount > 0 ? m.points[0] : contact->GetFixtureA()->GetBody()->GetPosition();
+            b2Vec2 at =
+                contact->GetManifold()->pointCount > 0 ? m.points[0] : contact->GetFixtureA()->GetBody()->GetPosition();
             e.point = {at.x, at.y};
             e.normal = {m.normal.x, m.normal.y};
             b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(at);
@@ -86,7 +88,8 @@ struct World2D : b2ContactListener {
         told.clear();
         auto addFrom = [this](const SceneObject& o) {
             for (auto& comp : o.components())
-                if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isLive() && dynamic_cast<ContactHandler2D*>(b))
+                if (auto* b = dynamic_cast<Behaviour*>(comp.get());
+                    b && b->isLive() && dynamic_cast<ContactHandler2D*>(b))
                     told.push_back(b);
         };
         addFrom(c.object());
@@ -176,7 +179,9 @@ struct World2D : b2ContactListener {
     }
 
     static b2BodyType typeOf(BodyType2D t) {
-        return t == BodyType2D::Dynamic ? b2_dynamicBody : t == BodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody;
+        return t == BodyType2D::Dynamic     ? b2_dynamicBody
+               : t == BodyType2D::Kinematic ? b2_kinematicBody
+                                            : b2_staticBody;
     }
 
     void flush() {
@@ -268,13 +273,15 @@ struct World2D : b2ContactListener {
             def.minLength = 0;
             def.maxLength = 1e6f;
             def.collideConnected = j.enableCollision;
-            b2LinearStiffness(def.stiffness, def.damping, std::max(0.0f, s->frequency), std::max(0.0f, s->dampingRatio), a, b);
-            if (s->frequency <= 0) def.minLength = def.maxLength = def.length;  // rigid
+            b2LinearStiffness(def.stiffness, def.damping, std::max(0.0f, s->frequency), std::max(0.0f, s->dampingRatio),
+                              a, b);
+            if (s->frequency <= 0) def.minLength = def.maxLength = def.length; // rigid
             j.joint_ = world.CreateJoint(&def);
         } else if (auto* h = dynamic_cast<Hinge2D*>(&j)) {
             b2RevoluteJointDef def;
             def.Initialize(a, b, wa);
-            def.localAnchorB = h->autoConfigureConnectedAnchor ? b->GetLocalPoint(wa) : b2Vec2(j.connectedAnchor.x, j.connectedAnchor.y);
+            def.localAnchorB = h->autoConfigureConnectedAnchor ? b->GetLocalPoint(wa)
+                                                               : b2Vec2(j.connectedAnchor.x, j.connectedAnchor.y);
             def.collideConnected = j.enableCollision;
             def.enableMotor = h->useMotor;
             def.motorSpeed = h->motorSpeed * math::Deg2Rad;
@@ -423,7 +430,8 @@ void Body2D::onComponentDestroy() {
 bool Body2D::accept(Vector2 v, const char* what) const {
     if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
     context().log->warningOnce(std::string("physics2d-nan:") + what + ":" + object().name,
-                               std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
+                               std::string("physics: a non-finite ") + what + " for \"" + object().name +
+                                   "\" was refused");
     return false;
 }
 

@@ -16,12 +16,12 @@ struct World2D;
 
 // What a behaviour learns about a 2D contact, seen from its own side.
 struct Collision2D {
-    Collider2D* collider = nullptr;       // the other collider
-    Collider2D* otherCollider = nullptr;  // ours, of the pair
-    Body2D* rigidbody = nullptr;     // the other's body, nullptr for a static collider
-    Vector2 point;                        // where they first touched (begin only)
-    Vector2 normal;                       // points from the other collider towards ours
-    Vector2 relativeVelocity;             // the other's velocity minus ours, before the solver
+    Collider2D* collider = nullptr;      // the other collider
+    Collider2D* otherCollider = nullptr; // ours, of the pair
+    Body2D* rigidbody = nullptr;         // the other's body, nullptr for a static collider
+    Vector2 point;                       // where they first touched (begin only)
+    Vector2 normal;                      // points from the other collider towards ours
+    Vector2 relativeVelocity;            // the other's velocity minus ours, before the solver
 
     SceneObject& object() const;
     const std::string& name() const;
@@ -57,10 +57,10 @@ public:
     void setBodyType(BodyType2D t);
     Vector2 velocity() const;
     void setVelocity(Vector2 v);
-    float angularVelocity() const;   // degrees per second
+    float angularVelocity() const; // degrees per second
     void setAngularVelocity(float degPerSecond);
     Vector2 position() const;
-    float rotation() const;          // degrees
+    float rotation() const; // degrees
     void addForce(Vector2 f, bool impulse = false);
     void addTorque(float t, bool impulse = false);
 
@@ -77,7 +77,7 @@ private:
     Vector2 pendingVelocity_;
     float pendingAngular_ = 0;
     bool velocitySet_ = false, angularSet_ = false;
-    void* body_ = nullptr;   // the library's body
+    void* body_ = nullptr; // the library's body
     World2D* world_ = nullptr;
     Vector3 writtenPosition_;
     Quaternion writtenRotation_;
@@ -106,7 +106,7 @@ private:
     friend struct World2D;
     friend class Body2D;
     void* fixture_ = nullptr;
-    void* ownBody_ = nullptr;   // a static body of its own when no Body2D is above it
+    void* ownBody_ = nullptr; // a static body of its own when no Body2D is above it
     Body2D* attached_ = nullptr;
     World2D* world_ = nullptr;
 };
@@ -124,9 +124,9 @@ public:
 class Joint2D : public Component {
 public:
     ~Joint2D() override;
-    Body2D* connectedBody = nullptr;   // nullptr: fixed to the world at connectedAnchor
-    Vector2 anchor;                         // in this body's space
-    Vector2 connectedAnchor;                // in the connected body's space (or the world's)
+    Body2D* connectedBody = nullptr; // nullptr: fixed to the world at connectedAnchor
+    Vector2 anchor;                  // in this body's space
+    Vector2 connectedAnchor;         // in the connected body's space (or the world's)
     bool enableCollision = false;
     bool isConnected() const { return joint_ != nullptr; }
 
@@ -144,14 +144,14 @@ private:
     friend class Hinge2D;
     void* joint_ = nullptr;
     World2D* world_ = nullptr;
-    bool broken_ = false;   // a body it held is gone; it stays loose
+    bool broken_ = false; // a body it held is gone; it stays loose
 };
 
 class SpringJoint2D : public Joint2D {
 public:
     float distance = 1.0f;
-    bool autoConfigureDistance = true;   // take the distance the anchors have when it connects
-    float frequency = 1.0f;              // Hz
+    bool autoConfigureDistance = true; // take the distance the anchors have when it connects
+    float frequency = 1.0f;            // Hz
     float dampingRatio = 0.0f;
 };
 
@@ -161,10 +161,10 @@ public:
     // together until the two anchors meet.
     bool autoConfigureConnectedAnchor = true;
     bool useMotor = false;
-    float motorSpeed = 0;        // degrees per second
+    float motorSpeed = 0; // degrees per second
     float maxMotorTorque = 10000;
     bool useLimits = false;
-    float lowerAngle = 0, upperAngle = 359;  // degrees
+    float lowerAngle = 0, upperAngle = 359; // degrees
     float jointAngle() const;
 };
 

@@ -14,10 +14,10 @@ class SceneObject;
 class Transform;
 
 enum class ForceMode {
-    Force,          // newtons, over the step, mass counts
-    Acceleration,   // m/s², over the step, mass ignored
-    Impulse,        // N·s, at once, mass counts
-    VelocityChange  // m/s, at once, mass ignored
+    Force,         // newtons, over the step, mass counts
+    Acceleration,  // m/s², over the step, mass ignored
+    Impulse,       // N·s, at once, mass counts
+    VelocityChange // m/s, at once, mass ignored
 };
 
 // Freezes along and about world axes; combine with |.
@@ -39,9 +39,7 @@ constexpr BodyLocks operator|(BodyLocks a, BodyLocks b) {
 constexpr BodyLocks operator&(BodyLocks a, BodyLocks b) {
     return static_cast<BodyLocks>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
 }
-constexpr BodyLocks operator~(BodyLocks a) {
-    return static_cast<BodyLocks>(~static_cast<std::uint32_t>(a) & 0x7eu);
-}
+constexpr BodyLocks operator~(BodyLocks a) { return static_cast<BodyLocks>(~static_cast<std::uint32_t>(a) & 0x7eu); }
 constexpr bool any(BodyLocks a) { return static_cast<std::uint32_t>(a) != 0; }
 
 // How the transform of a body is drawn between two steps.
@@ -55,19 +53,19 @@ struct PhysicsMaterial {
 
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;          // points from the other collider towards this one
-    float separation = 0;    // negative while penetrating
+    Vector3 normal;       // points from the other collider towards this one
+    float separation = 0; // negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 // What a behaviour learns about a contact, seen from its own side.
 struct Collision {
-    Collider* collider = nullptr;     // the other collider
-    RigidBody* rigidbody = nullptr;   // its body, nullptr for a static collider
+    Collider* collider = nullptr;   // the other collider
+    RigidBody* rigidbody = nullptr; // its body, nullptr for a static collider
     std::vector<ContactPoint> contacts;
-    Vector3 relativeVelocity;         // the other's velocity minus ours at the first contact
-    Vector3 impulse;                  // total impulse of the solver on us this step
+    Vector3 relativeVelocity; // the other's velocity minus ours at the first contact
+    Vector3 impulse;          // total impulse of the solver on us this step
 
     Transform& transform() const;
     const std::string& name() const;

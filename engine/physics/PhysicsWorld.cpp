@@ -56,7 +56,8 @@ PhysicsWorld::~PhysicsWorld() {
         w->world_ = nullptr;
     }
     auto& world = impl_->world;
-    for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i) world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+        world.removeCollisionObject(world.getCollisionObjectArray()[i]);
 }
 
 void PhysicsWorld::setGravity(Vector3 g) {
@@ -200,7 +201,8 @@ void PhysicsWorld::writeBack(float dt) {
                 Vector3 com = b->position_ + b->rotation_ * b->centerOfMass_ + b->velocity_ * dt;
                 Vector3 w = b->angularVelocity_;
                 float angle = w.magnitude() * dt;
-                if (angle > 0) b->rotation_ = (Quaternion::angleAxis(angle * math::Rad2Deg, w) * b->rotation_).normalized();
+                if (angle > 0)
+                    b->rotation_ = (Quaternion::angleAxis(angle * math::Rad2Deg, w) * b->rotation_).normalized();
                 b->position_ = com - b->rotation_ * b->centerOfMass_;
             }
             b->changed();

@@ -27,14 +27,16 @@ void RigidBody::onComponentDestroy() {
 bool RigidBody::accept(Vector3 v, const char* what) {
     if (v.isFinite()) return true;
     context().log->warningOnce(std::string("physics-nan:") + what + ":" + object().name,
-                               std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
+                               std::string("physics: a non-finite ") + what + " for \"" + object().name +
+                                   "\" was refused");
     return false;
 }
 
 bool RigidBody::accept(Quaternion q, const char* what) {
     if (q.isFinite() && Quaternion::dot(q, q) > 1e-12f) return true;
     context().log->warningOnce(std::string("physics-nan:") + what + ":" + object().name,
-                               std::string("physics: a non-finite ") + what + " for \"" + object().name + "\" was refused");
+                               std::string("physics: a non-finite ") + what + " for \"" + object().name +
+                                   "\" was refused");
     return false;
 }
 
@@ -94,13 +96,11 @@ void RigidBody::setFreezeRotation(bool on) {
 
 Vector3 RigidBody::linearFactor() const {
     auto f = [this](BodyLocks c) { return any(constraints_ & c) ? 0.0f : 1.0f; };
-    return {f(BodyLocks::FreezePositionX), f(BodyLocks::FreezePositionY),
-            f(BodyLocks::FreezePositionZ)};
+    return {f(BodyLocks::FreezePositionX), f(BodyLocks::FreezePositionY), f(BodyLocks::FreezePositionZ)};
 }
 Vector3 RigidBody::angularFactor() const {
     auto f = [this](BodyLocks c) { return any(constraints_ & c) ? 0.0f : 1.0f; };
-    return {f(BodyLocks::FreezeRotationX), f(BodyLocks::FreezeRotationY),
-            f(BodyLocks::FreezeRotationZ)};
+    return {f(BodyLocks::FreezeRotationX), f(BodyLocks::FreezeRotationY), f(BodyLocks::FreezeRotationZ)};
 }
 
 void RigidBody::setCenterOfMass(Vector3 local) {
@@ -124,7 +124,8 @@ void RigidBody::resetCenterOfMass() {
 Vector3 RigidBody::worldCenterOfMass() const {
     settle();
     followMovedTransform();
-    return position_ + rotation_ * centerOfMass_; }
+    return position_ + rotation_ * centerOfMass_;
+}
 
 void RigidBody::setInertiaTensor(Vector3 moments) {
     if (!accept(moments, "inertia tensor")) return;

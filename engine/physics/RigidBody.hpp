@@ -18,9 +18,9 @@ public:
 
     // -- settings ------------------------------------------------------------------------------
     float mass() const { return mass_; }
-    void setMass(float kg);               // 0 makes the body static
+    void setMass(float kg); // 0 makes the body static
     float drag() const { return drag_; }
-    void setDrag(float d);                // velocity shrinks by 1 / (1 + drag * dt) each step
+    void setDrag(float d); // velocity shrinks by 1 / (1 + drag * dt) each step
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float d);
     bool useGravity() const { return useGravity_; }
@@ -54,7 +54,7 @@ public:
     // -- state ---------------------------------------------------------------------------------
     Vector3 velocity() const { return velocity_; }
     void setVelocity(Vector3 v);
-    Vector3 angularVelocity() const { return angularVelocity_; }  // rad/s, world axes
+    Vector3 angularVelocity() const { return angularVelocity_; } // rad/s, world axes
     void setAngularVelocity(Vector3 w);
     // The simulated pose of the object (not interpolated). When the game has moved the object
     // since the last step, that pose is the body's from then on, even before a step has run.
@@ -66,7 +66,7 @@ public:
         followMovedTransform();
         return rotation_;
     }
-    void setPosition(Vector3 p);   // a teleport
+    void setPosition(Vector3 p); // a teleport
     void setRotation(Quaternion q);
     // Kinematic: reach this pose by the end of the next step, pushing others. Dynamic: a teleport.
     void movePosition(Vector3 p);
@@ -120,7 +120,7 @@ private:
 
     // Simulated state, mirrored from the solver after each step.
     Vector3 position_, velocity_, angularVelocity_;
-    Vector3 preVelocity_, preAngularVelocity_;   // as they were before the contact solver
+    Vector3 preVelocity_, preAngularVelocity_; // as they were before the contact solver
     Quaternion rotation_;
     float invMass_ = 1.0f;
     float invInertiaWorld_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

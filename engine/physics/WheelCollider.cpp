@@ -196,7 +196,8 @@ void PhysicsWorld::solveWheels(float dt) {
             // The stop is a speculative contact: the hub may close in on its stop by what is
             // left of the travel this step, no faster, so a hard landing ends on the stop and
             // not through the road; past it, it is pushed back out over a few steps.
-            r.bottomBias = r.compression > travel ? -(r.compression - travel) / dt * 0.2f : (travel - r.compression) / dt;
+            r.bottomBias =
+                r.compression > travel ? -(r.compression - travel) / dt * 0.2f : (travel - r.compression) / dt;
         }
         Vector3 v = b->pointVelocity(r.at) - (r.ground ? r.ground->pointVelocity(r.at) : Vector3{});
         float along = Vector3::dot(v, r.forward), across = Vector3::dot(v, r.side);
@@ -226,7 +227,8 @@ void PhysicsWorld::solveWheels(float dt) {
     // 1 forward, 2 sideways.
     auto speed = [](const WheelCollider::Rows& r, const RigidBody* b, int i, Vector3 e) {
         float u = Vector3::dot(b->velocity_, e) + Vector3::dot(b->angularVelocity_, r.turnBody[i]);
-        if (r.ground) u -= Vector3::dot(r.ground->velocity_, e) + Vector3::dot(r.ground->angularVelocity_, r.turnGround[i]);
+        if (r.ground)
+            u -= Vector3::dot(r.ground->velocity_, e) + Vector3::dot(r.ground->angularVelocity_, r.turnGround[i]);
         return u;
     };
 

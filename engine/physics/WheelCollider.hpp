@@ -6,9 +6,9 @@
 namespace engine {
 
 struct JointSpring {
-    float spring = 35000.0f;        // N/m
-    float damper = 4500.0f;         // N·s/m
-    float targetPosition = 0.5f;    // 0 = fully extended, 1 = fully compressed: where the spring rests
+    float spring = 35000.0f;     // N/m
+    float damper = 4500.0f;      // N·s/m
+    float targetPosition = 0.5f; // 0 = fully extended, 1 = fully compressed: where the spring rests
 };
 
 // Grip against slip: rises straight to the extremum, falls to the asymptote, then stays.
@@ -26,26 +26,26 @@ struct WheelHit {
     Vector3 normal;
     Vector3 forwardDir;
     Vector3 sidewaysDir;
-    float force = 0;          // suspension force, N
-    float forwardSlip = 0;    // positive while braking, negative while spinning up
+    float force = 0;       // suspension force, N
+    float forwardSlip = 0; // positive while braking, negative while spinning up
     float sidewaysSlip = 0;
     Collider* collider = nullptr;
 };
 
 class WheelCollider : public Collider {
 public:
-    Vector3 center;                     // in the object's own space
+    Vector3 center; // in the object's own space
     float radius = 0.5f;
-    float mass = 20.0f;                 // of the wheel: sets its spin inertia, 0.5 * mass * radius²
-    float wheelDampingRate = 0.25f;     // N·m·s of spin lost to the bearing
-    float suspensionDistance = 0.3f;    // travel, from fully compressed to fully extended
+    float mass = 20.0f;              // of the wheel: sets its spin inertia, 0.5 * mass * radius²
+    float wheelDampingRate = 0.25f;  // N·m·s of spin lost to the bearing
+    float suspensionDistance = 0.3f; // travel, from fully compressed to fully extended
     JointSpring suspensionSpring;
     float forceAppPointDistance = 0.0f; // tyre forces act this far above the wheel's lowest point
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-    float motorTorque = 0.0f;           // N·m, positive drives forward
-    float brakeTorque = 0.0f;           // N·m, never negative
-    float steerAngle = 0.0f;            // degrees about the wheel's up, positive turns right
+    float motorTorque = 0.0f; // N·m, positive drives forward
+    float brakeTorque = 0.0f; // N·m, never negative
+    float steerAngle = 0.0f;  // degrees about the wheel's up, positive turns right
 
     float rpm() const { return rpm_; }
     bool isGrounded() const { return grounded_; }
@@ -64,7 +64,7 @@ private:
     float omega_ = 0, rpm_ = 0, spin_ = 0, sprungMass_ = 0;
     bool grounded_ = false;
     WheelHit hit_;
-    float hubOffset_ = 0;   // hub below the wheel's centre along its up, after the last step
+    float hubOffset_ = 0; // hub below the wheel's centre along its up, after the last step
 
     // One step's rows, kept between the solver's iterations.
     struct Rows {

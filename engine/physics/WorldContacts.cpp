@@ -49,7 +49,8 @@ static void behavioursOf(const Collider& c, std::vector<Behaviour*>& out) {
 }
 
 // The contact points of one pair as seen from `self`.
-static void contactsFor(btCollisionDispatcher& dispatcher, Collider* self, Collider* other, Collision& out, float slop) {
+static void contactsFor(btCollisionDispatcher& dispatcher, Collider* self, Collider* other, Collision& out,
+                        float slop) {
     out.contacts.clear();
     out.impulse = {};
     int n = dispatcher.getNumManifolds();
@@ -62,10 +63,12 @@ static void contactsFor(btCollisionDispatcher& dispatcher, Collider* self, Colli
             Collider* b = colliderOf(m->getBody1(), pt.m_index1);
             // Bullet's normal points from B towards A.
             if (a == self && b == other) {
-                out.contacts.push_back({en(pt.getPositionWorldOnA()), en(pt.m_normalWorldOnB), pt.getDistance(), self, other});
+                out.contacts.push_back(
+                    {en(pt.getPositionWorldOnA()), en(pt.m_normalWorldOnB), pt.getDistance(), self, other});
                 out.impulse += en(pt.m_normalWorldOnB) * pt.getAppliedImpulse();
             } else if (a == other && b == self) {
-                out.contacts.push_back({en(pt.getPositionWorldOnB()), -en(pt.m_normalWorldOnB), pt.getDistance(), self, other});
+                out.contacts.push_back(
+                    {en(pt.getPositionWorldOnB()), -en(pt.m_normalWorldOnB), pt.getDistance(), self, other});
                 out.impulse -= en(pt.m_normalWorldOnB) * pt.getAppliedImpulse();
             }
         }
@@ -91,7 +94,9 @@ static void collisionsOf(Collider* a, Collider* b, Collision& ca, Collision& cb)
 
 void PhysicsWorld::sendEnter(const Pair& p) {
     if (p.trigger) {
-        tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onTriggerEnter(*p.b); }, [&](Behaviour& x) { x.onTriggerEnter(*p.a); });
+        tellBoth(
+            told_, *p.a, *p.b, [&](Behaviour& x) { x.onTriggerEnter(*p.b); },
+            [&](Behaviour& x) { x.onTriggerEnter(*p.a); });
         return;
     }
     Collision &ca = metA_, &cb = metB_;
@@ -107,12 +112,16 @@ void PhysicsWorld::sendEnter(const Pair& p) {
     Vector3 va = before(p.a->ownerBody()), vb = before(p.b->ownerBody());
     ca.relativeVelocity = vb - va;
     cb.relativeVelocity = va - vb;
-    tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionEnter(ca); }, [&](Behaviour& x) { x.onCollisionEnter(cb); });
+    tellBoth(
+        told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionEnter(ca); },
+        [&](Behaviour& x) { x.onCollisionEnter(cb); });
 }
 
 void PhysicsWorld::sendExit(const Pair& p) {
     if (p.trigger) {
-        tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onTriggerExit(*p.b); }, [&](Behaviour& x) { x.onTriggerExit(*p.a); });
+        tellBoth(
+            told_, *p.a, *p.b, [&](Behaviour& x) { x.onTriggerExit(*p.b); },
+            [&](Behaviour& x) { x.onTriggerExit(*p.a); });
         return;
     }
     Collision &ca = metA_, &cb = metB_;
@@ -120,7 +129,8 @@ void PhysicsWorld::sendExit(const Pair& p) {
     ca.contacts.clear();
     cb.contacts.clear();
     ca.impulse = cb.impulse = ca.relativeVelocity = cb.relativeVelocity = {};
-    tellBoth(told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionExit(ca); }, [&](Behaviour& x) { x.onCollisionExit(cb); });
+    tellBoth(
+        told_, *p.a, *p.b, [&](Behaviour& x) { x.onCollisionExit(ca); }, [&](Behaviour& x) { x.onCollisionExit(cb); });
 }
 
 void PhysicsWorld::dispatch() {
@@ -132,7 +142,8 @@ void PhysicsWorld::dispatch() {
     begins.clear();
     ends.clear();
     while (i < pairs_.size() || j < previousPairs_.size()) {
-        if (j == previousPairs_.size() || (i < pairs_.size() && pairs_[i].key < previousPairs_[j].key)) begins.push_back(pairs_[i++]);
+        if (j == previousPairs_.size() || (i < pairs_.size() && pairs_[i].key < previousPairs_[j].key))
+            begins.push_back(pairs_[i++]);
         else if (i == pairs_.size() || previousPairs_[j].key < pairs_[i].key) ends.push_back(previousPairs_[j++]);
         else {
             ++i;

@@ -79,7 +79,8 @@ void PhysicsWorld::attachJoints() {
         std::unique_ptr<btTypedConstraint> c;
         if (hinge) {
             // Held to the world: Bullet's fixed body, with the frame in world space.
-            auto h = std::make_unique<btHingeConstraint>(*ba, bb ? *bb : btTypedConstraint::getFixedBody(), inA, inB, false);
+            auto h =
+                std::make_unique<btHingeConstraint>(*ba, bb ? *bb : btTypedConstraint::getFixedBody(), inA, inB, false);
             if (hinge->useLimits) {
                 float lo = math::clamp(std::min(hinge->minAngle, hinge->maxAngle), -179.0f, 179.0f) * math::Deg2Rad;
                 float hi = math::clamp(std::max(hinge->minAngle, hinge->maxAngle), -179.0f, 179.0f) * math::Deg2Rad;
@@ -87,7 +88,8 @@ void PhysicsWorld::attachJoints() {
             }
             c = std::move(h);
         } else {
-            auto k = std::make_unique<btConeTwistConstraint>(*ba, bb ? *bb : btTypedConstraint::getFixedBody(), inA, inB);
+            auto k =
+                std::make_unique<btConeTwistConstraint>(*ba, bb ? *bb : btTypedConstraint::getFixedBody(), inA, inB);
             float swing = math::clamp(cone->swingLimit, 0.0f, 170.0f) * math::Deg2Rad;
             float twist = math::clamp(cone->twistLimit, 0.0f, 170.0f) * math::Deg2Rad;
             k->setLimit(swing, swing, twist);

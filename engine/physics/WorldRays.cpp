@@ -80,7 +80,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                 t1 = std::min(t1, tb);
                 if (t0 > t1) return Exact::Miss;
             }
-            if (axis < 0) return Exact::Unknown;   // starts inside: Bullet's answer stands
+            if (axis < 0) return Exact::Unknown; // starts inside: Bullet's answer stands
             btVector3 ln(0, 0, 0);
             ln[axis] = sign;
             fraction = t0;
@@ -175,7 +175,8 @@ struct RayWalk : btBroadphaseRayCallback {
 };
 } // namespace
 
-bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, const RaycastQuery& query) {
+bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           const RaycastQuery& query) {
     if (!origin.isFinite() || !direction.isFinite() || std::isnan(maxDistance)) {
         log_.warningOnce("physics-ray", "physics: a ray cast with a non-finite origin or direction was refused");
         return false;
@@ -184,7 +185,8 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     return castRay(origin, direction, hit, maxDistance, query);
 }
 
-bool PhysicsWorld::castRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, const RaycastQuery& query) {
+bool PhysicsWorld::castRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           const RaycastQuery& query) {
     Vector3 dir = direction.normalized();
     if (dir == Vector3{} || !(maxDistance > 0)) return false;
     maxDistance = std::min(maxDistance, 1e6f);

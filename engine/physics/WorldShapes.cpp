@@ -168,7 +168,8 @@ static bool buildShape(Collider& c, ColliderData& d, Log& log) {
         for (size_t i = 0; i + 2 < ix.size(); i += 3) {
             if (ix[i] >= v.size() || ix[i + 1] >= v.size() || ix[i + 2] >= v.size()) {
                 log.warningOnce("physics-mesh:" + c.object().name,
-                                "physics: mesh of \"" + c.object().name + "\" has an index out of range; triangle skipped");
+                                "physics: mesh of \"" + c.object().name +
+                                    "\" has an index out of range; triangle skipped");
                 continue;
             }
             d.indices.push_back(static_cast<int>(ix[i]));
@@ -273,7 +274,8 @@ void PhysicsWorld::rebuild() {
         Pose p = colliderWorldPose(*c, d);
         if (c->body_) {
             Pose bp{c->body_->position_, c->body_->rotation_};
-            Pose rel = physics::relativePose(c->transform(), &c->body_->transform(), c->body_->transform().lossyScale());
+            Pose rel =
+                physics::relativePose(c->transform(), &c->body_->transform(), c->body_->transform().lossyScale());
             p = bp * Pose{rel.p + rel.q * d.center, rel.q};
         }
         d.lastPose = p;
@@ -329,7 +331,7 @@ void PhysicsWorld::rebuild() {
         }
         b->changed();
         d.group = group;
-        if (d.solids.empty()) continue;  // moved by our own integration only
+        if (d.solids.empty()) continue; // moved by our own integration only
 
         // Always a compound, even for one shape: measured, Bullet's compound path is the faster
         // one for boxes on triangle meshes, and the centre of mass can move without a rebuild.
@@ -407,7 +409,8 @@ void PhysicsWorld::refreshBody(RigidBody& b) {
     // In place, so that a centre of mass that moves every step costs no rebuild.
     for (size_t i = 0; i < d.solids.size(); ++i) {
         ColliderData& cd = *d.solids[i]->data_;
-        d.compound->updateChildTransform(static_cast<int>(i), bt(Pose{cd.local.p - b.centerOfMass_, cd.local.q}), false);
+        d.compound->updateChildTransform(static_cast<int>(i), bt(Pose{cd.local.p - b.centerOfMass_, cd.local.q}),
+                                         false);
     }
     d.compound->recalculateLocalAabb();
     if (group == GDynamic) {

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-Matrix4 Camera::viewMatrix() const {
-    return Matrix4::view(transform().position(), transform().rotation());
-}
+Matrix4 Camera::viewMatrix() const { return Matrix4::view(transform().position(), transform().rotation()); }
 
 Matrix4 Camera::projectionMatrix(float aspect) const {
     float n = nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;

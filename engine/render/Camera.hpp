@@ -7,7 +7,7 @@
 namespace engine {
 
 class Camera : public Component {
-  public:
+public:
     float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

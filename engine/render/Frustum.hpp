@@ -30,7 +30,8 @@ struct Frustum {
             float sign = i % 2 == 0 ? 1.0f : -1.0f;
             float len = 0;
             for (int k = 0; k < 4; ++k) f.plane[i][k] = viewProj.at(3, k) + sign * viewProj.at(axis, k);
-            len = std::sqrt(f.plane[i][0] * f.plane[i][0] + f.plane[i][1] * f.plane[i][1] + f.plane[i][2] * f.plane[i][2]);
+            len = std::sqrt(f.plane[i][0] * f.plane[i][0] + f.plane[i][1] * f.plane[i][1] +
+                            f.plane[i][2] * f.plane[i][2]);
             if (len > 0)
                 for (float& v : f.plane[i]) v /= len;
         }

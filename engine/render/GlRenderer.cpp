@@ -118,14 +118,12 @@ void normalMatrix(const Matrix4& m, float out[9]) {
                        {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
                        {b * f - c * e, -(a * f - c * d), a * e - b * d}};
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            out[col * 3 + row] = cof[row][col] * s;
+        for (int col = 0; col < 3; ++col) out[col * 3 + row] = cof[row][col] * s;
 }
 
 class GlRenderer final : public Renderer {
-  public:
-    GlRenderer(Context& ctx, GlSurface surface, RenderSettings s)
-        : Renderer(ctx, s), surface_(std::move(surface)) {}
+public:
+    GlRenderer(Context& ctx, GlSurface surface, RenderSettings s) : Renderer(ctx, s), surface_(std::move(surface)) {}
     ~GlRenderer() override;
 
     bool init(std::string* error);
@@ -141,12 +139,12 @@ class GlRenderer final : public Renderer {
         return h;
     }
 
-  protected:
+protected:
     void draw(const RenderFrame& f) override;
     bool readPixels(Image& out) override;
     void present() override { surface_.present(); }
 
-  private:
+private:
     GpuMesh& meshFor(const Mesh& m);
     GLuint textureFor(const Image* img);
     void evictUnused();
@@ -194,8 +192,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
     }
-    for (auto& [id, t] : textures_)
-        glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (sceneFbo_) {
@@ -212,8 +209,8 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(std::string* error) {
     if (epoxy_gl_version() < 33) {
         if (error)
-            *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
-                     "." + std::to_string(epoxy_gl_version() % 10);
+            *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                     std::to_string(epoxy_gl_version() % 10);
         return false;
     }
     std::string why;
@@ -231,11 +228,9 @@ bool GlRenderer::init(std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenSamplers(1, &samplerRepeat_);
@@ -273,8 +268,8 @@ GpuMesh& GlRenderer::meshFor(const Mesh& m) {
     g.version = m.version;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
-                 m.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
     std::vector<std::uint32_t> all;
     g.sections.clear();
     for (auto& s : m.submeshes) {
@@ -282,17 +277,15 @@ GpuMesh& GlRenderer::meshFor(const Mesh& m) {
         all.insert(all.end(), s.begin(), s.end());
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)),
-                 all.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     return g;
 }
@@ -308,8 +301,7 @@ GLuint GlRenderer::textureFor(const Image* img) {
     t.version = img->version;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     return t.id;
 }
@@ -370,13 +362,15 @@ void GlRenderer::stretchScene() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    const BatchVertex quad[6] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, -1, 0, 1, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},
-                                 {-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1}, {-1, 1, 0, 0, 1, 1, 1, 1, 1}};
+    const BatchVertex quad[6] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, -1, 0, 1, 0, 1, 1, 1, 1},
+                                 {1, 1, 0, 1, 1, 1, 1, 1, 1},   {-1, -1, 0, 0, 0, 1, 1, 1, 1},
+                                 {1, 1, 0, 1, 1, 1, 1, 1, 1},   {-1, 1, 0, 0, 1, 1, 1, 1, 1}};
     glBindVertexArray(batchVao_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
     if (batchCapacity_ < 6) {
         batchCapacity_ = 64;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
     glUseProgram(flat_.id);
@@ -393,8 +387,7 @@ bool GlRenderer::ensureShadowMap(int size) {
     if (shadowFbo_ && shadowSize_ == size) return true;
     if (!shadowTex_) glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -435,8 +428,8 @@ Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
     for (float z : {nearZ, farZ})
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f}) {
-                Vector3 c = ct.position() + ct.right() * (sx * z * t * aspect) + ct.up() * (sy * z * t) +
-                            ct.forward() * z;
+                Vector3 c =
+                    ct.position() + ct.right() * (sx * z * t * aspect) + ct.up() * (sy * z * t) + ct.forward() * z;
                 Vector3 l{Vector3::dot(c, right), Vector3::dot(c, lup), Vector3::dot(c, dir)};
                 lo = Vector3::min(lo, l);
                 hi = Vector3::max(hi, l);
@@ -504,8 +497,7 @@ void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode,
-                          float normalOffset) {
+void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode, float normalOffset) {
     Matrix4 viewProj = f.projection * f.view;
     camForward_ = f.camera ? f.camera->transform().forward() : Vector3::forward();
     glUseProgram(lit_.id);
@@ -598,8 +590,7 @@ void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, in
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX,
-                       float scaleY) {
+void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX, float scaleY) {
     if (verts_.empty()) return;
     glBindVertexArray(batchVao_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
@@ -608,8 +599,7 @@ void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bo
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr,
                      GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(BatchVertex)),
-                    verts_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(BatchVertex)), verts_.data());
     glUseProgram(flat_.id);
     glUniformMatrix4fv(flat_.loc("uMvp"), 1, GL_FALSE, mvp.m);
     glUniform1i(flat_.loc("uTex"), 0);
@@ -621,8 +611,7 @@ void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bo
             // Clip rects are in window units from the top; the scissor counts pixels from the bottom.
             glScissor(static_cast<GLint>(b.clip.x * scaleX),
                       static_cast<GLint>(drawH_ - (b.clip.y + b.clip.height) * scaleY),
-                      static_cast<GLsizei>(b.clip.width * scaleX),
-                      static_cast<GLsizei>(b.clip.height * scaleY));
+                      static_cast<GLsizei>(b.clip.width * scaleX), static_cast<GLsizei>(b.clip.height * scaleY));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -635,12 +624,10 @@ void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bo
 
 void pushQuad(std::vector<BatchVertex>& v, const Vector3 c[4], const Vector2 uv[4], Color col) {
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order)
-        v.push_back({c[i].x, c[i].y, c[i].z, uv[i].x, uv[i].y, col.r, col.g, col.b, col.a});
+    for (int i : order) v.push_back({c[i].x, c[i].y, c[i].z, uv[i].x, uv[i].y, col.r, col.g, col.b, col.a});
 }
 
-void addToBatch(std::vector<Batch>& batches, const std::vector<BatchVertex>& verts, const Image* tex,
-                Rect clip) {
+void addToBatch(std::vector<Batch>& batches, const std::vector<BatchVertex>& verts, const Image* tex, Rect clip) {
     // Called after the vertices were pushed: they extend the last batch or start a new one.
     GLint size = static_cast<GLint>(verts.size());
     GLint start = 0;
@@ -666,8 +653,7 @@ void GlRenderer::blendedPass(const RenderFrame& f) {
         float hw = sr.size.x * 0.5f, hh = sr.size.y * 0.5f;
         Vector3 c[4] = {s.model.transformPoint({-hw, -hh, 0}), s.model.transformPoint({-hw, hh, 0}),
                         s.model.transformPoint({hw, hh, 0}), s.model.transformPoint({hw, -hh, 0})};
-        float u0 = sr.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, vTop = sr.flipY ? 1.0f : 0.0f,
-              vBottom = 1.0f - vTop;
+        float u0 = sr.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, vTop = sr.flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
         Vector2 uv[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
         pushQuad(verts_, c, uv, sr.color);
         addToBatch(batches_, verts_, sr.sprite.get(), {});
@@ -703,8 +689,7 @@ void GlRenderer::overlayPass(const RenderFrame& f) {
     batches_.clear();
     for (const Quad2D& q : f.overlay->quads) {
         const Rect& r = q.rect;
-        Vector2 corners[4] = {
-            {r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}};
+        Vector2 corners[4] = {{r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}};
         if (q.rotationDeg != 0) {
             Vector2 mid{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
             // Window y points down, so a positive angle turns anticlockwise as seen on screen.
@@ -716,8 +701,7 @@ void GlRenderer::overlayPass(const RenderFrame& f) {
         }
         Vector3 c[4] = {corners[0], corners[1], corners[2], corners[3]};
         const Rect& t = q.uv;
-        Vector2 uv[4] = {
-            {t.x, t.y + t.height}, {t.x, t.y}, {t.x + t.width, t.y}, {t.x + t.width, t.y + t.height}};
+        Vector2 uv[4] = {{t.x, t.y + t.height}, {t.x, t.y}, {t.x + t.width, t.y}, {t.x + t.width, t.y + t.height}};
         pushQuad(verts_, c, uv, q.color);
         addToBatch(batches_, verts_, q.texture, q.clip);
     }
@@ -787,18 +771,15 @@ bool GlRenderer::readPixels(Image& out) {
     glReadPixels(0, 0, drawW_, drawH_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL reads bottom row first; images keep the top row first. A screenshot is opaque.
     std::size_t row = static_cast<std::size_t>(drawW_) * 4;
-    for (int y = 0; y < drawH_; ++y)
-        std::copy_n(raw.data() + (drawH_ - 1 - y) * row, row, out.rgba.data() + y * row);
-    for (std::size_t i = 3; i < out.rgba.size(); i += 4)
-        out.rgba[i] = 255;
+    for (int y = 0; y < drawH_; ++y) std::copy_n(raw.data() + (drawH_ - 1 - y) * row, row, out.rgba.data() + y * row);
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     out.touch();
     return true;
 }
 
 } // namespace
 
-std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings,
-                                         std::string* error) {
+std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings, std::string* error) {
     auto r = std::make_unique<GlRenderer>(ctx, std::move(surface), settings);
     if (!r->init(error)) return nullptr;
     return r;

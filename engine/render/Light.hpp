@@ -8,7 +8,7 @@ namespace engine {
 enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
-  public:
+public:
     Color color = Color::white();
     float intensity = 1.0f;
     LightShadows shadows = LightShadows::Soft;

@@ -49,8 +49,7 @@ Matrix4 Matrix4::view(Vector3 eye, Quaternion rot) {
     Matrix4 r;
     Vector3 axes[3] = {rot * Vector3::right(), rot * Vector3::up(), rot * Vector3::forward()};
     for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col)
-            r.at(row, col) = axes[row][col];
+        for (int col = 0; col < 3; ++col) r.at(row, col) = axes[row][col];
         r.at(row, 3) = -Vector3::dot(axes[row], eye);
     }
     return r;
@@ -84,8 +83,7 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const {
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
             float s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += at(row, k) * o.at(k, col);
+            for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, col);
             r.at(row, col) = s;
         }
     return r;
@@ -93,15 +91,13 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const {
 
 Vector3 Matrix4::transformPoint(Vector3 p) const {
     float v[4];
-    for (int row = 0; row < 4; ++row)
-        v[row] = at(row, 0) * p.x + at(row, 1) * p.y + at(row, 2) * p.z + at(row, 3);
+    for (int row = 0; row < 4; ++row) v[row] = at(row, 0) * p.x + at(row, 1) * p.y + at(row, 2) * p.z + at(row, 3);
     float w = std::fabs(v[3]) > 1e-12f ? v[3] : 1e-12f;
     return {v[0] / w, v[1] / w, v[2] / w};
 }
 
 Vector3 Matrix4::transformDirection(Vector3 d) const {
-    return {at(0, 0) * d.x + at(0, 1) * d.y + at(0, 2) * d.z,
-            at(1, 0) * d.x + at(1, 1) * d.y + at(1, 2) * d.z,
+    return {at(0, 0) * d.x + at(0, 1) * d.y + at(0, 2) * d.z, at(1, 0) * d.x + at(1, 1) * d.y + at(1, 2) * d.z,
             at(2, 0) * d.x + at(2, 1) * d.y + at(2, 2) * d.z};
 }
 

@@ -10,8 +10,7 @@ namespace engine {
 
 std::size_t Mesh::triangleCount() const {
     std::size_t n = 0;
-    for (auto& s : submeshes)
-        n += s.size() / 3;
+    for (auto& s : submeshes) n += s.size() / 3;
     return n;
 }
 
@@ -58,9 +57,7 @@ MeshPtr make(std::string name, int sections = 1) {
     return m;
 }
 
-void quad(std::vector<Index>& out, Index a, Index b, Index c, Index d) {
-    out.insert(out.end(), {a, b, c, a, c, d});
-}
+void quad(std::vector<Index>& out, Index a, Index b, Index c, Index d) { out.insert(out.end(), {a, b, c, a, c, d}); }
 
 // A lat-long grid of rings from the north pole to the south pole.
 void sphereGrid(Mesh& m, float radius, int segments, int rings) {
@@ -70,14 +67,12 @@ void sphereGrid(Mesh& m, float radius, int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             float phi = 2.0f * math::PI * s / segments;
             Vector3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-            m.vertices.push_back(
-                {n * radius, n, {static_cast<float>(s) / segments, static_cast<float>(r) / rings}});
+            m.vertices.push_back({n * radius, n, {static_cast<float>(s) / segments, static_cast<float>(r) / rings}});
         }
     }
     auto at = [&](int r, int s) { return base + static_cast<Index>(r * (segments + 1) + s); };
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s)
-            quad(m.submeshes[0], at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
+        for (int s = 0; s < segments; ++s) quad(m.submeshes[0], at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
 }
 
 float signedArea(const std::vector<Vector2>& p) {
@@ -90,9 +85,7 @@ float signedArea(const std::vector<Vector2>& p) {
 }
 
 bool insideTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    auto side = [](Vector2 o, Vector2 u, Vector2 v) {
-        return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
-    };
+    auto side = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
     float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
     return d1 >= 0 && d2 >= 0 && d3 >= 0;
 }
@@ -100,15 +93,13 @@ bool insideTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 // Ear clipping of a counter-clockwise polygon into triangles of polygon indices.
 std::vector<Index> triangulate(const std::vector<Vector2>& p) {
     std::vector<Index> out, left;
-    for (Index i = 0; i < p.size(); ++i)
-        left.push_back(i);
+    for (Index i = 0; i < p.size(); ++i) left.push_back(i);
     std::size_t guard = 0;
     while (left.size() > 3 && guard < p.size() * p.size()) {
         ++guard;
         bool clipped = false;
         for (std::size_t i = 0; i < left.size(); ++i) {
-            Index ia = left[(i + left.size() - 1) % left.size()], ib = left[i],
-                  ic = left[(i + 1) % left.size()];
+            Index ia = left[(i + left.size() - 1) % left.size()], ib = left[i], ic = left[(i + 1) % left.size()];
             Vector2 a = p[ia], b = p[ib], c = p[ic];
             float convex = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
             if (convex <= 1e-9f) continue;
@@ -141,9 +132,8 @@ MeshPtr box(Vector3 size) {
     };
     // cross(u, v) == n for every face.
     const Face faces[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (auto& f : faces) {
         Index base = static_cast<Index>(m->vertices.size());
@@ -170,8 +160,7 @@ MeshPtr cylinder(float radius, float height, int segments) {
         m->vertices.push_back({n * radius + Vector3{0, -hy, 0}, n, {u, 0}});
         m->vertices.push_back({n * radius + Vector3{0, hy, 0}, n, {u, 1}});
     }
-    for (Index s = 0; s < static_cast<Index>(segments); ++s)
-        quad(idx, 2 * s, 2 * s + 1, 2 * s + 3, 2 * s + 2);
+    for (Index s = 0; s < static_cast<Index>(segments); ++s) quad(idx, 2 * s, 2 * s + 1, 2 * s + 3, 2 * s + 2);
     for (float side : {-1.0f, 1.0f}) {
         Vector3 n{0, side, 0};
         Index centre = static_cast<Index>(m->vertices.size());
@@ -179,8 +168,7 @@ MeshPtr cylinder(float radius, float height, int segments) {
         for (int s = 0; s <= segments; ++s) {
             float phi = 2.0f * math::PI * s / segments;
             float c = std::cos(phi), sn = std::sin(phi);
-            m->vertices.push_back(
-                {{c * radius, side * hy, sn * radius}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * sn}});
+            m->vertices.push_back({{c * radius, side * hy, sn * radius}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * sn}});
         }
         for (Index s = 0; s < static_cast<Index>(segments); ++s)
             idx.insert(idx.end(), {centre, centre + 1 + s, centre + 2 + s});
@@ -276,10 +264,8 @@ MeshPtr extrude(const std::vector<Vector2>& profileIn, float depth) {
     std::vector<Index> tris = triangulate(p);
     for (float side : {-1.0f, 1.0f}) {
         Index base = static_cast<Index>(m->vertices.size());
-        for (auto& q : p)
-            m->vertices.push_back({{q.x, q.y, side * hz}, {0, 0, side}, q});
-        for (Index t : tris)
-            m->submeshes[1].push_back(base + t);
+        for (auto& q : p) m->vertices.push_back({{q.x, q.y, side * hz}, {0, 0, side}, q});
+        for (Index t : tris) m->submeshes[1].push_back(base + t);
     }
     orientToNormals(*m);
     return m;
@@ -300,8 +286,7 @@ MeshPtr ribbon(const std::vector<Vector3>& path, float width, Vector3 up) {
         m->vertices.push_back({path[i] - side * (width * 0.5f), nrm, {0, along}});
         m->vertices.push_back({path[i] + side * (width * 0.5f), nrm, {1, along}});
     }
-    for (Index i = 0; i + 1 < path.size(); ++i)
-        quad(m->submeshes[0], 2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2);
+    for (Index i = 0; i + 1 < path.size(); ++i) quad(m->submeshes[0], 2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2);
     orientToNormals(*m);
     return m;
 }

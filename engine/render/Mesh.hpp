@@ -25,7 +25,7 @@ struct Bounds {
 
 // Triangles wind so that cross(b - a, c - a) points out of the front face.
 struct Mesh {
-  public:
+public:
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::vector<std::uint32_t>> submeshes;
@@ -40,7 +40,7 @@ struct Mesh {
     const Bounds& cachedBounds() const;
     void touch() { ++version; }
 
-  private:
+private:
     mutable Bounds boundsCache_;
     mutable std::uint32_t boundsVersion_ = 0;
     mutable std::size_t boundsVertices_ = 0;

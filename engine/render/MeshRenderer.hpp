@@ -10,7 +10,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-  public:
+public:
     MeshPtr mesh;
     // Shared between every renderer that uses them: changing one recolours them all.
     std::vector<MaterialPtr> sharedMaterials;
@@ -36,7 +36,7 @@ class MeshRenderer : public Component {
     const std::vector<MaterialPtr>& drawnMaterials() const;
     bool hasInstances() const { return !instances_.empty() && instancedFrom_ == sharedMaterials; }
 
-  private:
+private:
     friend class StaticBatch;
     friend class Renderer;
     // What the StaticBatch above this renderer saw when it last merged it.
@@ -46,10 +46,10 @@ class MeshRenderer : public Component {
         std::uint32_t pose = 0;  // the transform's version then
         std::uint64_t mesh = 0;
         std::uint32_t meshVersion = 0;
-        std::uint64_t look = 0;  // the materials drawn then
-        bool merged = false;     // drawn by the batch; false: left out and drawn on its own
-        bool stays = true;       // false once it moved after a merge: it is never merged again
-        int returns = 0;         // times it was shown again after a merge left it out
+        std::uint64_t look = 0; // the materials drawn then
+        bool merged = false;    // drawn by the batch; false: left out and drawn on its own
+        bool stays = true;      // false once it moved after a merge: it is never merged again
+        int returns = 0;        // times it was shown again after a merge left it out
     } stamp_;
     std::uint64_t lookKey() const;
 

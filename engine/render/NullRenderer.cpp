@@ -6,13 +6,13 @@ namespace engine {
 namespace {
 
 class NullRenderer final : public Renderer {
-  public:
+public:
     using Renderer::Renderer;
     bool hasGpu() const override { return false; }
     int width() const override { return ctx_.input ? ctx_.input->screenWidth() : 1280; }
     int height() const override { return ctx_.input ? ctx_.input->screenHeight() : 720; }
 
-  protected:
+protected:
     void draw(const RenderFrame&) override {}
     bool readPixels(Image&) override { return false; }
     void present() override {}

@@ -23,8 +23,7 @@ bool ParticleSystem::isPlaying() const {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count; ++i)
-        spawnOne();
+    for (int i = 0; i < count; ++i) spawnOne();
 }
 
 void ParticleSystem::spawnOne() {

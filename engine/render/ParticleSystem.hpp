@@ -23,11 +23,11 @@ struct Particle {
 struct ParticleSettings {
     float emissionRate = 10.0f; // particles per second while playing
     Color startColor = Color::white();
-    float startSize = 0.3f;       // metres across
-    float startSpeed = 2.0f;      // metres per second
-    float startLifetime = 1.5f;   // seconds
-    float gravityScale = 0.0f; // 1: falls like a stone; below 0 rises
-    float coneAngle = 25.0f;      // degrees around the object's up
+    float startSize = 0.3f;     // metres across
+    float startSpeed = 2.0f;    // metres per second
+    float startLifetime = 1.5f; // seconds
+    float gravityScale = 0.0f;  // 1: falls like a stone; below 0 rises
+    float coneAngle = 25.0f;    // degrees around the object's up
     int maxParticles = 500;
     bool loop = true;
     float duration = 5.0f; // seconds of emission when not looping
@@ -36,7 +36,7 @@ struct ParticleSettings {
 };
 
 class ParticleSystem : public Component, public ParticleSettings {
-  public:
+public:
     using Settings = ParticleSettings;
     bool enabled = true;
 
@@ -56,7 +56,7 @@ class ParticleSystem : public Component, public ParticleSettings {
     // Advances the particles by dt seconds; the renderer calls it once a frame.
     void simulate(float dt);
 
-  private:
+private:
     enum class State { Unstarted, Playing, Stopped };
     void spawnOne();
     State state_ = State::Unstarted;

@@ -75,7 +75,8 @@ void Renderer::gather() {
         if (!shown(sr) || !sr->enabled) continue;
         const Transform& t = sr->transform();
         Vector3 p = t.position();
-        f.sprites.push_back({sr, Matrix4::trs(p, t.rotation(), t.lossyScale()), Vector3::dot(p - f.cameraPosition, camForward)});
+        f.sprites.push_back(
+            {sr, Matrix4::trs(p, t.rotation(), t.lossyScale()), Vector3::dot(p - f.cameraPosition, camForward)});
     }
     for (ParticleSystem* ps : scene->componentsOfType<ParticleSystem>())
         if (shown(ps) && ps->enabled && ps->particleCount() > 0) f.particles.push_back(ps);
@@ -86,11 +87,12 @@ void Renderer::gather() {
             break;
         }
     // Sorted only when there is something to order: stable_sort takes a buffer on every call.
-    if (f.sprites.size() > 1) std::stable_sort(f.sprites.begin(), f.sprites.end(), [](const auto& a, const auto& b) {
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
-            return a.renderer->sortingOrder < b.renderer->sortingOrder;
-        return a.depth > b.depth;
-    });
+    if (f.sprites.size() > 1)
+        std::stable_sort(f.sprites.begin(), f.sprites.end(), [](const auto& a, const auto& b) {
+            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                return a.renderer->sortingOrder < b.renderer->sortingOrder;
+            return a.depth > b.depth;
+        });
 
     stats_.camera = true;
     for (auto& m : f.meshes) {
@@ -104,16 +106,15 @@ void Renderer::gather() {
         if (m.inView) ++stats_.visibleMeshes;
     }
     stats_.sprites = static_cast<int>(f.sprites.size());
-    for (auto* p : f.particles)
-        stats_.particles += p->particleCount();
+    for (auto* p : f.particles) stats_.particles += p->particleCount();
 }
 
 void Renderer::addMesh(MeshRenderer* mr) {
     RenderFrame& f = frame_;
     const Transform& t = mr->transform();
-    RenderFrame::MeshItem item{mr->mesh.get(), &mr->drawnMaterials(),
-                               Matrix4::trs(t.position(), t.rotation(), t.lossyScale()), {}, true,
-                               mr->castShadows, mr->receiveShadows};
+    RenderFrame::MeshItem item{
+        mr->mesh.get(),  &mr->drawnMaterials(), Matrix4::trs(t.position(), t.rotation(), t.lossyScale()), {}, true,
+        mr->castShadows, mr->receiveShadows};
     item.bounds = transformBounds(mr->mesh->cachedBounds(), item.model);
     item.inView = view_.touches(item.bounds);
     f.meshes.push_back(item);
@@ -141,7 +142,8 @@ void Renderer::gatherMeshes() {
         }
     std::sort(batchList_.begin(), batchList_.end());
     auto findBatch = [this](std::uint64_t id) -> StaticBatch* {
-        auto it = std::lower_bound(batchList_.begin(), batchList_.end(), std::pair<std::uint64_t, StaticBatch*>{id, nullptr});
+        auto it =
+            std::lower_bound(batchList_.begin(), batchList_.end(), std::pair<std::uint64_t, StaticBatch*>{id, nullptr});
         return it != batchList_.end() && it->first == id ? it->second : nullptr;
     };
     auto spoil = [](StaticBatch* sb) {
@@ -190,8 +192,9 @@ void Renderer::gatherMeshes() {
     for (auto& [id, sb] : batchList_) {
         if (!sb->drawParts_) continue;
         for (const StaticBatch::Part& p : sb->parts_) {
-            RenderFrame::MeshItem item{p.mesh.get(), &p.materials, Matrix4::identity(), p.bounds, view_.touches(p.bounds),
-                                       p.castShadows, p.receiveShadows};
+            RenderFrame::MeshItem item{
+                p.mesh.get(),  &p.materials,    Matrix4::identity(), p.bounds, view_.touches(p.bounds),
+                p.castShadows, p.receiveShadows};
             f.meshes.push_back(item);
             ++stats_.batches;
         }
@@ -220,8 +223,7 @@ void Renderer::render() {
         } else if (writePng(shot, path, &screenshotError_)) {
             if (ctx_.log) ctx_.log->info("screenshot written to " + path);
         }
-        if (!screenshotError_.empty() && ctx_.log)
-            ctx_.log->error("screenshot " + path + ": " + screenshotError_);
+        if (!screenshotError_.empty() && ctx_.log) ctx_.log->error("screenshot " + path + ": " + screenshotError_);
     }
     present();
 }

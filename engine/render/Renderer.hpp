@@ -30,8 +30,8 @@ class StaticBatch;
 
 struct RenderSettings {
     Color ambient = Color(0.36f, 0.38f, 0.44f);
-    bool shadows = true; // off: no light casts shadows, whatever it asks for
-    int shadowMapSize = 512; // texels a side; the box is fitted to the view, so this is plenty at 1280x720
+    bool shadows = true;          // off: no light casts shadows, whatever it asks for
+    int shadowMapSize = 512;      // texels a side; the box is fitted to the view, so this is plenty at 1280x720
     float shadowDistance = 60.0f; // metres from the camera that shadows reach
     // Per cent of the window's pixels the 3D scene is drawn at (50..100) before it is scaled up
     // to the window; the canvas and overlay are always drawn at the window's full size.
@@ -76,8 +76,8 @@ struct RenderFrame {
         const Mesh* mesh;
         const std::vector<MaterialPtr>* materials; // one per section
         Matrix4 model;
-        Bounds bounds;       // in the world
-        bool inView = true;  // touches the camera's frustum
+        Bounds bounds;      // in the world
+        bool inView = true; // touches the camera's frustum
         bool castShadows = true;
         bool receiveShadows = true;
     };
@@ -100,7 +100,7 @@ struct RenderFrame {
 };
 
 class Renderer : public System {
-  public:
+public:
     explicit Renderer(Context& ctx, RenderSettings settings = {});
     ~Renderer() override;
 
@@ -128,7 +128,7 @@ class Renderer : public System {
     void animate() override;
     void render() override;
 
-  protected:
+protected:
     Context& ctx_;
     FrameStats& stats() { return stats_; }
     // Draws the gathered frame and shows it.
@@ -137,7 +137,7 @@ class Renderer : public System {
     virtual bool readPixels(Image& out) = 0;
     virtual void present() = 0;
 
-  private:
+private:
     void gather();
     void gatherMeshes();
     void addMesh(MeshRenderer* mr);
@@ -162,8 +162,7 @@ struct GlSurface {
 std::unique_ptr<Renderer> makeNullRenderer(Context& ctx, RenderSettings settings = {});
 // Needs the window's GL 3.3 context current; nullptr (with the reason in `error`) when the
 // context cannot run our shaders.
-std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings,
-                                         std::string* error);
+std::unique_ptr<Renderer> makeGlRenderer(Context& ctx, GlSurface surface, RenderSettings settings, std::string* error);
 
 // PNG of an image; false with the reason in `error`.
 bool writePng(const Image& image, const std::string& path, std::string* error = nullptr);

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SpriteRenderer : public Component {
-  public:
+public:
     std::shared_ptr<Image> sprite; // none: a plain quad of `color`
     Color color = Color::white();
     Vector2 size{1, 1}; // world units before the transform's scale

@@ -23,8 +23,8 @@ bool opaque(const std::vector<MaterialPtr>& mats) {
 
 bool StaticBatch::draws(const MeshRenderer& r) const {
     const auto& st = r.stamp_;
-    return st.batch == id_ && st.build == build_ && st.merged && st.pose == r.transform().version() &&
-           r.mesh && st.mesh == r.mesh->id && st.meshVersion == r.mesh->version && st.look == r.lookKey();
+    return st.batch == id_ && st.build == build_ && st.merged && st.pose == r.transform().version() && r.mesh &&
+           st.mesh == r.mesh->id && st.meshVersion == r.mesh->version && st.look == r.lookKey();
 }
 
 bool StaticBatch::leftOut(const MeshRenderer& r) const {
@@ -103,9 +103,10 @@ void StaticBatch::rebuild() {
                 std::uint32_t tri[3] = {idx[k], idx[k + 1], idx[k + 2]};
                 if (tri[0] >= world.size() || tri[1] >= world.size() || tri[2] >= world.size()) continue;
                 if (det < 0) std::swap(tri[1], tri[2]);
-                Vector3 mid = (world[tri[0]].position + world[tri[1]].position + world[tri[2]].position) * (1.0f / 3.0f);
-                auto key = std::make_tuple(static_cast<long>(std::floor((alongX ? mid.x : mid.z) / cell)), r->castShadows,
-                                           r->receiveShadows);
+                Vector3 mid =
+                    (world[tri[0]].position + world[tri[1]].position + world[tri[2]].position) * (1.0f / 3.0f);
+                auto key = std::make_tuple(static_cast<long>(std::floor((alongX ? mid.x : mid.z) / cell)),
+                                           r->castShadows, r->receiveShadows);
                 auto [it, made] = partOf.try_emplace(key, parts_.size());
                 if (made) {
                     Part p;

@@ -17,7 +17,7 @@ namespace engine {
 class MeshRenderer;
 
 class StaticBatch : public Component {
-  public:
+public:
     bool enabled = true;
     // Length of the regions the merged meshes are cut into, along the longer of the scenery's
     // X and Z: about what a side-on camera sees across, so a frame draws one or two regions.
@@ -46,7 +46,7 @@ class StaticBatch : public Component {
     // Whether `r` was left out of the current parts on purpose (see-through, or it moved once).
     bool leftOut(const MeshRenderer& r) const;
 
-  private:
+private:
     friend class Renderer;
     std::vector<Part> parts_;
     std::uint64_t id_ = Image::nextId();

@@ -141,12 +141,12 @@ public:
     ~Behaviour() override;
 
     // -- hooks the frame loop calls -----------------------------------------------------------
-    virtual void awake() {}        // once, when created (or first activated)
-    virtual void start() {}        // once, before its first fixed step or frame update
-    virtual void fixedUpdate() {}  // each physics step
-    virtual void update() {}       // each frame
-    virtual void lateUpdate() {}   // each frame after every update
-    virtual void onDraw() {}        // immediate-mode drawing, each frame
+    virtual void awake() {}       // once, when created (or first activated)
+    virtual void start() {}       // once, before its first fixed step or frame update
+    virtual void fixedUpdate() {} // each physics step
+    virtual void update() {}      // each frame
+    virtual void lateUpdate() {}  // each frame after every update
+    virtual void onDraw() {}      // immediate-mode drawing, each frame
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}

@@ -68,8 +68,8 @@ std::int64_t RoutineScheduler::frame() const { return time_.frameCount(); }
 
 RoutineScheduler::Slot* RoutineScheduler::slot(std::uint64_t id, size_t* index) {
     // Slots are appended with rising ids and compacted in order, so they stay sorted.
-    auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
-                               [](const Slot& s, std::uint64_t v) { return s.id < v; });
+    auto it =
+        std::lower_bound(slots_.begin(), slots_.end(), id, [](const Slot& s, std::uint64_t v) { return s.id < v; });
     if (it == slots_.end() || it->id != id) return nullptr;
     if (index) *index = static_cast<size_t>(it - slots_.begin());
     return &*it;
@@ -114,9 +114,7 @@ void RoutineScheduler::finish(size_t index) {
             std::rethrow_exception(err);
         } catch (const std::exception& e) {
             log_.error(std::string("routine stopped by an exception: ") + e.what());
-        } catch (...) {
-            log_.error("routine stopped by an unknown exception");
-        }
+        } catch (...) { log_.error("routine stopped by an unknown exception"); }
     }
     s.handle.destroy();
     s.handle = {};
@@ -162,8 +160,7 @@ void RoutineScheduler::stopEverything() {
 void RoutineScheduler::afterFixedStep() {
     size_t n = slots_.size();
     for (size_t i = 0; i < n; ++i)
-        if (!slots_[i].dead && !slots_[i].running && slots_[i].handle.promise().kind == WaitKind::FixedStep)
-            resume(i);
+        if (!slots_[i].dead && !slots_[i].running && slots_[i].handle.promise().kind == WaitKind::FixedStep) resume(i);
 }
 
 void RoutineScheduler::afterUpdate() {

@@ -35,8 +35,7 @@ static SceneObject* findIn(const std::vector<std::unique_ptr<SceneObject>>& obje
     std::string_view first = path.substr(0, slash), rest = path.substr(slash + 1);
     for (auto& o : objects) {
         if (o->name != first || o->destroyed()) continue;
-        if (Transform* t = o->transform().find(rest); t && usable(t->object(), includeInactive))
-            return &t->object();
+        if (Transform* t = o->transform().find(rest); t && usable(t->object(), includeInactive)) return &t->object();
     }
     return nullptr;
 }

@@ -116,10 +116,10 @@ public:
     // -- used by Behaviour ----------------------------------------------------------------------
     struct Timer {
         Behaviour* owner;
-        std::string operation;      // by name, or
-        std::function<void()> fn;   // directly
+        std::string operation;    // by name, or
+        std::function<void()> fn; // directly
         double due;
-        float period;               // < 0: once
+        float period; // < 0: once
         bool dead = false;
     };
     void addTimer(Timer t) { timers_.push_back(std::move(t)); }
@@ -140,7 +140,7 @@ private:
     int index_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Behaviour*> behaviours_;   // creation order; nullptr once destroyed
+    std::vector<Behaviour*> behaviours_; // creation order; nullptr once destroyed
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> pendingCreated_;
     std::vector<SceneObject*> destroyQueue_;

@@ -7,12 +7,12 @@ namespace engine {
 class System {
 public:
     virtual ~System() = default;
-    virtual void beginFrame() {}              // 1. input polling
-    virtual void fixedStep(float /*dt*/) {}   // 2. after behaviours' fixed steps and routines
-    virtual void afterUpdate() {}             // 3. after late updates
-    virtual void animate() {}                 // 4. animation and IK
-    virtual void render() {}                  // 5. 3D, canvas, immediate-mode drawing
-    virtual void endFrame() {}                // 6. after destroys, before a scene load
+    virtual void beginFrame() {}            // 1. input polling
+    virtual void fixedStep(float /*dt*/) {} // 2. after behaviours' fixed steps and routines
+    virtual void afterUpdate() {}           // 3. after late updates
+    virtual void animate() {}               // 4. animation and IK
+    virtual void render() {}                // 5. 3D, canvas, immediate-mode drawing
+    virtual void endFrame() {}              // 6. after destroys, before a scene load
     virtual void sceneUnloaded() {}
 };
 

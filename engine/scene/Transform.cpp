@@ -31,7 +31,8 @@ void Transform::refresh() const {
         parent_->refresh();
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldScale_ = Vector3::scale(parent_->worldScale_, localScale_);
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::scale(parent_->worldScale_, localPosition_);
+        worldPosition_ =
+            parent_->worldPosition_ + parent_->worldRotation_ * Vector3::scale(parent_->worldScale_, localPosition_);
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
@@ -56,18 +57,25 @@ void Transform::setLocalScale(Vector3 s) {
     dirty_ = true;
 }
 
-Vector3 Transform::position() const { refresh(); return worldPosition_; }
-Quaternion Transform::rotation() const { refresh(); return worldRotation_; }
-Vector3 Transform::lossyScale() const { refresh(); return worldScale_; }
+Vector3 Transform::position() const {
+    refresh();
+    return worldPosition_;
+}
+Quaternion Transform::rotation() const {
+    refresh();
+    return worldRotation_;
+}
+Vector3 Transform::lossyScale() const {
+    refresh();
+    return worldScale_;
+}
 
 static Vector3 divide(Vector3 a, Vector3 b) {
     auto d = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
     return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
 }
 
-void Transform::setPosition(Vector3 p) {
-    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
+void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Transform::setRotation(Quaternion q) {
     setLocalRotation(parent_ ? Quaternion::inverse(parent_->rotation()) * q : q);

@@ -14,7 +14,8 @@ namespace engine {
 
 using nlohmann::json;
 
-Analytics::Analytics(std::string file, Log& log, Clock clock) : file_(std::move(file)), log_(log), clock_(std::move(clock)) {}
+Analytics::Analytics(std::string file, Log& log, Clock clock)
+    : file_(std::move(file)), log_(log), clock_(std::move(clock)) {}
 
 void Analytics::send(const std::string& name, const EventParameters& parameters) {
     std::time_t t = std::chrono::system_clock::to_time_t(clock_());
@@ -103,9 +104,7 @@ void Analytics::shutdown(std::chrono::milliseconds wait) {
         else std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // A batch still on its way is kept too: it leaves the queue only once the server took it.
-    if (backend_ && inFlight_) {
-        backend_->poll();
-    }
+    if (backend_ && inFlight_) { backend_->poll(); }
     backend_ = nullptr;
     if (queue_.empty() || queueFile_.empty()) return;
     std::error_code ec;
@@ -131,7 +130,8 @@ void Analytics::sendBatch() {
             for (std::size_t i = 0; i < n && !queue_.empty(); ++i) queue_.pop_front();
             if (queue_.empty()) flushWanted_ = false;
         } else {
-            log_.warningOnce("analytics-send", "Usage events could not be sent; they wait for the next try: " + a.error.report());
+            log_.warningOnce("analytics-send",
+                             "Usage events could not be sent; they wait for the next try: " + a.error.report());
         }
     });
 }

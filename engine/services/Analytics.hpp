@@ -31,7 +31,8 @@ class Analytics {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     // `file` empty: no local log (a world without a profile). `log` must outlive this.
-    Analytics(std::string file, Log& log, Clock clock = [] { return std::chrono::system_clock::now(); });
+    Analytics(
+        std::string file, Log& log, Clock clock = [] { return std::chrono::system_clock::now(); });
 
     void send(const std::string& name, const EventParameters& parameters = {});
 
@@ -69,7 +70,7 @@ private:
     bool inFlight_ = false;
     bool lastFailed_ = false;
     bool flushWanted_ = false;
-    std::deque<std::string> queue_;       // JSON objects, oldest first
+    std::deque<std::string> queue_; // JSON objects, oldest first
     std::chrono::system_clock::time_point lastTry_{};
     bool fileFailed_ = false;
     std::string queueFile_;

@@ -18,10 +18,12 @@ std::string linkProblem(const std::string& url) {
     else if (url.rfind("http://", 0) == 0) rest = 7;
     else return "only http and https addresses are opened";
     if (url.size() > 2048) return "the address is too long";
-    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') return "the address names no host";
+    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#')
+        return "the address names no host";
     for (char c : url) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u >= 0x7f) return "the address holds a space, a control character or a character outside ASCII";
+        if (u <= 0x20 || u >= 0x7f)
+            return "the address holds a space, a control character or a character outside ASCII";
     }
     return {};
 }
@@ -71,12 +73,10 @@ bool LinkOpener::open(const std::string& url) {
     }
     ::close(pipefd[1]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     int execErrno = 0;
     ssize_t n;
-    while ((n = ::read(pipefd[0], &execErrno, sizeof execErrno)) < 0 && errno == EINTR) {
-    }
+    while ((n = ::read(pipefd[0], &execErrno, sizeof execErrno)) < 0 && errno == EINTR) {}
     ::close(pipefd[0]);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || n > 0) {
         log_.errorOnce("link-opener", "Cannot open link: " + program_ + " could not be started" +

@@ -10,7 +10,7 @@
 namespace net {
 class LeaderboardBackend;
 class RoomClient;
-}
+} // namespace net
 
 namespace engine {
 
@@ -22,9 +22,9 @@ class AdService;
 struct ServiceSettings {
     std::string leaderboardServer = "http://127.0.0.1:8787"; // a wheelie-server on this machine
     std::string leaderboardTitle = "wheelie";
-    std::string storePage = "https://wheelie.example.org/rate";       // the rating prompt's link
-    std::string developerPage = "https://wheelie.example.org/games";  // "more games"
-    std::string socialPage = "https://wheelie.example.org/social";    // the garage's coin gift
+    std::string storePage = "https://wheelie.example.org/rate";      // the rating prompt's link
+    std::string developerPage = "https://wheelie.example.org/games"; // "more games"
+    std::string socialPage = "https://wheelie.example.org/social";   // the garage's coin gift
     bool shareUsageData = false; // events go to the server only when the player says so
 };
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Vector.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Advertising.hpp"
-#include "engine/core/Vector.hpp"
 #include "engine/ui/Gui.hpp"
 
 namespace engine {
@@ -61,7 +61,9 @@ void SponsorReel::onDraw() {
     const float len = 150.0f, r = 34.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     // A point along the bike from the rear axle: `along` the wheelbase, `up` across it.
-    auto at = [&](float along, float up) { return Vector2{x + cs * along - sn * up, ground - r - sn * along - cs * up}; };
+    auto at = [&](float along, float up) {
+        return Vector2{x + cs * along - sn * up, ground - r - sn * along - cs * up};
+    };
     auto blob = [&](Vector2 c, float size, Color color) { g.box({c.x - size / 2, c.y - size / 2, size, size}, color); };
     auto wheel = [&](Vector2 c) {
         for (int i = -6; i <= 6; ++i) {
@@ -74,9 +76,11 @@ void SponsorReel::onDraw() {
     wheel(at(len, 0));
     const Color red{0.9f, 0.25f, 0.1f, 1.0f}, suit{0.15f, 0.3f, 0.8f, 1.0f};
     for (int i = 0; i <= 12; ++i) blob(at(len * static_cast<float>(i) / 12.0f, 28), 22, red);
-    for (int i = 0; i <= 6; ++i) blob(at(len * 0.35f, 40 + 10.0f * static_cast<float>(i)), 20, suit); // the rider leans back
-    blob(at(len * 0.3f, 118), 30, Color{0.95f, 0.95f, 0.95f, 1.0f});                            // helmet
-    for (int i = 0; i <= 5; ++i) blob(at(len * (0.4f + 0.08f * static_cast<float>(i)), 90), 12, suit); // arms to the bars
+    for (int i = 0; i <= 6; ++i)
+        blob(at(len * 0.35f, 40 + 10.0f * static_cast<float>(i)), 20, suit); // the rider leans back
+    blob(at(len * 0.3f, 118), 30, Color{0.95f, 0.95f, 0.95f, 1.0f});         // helmet
+    for (int i = 0; i <= 5; ++i)
+        blob(at(len * (0.4f + 0.08f * static_cast<float>(i)), 90), 12, suit); // arms to the bars
 
     LabelStyle title;
     title.fontSize = 40;
@@ -87,8 +91,9 @@ void SponsorReel::onDraw() {
     small.fontSize = 22;
     small.alignment = TextAnchor::UpperCenter;
     const int left = static_cast<int>(std::ceil(remaining()));
-    std::string line = interstitial ? (left > 0 ? "Close in " + std::to_string(left) : std::string("Press Escape to close"))
-                                    : "Reward in " + std::to_string(left) + " s  -  Escape skips";
+    std::string line = interstitial
+                           ? (left > 0 ? "Close in " + std::to_string(left) : std::string("Press Escape to close"))
+                           : "Reward in " + std::to_string(left) + " s  -  Escape skips";
     g.label({0, h * 0.1f + 60, w, 40}, line, small);
     if (canClose() && g.button({w - 170, 20, 150, 50}, interstitial ? "Close" : "Skip", small)) close();
 }

@@ -12,8 +12,8 @@ class AdService;
 class SponsorReel : public Behaviour {
 public:
     AdService* service = nullptr;
-    bool interstitial = false;   // a card that closes after a lock time, no reward
-    float elapsed = 0.0f;        // real seconds on screen
+    bool interstitial = false; // a card that closes after a lock time, no reward
+    float elapsed = 0.0f;      // real seconds on screen
 
     void update() override;
     void onDraw() override;

@@ -6,9 +6,9 @@
 // at a time: it holds an OS lock on "<file>.lock", which the kernel drops when the process
 // dies, so a crash never leaves a profile blocked. Others may still read the file (a tool's
 // snapshot), since WAL readers see one consistent state beside a writer.
-#include <sqlite3.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -57,7 +57,9 @@ void bindText(sqlite3_stmt* s, int index, std::string_view text) {
 class Statement {
 public:
     Statement() = default;
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr); }
+    Statement(sqlite3* db, const char* sql) {
+        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
+    }
     ~Statement() { sqlite3_finalize(s_); }
     Statement(Statement&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
     Statement& operator=(Statement&& o) noexcept {
@@ -98,7 +100,7 @@ Fault faultOf(int rc) {
 struct Opened {
     sqlite3* db = nullptr;
     Fault fault = Fault::None;
-    std::string problem; // set when `db` is null
+    std::string problem;  // set when `db` is null
     bool hasTable = true; // false for an empty file opened read-only
 };
 
@@ -168,7 +170,8 @@ Opened openChecked(const std::string& file, bool readOnly, bool immutable = fals
         return r;
     };
     if (rc != SQLITE_OK)
-        return fail(faultOf(rc), std::string("cannot be opened (") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")");
+        return fail(faultOf(rc),
+                    std::string("cannot be opened (") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (!readOnly && sqlite3_db_readonly(db, "main") == 1) return fail(Fault::Unwritable, "cannot be written");
@@ -207,13 +210,18 @@ Opened openChecked(const std::string& file, bool readOnly, bool immutable = fals
     if ((rc = queryText(db, "PRAGMA journal_mode=WAL", text, error)) != SQLITE_OK)
         return fail(faultOf(rc), "cannot be set up (" + error + ")");
     if (text != "wal") return fail(Fault::Unwritable, "cannot keep a write-ahead log (journal mode " + text + ")");
-    if (!exec(db, "PRAGMA synchronous=FULL", &error, &code)) return fail(faultOf(code), "cannot be set up (" + error + ")");
+    if (!exec(db, "PRAGMA synchronous=FULL", &error, &code))
+        return fail(faultOf(code), "cannot be set up (" + error + ")");
     if (fresh) {
         const std::string init = "BEGIN IMMEDIATE;"
                                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
                                  "WITHOUT ROWID;"
-                                 "PRAGMA application_id=" + std::to_string(ApplicationId) + ";"
-                                 "PRAGMA user_version=" + std::to_string(SchemaVersion) + ";"
+                                 "PRAGMA application_id=" +
+                                 std::to_string(ApplicationId) +
+                                 ";"
+                                 "PRAGMA user_version=" +
+                                 std::to_string(SchemaVersion) +
+                                 ";"
                                  "COMMIT;";
         if (!exec(db, init.c_str(), &error, &code)) {
             exec(db, "ROLLBACK");
@@ -304,17 +312,19 @@ Cache salvage(const std::string& file) {
     sqlite3* db = o.db;
     if (!db) {
         // The checks refuse a damaged file; salvaging reads it without them.
-        if (sqlite3_open_v2(uriOf(file, false).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(uriOf(file, false).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
-            if (sqlite3_open_v2(uriOf(file, true).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            if (sqlite3_open_v2(uriOf(file, true).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+                SQLITE_OK) {
                 sqlite3_close(db);
                 return rows;
             }
         }
     }
-    for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY key",
-                            "SELECT key, kind, value FROM prefs ORDER BY key DESC"}) {
+    for (const char* sql :
+         {"SELECT key, kind, value FROM prefs ORDER BY key", "SELECT key, kind, value FROM prefs ORDER BY key DESC"}) {
         Statement scan(db, sql);
         while (scan && sqlite3_step(scan.get()) == SQLITE_ROW) {
             StoreEntry e;
@@ -566,11 +576,9 @@ public:
         sorted.reserve(entries.size());
         for (const StoreEntry& e : entries) sorted.push_back(&e);
         // An import arrives in key order already.
-        const bool inOrder = std::adjacent_find(entries.begin(), entries.end(), [](auto& a, auto& b) {
-                                 return !(a.key < b.key);
-                             }) == entries.end();
-        if (!inOrder)
-            std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->key < b->key; });
+        const bool inOrder = std::adjacent_find(entries.begin(), entries.end(),
+                                                [](auto& a, auto& b) { return !(a.key < b.key); }) == entries.end();
+        if (!inOrder) std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->key < b->key; });
         std::vector<const StoreEntry*> unique;
         unique.reserve(sorted.size());
         for (size_t i = 0; i < sorted.size(); ++i)
@@ -634,9 +642,10 @@ public:
         if (!ok) {
             if (error.empty()) error = sqlite3_errmsg(db_);
             exec(db_, "ROLLBACK");
-            writeError_ = "cannot write " + std::to_string(set.size() + erase.size()) + " keys to " + inQuotes(file_) + ": " + error;
+            writeError_ = "cannot write " + std::to_string(set.size() + erase.size()) + " keys to " + inQuotes(file_) +
+                          ": " + error;
             log_.errorOnce("store write " + file_, "progress store: " + writeError_ +
-                                                        "; the values hold until the game closes but are not kept");
+                                                       "; the values hold until the game closes but are not kept");
             return false;
         }
         return true;
@@ -716,8 +725,8 @@ private:
         if (step(s)) return;
         writeError_ = "cannot write " + std::string(what) + " to " + inQuotes(file_) + ": " + sqlite3_errmsg(db_);
         // A full disk would fail every write of the run; one line says it.
-        log_.errorOnce("store write " + file_, "progress store: " + writeError_ +
-                                                    "; the value holds until the game closes but is not kept");
+        log_.errorOnce("store write " + file_,
+                       "progress store: " + writeError_ + "; the value holds until the game closes but is not kept");
     }
 
     // Opening already said, once, that this run's progress is not kept; each write only
@@ -842,7 +851,8 @@ std::unique_ptr<Store> openSqliteStore(const std::string& file, Log& log, StoreO
         if (rc != SQLITE_DONE) {
             sqlite3_close(o.db);
             cache.clear();
-            o = Opened{nullptr, faultOf(rc), (faultOf(rc) == Fault::Damaged ? "is damaged (" : "cannot be read (") + error + ")"};
+            o = Opened{nullptr, faultOf(rc),
+                       (faultOf(rc) == Fault::Damaged ? "is damaged (" : "cannot be read (") + error + ")"};
         }
     }
     if (o.db) {
@@ -857,14 +867,12 @@ std::unique_ptr<Store> openSqliteStore(const std::string& file, Log& log, StoreO
 
     case Fault::Unwritable:
     case Fault::Busy: {
-        std::string why = !lockProblem.empty() ? unwritableWhy(file, lockProblem)
-                          : o.fault == Fault::Busy
-                              ? "another program keeps it locked (" + o.problem + ", still after " +
-                                    std::to_string(BusyTimeoutMs / 1000) + " s)"
-                              : unwritableWhy(file, "it " + o.problem);
+        std::string why = !lockProblem.empty()     ? unwritableWhy(file, lockProblem)
+                          : o.fault == Fault::Busy ? "another program keeps it locked (" + o.problem +
+                                                         ", still after " + std::to_string(BusyTimeoutMs / 1000) + " s)"
+                                                   : unwritableWhy(file, "it " + o.problem);
         report.problem = why;
-        if (!fs::exists(fs::symlink_status(file, ec)))
-            return inMemory(std::move(lock), why, "cannot be made: " + why);
+        if (!fs::exists(fs::symlink_status(file, ec))) return inMemory(std::move(lock), why, "cannot be made: " + why);
         // Held by this process (or by none, when there is no lock file to hold): settled.
         Opened r = openReading(file, true);
         cache.clear();

@@ -65,13 +65,13 @@ enum class StoreAccess {
 
 // What opening a store file ran into; all empty when the file was good or new.
 struct StoreOpening {
-    std::string problem;       // why the file could not be used as it was
-    std::string keptAs;        // where a damaged file was moved, so nothing is lost
-    int recovered = 0;         // keys read out of the damaged file into the fresh store
-    bool readOnly = false;     // the progress reads as it is, but writes of this run are not kept
-    bool inMemory = false;     // no file could be used at all: this run's progress is not kept
-    bool held = false;         // another process holds the store: no store was opened
-    int heldBy = 0;            // that process's id, when it could be read (0 otherwise)
+    std::string problem;   // why the file could not be used as it was
+    std::string keptAs;    // where a damaged file was moved, so nothing is lost
+    int recovered = 0;     // keys read out of the damaged file into the fresh store
+    bool readOnly = false; // the progress reads as it is, but writes of this run are not kept
+    bool inMemory = false; // no file could be used at all: this run's progress is not kept
+    bool held = false;     // another process holds the store: no store was opened
+    int heldBy = 0;        // that process's id, when it could be read (0 otherwise)
     bool kept() const { return !readOnly && !inMemory && !held; }
 };
 

@@ -74,7 +74,8 @@ Toggle* toggle(Scene& scene, std::string name, SceneObject* parent, Vector2 pos,
     SceneObject* o = &r->object();
     float box = size.y;
     auto* bg = image(scene, "Background", o, {-size.x * 0.5f + box * 0.5f, 0}, {box, box});
-    auto* check = image(scene, "Checkmark", &bg->object(), {0, 0}, {box * 0.6f, box * 0.6f}, Color(0.1f, 0.6f, 0.1f, 1));
+    auto* check =
+        image(scene, "Checkmark", &bg->object(), {0, 0}, {box * 0.6f, box * 0.6f}, Color(0.1f, 0.6f, 0.1f, 1));
     Text* t = text(scene, "Label", o, {box * 0.6f, 0}, {size.x - box * 1.2f, size.y}, std::move(label), size.y * 0.6f,
                    TextAnchor::MiddleLeft);
     (void)t;
@@ -89,8 +90,8 @@ InputField* inputField(Scene& scene, std::string name, SceneObject* parent, Vect
                        std::string placeholder) {
     UiImage* bg = image(scene, std::move(name), parent, pos, size);
     SceneObject* o = &bg->object();
-    Text* ph = text(scene, "Placeholder", o, {0, 0}, {-16, 0}, std::move(placeholder), size.y * 0.5f,
-                    TextAnchor::MiddleLeft);
+    Text* ph =
+        text(scene, "Placeholder", o, {0, 0}, {-16, 0}, std::move(placeholder), size.y * 0.5f, TextAnchor::MiddleLeft);
     ph->object().getComponent<UiRect>()->anchorMin = {0, 0};
     ph->object().getComponent<UiRect>()->anchorMax = {1, 1};
     ph->color = Color(0.5f, 0.5f, 0.5f, 1);

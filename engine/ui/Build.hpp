@@ -17,8 +17,8 @@ UiImage* image(Scene& scene, std::string name, SceneObject* parent, Vector2 pos,
 Text* text(Scene& scene, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string content,
            float fontSize = 24.0f, TextAnchor alignment = TextAnchor::MiddleCenter);
 // An image with a Button and, when `label` is not empty, a centred Text child "Text".
-Button* button(Scene& scene, std::string name, SceneObject* parent, Vector2 pos, Vector2 size,
-               std::string label = {}, Color color = Color::white());
+Button* button(Scene& scene, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string label = {},
+               Color color = Color::white());
 // Children as sliders usually have them: 0 "Background", 1 "Fill Area" with 0 "Fill",
 // 2 "Handle Slide Area" with 0 "Handle".
 Slider* slider(Scene& scene, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, float minValue = 0,

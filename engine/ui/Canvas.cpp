@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace engine {
 
 float Canvas::scaleFor(int windowWidth, int windowHeight) const {

@@ -76,7 +76,8 @@ void popUtf8(std::string& s) {
 }
 
 std::string defaultFontFile(bool bold) {
-    static const std::string regular = findDataFile("fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    static const std::string regular =
+        findDataFile("fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     static const std::string boldFile =
         findDataFile("fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     return bold ? boldFile : regular;
@@ -168,7 +169,8 @@ const Fonts::Glyph& Fonts::glyph(Face& f, std::uint32_t cp, int px) {
             if (log_) log_->warningOnce("font-atlas", "glyph atlas full; rebuilding it");
             glyphs_.clear();
             std::fill(atlas_.rgba.begin(), atlas_.rgba.end(), 0);
-            for (size_t i = 0; i < atlas_.rgba.size(); i += 4) atlas_.rgba[i] = atlas_.rgba[i + 1] = atlas_.rgba[i + 2] = 255;
+            for (size_t i = 0; i < atlas_.rgba.size(); i += 4)
+                atlas_.rgba[i] = atlas_.rgba[i + 1] = atlas_.rgba[i + 2] = 255;
             shelfX_ = shelfY_ = shelfH_ = 0;
         }
         std::vector<unsigned char> bmp(static_cast<size_t>(w) * h);
@@ -201,12 +203,10 @@ std::span<const Fonts::Line> Fonts::breakLines(std::string_view text, float size
     };
     newLine();
     Face* f = face(bold);
-    auto adv = [&](std::uint32_t cp, std::uint32_t next) {
-        return f ? advance(*f, cp, next, size) : size * 0.55f;
-    };
+    auto adv = [&](std::uint32_t cp, std::uint32_t next) { return f ? advance(*f, cp, next, size) : size * 0.55f; };
     std::vector<std::uint32_t>& cps = codepoints_;
     decodeUtf8(text, cps);
-    size_t lineStart = 0;     // index in cps of the current line's first code point
+    size_t lineStart = 0; // index in cps of the current line's first code point
     size_t lastSpace = SIZE_MAX;
     auto finish = [&](size_t end) {
         Line& l = linePool_[count - 1];

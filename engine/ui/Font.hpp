@@ -3,8 +3,8 @@
 // glyph atlas picture, laid out with alignment, new lines and word wrap, and measured.
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -17,13 +17,23 @@ namespace engine {
 
 class Log;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextStyle {
-    float size = 14.0f;      // em height in the units of the box
+    float size = 14.0f; // em height in the units of the box
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
-    bool wrap = true;        // break lines at spaces to fit the box's width
+    bool wrap = true; // break lines at spaces to fit the box's width
     float lineSpacing = 1.0f;
 };
 

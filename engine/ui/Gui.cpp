@@ -72,7 +72,9 @@ void Gui::layoutAll() {
         if (parent && parent->object().getComponent<Canvas>()) continue;
         canvases.push_back(c);
     }
-    if (canvases.size() > 1) std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    if (canvases.size() > 1)
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     lastScale_ = 1.0f;
     bool first = true;
     for (Canvas* c : canvases) {
@@ -410,7 +412,8 @@ void Gui::drawNodes() {
                 const UiRect* tr = t ? t->object().getComponent<UiRect>() : nullptr;
                 if (!t || !tr) continue;
                 float px = t->shownFontSize() * tr->screenScale().y;
-                std::string last = f->text().substr(f->text().rfind('\n') == std::string::npos ? 0 : f->text().rfind('\n') + 1);
+                std::string last =
+                    f->text().substr(f->text().rfind('\n') == std::string::npos ? 0 : f->text().rfind('\n') + 1);
                 float w = fonts_.measure(last, px, t->bold).x;
                 const Rect& b = tr->screenRect();
                 int col = static_cast<int>(t->alignment) % 3;
@@ -438,13 +441,13 @@ void Gui::render() {
     depth = 0;
     controlId_ = 0;
     immediate_.clear();
-    if (ctx_.input)
-        std::erase_if(immediateHot_, [&](const auto& kv) { return !ctx_.input->pointer(kv.first); });
+    if (ctx_.input) std::erase_if(immediateHot_, [&](const auto& kv) { return !ctx_.input->pointer(kv.first); });
     // Each behaviour starts at depth 0: one script's depth does not leak into the next one's.
     if (ctx_.scene) ctx_.scene->drawGui([this](Behaviour&) { depth = 0; });
     // Lower depth is in front: draw the deepest first, keeping call order within one depth.
-    if (immediate_.size() > 1) std::stable_sort(immediate_.begin(), immediate_.end(),
-                     [](const ImmediateQuad& a, const ImmediateQuad& b) { return a.depth > b.depth; });
+    if (immediate_.size() > 1)
+        std::stable_sort(immediate_.begin(), immediate_.end(),
+                         [](const ImmediateQuad& a, const ImmediateQuad& b) { return a.depth > b.depth; });
     for (auto& q : immediate_) emit(q.quad);
     immediate_.clear();
     depth = 0;

@@ -4,8 +4,8 @@
 // elements over them in their onDraw(). Immediate-mode calls work in window pixels (y down).
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Draw2D.hpp"
@@ -75,8 +75,8 @@ public:
     float canvasScale() const { return lastScale_; }
 
     // -- driven by the runtime --------------------------------------------------------------------
-    void processInput();   // after the frame's updates: pointers and keys reach the widgets
-    void render();         // fills the overlay: canvases, then onDraw() drawing
+    void processInput(); // after the frame's updates: pointers and keys reach the widgets
+    void render();       // fills the overlay: canvases, then onDraw() drawing
     void sceneUnloaded();
 
 private:
@@ -84,8 +84,8 @@ private:
     struct Node {
         SceneObject* object;
         Rect screen;
-        Rect clip;          // width 0: unclipped
-        Vector2 scale;      // reference to window pixels here
+        Rect clip;                        // width 0: unclipped
+        Vector2 scale;                    // reference to window pixels here
         Selectable* selectable = nullptr; // the first enabled one
         Button* button = nullptr;
         InputField* field = nullptr;
@@ -122,7 +122,18 @@ private:
     bool keyHeldButton_ = false; // the last pass held a button down by its keys
     // What a component is to the canvas, cached by its type (a dynamic_cast per component
     // per frame was most of the layout's cost).
-    enum class Kind : std::uint8_t { Other, Rect, Image, Text, Graphic, Button, Slider, InputField, Selectable, Scroll };
+    enum class Kind : std::uint8_t {
+        Other,
+        Rect,
+        Image,
+        Text,
+        Graphic,
+        Button,
+        Slider,
+        InputField,
+        Selectable,
+        Scroll
+    };
     Kind kindOf(Component* c);
     struct Drawable {
         Component* component;

@@ -286,7 +286,7 @@ void ScrollRect::clampContent() {
     if (ps.x == 0 || ps.y == 0) return;
     Vector3 p = content->transform().localPosition();
     if (vertical) {
-        float dyPx = 0; // window pixels to move the content down
+        float dyPx = 0;                             // window pixels to move the content down
         if (c.height <= v.height) dyPx = v.y - c.y; // short content sits at the top
         else if (c.y > v.y) dyPx = v.y - c.y;
         else if (c.y + c.height < v.y + v.height) dyPx = (v.y + v.height) - (c.y + c.height);

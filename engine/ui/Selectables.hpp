@@ -136,7 +136,7 @@ private:
 // (or a click elsewhere) ends the edit.
 class InputField : public Selectable {
 public:
-    Text* textComponent = nullptr; // shows `text`
+    Text* textComponent = nullptr;  // shows `text`
     Graphic* placeholder = nullptr; // shown while empty
     int characterLimit = 0;         // code points; 0 = none
     UiEvent<const std::string&> onValueChanged;

@@ -288,7 +288,8 @@ void bicycle_code::fixedUpdate() {
     }
     // Rolling to a stop, the rider's foot holds the bicycle where it stands: the wheels alone
     // would let it creep away on the slightest tilt.
-    if (!crashed && V == 0 && !isReverseOn && bikeSpeed < standstillSpeed) rear.brakeTorque = std::max(rear.brakeTorque, 0.1f * frontBrakePower);
+    if (!crashed && V == 0 && !isReverseOn && bikeSpeed < standstillSpeed)
+        rear.brakeTorque = std::max(rear.brakeTorque, 0.1f * frontBrakePower);
     m = CoM->localPosition();
     if (hub->VerticalMassShift == 0 && V >= 0 && V <= 0.9f && !hub->rearBrakeOn && !stunt) {
         m.z = 0;
@@ -331,8 +332,7 @@ void bicycle_code::ApplyLocalPositionToVisuals(WheelCollider* wheel) {
         const Vector3 up = t.up();
         if (physics().raycast(wheelCCenter, -up, hit, wheel->suspensionDistance + wheel->radius, q))
             model->setPosition(hit.point + up * wheel->radius);
-        else
-            model->setPosition(wheelCCenter - up * wheel->suspensionDistance);
+        else model->setPosition(wheelCCenter - up * wheel->suspensionDistance);
     }
     Vector3 e = model->localEulerAngles();
     const float spin = time().deltaTime() * wheel->rpm() / 60 * 360;

@@ -32,10 +32,10 @@ public:
     engine::Transform* meshRearWheel = nullptr;
     engine::Transform* CoM = nullptr;
     float normalCoM = -0.6f;
-    engine::Transform* rearPendulumn = nullptr;   // the swing arm, optional
-    engine::Transform* steeringWheel = nullptr;   // handlebar and fork
+    engine::Transform* rearPendulumn = nullptr; // the swing arm, optional
+    engine::Transform* steeringWheel = nullptr; // handlebar and fork
     engine::Transform* suspensionFront_down = nullptr;
-    engine::Transform* mainparenttii = nullptr;   // the visible frame, tilted by the wheelie
+    engine::Transform* mainparenttii = nullptr; // the visible frame, tilted by the wheelie
     float frontBrakePower = 100;
     float LegsPower = 10;
     float airRes = 4;

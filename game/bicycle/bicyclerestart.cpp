@@ -25,7 +25,10 @@ void bicyclerestart::tallille() {
 }
 
 const MessageTable* bicyclerestart::messages() const {
-    static const MessageTable t = Messages<bicyclerestart>().on("ajauudestaan", &bicyclerestart::ajauudestaan).on("tallille", &bicyclerestart::tallille).table;
+    static const MessageTable t = Messages<bicyclerestart>()
+                                      .on("ajauudestaan", &bicyclerestart::ajauudestaan)
+                                      .on("tallille", &bicyclerestart::tallille)
+                                      .table;
     return &t;
 }
 

@@ -43,7 +43,9 @@ bool biker_logic_mecanim::ownBicycle() const {
     return bikeRideOn && (bikeRideOn->name == "rigid_bike" || bikeRideOn->name == "mopo");
 }
 
-RigidBody* biker_logic_mecanim::bikeBody() const { return bikeRideOn ? bikeRideOn->getComponent<RigidBody>() : nullptr; }
+RigidBody* biker_logic_mecanim::bikeBody() const {
+    return bikeRideOn ? bikeRideOn->getComponent<RigidBody>() : nullptr;
+}
 
 float biker_logic_mecanim::footDownWeight() const {
     return myAnimator && myAnimator->layerCount() > kFootDownLayer ? myAnimator->getLayerWeight(kFootDownLayer) : 0.0f;

@@ -38,7 +38,7 @@ public:
     engine::Animator* myAnimator = nullptr;
     float IK_rightWeight = 1, IK_leftWeight = 1;
     float IK_rightLegWeight = 1;
-    float IK_leftLegWeight = 1.401298e-45f;  // the smallest positive float: no visible pull
+    float IK_leftLegWeight = 1.401298e-45f; // the smallest positive float: no visible pull
     float bikerLeanAngle = 0;
     float bikerMoveAlong = 0;
     float reverseSpeed = 0;
@@ -48,7 +48,7 @@ public:
     engine::Transform* IK_leftHandTarget = nullptr;
     engine::Transform* IK_rightLegTarget = nullptr;
     engine::Transform* IK_leftLegTarget = nullptr;
-    std::string ragDoll;  // template path; instances are "char_ragDoll(Clone)"
+    std::string ragDoll; // template path; instances are "char_ragDoll(Clone)"
     bool ragdollLaunched = false;
     engine::Transform* fakeCharPhysJoint = nullptr;
     engine::SceneObject* bikeRideOn = nullptr;

@@ -14,7 +14,7 @@ public:
     bool rearBrakeOn = false;
     bool restartBike = false;
     bool fullRestartBike = false;
-    bool reverse = false;          // toggle request, taken when the bicycle stands
+    bool reverse = false; // toggle request, taken when the bicycle stands
 };
 
 } // namespace game

@@ -12,8 +12,8 @@ namespace game {
 
 class cyclesound : public engine::Behaviour {
 public:
-    engine::ClipPtr vapaapoljenta;  // freewheel
-    engine::ClipPtr polkee;         // pedalling
+    engine::ClipPtr vapaapoljenta; // freewheel
+    engine::ClipPtr polkee;        // pedalling
     engine::AudioSource* myaudio = nullptr;
 
     void awake() override;

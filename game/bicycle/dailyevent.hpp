@@ -14,7 +14,7 @@ public:
     float mytime = 30;
     engine::Text* timetext = nullptr;
     int random = 0;
-    bool done = false;  // kill() ended it
+    bool done = false; // kill() ended it
 
     void start() override;
     void fixedUpdate() override;

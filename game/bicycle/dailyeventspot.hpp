@@ -10,7 +10,7 @@ namespace game {
 
 class dailyeventspot : public engine::Behaviour {
 public:
-    std::string eventTemplate;  // the event with its four variants as children 0 to 3
+    std::string eventTemplate; // the event with its four variants as children 0 to 3
 
     void start() override;
 };

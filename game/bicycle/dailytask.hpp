@@ -12,10 +12,10 @@ class BikeControl;
 class dailytask : public engine::Behaviour {
 public:
     enum class Kind { Distance, Wheelie, Speed, Flag } kind = Kind::Distance;
-    float target = 250;                    // metres, metres of one wheelie, km/h, or the flag's reach
-    engine::Transform* flag = nullptr;     // the marker of a flag task
+    float target = 250;                // metres, metres of one wheelie, km/h, or the flag's reach
+    engine::Transform* flag = nullptr; // the marker of a flag task
     float progress = 0;
-    std::string text;                      // shown in "dailytasktext" while it runs
+    std::string text; // shown in "dailytasktext" while it runs
 
     void start() override;
 

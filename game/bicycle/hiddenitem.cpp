@@ -41,7 +41,8 @@ void hiddenitem::koskee() {
 }
 
 void hiddenitem::checkifgo() {
-    if (SceneObject* bike = mopo.get()) distance = Vector3::distance(bike->transform().position(), transform().position());
+    if (SceneObject* bike = mopo.get())
+        distance = Vector3::distance(bike->transform().position(), transform().position());
     else startRoutine(lookForBike());
     if (distance < 800 || itemnumber > 0) pyorii = distance < 800 ? 1 : 0;
 }

@@ -10,7 +10,7 @@ namespace game {
 class hiddenitem : public engine::Behaviour {
 public:
     int itemnumber = 1;
-    int isfound = 0;  // not used
+    int isfound = 0; // not used
     int howmanyfound = 0;
     float distance = 0;
     int pyorii = 0;

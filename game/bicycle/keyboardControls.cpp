@@ -4,11 +4,11 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/scene/Time.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Time.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "game/bicycle/bicycle_code.hpp"
 #include "game/bicycle/controlHub.hpp"
@@ -55,7 +55,7 @@ void keyboardControls::start() {
 bool keyboardControls::findBike() {
     if (pyora) return true;
     const int scene = this->scene().index();
-    if (scene >= 6 && scene <= 8) return false;  // the race hands its bicycle over
+    if (scene >= 6 && scene <= 8) return false; // the race hands its bicycle over
     if (SceneObject* o = this->scene().find("mopo")) {
         pyora.reset(o->getComponent<bicycle_code>());
         mybike.reset(o->getComponent<RigidBody>());

@@ -17,7 +17,7 @@ class pedalgas;
 
 class keyboardControls : public engine::Behaviour {
 public:
-    engine::SceneObject* gyroo = nullptr;  // carries the tilt reader, when the scene has one
+    engine::SceneObject* gyroo = nullptr; // carries the tilt reader, when the scene has one
     engine::SceneObject* ctrlHub = nullptr;
     controlHub* outsideControls = nullptr;
     int keulii = 0, nojaaeteennyt = 0, nojaataaksenyt = 0;

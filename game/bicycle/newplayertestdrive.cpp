@@ -20,7 +20,8 @@ void newplayertestdrive::starttestdrive() {
 }
 
 const MessageTable* newplayertestdrive::messages() const {
-    static const MessageTable t = Messages<newplayertestdrive>().on("starttestdrive", &newplayertestdrive::starttestdrive).table;
+    static const MessageTable t =
+        Messages<newplayertestdrive>().on("starttestdrive", &newplayertestdrive::starttestdrive).table;
     return &t;
 }
 

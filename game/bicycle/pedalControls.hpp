@@ -22,7 +22,7 @@ class controlHub;
 struct StuntPush {
     enum class Kind { WorldForce, WorldTorque, OwnForce, OwnTorque } kind = Kind::WorldForce;
     engine::Vector3 value;
-    double at = 0;  // game time
+    double at = 0; // game time
 };
 
 class pedalControls : public engine::Behaviour {

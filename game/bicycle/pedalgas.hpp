@@ -9,7 +9,7 @@ namespace game {
 class pedalgas : public engine::Behaviour {
 public:
     float speed = 0;
-    engine::Vector3 lastPosition;              // world origin until the first sample
+    engine::Vector3 lastPosition;               // world origin until the first sample
     engine::Transform* rotateympyraa = nullptr; // a dial turned with the stick
     engine::SceneObject* sound1 = nullptr;
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/scene/Time.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/scene/Time.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace game {

@@ -14,14 +14,14 @@ namespace game {
 
 class pedalstick : public engine::Behaviour {
 public:
-    engine::UiRect* ring = nullptr;   // the stick circles the centre of its parent ring
-    float radius = 70;                // reference pixels
+    engine::UiRect* ring = nullptr; // the stick circles the centre of its parent ring
+    float radius = 70;              // reference pixels
     // Stick travel per second each input asks for; pedalgas samples every 0.1 s, so these land
     // in the 0.9 and 1.2 bands of the pedalling table.
     float steadyTravel = 650;
     float sprintTravel = 1000;
-    float triggerTravel = 1000;       // at a full pull
-    float angle = 0;                  // degrees round the ring
+    float triggerTravel = 1000; // at a full pull
+    float angle = 0;            // degrees round the ring
     bool dragging = false;
 
     void update() override;

@@ -11,7 +11,7 @@ namespace game {
 
 class spawnaaja : public engine::Behaviour {
 public:
-    std::vector<engine::SceneObject*> pyorat;  // not used
+    std::vector<engine::SceneObject*> pyorat; // not used
     int maa = 0;
     int mopo = 0;
     // Asset paths: prefix + number; the vehicle taken when the chosen number has none (the
@@ -21,8 +21,8 @@ public:
     // Only this number is created (-1: any). The main ride scene creates its motorbikes itself
     // and leaves only the test-drive bike to this spawner.
     int only = -1;
-    float yaw = 0;             // degrees about up; the main ride's track runs along +X
-    bool welcome = true;       // the first-start hints
+    float yaw = 0;       // degrees about up; the main ride's track runs along +X
+    bool welcome = true; // the first-start hints
     std::string coinprefab = "coinprefab";
 
     void start() override;

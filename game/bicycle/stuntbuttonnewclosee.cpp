@@ -17,7 +17,8 @@ void stuntbuttonnewclosee::closemeee() {
 }
 
 const MessageTable* stuntbuttonnewclosee::messages() const {
-    static const MessageTable t = Messages<stuntbuttonnewclosee>().on("closemeee", &stuntbuttonnewclosee::closemeee).table;
+    static const MessageTable t =
+        Messages<stuntbuttonnewclosee>().on("closemeee", &stuntbuttonnewclosee::closemeee).table;
     return &t;
 }
 

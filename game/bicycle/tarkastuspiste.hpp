@@ -9,7 +9,7 @@ namespace game {
 class tarkastuspiste : public engine::Behaviour {
 public:
     engine::Ref<engine::SceneObject> mopo;
-    engine::SceneObject* reflection = nullptr;  // not used
+    engine::SceneObject* reflection = nullptr; // not used
     int ready = 0;
     float leap = 1199;
     float behind = 200;

@@ -13,8 +13,8 @@ namespace game {
 using namespace engine;
 
 namespace {
-constexpr const char* kTargets[] = {"Target: Legs wide open", "Target: Hand up",        "Target: Superman",
-                                    "Target: Legs on bar",    "Target: One knee",       "Target: Sit on knees",
+constexpr const char* kTargets[] = {"Target: Legs wide open", "Target: Hand up",         "Target: Superman",
+                                    "Target: Legs on bar",    "Target: One knee",        "Target: Sit on knees",
                                     "Target: Back foot rest", "Target: Passenger stand", "Target: Flamingo"};
 constexpr int kEasy[] = {0, 6, 8, 2};
 constexpr const char* kPraise[] = {"Good!", "Nice!", "Yea!", "Cool!", "Wow!"};

@@ -18,8 +18,8 @@ public:
     int targettricknumber = 0;
     engine::Ref<BikeControl> bikescriptt;
     float timeria = 15;
-    engine::Text* tracktargettext1 = nullptr;  // "tracktarget2": time left
-    engine::Text* tracktargettext2 = nullptr;  // "tracktarget": target, praise or "Fail!"
+    engine::Text* tracktargettext1 = nullptr; // "tracktarget2": time left
+    engine::Text* tracktargettext2 = nullptr; // "tracktarget": target, praise or "Fail!"
     float moponmytime4 = 0;
     int ready = 0;
     int howmanytrick = 0;

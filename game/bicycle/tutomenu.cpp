@@ -27,7 +27,12 @@ void tutomenu::naytawheelietemput() { showList(scene(), 2, 3); }
 void tutomenu::naytaendotemput() { showList(scene(), 3, 2); }
 
 const MessageTable* tutomenu::messages() const {
-    static const MessageTable t = Messages<tutomenu>().on("avaamenu", &tutomenu::avaamenu).on("suljemenu", &tutomenu::suljemenu).on("naytawheelietemput", &tutomenu::naytawheelietemput).on("naytaendotemput", &tutomenu::naytaendotemput).table;
+    static const MessageTable t = Messages<tutomenu>()
+                                      .on("avaamenu", &tutomenu::avaamenu)
+                                      .on("suljemenu", &tutomenu::suljemenu)
+                                      .on("naytawheelietemput", &tutomenu::naytawheelietemput)
+                                      .on("naytaendotemput", &tutomenu::naytaendotemput)
+                                      .table;
     return &t;
 }
 

@@ -7,7 +7,7 @@ namespace game {
 
 class tyontopiste : public engine::Behaviour {
 public:
-    engine::Ref<engine::SceneObject> mopo;  // "helmet"; not used further
+    engine::Ref<engine::SceneObject> mopo; // "helmet"; not used further
     int ready = 0;
 
     void start() override;

@@ -43,7 +43,7 @@ public:
     bool grounded = true;
     float groundedTime = 0;
     int drifting = 0;
-    int time = 0;           // the fall menu was shown (Component::time() is the clock)
+    int time = 0; // the fall menu was shown (Component::time() is the clock)
     int isgoal = 0;
     int rewardcoins = 0;
 

@@ -23,8 +23,8 @@ struct BikeUI {
 
 class BikeCamera : public engine::Behaviour {
 public:
-    engine::Ref<engine::SceneObject> target;    // the bike, "mopo"
-    engine::Ref<engine::SceneObject> BikerMan;  // the rider, "Player"
+    engine::Ref<engine::SceneObject> target;   // the bike, "mopo"
+    engine::Ref<engine::SceneObject> BikerMan; // the rider, "Player"
     engine::Ref<BikeControl> bikeScript;
     engine::RigidBody* myRigidbody = nullptr;
     BikeUI bikeUI;

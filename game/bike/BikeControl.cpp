@@ -32,7 +32,8 @@ engine::Transform* tf(const engine::Ref<engine::SceneObject>& r) {
     return o ? &o->transform() : nullptr;
 }
 
-template <class T> T* componentOf(engine::SceneObject* o) {
+template <class T>
+T* componentOf(engine::SceneObject* o) {
     return o ? o->getComponent<T>() : nullptr;
 }
 
@@ -240,8 +241,7 @@ engine::Routine BikeControl::findparts2() {
     if (engine::SceneObject* p = playerr.get()) {
         if (auto* rider = p->getComponent<BikeAnimation>(); rider && rider->animator)
             riderAnimator_.reset(rider->animator);
-        else
-            riderAnimator_.reset(p->getComponentInChildren<engine::Animator>(true));
+        else riderAnimator_.reset(p->getComponentInChildren<engine::Animator>(true));
     }
     ready = 1;
 }
@@ -379,8 +379,7 @@ void BikeControl::fixedUpdate() {
 
     float feedbackSum = 0;
     int feedbackCount = 0;
-    for (int i = 0; i < 2; ++i)
-        wheelStep(i, feedbackSum, feedbackCount);
+    for (int i = 0; i < 2; ++i) wheelStep(i, feedbackSum, feedbackCount);
 
     const int gearCount = static_cast<int>(s.gears.size());
     const float ratio = gearCount > 0 ? s.gears[math::clamp(currentGear, 0, gearCount - 1)] : 0.0f;
@@ -449,12 +448,9 @@ void BikeControl::wheelStep(int index, float& feedbackSum, int& feedbackCount) {
     const bool drifting = suttaa == 1;
 
     if (w.drive) {
-        if (NeutralGear)
-            feedbackSum += s.idleRPM * 2 * accel;
-        else if (brake && currentGear < 2)
-            feedbackSum += accel * s.idleRPM;
-        else
-            feedbackSum += c->rpm();
+        if (NeutralGear) feedbackSum += s.idleRPM * 2 * accel;
+        else if (brake && currentGear < 2) feedbackSum += accel * s.idleRPM;
+        else feedbackSum += c->rpm();
         ++feedbackCount;
     }
 
@@ -462,20 +458,14 @@ void BikeControl::wheelStep(int index, float& feedbackSum, int& feedbackCount) {
     if (w.meshCollider && w.meshCollider->enabled() != crash) w.meshCollider->setEnabled(crash);
 
     auto easeSlip = [&](float rate) {
-        if (!drifting && speed > 200)
-            slip = 0.5f;
-        else if (!drifting && speed > 120)
-            slip = 1;
-        else
-            slip = math::lerp(slip, 1, rate);
+        if (!drifting && speed > 200) slip = 0.5f;
+        else if (!drifting && speed > 120) slip = 1;
+        else slip = math::lerp(slip, 1, rate);
     };
     if (accel < 0 || (brake && rear)) {
-        if (brake && accel > 0)
-            slip = math::lerp(slip, 1, 0.002f);
-        else if (speed > 1)
-            easeSlip(0.02f);
-        else
-            slip = math::lerp(slip, 1, 0.02f);
+        if (brake && accel > 0) slip = math::lerp(slip, 1, 0.002f);
+        else if (speed > 1) easeSlip(0.02f);
+        else slip = math::lerp(slip, 1, 0.02f);
         if (myRigidbody) myRigidbody->addForce(transform().forward() * -8000.0f);
         c->brakeTorque = s.brakePower;
         wantedRPM = 0;
@@ -526,8 +516,7 @@ void BikeControl::wheelStep(int index, float& feedbackSum, int& feedbackCount) {
         axlePos.y = w.startPos.y - travel;
         engine::WheelCollider* a = wheels[0].collider;
         engine::WheelCollider* b = wheels[1].collider;
-        if (myRigidbody && !(a && a->isGrounded()) && !(b && b->isGrounded()))
-            myRigidbody->addForce({0, -50000, 0});
+        if (myRigidbody && !(a && a->isGrounded()) && !(b && b->isGrounded())) myRigidbody->addForce({0, -50000, 0});
     }
     if (w.axle) w.axle->setLocalPosition(axlePos);
 }
@@ -535,8 +524,8 @@ void BikeControl::wheelStep(int index, float& feedbackSum, int& feedbackCount) {
 void BikeControl::spawnDust(int index) {
     if (bikeParticles.brakeParticlePrefab.empty() || Particle[index]) return;
     const engine::Transform* at = wheels[index].wheel ? wheels[index].wheel : &transform();
-    engine::SceneObject* p = scene().instantiate(bikeParticles.brakeParticlePrefab, at->position(),
-                                                 transform().rotation(), &transform());
+    engine::SceneObject* p =
+        scene().instantiate(bikeParticles.brakeParticlePrefab, at->position(), transform().rotation(), &transform());
     if (!p) return;
     p->name = "WheelParticle";
     Particle[index] = p;
@@ -548,8 +537,7 @@ void BikeControl::spawnDust(int index) {
 void BikeControl::driftState(int index, float /*sidewaysSlip*/) {
     BikeSetting& s = bikeSetting;
     if ((speed < 10 && suttaa == 1) || speed > s.LimitForwardSpeed - 25) suttaa = 0;
-    if (accelFwd > 0 && speed > 4 && speed < s.LimitForwardSpeed - 25 && suttaa == 1)
-        suttauslopetuslaskuri = 0;
+    if (accelFwd > 0 && speed > 4 && speed < s.LimitForwardSpeed - 25 && suttaa == 1) suttauslopetuslaskuri = 0;
 
     bool ended = false;
     if (accelFwd < 0.1f && suttaa == 1) {
@@ -574,8 +562,8 @@ void BikeControl::driftState(int index, float /*sidewaysSlip*/) {
                 s.MainBody2->setLocalRotation(
                     Quaternion::slerp(s.MainBody2->localRotation(), Quaternion::euler(0, -k, 0), 0.1f));
             if (s.bikeSteer)
-                s.bikeSteer->setLocalRotation(Quaternion::slerp(s.bikeSteer->localRotation(),
-                                                                Quaternion::euler(keulakulma, k, 0), 0.1f));
+                s.bikeSteer->setLocalRotation(
+                    Quaternion::slerp(s.bikeSteer->localRotation(), Quaternion::euler(keulakulma, k, 0), 0.1f));
         } else {
             if (s.MainBody2) s.MainBody2->setLocalRotation(Quaternion::identity());
             if (s.bikeSteer) s.bikeSteer->setLocalRotation(Quaternion::euler(keulakulma, 0, 0));
@@ -622,10 +610,8 @@ void BikeControl::groundFeedback(int index, float sidewaysSlip, const engine::Sc
         if (g.tag != ground.tag) continue;
         if (g.tag != "Street" && speed > 100 && !drifting) slip = 1.5f;
         if (sound) {
-            if ((brake || side > 0.5f) && speed > 1)
-                setClip(*sound, g.brakeSound);
-            else if (sound->clip != g.groundSound && !sound->isPlaying())
-                sound->clip = g.groundSound;
+            if ((brake || side > 0.5f) && speed > 1) setClip(*sound, g.brakeSound);
+            else if (sound->clip != g.groundSound && !sound->isPlaying()) sound->clip = g.groundSound;
         }
         if (dust) dust->startColor = g.brakeColor;
         surfaceRolls = g.grounded;
@@ -727,14 +713,10 @@ void BikeControl::pitchUpdate(float t) {
             Wheelie = math::moveTowards(Wheelie, 0, sw * 2 * t * (accelFwd == 1 ? 0.9f : 2.9f));
         }
     } else if (shift2 && v > 15 && !brake && !drifting) {
-        if (Wheelie > 1)
-            Wheelie = math::moveTowards(Wheelie, 0, sw * 2 * t * 11.3f);
-        else if (accelBack == -1)
-            Endo += k * sw2 * t / per * 9.5f;
-        else if (Endo < -30)
-            Endo += k * sw2 * t / per * 2;
-        else
-            Endo = math::moveTowards(Endo, 0, sw2 * 2 * t * 2.3f);
+        if (Wheelie > 1) Wheelie = math::moveTowards(Wheelie, 0, sw * 2 * t * 11.3f);
+        else if (accelBack == -1) Endo += k * sw2 * t / per * 9.5f;
+        else if (Endo < -30) Endo += k * sw2 * t / per * 2;
+        else Endo = math::moveTowards(Endo, 0, sw2 * 2 * t * 2.3f);
     } else {
         if (myRigidbody) myRigidbody->setCenterOfMass({0, 0, 0});
         if (keulii == 0) Wheelie = math::moveTowards(Wheelie, 0, sw * 2 * t * 2.3f);

@@ -29,7 +29,7 @@ namespace game {
 class gyro;
 
 class BikeControl : public engine::Behaviour {
-  public:
+public:
     // -- template settings --------------------------------------------------------------------
     BikeSetting bikeSetting;
     BikeWheels bikeWheels;
@@ -61,9 +61,8 @@ class BikeControl : public engine::Behaviour {
     float motorRPM = 0, wantedRPM = 0;
     float curTorque = 100;
     float powerShift = 100;
-    std::array<float, 22> efficiencyTable{0.6f,  0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,  1.0f,
-                                          1.0f,  0.95f, 0.8f, 0.7f,  0.6f, 0.5f,  0.45f, 0.4f,
-                                          0.36f, 0.33f, 0.3f, 0.2f,  0.1f, 0.05f};
+    std::array<float, 22> efficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,  1.0f, 1.0f, 0.95f, 0.8f,
+                                          0.7f, 0.6f,  0.5f, 0.45f, 0.4f, 0.36f, 0.33f, 0.3f, 0.2f, 0.1f,  0.05f};
     float efficiencyTableStep = 250;
     float shiftDelay = 0;
     float shiftTime = 0;
@@ -125,18 +124,17 @@ class BikeControl : public engine::Behaviour {
     engine::Ref<engine::UiImage> anglesliderchildcolor;
     engine::Ref<engine::SceneObject> stuntparentnew, bikespawn, sound1;
     engine::Ref<engine::SceneObject> playerr;
-    engine::Ref<engine::SceneObject> stuntosa1, stuntosa2, stuntosa3, stuntosa4, stuntosa5, stuntosa5b,
-        stuntosa6, stuntosa7, stuntosa7b, stuntosa8, stuntosa10kasi2, stuntosa11, stuntosa12;
-    engine::Ref<engine::SceneObject> lefthandle, righthandle, takajalkatappi1, takajalkatappi2,
-        takapenkkipaikka, tuli;
+    engine::Ref<engine::SceneObject> stuntosa1, stuntosa2, stuntosa3, stuntosa4, stuntosa5, stuntosa5b, stuntosa6,
+        stuntosa7, stuntosa7b, stuntosa8, stuntosa10kasi2, stuntosa11, stuntosa12;
+    engine::Ref<engine::SceneObject> lefthandle, righthandle, takajalkatappi1, takajalkatappi2, takapenkkipaikka, tuli;
     engine::Ref<engine::SceneObject> wheelbackkii, mymain2, wheelbackkipaikka;
     // Set on the object; cleartext empties it.
     engine::Ref<engine::Text> landingtext;
 
     // -- operations -----------------------------------------------------------------------------
     void laskearvoo();
-    WheelComponent SetWheelComponent(engine::Transform* wheel, engine::Transform* axle, bool drive,
-                                     float maxSteer, float pos_y);
+    WheelComponent SetWheelComponent(engine::Transform* wheel, engine::Transform* axle, bool drive, float maxSteer,
+                                     float pos_y);
     engine::Routine findparts2();
     void ShiftUp();
     void ShiftDown();
@@ -156,7 +154,7 @@ class BikeControl : public engine::Behaviour {
     void update() override;
     const engine::MessageTable* messages() const override;
 
-  private:
+private:
     void startFindparts2() { startRoutine(findparts2()); }
     void crashRider();
     void tiltIntent();

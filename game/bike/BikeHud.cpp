@@ -16,7 +16,8 @@ namespace game {
 
 namespace {
 
-template <class T> T* componentOf(engine::SceneObject* o) {
+template <class T>
+T* componentOf(engine::SceneObject* o) {
     return o ? o->getComponent<T>() : nullptr;
 }
 
@@ -192,10 +193,8 @@ void BikeHud::updateAngleBar() {
 }
 
 void BikeHud::angleBarColour() {
-    if (bike_.Wheelie > 90)
-        barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), true);
-    else if (bike_.Wheelie > 1)
-        barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), false);
+    if (bike_.Wheelie > 90) barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), true);
+    else if (bike_.Wheelie > 1) barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), false);
 }
 
 void BikeHud::updateSpeedBar() {

@@ -25,7 +25,7 @@ struct LevelTarget;
 struct RideTotals;
 
 class BikeHud {
-  public:
+public:
     explicit BikeHud(BikeControl& bike) : bike_(bike) {}
     BikeHud(const BikeHud&) = delete;
     BikeHud& operator=(const BikeHud&) = delete;
@@ -57,7 +57,7 @@ class BikeHud {
     void trickButtonsIdle();
     void trickButtonsMissed();
 
-  private:
+private:
     // A HUD text written only when what it shows changes, so the riding steps build no strings
     // once the ride has settled.
     struct Line {

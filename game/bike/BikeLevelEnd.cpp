@@ -21,27 +21,18 @@ namespace {
 // clock never ends a ride the scene forgot to time.
 constexpr float kUntimedSeconds = 900;
 
-long long wholeKey(float v) {
-    return std::lround(std::nearbyint(v));
-}
+long long wholeKey(float v) { return std::lround(std::nearbyint(v)); }
 
 // What the target line shows of the ride, so the line is rebuilt only when that changes.
 long long progressKey(const LevelTarget& t, const RideTotals& r) {
     switch (t.kind) {
-    case TargetKind::Wheelie:
-        return wholeKey(r.roundwheelie);
-    case TargetKind::Endo:
-        return wholeKey(r.roundendo);
-    case TargetKind::Drift:
-        return wholeKey(r.rounddrifting);
-    case TargetKind::Points:
-        return r.roundcoins;
-    case TargetKind::Combo:
-        return r.howmanytrick;
-    case TargetKind::SimpleTrick:
-        return r.roundtrick;
-    default:
-        return 0;
+    case TargetKind::Wheelie: return wholeKey(r.roundwheelie);
+    case TargetKind::Endo: return wholeKey(r.roundendo);
+    case TargetKind::Drift: return wholeKey(r.rounddrifting);
+    case TargetKind::Points: return r.roundcoins;
+    case TargetKind::Combo: return r.howmanytrick;
+    case TargetKind::SimpleTrick: return r.roundtrick;
+    default: return 0;
     }
 }
 
@@ -109,8 +100,7 @@ void BikeControl::voittiradan() {
             engine::Vector3 p = crashPanel->localPosition();
             crashPanel->setLocalPosition({9990, p.y, p.z});
         }
-        if (engine::Transform* winPanel = menu->transform().getChild(1))
-            winPanel->setLocalPosition({0, 0, 0});
+        if (engine::Transform* winPanel = menu->transform().getChild(1)) winPanel->setLocalPosition({0, 0, 0});
     }
 
     engine::Store& store = prefs();

@@ -115,9 +115,7 @@ void BikeControl::measureEndo() {
     mytime2 = 0;
 }
 
-void BikeControl::showDriftMeters() {
-    hud_.showMetres(suttauslaskuri2);
-}
+void BikeControl::showDriftMeters() { hud_.showMetres(suttauslaskuri2); }
 
 // The floating text shows what was paid: the drift's points rounded, times the multiplier.
 void BikeControl::payDrift() {

@@ -35,17 +35,17 @@ struct BikeSetting {
     engine::Transform* MainBody2 = nullptr; // pitched by Endo, yawed in a drift
     engine::Transform* bikeSteer = nullptr; // fork; its rest pitch is keulakulma
 
-    float maxWheelie = 40;      // degrees: the highest the front is held up
-    float speedWheelie = 30;    // degrees/s per unit of tilt: the wheelie rate at 50 km/h
-    float speedWheelie2 = 30;   // degrees/s per unit of tilt: the endo rate at 50 km/h
-    float bikePower = 120;      // N·m at the engine, before the gear ratio and the efficiency
-    float shiftPower = 150;     // N·m at the engine while the rider pulls a wheelie
-    float brakePower = 8000;    // N·m on a braking wheel
-    float shiftDownRPM = 1500;  // rpm of the engine: the automatic box shifts down below it
-    float shiftUpRPM = 4000;    // rpm of the engine: the automatic box shifts up above it
-    float idleRPM = 700;        // rpm of the engine in neutral
-    float stiffness = 1;        // times the tyres' friction curves; no unit
-    bool automaticGear = true;  // the box shifts by itself
+    float maxWheelie = 40;     // degrees: the highest the front is held up
+    float speedWheelie = 30;   // degrees/s per unit of tilt: the wheelie rate at 50 km/h
+    float speedWheelie2 = 30;  // degrees/s per unit of tilt: the endo rate at 50 km/h
+    float bikePower = 120;     // N·m at the engine, before the gear ratio and the efficiency
+    float shiftPower = 150;    // N·m at the engine while the rider pulls a wheelie
+    float brakePower = 8000;   // N·m on a braking wheel
+    float shiftDownRPM = 1500; // rpm of the engine: the automatic box shifts down below it
+    float shiftUpRPM = 4000;   // rpm of the engine: the automatic box shifts up above it
+    float idleRPM = 700;       // rpm of the engine in neutral
+    float stiffness = 1;       // times the tyres' friction curves; no unit
+    bool automaticGear = true; // the box shifts by itself
     // Engine turns per wheel turn, no unit. Index 0 is reverse.
     std::vector<float> gears{-10, 9, 6, 4.5f, 3, 2.5f};
     float LimitBackwardSpeed = 60; // km/h in reverse
@@ -68,7 +68,7 @@ struct WheelSetting {
 // What both of a bike's wheel colliders get when the bike is made; the tyres' stiffness is
 // BikeSetting's and follows the slip during the ride.
 struct WheelColliderSetting {
-    float suspensionDistance = 0.5f; // m of travel, fully compressed to fully extended
+    float suspensionDistance = 0.5f;                       // m of travel, fully compressed to fully extended
     engine::JointSpring suspensionSpring{.spring = 350000, // N/m
                                          .damper = 45000,  // N·s/m
                                          .targetPosition = 0.9f};
@@ -95,14 +95,14 @@ struct BikeParticles {
 
 // Built at creation, one per wheel: 0 front, 1 rear.
 struct WheelComponent {
-    engine::Transform* wheel = nullptr;        // the drawn wheel, spun by the collider's rpm
-    engine::Transform* axle = nullptr;         // the drawn axle, moved with the suspension
+    engine::Transform* wheel = nullptr; // the drawn wheel, spun by the collider's rpm
+    engine::Transform* axle = nullptr;  // the drawn axle, moved with the suspension
     engine::WheelCollider* collider = nullptr;
-    engine::Vector3 startPos;                  // m: the axle's rest place in its parent
-    float rotation = 0;                        // degrees the drawn wheel has turned
-    float maxSteer = 0;                        // degrees
-    bool drive = false;                        // the engine drives it
-    float pos_y = 0;                           // m: the collider's rest height in the bike
+    engine::Vector3 startPos; // m: the axle's rest place in its parent
+    float rotation = 0;       // degrees the drawn wheel has turned
+    float maxSteer = 0;       // degrees
+    bool drive = false;       // the engine drives it
+    float pos_y = 0;          // m: the collider's rest height in the bike
     // The wheel mesh's own collider, which takes over when the rider has fallen.
     engine::Collider* meshCollider = nullptr;
 };

@@ -398,7 +398,8 @@ void BikeControl::applyPose(int index) {
                 engine::Transform* limb = boneOf(*this, limbOf(p.bone));
                 engine::TwoBoneGoal reach;
                 reach.position = to;
-                if (!upper || upper != limb || !engine::solveTwoBoneIK(*upper, *lower, *bone, reach)) bone->setPosition(to);
+                if (!upper || upper != limb || !engine::solveTwoBoneIK(*upper, *lower, *bone, reach))
+                    bone->setPosition(to);
                 if (p.bone == &BikeControl::stuntosa11 || p.bone == &BikeControl::stuntosa12) {
                     const Vector3 shortBy = to - bone->position();
                     if (shortBy.sqrMagnitude() > footShort.sqrMagnitude()) footShort = shortBy;
@@ -425,7 +426,8 @@ void BikeControl::tekiuuenstuntin() {
 
     const int base = randomstunt >= 0 && randomstunt < kTrickCount ? kTricks[randomstunt].coins : 0;
     // Each trick already in the combo adds five (times the multiplier) to the next one.
-    const int amount = engine::addSaturating(engine::mulSaturating(engine::mulSaturating(howmanytrick, coinskerroin), 5), base);
+    const int amount =
+        engine::addSaturating(engine::mulSaturating(engine::mulSaturating(howmanytrick, coinskerroin), 5), base);
     pay(amount, static_cast<float>(amount));
 
     roundtrick += 1;

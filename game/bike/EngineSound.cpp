@@ -11,19 +11,14 @@ namespace math = engine::math;
 float enginePitchFactor(int mopo) {
     switch (mopo) {
     case 1:
-    case 2:
-        return 1.6f;
+    case 2: return 1.6f;
     case 7:
     case 11:
-    case 12:
-        return 0.8f;
+    case 12: return 0.8f;
     case 8:
-    case 9:
-        return 1.4f;
-    case 4:
-        return 1.7f;
-    default:
-        return 1.0f;
+    case 9: return 1.4f;
+    case 4: return 1.7f;
+    default: return 1.0f;
     }
 }
 

@@ -6,22 +6,22 @@ namespace game {
 
 enum class TargetKind {
     None,
-    Wheelie,          // W d: wheelie metres over the ride
-    Endo,             // E d
-    Drift,            // D d
-    Points,           // P n: coins earned in the ride
-    Combo,            // C n
-    SimpleTrick,      // S
-    WheelieOver,      // WO v: wheelie above 30 degrees faster than v
-    WheelieClock,     // WC v: wheelie above 90 degrees faster than v
-    EndoOver,         // EO v
-    EndoClock,        // EC v
-    Trick,            // T: a named trick held long enough
+    Wheelie,      // W d: wheelie metres over the ride
+    Endo,         // E d
+    Drift,        // D d
+    Points,       // P n: coins earned in the ride
+    Combo,        // C n
+    SimpleTrick,  // S
+    WheelieOver,  // WO v: wheelie above 30 degrees faster than v
+    WheelieClock, // WC v: wheelie above 90 degrees faster than v
+    EndoOver,     // EO v
+    EndoClock,    // EC v
+    Trick,        // T: a named trick held long enough
 };
 
 struct LevelTarget {
     TargetKind kind = TargetKind::None;
-    int value = 0;    // metres, points, combo, km/h, or the trick number for Trick
+    int value = 0; // metres, points, combo, km/h, or the trick number for Trick
 };
 
 // What the ride has done so far, as the targets read it.

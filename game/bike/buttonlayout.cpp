@@ -45,8 +45,10 @@ void buttonlayout::applylayout() {
 }
 
 const MessageTable* buttonlayout::messages() const {
-    static const MessageTable t =
-        Messages<buttonlayout>().on("nextlayout", &buttonlayout::nextlayout).on("applylayout", &buttonlayout::applylayout).table;
+    static const MessageTable t = Messages<buttonlayout>()
+                                      .on("nextlayout", &buttonlayout::nextlayout)
+                                      .on("applylayout", &buttonlayout::applylayout)
+                                      .table;
     return &t;
 }
 

@@ -9,7 +9,8 @@ void gearchange::changegear() {
 }
 
 const engine::MessageTable* gearchange::messages() const {
-    static const engine::MessageTable t = engine::Messages<gearchange>().on("changegear", &gearchange::changegear).table;
+    static const engine::MessageTable t =
+        engine::Messages<gearchange>().on("changegear", &gearchange::changegear).table;
     return &t;
 }
 

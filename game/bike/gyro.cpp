@@ -8,9 +8,7 @@
 namespace game {
 
 // Tilting the top of the phone away (acceleration x negative) pulls the bike back.
-void gyro::update() {
-    gyropower = -input().acceleration().x;
-}
+void gyro::update() { gyropower = -input().acceleration().x; }
 
 float gyro::leanFor(const BikeControl& bike) {
     const engine::Input& in = input();

@@ -15,17 +15,17 @@ namespace game {
 class BikeControl;
 
 struct KeyLeanSettings {
-    float balance = 45;          // degrees of wheelie W/Up holds
-    float highBalance = 88;      // with Shift held
-    float band = 9;              // the pull starts again this far under the balance point
-    float maxPull = 0.6f;        // the strongest lean the keys give
-    float minPull = 0.06f;       // just past the wheelie threshold
-    float endoBalance = -35;     // degrees of endo S/Down with the brake holds
+    float balance = 45;      // degrees of wheelie W/Up holds
+    float highBalance = 88;  // with Shift held
+    float band = 9;          // the pull starts again this far under the balance point
+    float maxPull = 0.6f;    // the strongest lean the keys give
+    float minPull = 0.06f;   // just past the wheelie threshold
+    float endoBalance = -35; // degrees of endo S/Down with the brake holds
     float endoBand = 10;
 };
 
 class gyro : public engine::Behaviour {
-  public:
+public:
     float gyropower = 0;
     KeyLeanSettings keyLean;
 
@@ -33,7 +33,7 @@ class gyro : public engine::Behaviour {
     // The lean for this physics step: the keys' balance while a lean key is held, else gyropower.
     float leanFor(const BikeControl& bike);
 
-  private:
+private:
     bool pulling_ = true;
     bool pushing_ = true;
 };

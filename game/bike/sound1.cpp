@@ -9,9 +9,7 @@ namespace game {
 using engine::AudioSource;
 using engine::ClipPtr;
 
-AudioSource* sound1::source() const {
-    return object().getComponent<AudioSource>();
-}
+AudioSource* sound1::source() const { return object().getComponent<AudioSource>(); }
 
 void sound1::plain(const ClipPtr& clip) {
     AudioSource* s = source();
@@ -28,15 +26,9 @@ void sound1::plainIfSilent(const ClipPtr& clip) {
     if (s && !s->isPlaying()) plain(clip);
 }
 
-void sound1::soitapauke() {
-    plain(explosion);
-}
-void sound1::soitalicence2() {
-    plainIfSilent(licenceplate2);
-}
-void sound1::soitalicence() {
-    plainIfSilent(licenceplate);
-}
+void sound1::soitapauke() { plain(explosion); }
+void sound1::soitalicence2() { plainIfSilent(licenceplate2); }
+void sound1::soitalicence() { plainIfSilent(licenceplate); }
 
 void sound1::lopetatail() {
     if (AudioSource* s = source()) {
@@ -45,25 +37,15 @@ void sound1::lopetatail() {
     }
 }
 
-void sound1::soitarengas() {
-    plain(rengasalas);
-}
+void sound1::soitarengas() { plain(rengasalas); }
 
 void sound1::soitaennatys() {
     // Four fanfares, the last one twice as likely as the others.
     switch (random().range(0, 5)) {
-    case 1:
-        plain(record2);
-        break;
-    case 2:
-        plain(record);
-        break;
-    case 3:
-        plain(record3);
-        break;
-    default:
-        plain(record4);
-        break;
+    case 1: plain(record2); break;
+    case 2: plain(record); break;
+    case 3: plain(record3); break;
+    default: plain(record4); break;
     }
 }
 
@@ -72,21 +54,11 @@ void sound1::soitablowoff() {
     plain(blowoff);
 }
 
-void sound1::soitaosto() {
-    plain(cash);
-}
-void sound1::soitaalennus() {
-    plain(moottoriminus);
-}
-void sound1::soitabuttonpush() {
-    plain(buttonpush);
-}
-void sound1::soitaspray() {
-    plain(spray);
-}
-void sound1::soitapuu() {
-    plain(puu);
-}
+void sound1::soitaosto() { plain(cash); }
+void sound1::soitaalennus() { plain(moottoriminus); }
+void sound1::soitabuttonpush() { plain(buttonpush); }
+void sound1::soitaspray() { plain(spray); }
+void sound1::soitapuu() { plain(puu); }
 
 void sound1::soitatail() {
     AudioSource* s = source();
@@ -124,13 +96,9 @@ void sound1::soitakumenpoltto() {
     s->pitch = 1;
 }
 
-void sound1::lopetakumenpoltto() {
-    lopetatail();
-}
+void sound1::lopetakumenpoltto() { lopetatail(); }
 
-void sound1::idlesounds() {
-    startRoutine(idleAfterASecond());
-}
+void sound1::idlesounds() { startRoutine(idleAfterASecond()); }
 
 engine::Routine sound1::idleAfterASecond() {
     co_await engine::WaitSeconds{1.0f};

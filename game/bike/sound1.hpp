@@ -12,7 +12,7 @@ class AudioSource;
 namespace game {
 
 class sound1 : public engine::Behaviour {
-  public:
+public:
     engine::ClipPtr record, record2, record3, record4;
     engine::ClipPtr blowoff;
     engine::ClipPtr rengasalas;
@@ -49,7 +49,7 @@ class sound1 : public engine::Behaviour {
 
     const engine::MessageTable* messages() const override;
 
-  private:
+private:
     engine::AudioSource* source() const;
     // Cuts whatever plays and plays `clip` once at its own pitch.
     void plain(const engine::ClipPtr& clip);

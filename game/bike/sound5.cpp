@@ -10,8 +10,7 @@ void sound5::soitafire() {
 }
 
 const engine::MessageTable* sound5::messages() const {
-    static const engine::MessageTable t =
-        engine::Messages<sound5>().on("soitafire", &sound5::soitafire).table;
+    static const engine::MessageTable t = engine::Messages<sound5>().on("soitafire", &sound5::soitafire).table;
     return &t;
 }
 

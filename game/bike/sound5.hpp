@@ -6,7 +6,7 @@
 namespace game {
 
 class sound5 : public engine::Behaviour {
-  public:
+public:
     engine::ClipPtr fire;
 
     void soitafire();

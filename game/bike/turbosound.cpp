@@ -51,9 +51,7 @@ void turbosound::fixedUpdate() {
     }
 }
 
-void turbosound::toimiinyt2() {
-    scene().destroy(&object());
-}
+void turbosound::toimiinyt2() { scene().destroy(&object()); }
 
 void turbosound::resettt() {
     ready = 0;
@@ -61,10 +59,8 @@ void turbosound::resettt() {
 }
 
 const MessageTable* turbosound::messages() const {
-    static const MessageTable t = Messages<turbosound>()
-                                      .on("toimiinyt2", &turbosound::toimiinyt2)
-                                      .on("resettt", &turbosound::resettt)
-                                      .table;
+    static const MessageTable t =
+        Messages<turbosound>().on("toimiinyt2", &turbosound::toimiinyt2).on("resettt", &turbosound::resettt).table;
     return &t;
 }
 

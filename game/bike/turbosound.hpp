@@ -11,7 +11,7 @@ class SceneObject;
 namespace game {
 
 class turbosound : public engine::Behaviour {
-  public:
+public:
     engine::Ref<engine::SceneObject> kaasupolin; // the bike
     engine::Ref<engine::SceneObject> sound3;     // the one-shot player
     int laskuri = 0;                             // throttle-held steps, 0..100
@@ -27,7 +27,7 @@ class turbosound : public engine::Behaviour {
     void resettt();
     const engine::MessageTable* messages() const override;
 
-  private:
+private:
     engine::Routine findBike();
 };
 

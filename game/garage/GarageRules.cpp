@@ -7,9 +7,9 @@ namespace game::garagerules {
 
 const char* partName(int category) {
     static constexpr const char* kNames[kCategories] = {
-        "Air filter", "Spark plugs", "Exhaust",   "Rims",        "Rear shock", "Steering damper", "Engine kit",
-        "Gearbox",    "Turbo",       "Seat",      "Injection",   "Nitro",      "Front brake",     "Rear brake",
-        "Clutch",     "ECU chip",    "Chain",     "Crash bar",   "Handlebars"};
+        "Air filter", "Spark plugs", "Exhaust", "Rims",      "Rear shock", "Steering damper", "Engine kit",
+        "Gearbox",    "Turbo",       "Seat",    "Injection", "Nitro",      "Front brake",     "Rear brake",
+        "Clutch",     "ECU chip",    "Chain",   "Crash bar", "Handlebars"};
     return category >= 1 && category <= kCategories ? kNames[category - 1] : "";
 }
 
@@ -73,7 +73,8 @@ Totals totals(const BaseValues& b, const std::array<int, 20>& parts, Tuning t) {
     for (float* a : {&t.nitro, &t.camshaft, &t.wheel, &t.air})
         if (*a == 0 || !std::isfinite(*a)) *a = 1;
     const int speed = b.speed + P(7) + P(8) + 5 * (P(9) + P(12) + P(16)) - 17;
-    const int acc = b.acc + 15 * P(7) + 2 * P(3) + 5 * (P(9) + P(12) + P(16)) + 3 * (P(1) + P(2) + P(11) + P(15) + P(17)) - 47;
+    const int acc =
+        b.acc + 15 * P(7) + 2 * P(3) + 5 * (P(9) + P(12) + P(16)) + 3 * (P(1) + P(2) + P(11) + P(15) + P(17)) - 47;
     const int wheelie = b.wheelie + 15 * P(7) + P(1) + 2 * (P(9) + P(12) + P(16)) - 20 * (P(5) + P(6)) + 18;
     const int grip = b.grip + 25 * P(4) + 10 * P(5) - 15 * P(7) - 5 * (P(6) + P(9) + P(12) + P(16));
     Totals out;

@@ -6,8 +6,8 @@
 
 namespace game::garagerules {
 
-constexpr int kCategories = 19;   // part categories 1 to 19 of the parts menu
-constexpr int kOptions = 5;       // options 1 to 5 of each, option 1 is stock
+constexpr int kCategories = 19; // part categories 1 to 19 of the parts menu
+constexpr int kOptions = 5;     // options 1 to 5 of each, option 1 is stock
 constexpr int kMaxUpgrade = 10;
 
 // The name of part category 1 to 19 as the parts menu lists it; "" for any other number.

@@ -17,13 +17,13 @@ struct Holder {
 };
 
 inline constexpr std::array<Holder, 7> kHolders{{
-    {3, {"putkenpaikka", ""}},            // exhaust
-    {4, {"WheelBack1", "WheelFront1"}},   // rims, both wheels get the same option
-    {5, {"takasylinteri", ""}},           // rear shock
-    {9, {"turbonpaikka", ""}},            // turbo
-    {12, {"nitronpaikka", ""}},           // nitro bottles
-    {13, {"etujarru", ""}},               // front brake
-    {14, {"takajarru", ""}},              // rear brake
+    {3, {"putkenpaikka", ""}},          // exhaust
+    {4, {"WheelBack1", "WheelFront1"}}, // rims, both wheels get the same option
+    {5, {"takasylinteri", ""}},         // rear shock
+    {9, {"turbonpaikka", ""}},          // turbo
+    {12, {"nitronpaikka", ""}},         // nitro bottles
+    {13, {"etujarru", ""}},             // front brake
+    {14, {"takajarru", ""}},            // rear brake
 }};
 
 // Shows option `option` (a stored value: 0 or anything out of range counts as the nearest of

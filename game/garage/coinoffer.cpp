@@ -27,8 +27,9 @@ bool openLink(Behaviour& b, std::string ServiceSettings::*which) {
 
 void coinoffer::open() {
     garageui::moveLocal(scene(), "coinoffers", {0, 0, 0});
-    garageui::setText(scene(), "gastext", "Gas left: " + std::to_string(prefs().getInt("howmany")) +
-                                              "\nA full tank of 5 for " + std::to_string(prize) + " coins");
+    garageui::setText(scene(), "gastext",
+                      "Gas left: " + std::to_string(prefs().getInt("howmany")) + "\nA full tank of 5 for " +
+                          std::to_string(prize) + " coins");
     garageui::sound(scene(), "soitabuttonpush");
 }
 

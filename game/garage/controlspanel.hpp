@@ -21,7 +21,7 @@ public:
     // The table's pages, one a group of actions; the one shown is active, the others not.
     static constexpr int kPageCount = 2;
     static constexpr std::array<engine::ActionGroup, kPageCount> kPages{engine::ActionGroup::Motorbike,
-                                                                      engine::ActionGroup::Bicycle};
+                                                                        engine::ActionGroup::Bicycle};
     std::array<engine::SceneObject*, kPageCount> pages{};
 
     // The text sizes the size button steps through, in percent.

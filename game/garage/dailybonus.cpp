@@ -50,7 +50,8 @@ void dailybonus::start() {
     lastday = p.getString("lastday");
     if (!p.hasKey("chasee5") && !chaseobj.empty())
         if (SceneObject* canvas = scene().find("Canvas"))
-            if (SceneObject* o = scene().instantiate(chaseobj, canvas->transform().position(), canvas->transform().rotation())) {
+            if (SceneObject* o =
+                    scene().instantiate(chaseobj, canvas->transform().position(), canvas->transform().rotation())) {
                 o->transform().setParent(&canvas->transform(), false);
                 o->transform().setLocalPosition({0, 0, 0});
                 o->tag = "chaseobj";

@@ -55,7 +55,8 @@ const MessageTable* garagee::messages() const {
 void garageloading::makeloading() {
     SceneObject* canvas = scene().find("Canvas");
     if (!canvas || loadingicon.empty()) return;
-    if (SceneObject* o = scene().instantiate(loadingicon, canvas->transform().position(), canvas->transform().rotation())) {
+    if (SceneObject* o =
+            scene().instantiate(loadingicon, canvas->transform().position(), canvas->transform().rotation())) {
         o->transform().setParent(&canvas->transform(), false);
         o->transform().setLocalPosition({0, 0, 0});
     }

@@ -38,8 +38,7 @@ std::vector<Selectable*> menunavigator::reachable() {
     Transform* panel = nullptr;
     for (Selectable* s : out)
         if (s->object().compareTag(backtag) && s->transform().parent()) panel = s->transform().parent();
-    if (panel)
-        std::erase_if(out, [panel](Selectable* s) { return !s->transform().isChildOf(*panel); });
+    if (panel) std::erase_if(out, [panel](Selectable* s) { return !s->transform().isChildOf(*panel); });
     return out;
 }
 

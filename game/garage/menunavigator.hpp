@@ -28,7 +28,10 @@ public:
     void onDraw() override;
 
     engine::Selectable* focused() const { return focused_.get(); }
-    void focus(engine::Selectable* s) { focused_.reset(s); shown_ = s != nullptr; }
+    void focus(engine::Selectable* s) {
+        focused_.reset(s);
+        shown_ = s != nullptr;
+    }
     // What can be reached now: on screen, pressable and not covered by another panel.
     std::vector<engine::Selectable*> reachable();
     // Presses the back button of the panel on top; false when there is none.
@@ -40,7 +43,7 @@ public:
 private:
     engine::Ref<engine::Selectable> focused_;
     bool shown_ = false;
-    engine::Vector2 lastCentre_;   // where the highlight was, for when its widget goes away
+    engine::Vector2 lastCentre_; // where the highlight was, for when its widget goes away
 };
 
 } // namespace game

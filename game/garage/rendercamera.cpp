@@ -1,7 +1,7 @@
 #include "game/garage/rendercamera.hpp"
 
-#include "engine/audio/Audio.hpp"
 #include "engine/anim/Animator.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -60,9 +60,9 @@ void rendercamera::activate() {
     if (mopos.empty()) return;
     Scene& s = scene();
     SceneObject* canvas = s.find("Canvas");
-    SceneObject* bike = s.instantiate(mopos[static_cast<size_t>(mopo)],
-                                      canvas ? canvas->transform().position() : Vector3{},
-                                      canvas ? canvas->transform().rotation() : Quaternion{});
+    SceneObject* bike =
+        s.instantiate(mopos[static_cast<size_t>(mopo)], canvas ? canvas->transform().position() : Vector3{},
+                      canvas ? canvas->transform().rotation() : Quaternion{});
     if (!bike) return;
     bike->name = "mopo33";
     bike->tag = "rendermopo";
@@ -144,6 +144,5 @@ const MessageTable* rendercamera::messages() const {
                                       .table;
     return &t;
 }
-
 
 } // namespace game

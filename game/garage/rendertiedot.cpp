@@ -18,8 +18,8 @@ using namespace garageui;
 namespace {
 
 // The buttons that only work on a bike the player owns.
-constexpr const char* kOwnerButtons[] = {"gototestdrive2", "openhelmetmenu", "openpaintmenu", "opencolorshop", "openupgradesmenu",
-                                         "openpartsmenu", "opensellmenu"};
+constexpr const char* kOwnerButtons[] = {"gototestdrive2",   "openhelmetmenu", "openpaintmenu", "opencolorshop",
+                                         "openupgradesmenu", "openpartsmenu",  "opensellmenu"};
 
 float tuningAmount(const Store& p, int bike, const char* key) {
     float v = p.getFloat(keys::bike(bike, key));

@@ -17,15 +17,16 @@ namespace {
 
 // By colour: bikes 0 to 5, 6 to 9, 10 and above.
 constexpr int kPrices[11][3] = {
-    {5000, 10000, 20000},  {5000, 10000, 20000},  {5000, 10000, 20000}, {5000, 10000, 20000},
-    {5000, 10000, 20000},  {5000, 10000, 20000},  {10000, 20000, 40000}, {15000, 30000, 50000},
+    {5000, 10000, 20000},  {5000, 10000, 20000},  {5000, 10000, 20000},   {5000, 10000, 20000},
+    {5000, 10000, 20000},  {5000, 10000, 20000},  {10000, 20000, 40000},  {15000, 30000, 50000},
     {20000, 40000, 60000}, {30000, 50000, 80000}, {40000, 60000, 100000},
 };
 
 const MaterialPtr* colour(Scene& s, int k) {
     SceneObject* o = s.findAny("paintcolors");
     auto* p = o ? o->getComponent<paintcolors>() : nullptr;
-    if (!p || k < 1 || k > static_cast<int>(p->rimcolors.size()) || !p->rimcolors[static_cast<size_t>(k - 1)]) return nullptr;
+    if (!p || k < 1 || k > static_cast<int>(p->rimcolors.size()) || !p->rimcolors[static_cast<size_t>(k - 1)])
+        return nullptr;
     return &p->rimcolors[static_cast<size_t>(k - 1)];
 }
 
@@ -130,7 +131,8 @@ void selectpaint::select() {
         if (const MaterialPtr* m = colour(s, colornumber)) {
             paint::BikeAreas areas = paint::findAreas(s.find("mopo33"));
             for (int area : areasOf(isrim)) {
-                if (areas.material[static_cast<size_t>(area)]) areas.material[static_cast<size_t>(area)]->color = (*m)->color;
+                if (areas.material[static_cast<size_t>(area)])
+                    areas.material[static_cast<size_t>(area)]->color = (*m)->color;
                 paint::setAreaMaterial(areas, area, areas.material[static_cast<size_t>(area)]);
             }
         } else if (isrim == 1) {

@@ -26,7 +26,7 @@ int colourPrice(int k, int n);
 
 class savepaint : public engine::Behaviour {
 public:
-    int hinta = 0, hinta2 = 0, hinta3 = 0;       // body, rims, chassis
+    int hinta = 0, hinta2 = 0, hinta3 = 0; // body, rims, chassis
     int savedbody = 0, savedrim = 0, savedchassis = 0;
 
     void paint1(int k);

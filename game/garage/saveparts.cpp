@@ -22,7 +22,6 @@ namespace {
 const Color kAvailable = Color::rgb8(250, 205, 60);
 const Color kInstalled = Color::rgb8(90, 200, 110);
 
-
 SceneObject* optionRow(Scene& s) { return s.findAny("partsmenu2"); }
 
 // The option buttons' colours: installed green, the rest yellow.

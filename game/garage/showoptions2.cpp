@@ -25,29 +25,29 @@ namespace {
 
 // One step of a state. Steps run in order; one that finds no scene object ends the state.
 enum class Do {
-    Sound,        // the button sound
-    BackOn,       // the two back buttons come up
-    BackOff,      // ... and go
-    CamOff,       // child 0 of "Main Camera" off
-    Pivot,        // the camera pivot to the default view
-    PivotSide,    // ... to the side view of the upgrades and achievements
-    Open,         // `name` to (0, 0, 0), or to the local position of the anchor `arg`
-    Close,        // `name` to the off-screen spot `at`
-    StoreRideBike,// "mopo" = the bike on show (when owned, see storeRideBike)
-    StoreInt,     // `name` = `value`
+    Sound,         // the button sound
+    BackOn,        // the two back buttons come up
+    BackOff,       // ... and go
+    CamOff,        // child 0 of "Main Camera" off
+    Pivot,         // the camera pivot to the default view
+    PivotSide,     // ... to the side view of the upgrades and achievements
+    Open,          // `name` to (0, 0, 0), or to the local position of the anchor `arg`
+    Close,         // `name` to the off-screen spot `at`
+    StoreRideBike, // "mopo" = the bike on show (when owned, see storeRideBike)
+    StoreInt,      // `name` = `value`
     TimeScale1,
-    Loading,      // the loading indicator
-    LoadScene,    // scene `value`
-    LoadByLevel,  // the ride scene of the stored "maa"
-    FirstPress,   // the level window's first opening
-    Records,      // the record texts
-    Send,         // `arg` on object `name`
-    Broadcast,    // `arg` on object `name` and all below it
-    ChildOn,      // child 0 of `name` on
-    ChildOff,     // child 0 of `name` off
-    LevelSeries,  // number and check the level series buttons
-    SaveName,     // "myname" from the name field
-    MoveParent,   // this button's parent to `at`
+    Loading,     // the loading indicator
+    LoadScene,   // scene `value`
+    LoadByLevel, // the ride scene of the stored "maa"
+    FirstPress,  // the level window's first opening
+    Records,     // the record texts
+    Send,        // `arg` on object `name`
+    Broadcast,   // `arg` on object `name` and all below it
+    ChildOn,     // child 0 of `name` on
+    ChildOff,    // child 0 of `name` off
+    LevelSeries, // number and check the level series buttons
+    SaveName,    // "myname" from the name field
+    MoveParent,  // this button's parent to `at`
     DestroyParent,
     ContentLevelsHome,
     Achievements, // `check` on every entry of `contentachi`
@@ -81,63 +81,129 @@ using Table = std::map<int, std::vector<Step>>;
 // H0 (9990, 0, 0), F (99990, 150, 0), F0 (99990, 0, 0).
 const Table& showTable() {
     static const Table t{
-        {1, {kBackOn, kSound, kRideBike, open("levelwindow"), kCamOff, kPivot, {Do::FirstPress}, close("statspohja", kH),
-             close("kustompohja", kH)}},
+        {1,
+         {kBackOn,
+          kSound,
+          kRideBike,
+          open("levelwindow"),
+          kCamOff,
+          kPivot,
+          {Do::FirstPress},
+          close("statspohja", kH),
+          close("kustompohja", kH)}},
         {2, {kSound, open("partsmenu", "menuparent"), close("drivermenu", kH), close("paintmenu", kH), kCamOff}},
         {3, {kSound, open("paintmenu", "menuparent"), close("drivermenu", kH), close("partsmenu", kH)}},
-        {4, {kSound, open("upgradeskehys", "menuparent3"), close("paintmenu", kF), close("partsmenu", kH),
-             close("partsmenu2", kH), close("sellmenu", kH), kCamOff, open("mopoinfomenu", "mopoinfopaikka"), kPivotSide,
-             close("statspohja", kH), close("kustompohja", kH), close("drivermenu", kH),
-             {Do::Broadcast, "upgradeskehys", "showbike"}}},
-        {5, {kSound, kBackOn, close("statspohja", kH), close("drivermenu", kH), close("kustompohja", kH), kSound, kPivot,
-             {Do::Records}, kCamOff, open("mystatswindow"), close("paintmenu", kF), close("partsmenu", kH),
-             close("myachwindow", kH0)}},
+        {4,
+         {kSound,
+          open("upgradeskehys", "menuparent3"),
+          close("paintmenu", kF),
+          close("partsmenu", kH),
+          close("partsmenu2", kH),
+          close("sellmenu", kH),
+          kCamOff,
+          open("mopoinfomenu", "mopoinfopaikka"),
+          kPivotSide,
+          close("statspohja", kH),
+          close("kustompohja", kH),
+          close("drivermenu", kH),
+          {Do::Broadcast, "upgradeskehys", "showbike"}}},
+        {5,
+         {kSound,
+          kBackOn,
+          close("statspohja", kH),
+          close("drivermenu", kH),
+          close("kustompohja", kH),
+          kSound,
+          kPivot,
+          {Do::Records},
+          kCamOff,
+          open("mystatswindow"),
+          close("paintmenu", kF),
+          close("partsmenu", kH),
+          close("myachwindow", kH0)}},
         {6, {kSound, open("rankingwindow")}},
         {7, {kSound, open("shopmenu")}},
         {8, {kSound, open("namemenu"), close("shopmenu", kH0)}},
-        {9, {kPivot, kSound, storeInt("maa", 999), kTime1, kLoading, close("statspohja", kH), close("kustompohja", kH),
-             kRideBike, load(1), kCamOff}},
+        {9,
+         {kPivot, kSound, storeInt("maa", 999), kTime1, kLoading, close("statspohja", kH), close("kustompohja", kH),
+          kRideBike, load(1), kCamOff}},
         {10, {kBackOn, kCamOff, kSound, open("levelmenu"), close("statspohja", kH), close("kustompohja", kH)}},
         {12, {kSound, storeInt("maa", 999), kTime1, kLoading, kRideBike, load(1), kCamOff}},
         {13, {kSound, storeInt("maa", 0), storeInt("dailyevent", 1), kTime1, kLoading, kRideBike, load(1), kCamOff}},
         {33, {kSound, open("drivermenu", "menuparent"), close("partsmenu", kH), close("paintmenu", kH), kCamOff}},
-        {55, {kBackOn, kSound, close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH),
-              open("myachwindow"), {Do::ChildOn, "Viewportachi"}, {Do::Achievements}, close("sellmenu", kH), kCamOff,
-              open("mopoinfomenu", "mopoinfopaikka"), kPivotSide, close("statspohja", kH), close("kustompohja", kH),
-              close("drivermenu", kH)}},
-        {77, {kSound, close("statspohja", kH), close("kustompohja", kH), kCamOff, close("mystatswindow", kF0),
-              close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH), close("shopmenu", kH),
-              close("levelwindow", kH0), close("myachwindow", kH0), {Do::ChildOff, "Viewportachi"},
-              close("sellmenu", kH0), close("dailyrankingmenu", kF0), {Do::BackOff}, {Do::ChildOff, "iapcamera"}}},
+        {55,
+         {kBackOn,
+          kSound,
+          close("paintmenu", kF),
+          close("partsmenu", kH),
+          close("partsmenu2", kH),
+          open("myachwindow"),
+          {Do::ChildOn, "Viewportachi"},
+          {Do::Achievements},
+          close("sellmenu", kH),
+          kCamOff,
+          open("mopoinfomenu", "mopoinfopaikka"),
+          kPivotSide,
+          close("statspohja", kH),
+          close("kustompohja", kH),
+          close("drivermenu", kH)}},
+        {77,
+         {kSound,
+          close("statspohja", kH),
+          close("kustompohja", kH),
+          kCamOff,
+          close("mystatswindow", kF0),
+          close("paintmenu", kF),
+          close("partsmenu", kH),
+          close("partsmenu2", kH),
+          close("shopmenu", kH),
+          close("levelwindow", kH0),
+          close("myachwindow", kH0),
+          {Do::ChildOff, "Viewportachi"},
+          close("sellmenu", kH0),
+          close("dailyrankingmenu", kF0),
+          {Do::BackOff},
+          {Do::ChildOff, "iapcamera"}}},
         {88, {kSound, close("namemenu", kH0), {Do::SaveName}}},
         {112, {kTime1, kLoading, storeInt("playerisin", 0), kRideBike, load(1)}},
-        {222, {kSound, open("sellmenu"), send("sellmenu", "checkprize"), close("partsmenu", kH), close("partsmenu2", kH),
-               close("paintmenu", kH), close("upgradeskehys", kH), open("mopoinfomenu", "mopoinfopaikka"), kCamOff,
-               kPivot, close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0)}},
-        {600, {kBackOn, kSound, open("dailyrankingmenu"), close("drivermenu", kH), close("mystatswindow", kF0),
-               close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH), close("sellmenu", kH), kCamOff,
-               close("statspohja", kH), close("kustompohja", kH)}},
-        {1011, {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH),
-                close("upgradeskehys", kH), open("statspohja", "menuparent5b"), close("kustompohja", kH),
-                close("shopmenu", kH0), kPivot}},
-        {1122, {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH),
-                close("upgradeskehys", kH), open("kustompohja", "menuparent5"), close("statspohja", kH),
-                close("shopmenu", kH0), kPivot}},
+        {222,
+         {kSound, open("sellmenu"), send("sellmenu", "checkprize"), close("partsmenu", kH), close("partsmenu2", kH),
+          close("paintmenu", kH), close("upgradeskehys", kH), open("mopoinfomenu", "mopoinfopaikka"), kCamOff, kPivot,
+          close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0)}},
+        {600,
+         {kBackOn, kSound, open("dailyrankingmenu"), close("drivermenu", kH), close("mystatswindow", kF0),
+          close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH), close("sellmenu", kH), kCamOff,
+          close("statspohja", kH), close("kustompohja", kH)}},
+        {1011,
+         {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
+          open("statspohja", "menuparent5b"), close("kustompohja", kH), close("shopmenu", kH0), kPivot}},
+        {1122,
+         {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
+          open("kustompohja", "menuparent5"), close("statspohja", kH), close("shopmenu", kH0), kPivot}},
         {1123, {kSound, kTime1, kLoading, {Do::LoadByLevel}}},
-        {6666, {{Do::ChildOn, "dailyrankingmenu"}, kSound, close("mystatswindow", kF0), close("paintmenu", kF),
-                close("partsmenu", kH), close("partsmenu2", kH), close("sellmenu", kH), kCamOff, close("statspohja", kH),
-                close("kustompohja", kH)}},
-        {10111, {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH),
-                 close("upgradeskehys", kH), close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0),
-                 kPivot, open("settingsmenu")}},
+        {6666,
+         {{Do::ChildOn, "dailyrankingmenu"},
+          kSound,
+          close("mystatswindow", kF0),
+          close("paintmenu", kF),
+          close("partsmenu", kH),
+          close("partsmenu2", kH),
+          close("sellmenu", kH),
+          kCamOff,
+          close("statspohja", kH),
+          close("kustompohja", kH)}},
+        {10111,
+         {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
+          close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0), kPivot, open("settingsmenu")}},
         {11234, {kSound, {Do::LevelSeries}, open("levelwindow2")}},
         // The garage's own: the bike list.
         {2000, {kSound, open("bikeselection"), close("upgradewindow", kH0)}},
         // ... and the controls panel, in place of the settings dialog it opens from.
         {2010, {kSound, open("controlsmenu"), close("settingsmenu", kF0)}},
         // ... and the priced colours, with nothing chosen yet.
-        {showoptions2::kColourShop, {kSound, open("colorshop", "menuparent"), close("paintmenu", kH), close("partsmenu", kH),
-                                     close("drivermenu", kH), send("oldpaintbuy", "loadmopo")}},
+        {showoptions2::kColourShop,
+         {kSound, open("colorshop", "menuparent"), close("paintmenu", kH), close("partsmenu", kH),
+          close("drivermenu", kH), send("oldpaintbuy", "loadmopo")}},
     };
     return t;
 }
@@ -146,15 +212,19 @@ const Table& showTable() {
 const Table& hideTable() {
     static const Table t{
         {1, {kSound}},
-        {2, {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
-             send("savepartsbutton", "clearprizes"), send("savepartsbutton", "loadpartss"),
-             send("mopo33", "calculatepowers3"), kPivot}},
-        {3, {kSound, close("paintmenu", kH), close("upgradeskehys", kH), close("partsmenu", kH), close("partsmenu2", kH),
-             kCamOff, kPivot}},
-        {4, {kSound, close("upgradeskehys", kH), close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH),
-             kPivot}},
-        {5, {kSound, close("mystatswindow", kH0), close("paintmenu", kF), close("partsmenu", kH),
-             close("partsmenu2", kH)}},
+        {2,
+         {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
+          send("savepartsbutton", "clearprizes"), send("savepartsbutton", "loadpartss"),
+          send("mopo33", "calculatepowers3"), kPivot}},
+        {3,
+         {kSound, close("paintmenu", kH), close("upgradeskehys", kH), close("partsmenu", kH), close("partsmenu2", kH),
+          kCamOff, kPivot}},
+        {4,
+         {kSound, close("upgradeskehys", kH), close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH),
+          kPivot}},
+        {5,
+         {kSound, close("mystatswindow", kH0), close("paintmenu", kF), close("partsmenu", kH),
+          close("partsmenu2", kH)}},
         // A board's read leaves the time scale at 0; the garage behind it runs on again.
         {6, {kSound, close("rankingwindow", kH0), kTime1}},
         {7, {kSound, close("shopmenu", kH0), {Do::ChildOff, "iapcamera"}}},
@@ -167,9 +237,10 @@ const Table& hideTable() {
         {77, {kSound, close("levelwindow", kH0)}},
         {222, {close("sellmenu", kH0)}},
         {777, {kSound, close("levelwindow2", kH0)}},
-        {10111, {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH),
-                 close("upgradeskehys", kH), close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0),
-                 kPivot, close("settingsmenu", kF0)}},
+        {10111,
+         {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
+          close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0), kPivot,
+          close("settingsmenu", kF0)}},
         {2000, {kSound, close("bikeselection", kH0)}},
         {2010, {kSound, close("controlsmenu", kH0), open("settingsmenu")}},
         // Colours chosen and not bought come off the bike on show again.
@@ -219,9 +290,11 @@ std::vector<showoptions2::RecordLine> showoptions2::recordTexts(const Store& p) 
         {"total wheelie", "Total wheelies: " + hash(p.getFloat("totalwheelies")) + "KM."},
         {"time record4", p.hasKey("challengerecord") ? "City challenge Record: " + hash(p.getInt("challengerecord"))
                                                      : "City challenge Record: -"},
-        {"time record5", p.hasKey("timeattack") ? "Timeattack: " + hash(p.getInt("timeattack")) + " S." : "Timeattack: -"},
-        {"time record3", p.hasKey("lavachallengerecord") ? "Lava hallenge Record: " + hash(p.getInt("lavachallengerecord"))
-                                                         : "Lava Challenge Record: -"},
+        {"time record5",
+         p.hasKey("timeattack") ? "Timeattack: " + hash(p.getInt("timeattack")) + " S." : "Timeattack: -"},
+        {"time record3", p.hasKey("lavachallengerecord")
+                             ? "Lava hallenge Record: " + hash(p.getInt("lavachallengerecord"))
+                             : "Lava Challenge Record: -"},
         {"time record6", p.hasKey("citymaali") ? "Checkpoints: " + hash(p.getInt("citymaali")) : "Checkpoints: -"},
     };
     return out;
@@ -285,8 +358,8 @@ bool runStep(showoptions2& self, const Step& st) {
             if (!setClickable(s, b, false)) return false;
         SceneObject* canvas = s.find("Canvas");
         if (!canvas) return false;
-        if (SceneObject* hint = s.instantiate(self.playerhelper1a, canvas->transform().position(),
-                                              canvas->transform().rotation())) {
+        if (SceneObject* hint =
+                s.instantiate(self.playerhelper1a, canvas->transform().position(), canvas->transform().rotation())) {
             hint->transform().setParent(&canvas->transform(), false);
             hint->transform().setLocalPosition({0, 0, 0});
         }
@@ -412,8 +485,10 @@ void showoptions2::resumeRide() {
 }
 
 const MessageTable* showoptions2::messages() const {
-    static const MessageTable t =
-        Messages<showoptions2>().on("showopti", &showoptions2::showopti).on("hideoptions", &showoptions2::hideoptions).table;
+    static const MessageTable t = Messages<showoptions2>()
+                                      .on("showopti", &showoptions2::showopti)
+                                      .on("hideoptions", &showoptions2::hideoptions)
+                                      .table;
     return &t;
 }
 

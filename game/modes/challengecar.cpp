@@ -66,7 +66,8 @@ void challengecar::onCollisionEnter(const Collision& c) {
 }
 
 const MessageTable* challengecar::messages() const {
-    static const MessageTable table = Messages<challengecar>().on("Updateposition", &challengecar::Updateposition).table;
+    static const MessageTable table =
+        Messages<challengecar>().on("Updateposition", &challengecar::Updateposition).table;
     return &table;
 }
 

@@ -55,7 +55,8 @@ void distanceCounter::tarkastaenkka() {
 }
 
 const MessageTable* distanceCounter::messages() const {
-    static const MessageTable table = Messages<distanceCounter>().on("tarkastaenkka", &distanceCounter::tarkastaenkka).table;
+    static const MessageTable table =
+        Messages<distanceCounter>().on("tarkastaenkka", &distanceCounter::tarkastaenkka).table;
     return &table;
 }
 

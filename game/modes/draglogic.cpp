@@ -45,7 +45,8 @@ BikeControl* draglogic::bike() {
     return o ? o->getComponent<BikeControl>() : nullptr;
 }
 
-void draglogic::lights(const std::shared_ptr<Image>& a, const std::shared_ptr<Image>& b, const std::shared_ptr<Image>& c) {
+void draglogic::lights(const std::shared_ptr<Image>& a, const std::shared_ptr<Image>& b,
+                       const std::shared_ptr<Image>& c) {
     if (a) modes::showPicture(valot.get(), a);
     if (b) modes::showPicture(valot2.get(), b);
     if (c) modes::showPicture(valot3.get(), c);
@@ -77,7 +78,8 @@ void draglogic::fixedUpdate() {
         if (BikeControl* b = bike(); b && b->lightoff) {
             if (SceneObject* warning = scene().find("warninglight")) {
                 // The bike's warning picture is a child object carrying the sprite.
-                if (auto* sprite = b->lightoff->getComponent<SpriteRenderer>()) modes::showPicture(warning, sprite->sprite);
+                if (auto* sprite = b->lightoff->getComponent<SpriteRenderer>())
+                    modes::showPicture(warning, sprite->sprite);
             }
         }
         play(startsound2);

@@ -107,10 +107,10 @@ void endlesscar2::onCollisionEnter(const Collision& c) {
 
 const MessageTable* endlesscar2::messages() const {
     static const MessageTable table = Messages<endlesscar2>()
-                                            .on("Updateposition", &endlesscar2::Updateposition)
-                                            .on("Respawn", &endlesscar2::Respawn)
-                                            .on("park", &endlesscar2::park)
-                                            .table;
+                                          .on("Updateposition", &endlesscar2::Updateposition)
+                                          .on("Respawn", &endlesscar2::Respawn)
+                                          .on("park", &endlesscar2::park)
+                                          .table;
     return &table;
 }
 

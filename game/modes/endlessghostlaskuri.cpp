@@ -13,7 +13,8 @@ namespace {
 // An hour of samples: the lists never grow while riding.
 constexpr size_t kReserve = 36000;
 
-const char* const kParts[] = {"positionx", "positiony", "positionz", "rotationx", "rotationy", "rotationz", "rotationw"};
+const char* const kParts[] = {"positionx", "positiony", "positionz", "rotationx",
+                              "rotationy", "rotationz", "rotationw"};
 
 } // namespace
 
@@ -83,7 +84,8 @@ void endlessghostlaskuri::update() {
     if (g.position().x < target.x || laskurii < 30) {
         g.setPosition(Vector3::lerp(g.position(), target, 0.1f));
         if (Transform* model = g.getChild(0))
-            model->setRotation(Quaternion::slerp(model->rotation(), ennatysasennot[static_cast<size_t>(laskurii + 1)], 0.1f));
+            model->setRotation(
+                Quaternion::slerp(model->rotation(), ennatysasennot[static_cast<size_t>(laskurii + 1)], 0.1f));
     }
 }
 
@@ -100,7 +102,8 @@ void endlessghostlaskuri::startrace2() {
             const Vector3 at = paikat[i];
             const Quaternion q = asennot[i];
             const float values[] = {at.x, at.y, at.z + 8, q.x, q.y, q.z, q.w};
-            for (int k = 0; k < 7; ++k) set.push_back({key(kParts[k], static_cast<int>(i)), ValueKind::Float, 0, values[k], {}});
+            for (int k = 0; k < 7; ++k)
+                set.push_back({key(kParts[k], static_cast<int>(i)), ValueKind::Float, 0, values[k], {}});
         }
         std::vector<std::string> erase;
         Store& p = prefs();

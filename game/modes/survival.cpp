@@ -34,7 +34,9 @@ void survival::teeauto() {
         const std::string* car;
         const char* place;
     };
-    const Turn turns[] = {{&tyhmaauto1, "enemyplace4"}, {&tyhmaauto2, "enemyplace3"}, {&tyhmaauto3, "enemyplace2"},
+    const Turn turns[] = {{&tyhmaauto1, "enemyplace4"},
+                          {&tyhmaauto2, "enemyplace3"},
+                          {&tyhmaauto3, "enemyplace2"},
                           {&tyhmaauto4, "enemyplace1"}};
     const Turn& t = turns[randomm >= 0 && randomm <= 2 ? randomm : 3];
     randomm = randomm >= 3 ? 0 : randomm + 1;

@@ -52,7 +52,9 @@ void wheeliechallenge::fixedUpdate() {
     if (iscounting != 1) return;
     mytime -= 0.02f;
     if (isgoal == 1 && mytime > 57) modes::setText(timerobject.get(), "Wheelie to the next point.");
-    else modes::setText(timerobject.get(), "Time left: " + std::to_string(static_cast<int>(std::nearbyint(mytime))) + " S.");
+    else
+        modes::setText(timerobject.get(),
+                       "Time left: " + std::to_string(static_cast<int>(std::nearbyint(mytime))) + " S.");
     if (mytime < 0) crash();
     if (SceneObject* a = arrow.get()) a->transform().lookAt(transform().position());
 }

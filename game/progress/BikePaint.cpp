@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kMaterials[kAreas] = {"chassis", "rim1", "rim2", "accent", "seat", "frame"};
 constexpr const char* kChannels[kAreas] = {"chassiscolor", "rim1color", "rim2color",
                                            "bodycolor",    "seatcolor", "cagecolor"};
-constexpr const char* kSpecial[kAreas] = {"paintmopochassis", "paintmoporim", nullptr,
+constexpr const char* kSpecial[kAreas] = {"paintmopochassis", "paintmoporim",  nullptr,
                                           "paintmopobody",    "paintmoposeat", "paintmopocage"};
 } // namespace
 
@@ -44,7 +44,8 @@ BikeAreas findAreas(SceneObject* bikeRoot) {
 void setAreaMaterial(BikeAreas& areas, int area, const MaterialPtr& m) {
     if (area < 0 || area >= kAreas || !m) return;
     for (Slot& s : areas.slots[area])
-        if (MeshRenderer* r = s.renderer.get(); r && s.index < r->sharedMaterials.size()) r->sharedMaterials[s.index] = m;
+        if (MeshRenderer* r = s.renderer.get(); r && s.index < r->sharedMaterials.size())
+            r->sharedMaterials[s.index] = m;
 }
 
 bool applyStoredChannels(Store& prefs, BikeAreas& areas, int area, int n) {

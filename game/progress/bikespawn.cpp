@@ -17,10 +17,10 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBikes[] = {
-    "freestylemopot/mopo1duke125",  "freestylemopot/mopo2cbr",      "freestylemopot/mopo3supermoto",
-    "freestylemopot/mopo4buell",    "freestylemopot/mopo5atv",      "freestylemopot/mopo6fighter",
-    "freestylemopot/mopo7diavel",   "freestylemopot/mopo8honda",    "freestylemopot/mopo9r1",
-    "freestylemopot/mopo10bmw",     "freestylemopot/mopo11ducati",  "freestylemopot/mopo12busa",
+    "freestylemopot/mopo1duke125",    "freestylemopot/mopo2cbr",     "freestylemopot/mopo3supermoto",
+    "freestylemopot/mopo4buell",      "freestylemopot/mopo5atv",     "freestylemopot/mopo6fighter",
+    "freestylemopot/mopo7diavel",     "freestylemopot/mopo8honda",   "freestylemopot/mopo9r1",
+    "freestylemopot/mopo10bmw",       "freestylemopot/mopo11ducati", "freestylemopot/mopo12busa",
     "freestylemopot/mopo13turbobusa", "freestylemopot/mopo14monkey",
 };
 
@@ -37,9 +37,7 @@ void setText(SceneObject* o, const std::string& s, const Color* color = nullptr)
 
 } // namespace
 
-const char* bikespawn::bikePath(int mopo) {
-    return mopo >= 0 && mopo <= 13 ? kBikes[mopo] : nullptr;
-}
+const char* bikespawn::bikePath(int mopo) { return mopo >= 0 && mopo <= 13 ? kBikes[mopo] : nullptr; }
 
 const char* bikespawn::trackPath(int level, int randomPick) {
     switch (level) {
@@ -77,7 +75,8 @@ void bikespawn::start() {
     }
     if (const char* path = bikePath(moponumero)) {
         if (SceneObject* bike = scene().instantiate(path)) {
-            if (SceneObject* spawn = scene().find("spawnplace")) bike->transform().setPosition(spawn->transform().position());
+            if (SceneObject* spawn = scene().find("spawnplace"))
+                bike->transform().setPosition(spawn->transform().position());
             bike->transform().setLocalRotation(Quaternion::euler(0, 90, 0));
             bike->name = "mopo";
             paintBike(bike);
@@ -96,7 +95,7 @@ void bikespawn::vaiharata() {
         SceneObject* track = scene().instantiate("endless");
         if (!track) return;
         Vector3 at = spawn ? spawn->transform().position() : Vector3{391.18f + 8.0f, 0, 41.8f};
-        float along = at.x - 391.18f;   // how far into the section the spawn place stands
+        float along = at.x - 391.18f; // how far into the section the spawn place stands
         track->transform().setPosition({at.x, -26.1f, 41.8f - along});
         track->transform().setLocalRotation(Quaternion::euler(0, 180, 0));
         track->name = "endless";
@@ -150,7 +149,8 @@ void bikespawn::spawnennatysdrifting() { spawnRecordMarker(); }
 
 void bikespawn::createexplosion() {
     SceneObject* bike = scene().find("mopo");
-    if (bike && !explosion.empty()) scene().instantiate(explosion, bike->transform().position(), Quaternion::identity());
+    if (bike && !explosion.empty())
+        scene().instantiate(explosion, bike->transform().position(), Quaternion::identity());
     SceneObject* o = createUnder(coinprefab, scene().find("Canvas"));
     if (!o) return;
     o->transform().setLocalPosition({0, 0, 0});
@@ -187,10 +187,12 @@ void bikespawn::paintBike(SceneObject* bike) {
     vanne2material = areas.material[paint::RearRim];
     // A bike the paint shop never saw keeps its own colours: zero channels would paint it black.
     bool all = true;
-    for (const char* k : {"chassiscolor1", "rim1color1", "rim2color1"}) all = all && prefs().hasKey(keys::bike(moponumero, k));
+    for (const char* k : {"chassiscolor1", "rim1color1", "rim2color1"})
+        all = all && prefs().hasKey(keys::bike(moponumero, k));
     if (all) colorize();
     else
-        for (int a : {paint::Chassis, paint::FrontRim, paint::RearRim}) paint::applyStoredChannels(prefs(), areas, a, moponumero);
+        for (int a : {paint::Chassis, paint::FrontRim, paint::RearRim})
+            paint::applyStoredChannels(prefs(), areas, a, moponumero);
     // The body, seat and cage channels and the special paints are what the player chose in the
     // paint shop too, so the ridden bike shows them as the turntable did.
     for (int a : {paint::Body, paint::Seat, paint::Cage}) paint::applyStoredChannels(prefs(), areas, a, moponumero);
@@ -198,7 +200,8 @@ void bikespawn::paintBike(SceneObject* bike) {
 }
 
 void bikespawn::teegaragetuto() {
-    if (SceneObject* o = createUnder(garagetutorial1, scene().find("tutopaikka"))) o->transform().setLocalPosition({0, 0, 0});
+    if (SceneObject* o = createUnder(garagetutorial1, scene().find("tutopaikka")))
+        o->transform().setLocalPosition({0, 0, 0});
 }
 
 void bikespawn::givemoney() {

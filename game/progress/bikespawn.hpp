@@ -55,7 +55,7 @@ public:
 
     const engine::MessageTable* messages() const override;
 
-    static const char* bikePath(int mopo);  // nullptr outside 0..13
+    static const char* bikePath(int mopo);                 // nullptr outside 0..13
     static const char* trackPath(int maa, int randomPick); // nullptr for level 1000
     const std::string* tutorialFor(int maa) const;
 

@@ -42,8 +42,7 @@ void bicycle_online::startracee(int mynumber) {
             object().transform().setPosition(place->transform().position() + Vector3{-(mynumber + 1.0f), 0, 0});
     object().transform().setRotation(Quaternion::identity());
     if (auto* body = object().getComponent<RigidBody>()) {
-        body->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezePositionZ |
-                             BodyLocks::FreezeRotation);
+        body->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezePositionZ | BodyLocks::FreezeRotation);
         body->setVelocity({});
         body->setAngularVelocity({});
     }

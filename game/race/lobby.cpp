@@ -151,7 +151,8 @@ void lobby::update() {
             } else if (const net::RoomPlayer* me = rooms->player(rooms->localPlayer())) {
                 // A line that dropped and came back as a new player in the room starts bare.
                 if (me->property("PlayerLoadedLevel", -1) == -1) rooms->setProperty("PlayerLoadedLevel", 0);
-                if (autoStartPlayers > 0 && me->property("IsPlayerReady", -1) == -1) rooms->setProperty("IsPlayerReady", 1);
+                if (autoStartPlayers > 0 && me->property("IsPlayerReady", -1) == -1)
+                    rooms->setProperty("IsPlayerReady", 1);
             }
             break;
         case Kind::LoadLevel: scenes().loadScene(e.arg); return;

@@ -19,9 +19,7 @@ constexpr BoardRule Rules[] = {
 
 } // namespace
 
-const BoardRule* boardRule(int tauluon) {
-    return tauluon >= 0 && tauluon < 4 ? &Rules[tauluon] : nullptr;
-}
+const BoardRule* boardRule(int tauluon) { return tauluon >= 0 && tauluon < 4 ? &Rules[tauluon] : nullptr; }
 
 const BoardRule* boardRule(std::string_view statistic) {
     for (const BoardRule& r : Rules)

@@ -36,10 +36,11 @@ const MessageTable* LeaderboardManager::messages() const {
     static const MessageTable t = [] {
         Messages<LeaderboardManager> m;
         m.on("kirjaaennenostoo", &LeaderboardManager::kirjaaennenostoo);
-        for (const char* name : {"addscoretolongesttail", "addscoretofastest", "addscoretotimeattack1", "addscoretotimeattack2",
-                                 "addscoretotimeattack3", "addscoretotimeattack4", "addscoretodriftmeter", "addscoretohyppy",
-                                 "addscoretodrift", "addscoretolava", "addscoretochallenge", "addscoretofly",
-                                 "addscoretolongestwheelie", "addscoretolongestendo", "totalwheelies", "ShowLeaderboard", "kirjaudu"})
+        for (const char* name :
+             {"addscoretolongesttail", "addscoretofastest", "addscoretotimeattack1", "addscoretotimeattack2",
+              "addscoretotimeattack3", "addscoretotimeattack4", "addscoretodriftmeter", "addscoretohyppy",
+              "addscoretodrift", "addscoretolava", "addscoretochallenge", "addscoretofly", "addscoretolongestwheelie",
+              "addscoretolongestendo", "totalwheelies", "ShowLeaderboard", "kirjaudu"})
             m.on(name, &LeaderboardManager::noAction);
         return m.table;
     }();

@@ -74,7 +74,8 @@ void RewardedVideoButton::update() {
     if (islobby) return;
     if (playedthegame == 1) {
         if (garagebuttontext)
-            if (auto* t = garagebuttontext->getComponent<Text>()) t->text = ready() ? "Hey!\nWatch video\nGet 30k" : "Not\nready";
+            if (auto* t = garagebuttontext->getComponent<Text>())
+                t->text = ready() ? "Hey!\nWatch video\nGet 30k" : "Not\nready";
     } else if (garagebutton) {
         garagebutton->transform().setPosition({9990, 0, 0});
     }
@@ -211,7 +212,8 @@ void videogamemode::HandleShowResult(ShowResult r) {
 }
 
 const MessageTable* videogamemode::messages() const {
-    static const MessageTable t = Messages<videogamemode>().on("playrefillvideo", &videogamemode::playrefillvideo).table;
+    static const MessageTable t =
+        Messages<videogamemode>().on("playrefillvideo", &videogamemode::playrefillvideo).table;
     return &t;
 }
 

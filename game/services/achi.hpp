@@ -20,8 +20,8 @@ struct Achievement {
     int number;
     const char* key;
     bool floatKey;
-    float target; // the test: v > target for floats, v >= target for ints
-    const char* total; // the text after the slash, and the Done text's both halves
+    float target;            // the test: v > target for floats, v >= target for ints
+    const char* total;       // the text after the slash, and the Done text's both halves
     const char* floatFormat; // "#" or "#.#"
 };
 

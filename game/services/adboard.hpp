@@ -26,9 +26,9 @@ public:
     // A world without a window shows nobody the board, so it does no poster work there.
     bool onlyWhenDrawn = true;
 
-    int shown = -1;     // index into the posters, -1 while plain
-    float showing = 0;  // seconds the current poster has been up
-    float inView = 0;   // seconds it has been in view without a break
+    int shown = -1;    // index into the posters, -1 while plain
+    float showing = 0; // seconds the current poster has been up
+    float inView = 0;  // seconds it has been in view without a break
     bool counted = false;
 
     void update() override;

@@ -34,10 +34,13 @@ void eventtracker::sharee() { plain("sharee"); }
 void eventtracker::restart() { plain("restart"); }
 
 void eventtracker::bikesiin() {
-    sendEvent(*this, "bikesiin", {{"coinssei", std::int64_t{prefs().getInt("coins")}}, {"bike", std::int64_t{prefs().getInt("mopo")}}});
+    sendEvent(*this, "bikesiin",
+              {{"coinssei", std::int64_t{prefs().getInt("coins")}}, {"bike", std::int64_t{prefs().getInt("mopo")}}});
 }
 void eventtracker::tracks() { sendEvent(*this, "tracks", {{"track", std::int64_t{prefs().getInt("maa")}}}); }
-void eventtracker::doublecoins() { sendEvent(*this, "doublecoins", {{"coins", std::int64_t{prefs().getInt("coins")}}}); }
+void eventtracker::doublecoins() {
+    sendEvent(*this, "doublecoins", {{"coins", std::int64_t{prefs().getInt("coins")}}});
+}
 void eventtracker::playday() { sendEvent(*this, "playday", {{"dayis", std::int64_t{prefs().getInt("howmanyday")}}}); }
 
 const MessageTable* eventtracker::messages() const {

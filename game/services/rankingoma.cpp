@@ -43,7 +43,8 @@ void rankingoma::gotoleadernow(int taulu) {
 void rankingoma::loginfabiinjalatausldeader() {
     const std::uint64_t opening = ++opening_;
     if (SceneObject* canvas = scene().find("Canvas"); canvas && !loading.empty()) {
-        if (SceneObject* o = scene().instantiate(loading, canvas->transform().position(), canvas->transform().rotation())) {
+        if (SceneObject* o =
+                scene().instantiate(loading, canvas->transform().position(), canvas->transform().rotation())) {
             o->transform().setParent(&canvas->transform(), false);
             o->transform().setLocalPosition({0, 0, 0});
             o->tag = "loading";

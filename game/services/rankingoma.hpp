@@ -24,7 +24,7 @@ public:
     int tauluon = 0;
     std::string email = "0";
     int howmanys = 1;
-    std::string loading;                      // template path of the loading indicator
+    std::string loading; // template path of the loading indicator
     engine::SceneObject* rankingcontent = nullptr;
     std::vector<engine::SceneObject*> respawns;
 

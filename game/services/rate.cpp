@@ -27,7 +27,8 @@ void rate::openmylink() {
 void rate::killme() { scene().destroy(&object()); }
 
 const MessageTable* rate::messages() const {
-    static const MessageTable t = Messages<rate>().on("openmylink", &rate::openmylink).on("killme", &rate::killme).table;
+    static const MessageTable t =
+        Messages<rate>().on("openmylink", &rate::openmylink).on("killme", &rate::killme).table;
     return &t;
 }
 

@@ -20,7 +20,8 @@ void displaysettings::showLabels() {
 void displaysettings::start() {
     Window* w = context().window;
     // A window opened fullscreen from the command line stays so until the player says otherwise.
-    fullscreen = prefs().hasKey("fullscreen") ? (prefs().getInt("fullscreen") == 1 ? 1 : 0) : (w && w->fullscreen() ? 1 : 0);
+    fullscreen =
+        prefs().hasKey("fullscreen") ? (prefs().getInt("fullscreen") == 1 ? 1 : 0) : (w && w->fullscreen() ? 1 : 0);
     vsync = prefs().hasKey("vsync") ? (prefs().getInt("vsync") == 0 ? 0 : 1) : 1;
     if (w) {
         if (w->fullscreen() != (fullscreen == 1)) w->setFullscreen(fullscreen == 1);
@@ -28,7 +29,8 @@ void displaysettings::start() {
     }
     renderscale = renderscale::current(prefs());
     if (prefs().hasKey(renderscale::kKey) && prefs().getInt(renderscale::kKey) != renderscale)
-        log().errorOnce("settings.renderscale", "the stored render scale " + std::to_string(prefs().getInt(renderscale::kKey)) +
+        log().errorOnce("settings.renderscale", "the stored render scale " +
+                                                    std::to_string(prefs().getInt(renderscale::kKey)) +
                                                     " % is out of range; using " + std::to_string(renderscale) + " %");
     renderscale::apply(context(), renderscale);
     showLabels();

@@ -157,10 +157,11 @@ Routine CarPath::follower() {
             pos = transform().position();
             Vector3 d = points[k] - pos;
             if (d.sqrMagnitude() > 0)
-                transform().setRotation(Quaternion::slerp(transform().rotation(), Quaternion::lookRotation(d), dt * RotationSpeed));
+                transform().setRotation(
+                    Quaternion::slerp(transform().rotation(), Quaternion::lookRotation(d), dt * RotationSpeed));
             else if (k + 1 < static_cast<int>(points.size()))
-                transform().setRotation(Quaternion::slerp(transform().rotation(),
-                                                          Quaternion::lookRotation(points[k + 1] - pos), dt * RotationSpeed));
+                transform().setRotation(Quaternion::slerp(
+                    transform().rotation(), Quaternion::lookRotation(points[k + 1] - pos), dt * RotationSpeed));
 
             const float settled = SingleSpeedForAllNodes ? SingleSpeed : OriginalSpeed;
             if (mode == Mode::Stopping) {

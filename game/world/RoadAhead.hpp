@@ -54,7 +54,7 @@ private:
     // Pieces taken away behind, parked out of reach by their index until the road needs that
     // piece again: moving one costs nothing, while a new one builds its meshes and colliders.
     std::vector<std::vector<engine::Ref<engine::SceneObject>>> parked_;
-    long next_ = 0;             // counts pieces over all laps of the section
+    long next_ = 0; // counts pieces over all laps of the section
     float roadEnd_ = 0;
     int bikeSearch_ = 0;
     bool failed_ = false;

@@ -57,10 +57,8 @@ void hajoavateline::kaantyy2() {
 }
 
 const MessageTable* hajoavateline::messages() const {
-    static const MessageTable table = Messages<hajoavateline>()
-                                          .on("kaantyy", &hajoavateline::kaantyy)
-                                          .on("kaantyy2", &hajoavateline::kaantyy2)
-                                          .table;
+    static const MessageTable table =
+        Messages<hajoavateline>().on("kaantyy", &hajoavateline::kaantyy).on("kaantyy2", &hajoavateline::kaantyy2).table;
     return &table;
 }
 

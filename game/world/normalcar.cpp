@@ -56,7 +56,8 @@ void normalcar::fixedUpdate() {
 
 void normalcar::checkifgo() {
     if (ready2 != 1) return;
-    if (SceneObject* player = mopo.get()) distance = Vector3::distance(transform().position(), player->transform().position());
+    if (SceneObject* player = mopo.get())
+        distance = Vector3::distance(transform().position(), player->transform().position());
     else startRoutine(findparts());
     if (distance > 550) scene().destroy(&object());
 }

@@ -54,7 +54,6 @@ void onScreenConrols::onDraw() {
     g.label({at.x + 1, at.y + 1, at.width, at.height}, text, hint);
     hint.color = Color::white();
     g.label(at, text, hint);
-
 }
 
 } // namespace game

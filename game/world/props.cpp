@@ -2,10 +2,10 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
-#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/world/findmopo.hpp"
 
@@ -146,7 +146,8 @@ void minimap::check() {
     }
     arrow->transform().setLocalPosition({minimapy / multiplier - plusminus, minimapx / multiplier - plusminus2, 0});
     if (SceneObject* mark = named(mark_, "mylocation2"))
-        mark->transform().setLocalPosition({minimapy2 / multiplier - plusminus, minimapx2 / multiplier - plusminus2, 0});
+        mark->transform().setLocalPosition(
+            {minimapy2 / multiplier - plusminus, minimapx2 / multiplier - plusminus2, 0});
 }
 
 const MessageTable* minimap::messages() const {

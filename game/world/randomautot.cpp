@@ -56,10 +56,8 @@ void cityparent::checkifgo() {
 }
 
 const MessageTable* cityparent::messages() const {
-    static const MessageTable table = Messages<cityparent>()
-                                          .on("activenow", &cityparent::activenow)
-                                          .on("checkifgo", &cityparent::checkifgo)
-                                          .table;
+    static const MessageTable table =
+        Messages<cityparent>().on("activenow", &cityparent::activenow).on("checkifgo", &cityparent::checkifgo).table;
     return &table;
 }
 

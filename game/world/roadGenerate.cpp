@@ -53,8 +53,8 @@ int roadGenerate::curveLow(int hardness) { return std::max(0, std::min(50, (hard
 
 const std::string& roadGenerate::curveFor(int k) const {
     static const std::string none;
-    const std::string* table[] = {&roadPref_Straight, &roadPrefR_Light,  &roadPrefL_Light,  &roadPrefR_Easy,
-                                  &roadPrefL_Easy,    &roadPrefR_Medium, &roadPrefL_Medium, &roadPrefR_Hard,
+    const std::string* table[] = {&roadPref_Straight, &roadPrefR_Light,   &roadPrefL_Light,  &roadPrefR_Easy,
+                                  &roadPrefL_Easy,    &roadPrefR_Medium,  &roadPrefL_Medium, &roadPrefR_Hard,
                                   &roadPrefL_Hard,    &roadPrefR_Extreme, &roadPrefL_Extreme};
     return k >= 0 && k <= 10 ? *table[k] : none;
 }
@@ -223,7 +223,8 @@ SceneObject* roadGenerate::makeRoadSegment(const std::string& given) {
     const int e = rng_.range(1, 101);
     if (!trafficCount.empty() && traffic >= e) {
         const int lane = rng_.range(0, 2);
-        const std::string& car = trafficCount[static_cast<size_t>(rng_.range(0, static_cast<int>(trafficCount.size())))];
+        const std::string& car =
+            trafficCount[static_cast<size_t>(rng_.range(0, static_cast<int>(trafficCount.size())))];
         Transform* laneMark = marker(tile, lane == 0 ? "laneR1" : "laneL1");
         Vector3 at = startAt + Vector3{0, 2, 0};
         // Beside the bike's line, on the lane's side of the road.
@@ -251,7 +252,8 @@ void roadGenerate::makeSideHills() {
         hill->transform().translate(Vector3{0, 0, static_cast<float>(rng_.range(from, to))});
         hill->transform().rotate(Vector3{0, static_cast<float>(rng_.range(0, 360)), 0});
         Vector3 s = hill->transform().localScale();
-        hill->transform().setLocalScale({s.x * rng_.range(0.7f, 1.2f), s.y * rng_.range(0.7f, 1.2f), s.z * rng_.range(0.7f, 1.2f)});
+        hill->transform().setLocalScale(
+            {s.x * rng_.range(0.7f, 1.2f), s.y * rng_.range(0.7f, 1.2f), s.z * rng_.range(0.7f, 1.2f)});
     };
     one("laneR1", 40, 80);
     if (rng_.range(0, 10) <= 5) one("laneL1", -79, -39);

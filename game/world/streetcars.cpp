@@ -88,7 +88,8 @@ void animcar::startfindparts2() { startRoutine(findparts2()); }
 
 void animcar::checkifgo() {
     if (ready2 != 1 || !object().activeInHierarchy()) return;
-    if (SceneObject* player = mopo.get()) distancee = Vector3::distance(transform().position(), player->transform().position());
+    if (SceneObject* player = mopo.get())
+        distancee = Vector3::distance(transform().position(), player->transform().position());
     else startRoutine(findparts());
     const bool near = distancee < 150;
     if (animator) animator->setEnabled(near);
@@ -100,10 +101,8 @@ void animcar::fixedUpdate() {
 }
 
 const MessageTable* animcar::messages() const {
-    static const MessageTable table = Messages<animcar>()
-                                          .on("checkifgo", &animcar::checkifgo)
-                                          .on("findparts2", &animcar::startfindparts2)
-                                          .table;
+    static const MessageTable table =
+        Messages<animcar>().on("checkifgo", &animcar::checkifgo).on("findparts2", &animcar::startfindparts2).table;
     return &table;
 }
 

@@ -37,12 +37,12 @@ void templatepool::prepare(std::string_view path, int count) {
         c.slot = static_cast<int>(copies_.size());
         for (Transform* t : o->transform().children())
             eachObject(t->object(), [&](SceneObject& d) {
-                c.poses.push_back({engine::Ref<SceneObject>(&d), engine::Ref<SceneObject>(&d.transform().parent()->object()),
+                c.poses.push_back({engine::Ref<SceneObject>(&d),
+                                   engine::Ref<SceneObject>(&d.transform().parent()->object()),
                                    d.transform().localPosition(), d.transform().localRotation()});
             });
-        eachObject(*o, [&](SceneObject& d) {
-            eachBody(d, [&](RigidBody& b) { c.gravity.push_back(b.useGravity()); });
-        });
+        eachObject(*o,
+                   [&](SceneObject& d) { eachBody(d, [&](RigidBody& b) { c.gravity.push_back(b.useGravity()); }); });
         copies_.push_back(std::move(c));
         putAway(copies_.back());
     }

@@ -25,7 +25,7 @@ public:
 
 class templatepool : public engine::Behaviour {
 public:
-    engine::Vector3 parking{0, -200, 0};   // the first parking place; the others 20 apart along X
+    engine::Vector3 parking{0, -200, 0}; // the first parking place; the others 20 apart along X
 
     // Makes `count` parked copies of `path` now.
     void prepare(std::string_view path, int count);
@@ -37,7 +37,7 @@ public:
 
 private:
     struct Pose {
-        engine::Ref<engine::SceneObject> o;   // a part destroyed meanwhile is left out
+        engine::Ref<engine::SceneObject> o; // a part destroyed meanwhile is left out
         engine::Ref<engine::SceneObject> parent;
         engine::Vector3 position;
         engine::Quaternion rotation;
@@ -59,7 +59,8 @@ private:
 namespace world {
 
 // A copy of the template `path`: a parked one from the scene's pool if there is one, else new.
-engine::SceneObject* make(engine::Scene& scene, std::string_view path, engine::Vector3 at, engine::Quaternion rotation = {});
+engine::SceneObject* make(engine::Scene& scene, std::string_view path, engine::Vector3 at,
+                          engine::Quaternion rotation = {});
 // Parks a pooled copy; destroys any other object.
 void remove(engine::Scene& scene, engine::SceneObject& o);
 

@@ -66,16 +66,17 @@ TEST_P(AllLevels, TheAutoPlanWinsOnTheCheapestBikeThatCan) {
         }
     }
     std::printf("level %d (%s): %s\n", level, game::targetLine(t, {}).c_str(),
-                winner >= 0 ? content::bikeStats(winner).name : tried.empty() ? "no bike is fast enough" : "no bike wins");
+                winner >= 0     ? content::bikeStats(winner).name
+                : tried.empty() ? "no bike is fast enough"
+                                : "no bike wins");
     EXPECT_FALSE(tried.empty()) << "level " << level << " (" << game::targetLine(t, {})
                                 << "): no bike's rated top speed reaches it";
-    EXPECT_TRUE(tried.empty() || winner >= 0) << "level " << level << " (" << game::targetLine(t, {})
-                                              << "): no bike wins it; tried " << tried;
+    EXPECT_TRUE(tried.empty() || winner >= 0)
+        << "level " << level << " (" << game::targetLine(t, {}) << "): no bike wins it; tried " << tried;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AllLevels, ::testing::Range(1, 101), [](const auto& info) {
-    return "level" + std::to_string(info.param);
-});
+INSTANTIATE_TEST_SUITE_P(Levels, AllLevels, ::testing::Range(1, 101),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
 
 } // namespace
 } // namespace wheelie

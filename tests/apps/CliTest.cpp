@@ -21,7 +21,8 @@ TEST(Cli, GoodCommandLines) {
     EXPECT_TRUE(parseCli({"progress", "reset", "--yes"}).options.yes);
     EXPECT_TRUE(parseCli({"--help"}).options.help);
 
-    auto ride = parseCli({"--headless", "--level", "1000", "--bike", "13", "--autopilot", "wheelie", "--seconds", "2.5", "--report"});
+    auto ride = parseCli(
+        {"--headless", "--level", "1000", "--bike", "13", "--autopilot", "wheelie", "--seconds", "2.5", "--report"});
     ASSERT_TRUE(ride.ok()) << ride.error;
     EXPECT_EQ(ride.options.level, 1000);
     EXPECT_EQ(ride.options.bike, 13);

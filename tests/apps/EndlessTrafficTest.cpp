@@ -38,7 +38,9 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
     rt.scene().find("roadGenerator")->getComponent<game::onScreenConrols>()->traffic = 100;
     rt.runFrames(150 * 50, 0.02);
 
-    ASSERT_GT(g->vehiclesPlaced(), 60) << "bike at " << rt.scene().find("mopo")->transform().position().x << ", time " << rt.time().time() << ", built " << g->vehiclesBuilt() << ", tiles " << g->tilesPlaced();
+    ASSERT_GT(g->vehiclesPlaced(), 60) << "bike at " << rt.scene().find("mopo")->transform().position().x << ", time "
+                                       << rt.time().time() << ", built " << g->vehiclesBuilt() << ", tiles "
+                                       << g->tilesPlaced();
     EXPECT_LT(g->vehiclesBuilt(), g->vehiclesPlaced() / 2) << "placed " << g->vehiclesPlaced();
     int parked = 0, driving = 0;
     const float bikeX = rt.scene().find("mopo")->transform().position().x;
@@ -62,7 +64,8 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
         if (car->transform().position().x < -100000) waiting.emplace_back(car, car->transform().position());
     rt.runFrames(50, 0.02);
     for (auto& [car, at] : waiting)
-        if (car->transform().position().x < -100000) EXPECT_LT(Vector3::distance(car->transform().position(), at), 0.5f);
+        if (car->transform().position().x < -100000)
+            EXPECT_LT(Vector3::distance(car->transform().position(), at), 0.5f);
     EXPECT_GT(driving, 0);
     EXPECT_EQ(parked + driving, g->vehiclesBuilt());
 }

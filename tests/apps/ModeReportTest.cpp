@@ -14,7 +14,9 @@ namespace {
 using engine::testing::TempDir;
 using testing::runWheelie;
 
-nlohmann::json ride(const TempDir& home, std::vector<std::string> args) { return testing::reportOf(home, std::move(args)); }
+nlohmann::json ride(const TempDir& home, std::vector<std::string> args) {
+    return testing::reportOf(home, std::move(args));
+}
 
 TEST(ModeReport, ThePedalPlanRidesTheBicycleSceneAndReportsItsFigures) {
     TempDir home;
@@ -62,7 +64,8 @@ TEST(ModeReport, TheDailyEventCrashesTheRiderAfterItsThirtySeconds) {
     EXPECT_TRUE(j["daily_running"].get<bool>());
     EXPECT_GE(j["daily_variant"].get<int>(), 0);
     EXPECT_LT(j["daily_variant"].get<int>(), 4);
-    auto late = ride(home, {"--mode", "daily", "--bike", "0", "--autopilot", "throttle", "--seconds", "35", "--seed", "3"});
+    auto late =
+        ride(home, {"--mode", "daily", "--bike", "0", "--autopilot", "throttle", "--seconds", "35", "--seed", "3"});
     EXPECT_FALSE(late["daily_running"].get<bool>());
     EXPECT_EQ(late["daily_result"], "Time is up!");
     EXPECT_TRUE(late["crashed"].get<bool>());
@@ -75,8 +78,8 @@ TEST(ModeReport, TrainingIsTheTestDriveOnBikeFourteen) {
     EXPECT_EQ(j["level"], 3000);
     EXPECT_EQ(j["bike"], 14);
     const std::string target = j["training_target"].get<std::string>();
-    EXPECT_TRUE(target == "Target: Legs wide open" || target == "Target: Back foot rest" || target == "Target: Flamingo" ||
-                target == "Target: Superman")
+    EXPECT_TRUE(target == "Target: Legs wide open" || target == "Target: Back foot rest" ||
+                target == "Target: Flamingo" || target == "Target: Superman")
         << target;
 }
 

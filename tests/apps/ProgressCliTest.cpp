@@ -153,18 +153,15 @@ const BadImport badImports[] = {
     {"newer_version", R"({"format":"wheelie-progress","version":2,"keys":{}})", "version 2"},
     {"no_keys", R"({"format":"wheelie-progress","version":1})", "\"keys\" must be"},
     {"unknown_field", R"({"format":"wheelie-progress","version":1,"keys":{},"extra":1})", "unknown field \"extra\""},
-    {"int_with_decimals",
-     R"({"format":"wheelie-progress","version":1,"keys":{"a":{"int":1},"coins":{"int":1.5}}})", "\"coins\""},
-    {"int_too_big", R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"int":2147483648}}})",
-     "does not fit"},
+    {"int_with_decimals", R"({"format":"wheelie-progress","version":1,"keys":{"a":{"int":1},"coins":{"int":1.5}}})",
+     "\"coins\""},
+    {"int_too_big", R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"int":2147483648}}})", "does not fit"},
     {"float_too_big", R"({"format":"wheelie-progress","version":1,"keys":{"myrecord":{"float":1e39}}})",
      "too large for a float"},
     {"float_as_word", R"({"format":"wheelie-progress","version":1,"keys":{"myrecord":{"float":"fast"}}})",
      "\"myrecord\""},
-    {"string_as_number", R"({"format":"wheelie-progress","version":1,"keys":{"myname":{"string":5}}})",
-     "\"myname\""},
-    {"two_kinds", R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"int":5,"float":5}}})",
-     "exactly one"},
+    {"string_as_number", R"({"format":"wheelie-progress","version":1,"keys":{"myname":{"string":5}}})", "\"myname\""},
+    {"two_kinds", R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"int":5,"float":5}}})", "exactly one"},
     {"unknown_kind", R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"long":5}}})",
      "unknown kind \"long\""},
     {"bare_value", R"({"format":"wheelie-progress","version":1,"keys":{"coins":5}})", "exactly one"},
@@ -238,7 +235,9 @@ TEST_F(ProgressCli, ProfileComesFromTheOptionThenTheEnvironment) {
     };
     const std::string h = home.path().string();
     const Where cases[] = {
-        {"option beats all", {"--profile", h + "/opt"}, {"WHEELIE_PROFILE=" + h + "/env", "XDG_DATA_HOME=" + h + "/xdg"},
+        {"option beats all",
+         {"--profile", h + "/opt"},
+         {"WHEELIE_PROFILE=" + h + "/env", "XDG_DATA_HOME=" + h + "/xdg"},
          h + "/opt"},
         {"variable", {}, {"WHEELIE_PROFILE=" + h + "/env", "XDG_DATA_HOME=" + h + "/xdg"}, h + "/env"},
         {"xdg data folder", {}, {"XDG_DATA_HOME=" + h + "/xdg"}, h + "/xdg/wheelie/default"},
@@ -341,7 +340,8 @@ TEST_F(ProgressCli, TheGameStartsFreshBesideABadStoreFile) {
 // A game started in the background, its output in files, stopped at the end of the test.
 class Background {
 public:
-    Background(const std::vector<std::string>& args, const std::string& home) : out_(home + "/bg.out"), err_(home + "/bg.err") {
+    Background(const std::vector<std::string>& args, const std::string& home)
+        : out_(home + "/bg.out"), err_(home + "/bg.err") {
         std::vector<std::string> argv = {WHEELIE_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> envp = {"PATH=/usr/bin:/bin", "HOME=" + home};
@@ -403,8 +403,9 @@ TEST_F(ProgressCli, OneGameAtATimeOnAProfile) {
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_EQ(second.err, "wheelie: " + held + "\n");
 
-    for (const std::vector<std::string>& change : {std::vector<std::string>{"progress", "reset", "--yes"},
-                                                   std::vector<std::string>{"progress", "import", home.file("x.json")}}) {
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"progress", "reset", "--yes"},
+          std::vector<std::string>{"progress", "import", home.file("x.json")}}) {
         writeAll(home.file("x.json"), R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"int":1}}})");
         auto r = runWheelie(withProfile(change), home.path());
         EXPECT_EQ(r.exitCode, 1) << change[1];
@@ -554,7 +555,7 @@ TEST_F(ProgressCli, AMillionKeysImportInOneGo) {
         const int n = static_cast<int>((static_cast<long long>(i) * 7919) % keys);
         text += i ? "," : "";
         text += "\"6969positionx" + std::to_string(n) + "\": ";
-        text += n % 3 == 0 ? "{\"int\":" + std::to_string(n) + "}"
+        text += n % 3 == 0   ? "{\"int\":" + std::to_string(n) + "}"
                 : n % 3 == 1 ? "{\"float\":" + std::to_string(n) + ".5}"
                              : "{\"string\":\"v" + std::to_string(n) + "\"}";
     }

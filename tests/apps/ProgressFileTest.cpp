@@ -25,9 +25,8 @@ TEST(ProgressFile, EveryFloatComesBackBitForBit) {
     std::mt19937 rng(2024);
     std::vector<StoreEntry> entries;
     // Random bit patterns cover every exponent; the fixed ones are the edges.
-    std::vector<std::uint32_t> bits = {0x00000000u, 0x80000000u, 0x00000001u, 0x007fffffu, 0x00800000u,
-                                       0x7f7fffffu, 0xff7fffffu, 0x3f800000u, 0x3dcccccdu, 0x7f800000u,
-                                       0xff800000u};
+    std::vector<std::uint32_t> bits = {0x00000000u, 0x80000000u, 0x00000001u, 0x007fffffu, 0x00800000u, 0x7f7fffffu,
+                                       0xff7fffffu, 0x3f800000u, 0x3dcccccdu, 0x7f800000u, 0xff800000u};
     for (int i = 0; i < 20000; ++i) bits.push_back(rng());
     for (size_t i = 0; i < bits.size(); ++i) {
         float f = fromBits(bits[i]);

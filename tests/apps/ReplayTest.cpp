@@ -42,8 +42,8 @@ protected:
     static void SetUpTestSuite() {
         home = new TempDir;
         file = home->file("minute.rec");
-        recorded = new testing::Run(runWheelie({"--headless", "--profile", home->file("p"), "--mode", "endless", "--autopilot",
-                                                "auto", "--seconds", "60", "--record", file, "--report"},
+        recorded = new testing::Run(runWheelie({"--headless", "--profile", home->file("p"), "--mode", "endless",
+                                                "--autopilot", "auto", "--seconds", "60", "--record", file, "--report"},
                                                home->path().string()));
     }
     static void TearDownTestSuite() {
@@ -108,9 +108,10 @@ TEST_F(Recording, DamagedCutShortAndForeignFilesAreRefusedWithoutACrash) {
     std::string lying = whole.substr(0, whole.size() / 2);
     lying.append(8, '\0');
     resum(lying);
-    for (const Case& c : {Case{"flipped", flipped, "damaged"}, Case{"cut", whole.substr(0, whole.size() - 100), "damaged"},
-                          Case{"header", whole.substr(0, 10), "not a ride recording"}, Case{"lying", lying, "damaged"},
-                          Case{"empty", "", "not a ride recording"}, Case{"text", "hello, not a replay", "not a ride recording"}}) {
+    for (const Case& c :
+         {Case{"flipped", flipped, "damaged"}, Case{"cut", whole.substr(0, whole.size() - 100), "damaged"},
+          Case{"header", whole.substr(0, 10), "not a ride recording"}, Case{"lying", lying, "damaged"},
+          Case{"empty", "", "not a ride recording"}, Case{"text", "hello, not a replay", "not a ride recording"}}) {
         writeBytes(home->file(c.name), c.bytes);
         testing::Run r = replay(home->file(c.name));
         EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.err;
@@ -125,8 +126,8 @@ TEST_F(Recording, DamagedCutShortAndForeignFilesAreRefusedWithoutACrash) {
 // that cannot be played is refused before the ride starts.
 TEST_F(Recording, AGhostRidesBesideAndChangesNothing) {
     auto ride = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args{"--headless", "--profile", home->file("g"), "--mode", "endless", "--autopilot",
-                                      "throttle", "--seconds", "10", "--report"};
+        std::vector<std::string> args{"--headless",  "--profile", home->file("g"), "--mode", "endless",
+                                      "--autopilot", "throttle",  "--seconds",     "10",     "--report"};
         args.insert(args.end(), extra.begin(), extra.end());
         return runWheelie(args, home->path().string());
     };

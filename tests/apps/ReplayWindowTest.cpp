@@ -36,8 +36,8 @@ TEST(ReplayWindow, AWindowedRecordingPlaysHeadlessToTheSameStateAndSeeksIn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
     TempDir home;
     const std::string file = home.file("window.rec");
-    testing::Run rec = runWheelie({"--profile", home.file("p"), "--mode", "endless", "--autopilot", "auto", "--frames", "400",
-                                   "--no-shadows", "--record", file, "--report"},
+    testing::Run rec = runWheelie({"--profile", home.file("p"), "--mode", "endless", "--autopilot", "auto", "--frames",
+                                   "400", "--no-shadows", "--record", file, "--report"},
                                   home.path().string(), display());
     ASSERT_EQ(rec.exitCode, 0) << rec.err;
     nlohmann::json recorded = lastReport(rec);
@@ -48,9 +48,9 @@ TEST(ReplayWindow, AWindowedRecordingPlaysHeadlessToTheSameStateAndSeeksIn) {
     EXPECT_EQ(lastReport(played)["replay_matched"], true);
 
     const std::string shot = home.file("from4.png");
-    testing::Run seek = runWheelie({"--replay", file, "--replay-from", "4", "--frames", "200", "--no-shadows", "--screenshot",
-                                    shot, "--report"},
-                                   home.path().string(), display());
+    testing::Run seek = runWheelie(
+        {"--replay", file, "--replay-from", "4", "--frames", "200", "--no-shadows", "--screenshot", shot, "--report"},
+        home.path().string(), display());
     ASSERT_EQ(seek.exitCode, 0) << seek.err;
     // 4 s of 0.02 s frames ridden undrawn, then the 200 counted ones to the end, where the ride
     // stands as it did when it was recorded.

@@ -14,7 +14,9 @@ namespace {
 using engine::testing::TempDir;
 using testing::runWheelie;
 
-nlohmann::json ride(const TempDir& home, std::vector<std::string> args) { return testing::reportOf(home, std::move(args)); }
+nlohmann::json ride(const TempDir& home, std::vector<std::string> args) {
+    return testing::reportOf(home, std::move(args));
+}
 
 TEST(RideReport, FullThrottleRidesTheRealScene) {
     TempDir home;
@@ -54,17 +56,17 @@ TEST(RideReport, WheeliePlanLiftsTheFrontAndTheBikeIsStored) {
 // The figures a reviewer reads at a player's frame rate, with and without a plan.
 TEST(RideReport, AtAPlayersFrameRateTheBikeStaysOnTheRoad) {
     TempDir home;
-    for (std::vector<std::string> plan : {std::vector<std::string>{"--autopilot", "throttle"}, std::vector<std::string>{}}) {
-        std::vector<std::string> args{"--level", "1", "--bike", "0", "--seconds", "5", "--frame-hz", "144", "--frame-jitter", "0.3"};
+    for (std::vector<std::string> plan :
+         {std::vector<std::string>{"--autopilot", "throttle"}, std::vector<std::string>{}}) {
+        std::vector<std::string> args{"--level",    "1",   "--bike",         "0",  "--seconds", "5",
+                                      "--frame-hz", "144", "--frame-jitter", "0.3"};
         args.insert(args.end(), plan.begin(), plan.end());
         auto j = ride(home, args);
         ASSERT_TRUE(j.is_object());
         EXPECT_NEAR(j["physics_steps"].get<int>(), 250, 2);
         EXPECT_LT(j["max_speed"].get<double>(), 80.0) << "no fall through the road";
         EXPECT_FALSE(j["crashed"].get<bool>());
-        if (!plan.empty()) {
-            EXPECT_GT(j["distance"].get<double>(), 20.0);
-        }
+        if (!plan.empty()) { EXPECT_GT(j["distance"].get<double>(), 20.0); }
     }
 }
 
@@ -112,11 +114,14 @@ TEST(RideReport, AutoPlanWinsTheFirstFourLevels) {
     struct Case {
         int level;
         const char* line;
-    } cases[] = {{1, "Target: Wheelie 50m    "}, {2, "Target: Endo 20m    "}, {3, "Target: Drift 20m    "},
+    } cases[] = {{1, "Target: Wheelie 50m    "},
+                 {2, "Target: Endo 20m    "},
+                 {3, "Target: Drift 20m    "},
                  {4, "Target: Simple trick    "}};
     for (auto& c : cases) {
         engine::testing::TempDir home;
-        auto j = ride(home, {"--level", std::to_string(c.level), "--bike", "0", "--autopilot", "auto", "--seconds", "60"});
+        auto j =
+            ride(home, {"--level", std::to_string(c.level), "--bike", "0", "--autopilot", "auto", "--seconds", "60"});
         ASSERT_TRUE(j.is_object()) << c.level;
         EXPECT_EQ(j["level"], c.level);
         EXPECT_TRUE(j["won"].get<bool>()) << c.level;

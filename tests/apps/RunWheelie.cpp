@@ -40,7 +40,8 @@ Run runWheelie(const std::vector<std::string>& args, const std::string& home, co
     envp.insert(envp.end(), env.begin(), env.end());
     envp.push_back("HOME=" + home);
 
-    char inName[] = "/tmp/wheelie-in-XXXXXX", outName[] = "/tmp/wheelie-out-XXXXXX", errName[] = "/tmp/wheelie-err-XXXXXX";
+    char inName[] = "/tmp/wheelie-in-XXXXXX", outName[] = "/tmp/wheelie-out-XXXXXX",
+         errName[] = "/tmp/wheelie-err-XXXXXX";
     int in = mkstemp(inName), out = mkstemp(outName), err = mkstemp(errName);
     if (write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
     lseek(in, 0, SEEK_SET);

@@ -12,8 +12,8 @@ struct Run {
 
 // `env` replaces the whole environment ("NAME=value"); HOME always points at `home` so no
 // test can reach the real one. `input` is fed on stdin (not a terminal).
-Run runWheelie(const std::vector<std::string>& args, const std::string& home,
-               const std::vector<std::string>& env = {}, const std::string& input = {});
+Run runWheelie(const std::vector<std::string>& args, const std::string& home, const std::vector<std::string>& env = {},
+               const std::string& input = {});
 
 // The same on a pseudo-terminal, answering `answer` to the first question; all output in `out`.
 Run runWheelieOnTerminal(const std::vector<std::string>& args, const std::string& home, const std::string& answer);

@@ -47,8 +47,11 @@ TEST(MotorbikeModeReport, EachModeGivesItsFigure) {
         const char* mode;
         const char* figure;
         int level;
-    } cases[] = {{"blocks", "blocks", 0}, {"lava", "blocks", 101}, {"wheeliechallenge", "markers", 0},
-                 {"survival", "survival_time", 999}, {"city", nullptr, 0}};
+    } cases[] = {{"blocks", "blocks", 0},
+                 {"lava", "blocks", 101},
+                 {"wheeliechallenge", "markers", 0},
+                 {"survival", "survival_time", 999},
+                 {"city", nullptr, 0}};
     for (const Case& c : cases) {
         TempDir home;
         Report r = ride(home, {"--mode", c.mode, "--autopilot", c.mode, "--bike", "8", "--seconds", "20"});

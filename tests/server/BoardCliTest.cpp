@@ -48,7 +48,8 @@ TEST_F(BoardCli, ShowsTheOwnLineAndTheTopRowsAndARenameKeepsTheAccount) {
     });
     auto r = board("wheelie", {"--server", url()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"My score: 1,235Km", " 1 Rival: 2,0Km", " 2 Zodirevode7: 1,235Km"}));
+    EXPECT_EQ(linesOf(r.out),
+              (std::vector<std::string>{"My score: 1,235Km", " 1 Rival: 2,0Km", " 2 Zodirevode7: 1,235Km"}));
 
     setProfile([](engine::Store& s) { s.setString("myname", "Uusi"); });
     // The server address can come from the profile's setting as well.
@@ -112,8 +113,8 @@ TEST_F(BoardCli, ARecordSentWithItsRideIsShownVerified) {
     std::string error;
     ASSERT_TRUE(srv->start(error)) << error;
     const std::string rec = dir.file("ride.rec");
-    auto ride = runWheelie({"--headless", "--profile", profile, "--mode", "endless", "--autopilot", "auto", "--seconds", "15",
-                            "--record", rec, "--report"},
+    auto ride = runWheelie({"--headless", "--profile", profile, "--mode", "endless", "--autopilot", "auto", "--seconds",
+                            "15", "--record", rec, "--report"},
                            dir.file("home"));
     ASSERT_EQ(ride.exitCode, 0) << ride.err;
     ASSERT_FALSE(linesOf(ride.out).empty());

@@ -84,8 +84,8 @@ private:
             ++lost_;
             return;
         }
-        held_.push(Held{std::chrono::steady_clock::now() + std::chrono::milliseconds(line_.delayMs), order_++, socket, to,
-                        std::vector<std::uint8_t>(data, data + size)});
+        held_.push(Held{std::chrono::steady_clock::now() + std::chrono::milliseconds(line_.delayMs), order_++, socket,
+                        to, std::vector<std::uint8_t>(data, data + size)});
     }
 
     void run() {
@@ -102,7 +102,8 @@ private:
                 if (!(fds[i].revents & POLLIN)) continue;
                 sockaddr_in from{};
                 socklen_t n = sizeof from;
-                ssize_t got = recvfrom(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &n);
+                ssize_t got =
+                    recvfrom(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &n);
                 if (got < 0) continue;
                 if (i == 0) {
                     Client& c = clients_[key(from)];
@@ -118,7 +119,8 @@ private:
             auto now = std::chrono::steady_clock::now();
             while (!held_.empty() && held_.top().due <= now) {
                 const Held& h = held_.top();
-                sendto(h.socket, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&h.to), sizeof h.to);
+                sendto(h.socket, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&h.to),
+                       sizeof h.to);
                 ++passed_;
                 held_.pop();
             }

@@ -75,7 +75,10 @@ TEST_P(ApiTest, ASecondPlayerWithTheSameNameGetsAnAccountOfTheirOwn) {
 TEST_P(ApiTest, ARenameKeepsTheAccountAndItsRecords) {
     std::int64_t id = 0;
     std::string a = signUp("Old", &id);
-    ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "combo"}, {"value", 7}}, {{"name", "distance"}, {"value", 40}}}}}, a).status, 200);
+    ASSERT_EQ(post("/v1/stats",
+                   {{"statistics", {{{"name", "combo"}, {"value", 7}}, {{"name", "distance"}, {"value", 40}}}}}, a)
+                  .status,
+              200);
     ASSERT_EQ(post("/v1/name", {{"name", "Uusi nimi ä"}}, a).status, 200);
     HttpReply me = request("GET", "/v1/account", {}, a);
     EXPECT_EQ(me.body["account"], id);
@@ -94,7 +97,9 @@ TEST_P(ApiTest, EveryBadInputIsRefusedWithItsErrorAndNothingIsWritten) {
     ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "wheelie"}, {"value", 100}}}}}, a).status, 200);
     const std::int64_t accounts = db().accountCount();
 
-    auto stat = [](const char* name, json value) { return json{{"statistics", {{{"name", name}, {"value", value}}}}}.dump(); };
+    auto stat = [](const char* name, json value) {
+        return json{{"statistics", {{{"name", name}, {"value", value}}}}}.dump();
+    };
     struct Case {
         const char* what;
         std::string method, path, body;
@@ -110,11 +115,14 @@ TEST_P(ApiTest, EveryBadInputIsRefusedWithItsErrorAndNothingIsWritten) {
         // Rating points are the room server's figure from the races it ranked, never a client's.
         {"rating points from a client", "POST", "/v1/stats", stat("rating", 40), true, 403, "server_kept"},
         {"a good value with rating points", "POST", "/v1/stats",
-         json{{"statistics", {{{"name", "wheelie"}, {"value", 400}}, {{"name", "rating"}, {"value", 50}}}}}.dump(), true, 403, "server_kept"},
-        {"huge value", "POST", "/v1/stats", R"({"statistics":[{"name":"wheelie","value":18446744073709551615}]})", true, 400, "bad_value"},
+         json{{"statistics", {{{"name", "wheelie"}, {"value", 400}}, {{"name", "rating"}, {"value", 50}}}}}.dump(),
+         true, 403, "server_kept"},
+        {"huge value", "POST", "/v1/stats", R"({"statistics":[{"name":"wheelie","value":18446744073709551615}]})", true,
+         400, "bad_value"},
         {"unknown board", "POST", "/v1/stats", stat("speed", 10), true, 400, "unknown_board"},
         {"a good and a bad value", "POST", "/v1/stats",
-         json{{"statistics", {{{"name", "wheelie"}, {"value", 400}}, {{"name", "combo"}, {"value", -1}}}}}.dump(), true, 400, "bad_value"},
+         json{{"statistics", {{{"name", "wheelie"}, {"value", 400}}, {{"name", "combo"}, {"value", -1}}}}}.dump(), true,
+         400, "bad_value"},
         {"no statistics", "POST", "/v1/stats", R"({"statistics":[]})", true, 400, "bad_request"},
         {"not JSON", "POST", "/v1/stats", "wheelie=5", true, 400, "bad_json"},
         {"no credentials", "POST", "/v1/stats", stat("wheelie", 400), false, 401, "no_credentials"},
@@ -124,10 +132,14 @@ TEST_P(ApiTest, EveryBadInputIsRefusedWithItsErrorAndNothingIsWritten) {
         {"name with a tab", "POST", "/v1/name", R"({"name":"Bob\tX"})", true, 400, "bad_name"},
         {"name with a C1 control", "POST", "/v1/name", R"({"name":"Bob\u0085"})", true, 400, "bad_name"},
         {"name that is not text", "POST", "/v1/name", R"({"name":5})", true, 400, "bad_request"},
-        {"new account with an empty name", "POST", "/v1/signin", R"({"title":"wheelie","name":""})", false, 400, "bad_name"},
-        {"new account with a long name", "POST", "/v1/signin", R"({"title":"wheelie","name":"1234567890123456789012345"})", false, 400, "bad_name"},
-        {"oversized body", "POST", "/v1/stats", std::string(net::protocol::MaxBodyBytes + 1, ' '), true, 413, "body_too_large"},
-        {"oversized sign-in", "POST", "/v1/signin", std::string(net::protocol::MaxBodyBytes * 4, 'x'), false, 413, "body_too_large"},
+        {"new account with an empty name", "POST", "/v1/signin", R"({"title":"wheelie","name":""})", false, 400,
+         "bad_name"},
+        {"new account with a long name", "POST", "/v1/signin",
+         R"({"title":"wheelie","name":"1234567890123456789012345"})", false, 400, "bad_name"},
+        {"oversized body", "POST", "/v1/stats", std::string(net::protocol::MaxBodyBytes + 1, ' '), true, 413,
+         "body_too_large"},
+        {"oversized sign-in", "POST", "/v1/signin", std::string(net::protocol::MaxBodyBytes * 4, 'x'), false, 413,
+         "body_too_large"},
         {"unknown board read", "GET", "/v1/boards/speed", "", false, 404, "unknown_board"},
         {"board read past its size", "GET", "/v1/boards/wheelie?max=101", "", false, 400, "bad_request"},
         {"board read from a negative position", "GET", "/v1/boards/wheelie?start=-1", "", false, 400, "bad_request"},
@@ -186,7 +198,8 @@ TEST_P(ApiTest, ConcurrentPostsLoseNothingAndARestartKeepsEverything) {
             for (int i = 1; i <= Posts; ++i) {
                 // Each player's values climb, with a dip now and then that must not win.
                 int value = p * 1000 + i * 10 - (i % 5 == 0 ? 35 : 0);
-                json body = {{"statistics", {{{"name", "distance"}, {"value", value}}, {{"name", "combo"}, {"value", i}}}}};
+                json body = {
+                    {"statistics", {{{"name", "distance"}, {"value", value}}, {{"name", "combo"}, {"value", i}}}}};
                 auto r = c.Post("/v1/stats", {{"Authorization", auth[p]}}, body.dump(), "application/json");
                 if (r && r->status == 200) ++accepted;
             }
@@ -200,8 +213,8 @@ TEST_P(ApiTest, ConcurrentPostsLoseNothingAndARestartKeepsEverything) {
         auto a = db().findAccount(ids[p]);
         ASSERT_TRUE(a);
         updates += a->updates;
-        EXPECT_EQ(db().statistics(ids[p]),
-                  (std::vector<std::pair<std::string, std::int64_t>>{{"combo", Posts}, {"distance", p * 1000 + (Posts - 1) * 10}}));
+        EXPECT_EQ(db().statistics(ids[p]), (std::vector<std::pair<std::string, std::int64_t>>{
+                                               {"combo", Posts}, {"distance", p * 1000 + (Posts - 1) * 10}}));
     }
     EXPECT_EQ(updates, 2 * Players * Posts);
     HttpReply board = request("GET", "/v1/boards/distance?start=0&max=5");
@@ -217,7 +230,8 @@ TEST_P(ApiTest, ABoardIsReadInOrderFromAPositionAndTiesGoToWhoeverWasFirst) {
     for (int i = 0; i < 6; ++i) auth.push_back(signUp("P" + std::to_string(i)));
     const int values[] = {300, 500, 300, 100, 500, 200};
     for (int i = 0; i < 6; ++i)
-        ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "combo"}, {"value", values[i]}}}}}, auth[i]).status, 200);
+        ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "combo"}, {"value", values[i]}}}}}, auth[i]).status,
+                  200);
     HttpReply all = request("GET", "/v1/boards/combo");
     std::vector<std::string> order;
     for (auto& e : all.body["entries"]) order.push_back(e["name"]);
@@ -233,8 +247,10 @@ TEST_P(ApiTest, ABoardIsReadInOrderFromAPositionAndTiesGoToWhoeverWasFirst) {
 
 TEST_P(ApiTest, UsageEventsAreKeptAndBadOnesRefused) {
     std::string a = signUp("Counter");
-    json good = {{"events", {{{"name", "tracks"}, {"time", "2026-12-23T19:00:00Z"}, {"parameters", {{"track", 4}}}},
-                             {{"name", "rankinglistaan"}, {"time", "2026-12-23T19:00:01Z"}, {"parameters", {{"rankinglistaan", ""}}}}}}};
+    json good = {
+        {"events",
+         {{{"name", "tracks"}, {"time", "2026-12-23T19:00:00Z"}, {"parameters", {{"track", 4}}}},
+          {{"name", "rankinglistaan"}, {"time", "2026-12-23T19:00:01Z"}, {"parameters", {{"rankinglistaan", ""}}}}}}};
     EXPECT_EQ(post("/v1/events", good, a).status, 200);
     EXPECT_EQ(post("/v1/events", good).status, 200); // without an account
     EXPECT_EQ(db().eventCount(), 4);

@@ -82,7 +82,8 @@ protected:
         EXPECT_EQ(r.status, 200) << r.body.dump();
         if (r.status != 200) return {};
         if (id) *id = r.body["account"].get<std::int64_t>();
-        return "Wheelie " + std::to_string(r.body["account"].get<std::int64_t>()) + ":" + r.body["secret"].get<std::string>();
+        return "Wheelie " + std::to_string(r.body["account"].get<std::int64_t>()) + ":" +
+               r.body["secret"].get<std::string>();
     }
 
     engine::testing::TempDir dir_;

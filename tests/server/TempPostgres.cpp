@@ -41,7 +41,8 @@ int freePort() {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
     int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
         port = ntohs(a.sin_port);
     ::close(s);
     return port;
@@ -108,16 +109,19 @@ TempPostgres::TempPostgres(bool durable) {
     }
     const std::string log = dir_ + "/log";
     const std::string data = dir_ + "/data";
-    if (waitFor(spawn({bin_ + "/initdb", "-D", data, "-U", "wheelie", "--auth=trust", "-E", "UTF8", "--no-sync"}, log)) != 0) {
+    if (waitFor(spawn({bin_ + "/initdb", "-D", data, "-U", "wheelie", "--auth=trust", "-E", "UTF8", "--no-sync"},
+                      log)) != 0) {
         skipReason_ = "initdb failed: " + tail(log);
         return;
     }
     for (int attempt = 0; attempt < 3 && pid_ < 0; ++attempt) {
         port_ = freePort();
-        pid_t pid = spawn({bin_ + "/postgres", "-D", data, "-p", std::to_string(port_), "-k", dir_, "-c",
-                           "listen_addresses=127.0.0.1", "-c", durable ? "fsync=on" : "fsync=off", "-c", "max_connections=200"},
-                          log);
-        const std::string conninfo = "host=127.0.0.1 port=" + std::to_string(port_) + " user=wheelie dbname=postgres connect_timeout=2";
+        pid_t pid =
+            spawn({bin_ + "/postgres", "-D", data, "-p", std::to_string(port_), "-k", dir_, "-c",
+                   "listen_addresses=127.0.0.1", "-c", durable ? "fsync=on" : "fsync=off", "-c", "max_connections=200"},
+                  log);
+        const std::string conninfo =
+            "host=127.0.0.1 port=" + std::to_string(port_) + " user=wheelie dbname=postgres connect_timeout=2";
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         bool up = false;
         while (std::chrono::steady_clock::now() < until) {

@@ -43,8 +43,10 @@ class VerifiedTest : public ServerTest {
 protected:
     static void SetUpTestSuite() {
         rides = new engine::testing::TempDir;
-        endless = new Ride(recordRide(*rides, "endless", {"--mode", "endless", "--autopilot", "auto", "--seconds", "20"}));
-        wheelie = new Ride(recordRide(*rides, "wheelie", {"--level", "1", "--bike", "8", "--autopilot", "wheelie", "--seconds", "20"}));
+        endless =
+            new Ride(recordRide(*rides, "endless", {"--mode", "endless", "--autopilot", "auto", "--seconds", "20"}));
+        wheelie = new Ride(recordRide(*rides, "wheelie",
+                                      {"--level", "1", "--bike", "8", "--autopilot", "wheelie", "--seconds", "20"}));
     }
     static void TearDownTestSuite() {
         delete endless;
@@ -59,11 +61,13 @@ protected:
         c.verify.game = WHEELIE_BINARY;
         start(c);
     }
-    HttpReply sendRecord(const std::string& board, std::int64_t value, const std::string& recording, const std::string& auth) {
+    HttpReply sendRecord(const std::string& board, std::int64_t value, const std::string& recording,
+                         const std::string& auth) {
         httplib::Client c("127.0.0.1", server_->port());
         c.set_read_timeout(60, 0);
         httplib::Headers h{{"Authorization", auth}};
-        auto res = c.Post("/v1/records/" + board + "?value=" + std::to_string(value), h, recording, "application/octet-stream");
+        auto res = c.Post("/v1/records/" + board + "?value=" + std::to_string(value), h, recording,
+                          "application/octet-stream");
         HttpReply r;
         if (!res) return r;
         r.status = res->status;
@@ -100,11 +104,13 @@ TEST_P(VerifiedTest, ARideThatReachesThePostedFigureIsMarkedVerified) {
     HttpReply more = sendRecord("distance", distance + 40, endless->recording, auth);
     EXPECT_EQ(more.status, 422);
     EXPECT_EQ(more.body["error"], "not_verified");
-    EXPECT_NE(more.body["message"].get<std::string>().find("short of the posted"), std::string::npos) << more.body.dump();
+    EXPECT_NE(more.body["message"].get<std::string>().find("short of the posted"), std::string::npos)
+        << more.body.dump();
     EXPECT_EQ(row("distance", id)["value"], distance);
 
     // A plain post past it is on the board, but no longer as verified.
-    ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "distance"}, {"value", distance + 500}}}}}, auth).status, 200);
+    ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "distance"}, {"value", distance + 500}}}}}, auth).status,
+              200);
     EXPECT_EQ(row("distance", id)["verified"], false);
 
     // An unverified rival shows without the mark.
@@ -186,9 +192,11 @@ TEST(JudgeReplay, ReadsTheReportAndTheGamesOwnRefusal) {
     const std::string good = R"({"replay_matched": true, "endless_distance": 812, "ride_wheelie_record": 0.000})";
     EXPECT_TRUE(judgeReplay(0, "log line\n" + good + "\n", "", "distance", 812).verified);
     EXPECT_TRUE(judgeReplay(0, R"({"replay_matched": true, "ride_wheelie_record": 11.6})", "", "wheelie", 12).verified);
-    EXPECT_FALSE(judgeReplay(0, R"({"replay_matched": true, "ride_wheelie_record": 11.4})", "", "wheelie", 12).verified);
+    EXPECT_FALSE(
+        judgeReplay(0, R"({"replay_matched": true, "ride_wheelie_record": 11.4})", "", "wheelie", 12).verified);
     EXPECT_FALSE(judgeReplay(0, good, "", "distance", 813).verified);
-    EXPECT_EQ(judgeReplay(0, R"({"replay_matched": false, "endless_distance": 900})", "", "distance", 10).code, "not_verified");
+    EXPECT_EQ(judgeReplay(0, R"({"replay_matched": false, "endless_distance": 900})", "", "distance", 10).code,
+              "not_verified");
     EXPECT_EQ(judgeReplay(0, "no report", "", "distance", 10).code, "verifier_failed");
     Verdict refused = judgeReplay(1, "", "wheelie: the recording was made by another build\n", "distance", 10);
     EXPECT_FALSE(refused.verified);

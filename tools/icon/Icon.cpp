@@ -87,7 +87,9 @@ std::vector<Shape> shapes() {
         {hex(0xc9d3dc), grouped(circle({38, 88}, 3))},
         {hex(0xc9d3dc), grouped(circle({90, 88}, 3))},
         {hex(0xc9d3dc), grouped(stroke({{38, 88}, {56, 70}, {76, 70}, {90, 88}}, 5))},
-        {hex(0xd8262e), grouped([](P p) { return insidePolygon(p, {{52, 66}, {80, 66}, {74, 56}, {58, 56}}); })},
+        {hex(0xd8262e), grouped([](P p) {
+             return insidePolygon(p, {{52, 66}, {80, 66}, {74, 56}, {58, 56}});
+         })},
         {hex(0x0d1116), grouped(stroke({{80, 66}, {86, 52}}, 4))},
         {hex(0xf4f4f4), grouped(circle({62, 38}, 6))},
         {hex(0xf4f4f4), grouped(stroke({{62, 44}, {66, 60}, {74, 64}}, 5))},

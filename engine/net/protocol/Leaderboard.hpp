@@ -8,8 +8,9 @@
 //   POST /v1/stats    {"statistics": [{"name", "value"}]} -> {"updated": N}
 //   POST /v1/name     {"name"}                            -> {"name"}
 //   GET  /v1/account                                      -> {"account", "name", "updates", "statistics": {...}}
-//   GET  /v1/boards/<statistic>?start=S&max=M             -> {"statistic", "version", "entries": [{"position", "name", "value", "verified"}]}
-//   POST /v1/records/<wheelie|distance>?value=V   body: a ride recording -> {"statistic", "value", "verified": true}
+//   GET  /v1/boards/<statistic>?start=S&max=M             -> {"statistic", "version", "entries": [{"position", "name",
+//   "value", "verified"}]} POST /v1/records/<wheelie|distance>?value=V   body: a ride recording -> {"statistic",
+//   "value", "verified": true}
 //                     the server re-simulates the ride; refused (422 with the reason) unless it reaches V
 //   POST /v1/events   {"events": [{"name", "time", "parameters": {...}}]} -> {"accepted": N}
 //
@@ -26,14 +27,14 @@ namespace net::protocol {
 inline constexpr std::string_view AuthScheme = "Wheelie";
 inline constexpr int DefaultPort = 8787;
 
-inline constexpr std::size_t MaxNameBytes = 24;       // a display name, in UTF-8 bytes
+inline constexpr std::size_t MaxNameBytes = 24;        // a display name, in UTF-8 bytes
 inline constexpr std::size_t MaxBodyBytes = 16 * 1024; // any request body
 inline constexpr int MaxBoardRows = 100;               // one board read
 inline constexpr int MaxStatisticsPerUpdate = 4;
 inline constexpr int MaxEventsPerBatch = 200;
 inline constexpr std::size_t MaxEventNameBytes = 64;
-inline constexpr int UpdatesPerWindow = 30;            // statistic and name updates per account...
-inline constexpr int UpdateWindowSeconds = 120;        // ...in this many seconds
+inline constexpr int UpdatesPerWindow = 30;     // statistic and name updates per account...
+inline constexpr int UpdateWindowSeconds = 120; // ...in this many seconds
 
 // A board the server keeps, with the values it takes as plausible. A wheelie or an endless run
 // of a thousand kilometres is already far past what any ride gives.
@@ -44,10 +45,10 @@ struct Board {
     bool serverKept = false;
 };
 inline constexpr Board Boards[] = {
-    {"wheelie", 1'000'000},  // metres
-    {"distance", 1'000'000}, // metres
+    {"wheelie", 1'000'000},       // metres
+    {"distance", 1'000'000},      // metres
     {"rating", 10'000'000, true}, // race rating points
-    {"combo", 100'000},      // tricks in one sequence
+    {"combo", 100'000},           // tricks in one sequence
 };
 const Board* findBoard(std::string_view statistic);
 

@@ -225,7 +225,8 @@ TEST(Training, FirstTargetsAreEasyAndAHoldMustPassNinetySteps) {
     EXPECT_EQ(t->ready, 0);
     EXPECT_EQ(t->howmanytrick, 1);
     const std::string praise = text->text;
-    EXPECT_TRUE(praise == "Good!" || praise == "Nice!" || praise == "Yea!" || praise == "Cool!" || praise == "Wow!") << praise;
+    EXPECT_TRUE(praise == "Good!" || praise == "Nice!" || praise == "Yea!" || praise == "Cool!" || praise == "Wow!")
+        << praise;
     // A wrong trick held as long fails and resets the streak.
     b->mytime4 = 0;
     ride.seconds(2.1f);
@@ -277,7 +278,8 @@ TEST(DailyRide, ADoneTaskEndsTheEventWithoutAFall) {
     ASSERT_NE(task, nullptr) << "the drawn variant is active";
     EXPECT_EQ(daily.rt.scene().find("dailytasktext")->getComponent<Text>()->text, task->text);
     // The task met: for a flag task the flag comes to the bike.
-    if (task->kind == game::dailytask::Kind::Flag) task->flag->setPosition(daily.rt.scene().find("mopo")->transform().position());
+    if (task->kind == game::dailytask::Kind::Flag)
+        task->flag->setPosition(daily.rt.scene().find("mopo")->transform().position());
     else task->target = 0;
     daily.seconds(0.1f);
     EXPECT_EQ(daily.rt.scene().find("dailyevent"), nullptr);

@@ -14,12 +14,12 @@
 #include "engine/physics/Joint.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/services/Advertising.hpp"
+#include "engine/services/Services.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/biker_logic_mecanim.hpp"
 #include "game/bicycle/camSwitcher.hpp"
 #include "game/services/mainosnayta.hpp"
-#include "engine/services/Advertising.hpp"
-#include "engine/services/Services.hpp"
 #include "tests/content/bicycle/BicycleRide.hpp"
 
 namespace bicycletest {
@@ -315,9 +315,9 @@ TEST(BicycleRide, EachStuntGivesItsForcesInItsOrderAndTime) {
     using K = game::StuntPush::Kind;
     struct Push {
         K kind;
-        Vector3 dir;   // the own axis, or the world one; pedal right axis for flips and hops
+        Vector3 dir; // the own axis, or the world one; pedal right axis for flips and hops
         float size;
-        float wait;    // seconds after the push before
+        float wait; // seconds after the push before
     };
     // A routine's wait ends in the first frame at or past its time: up to one frame late.
     constexpr double kFrame = 0.021;
@@ -327,13 +327,21 @@ TEST(BicycleRide, EachStuntGivesItsForcesInItsOrderAndTime) {
     };
     const Vector3 right{1, 0, 0}, up{0, 1, 0};
     const std::vector<Case> cases = {
-        {"StuntBunnyHope", {{K::WorldForce, up, 60000, 0}, {K::WorldTorque, right, -14000, 0.1f}, {K::WorldTorque, right, 20000, 0.2f}}},
+        {"StuntBunnyHope",
+         {{K::WorldForce, up, 60000, 0}, {K::WorldTorque, right, -14000, 0.1f}, {K::WorldTorque, right, 20000, 0.2f}}},
         {"StuntBunnyShiftRight",
-         {{K::WorldForce, up, 45000, 0}, {K::OwnTorque, right, -4000, 0.1f}, {K::OwnTorque, up, 1000, 0.1f},
-          {K::OwnForce, right, 24000, 0.1f}, {K::OwnTorque, up, -3000, 0.2f}}},
+         {{K::WorldForce, up, 45000, 0},
+          {K::OwnTorque, right, -4000, 0.1f},
+          {K::OwnTorque, up, 1000, 0.1f},
+          {K::OwnForce, right, 24000, 0.1f},
+          {K::OwnTorque, up, -3000, 0.2f}}},
         {"StuntTurnLeft180",
-         {{K::OwnTorque, up, 10000, 0}, {K::OwnTorque, up, 10000, 0.1f}, {K::OwnTorque, up, 10000, 0.1f},
-          {K::OwnTorque, up, 10000, 0.1f}, {K::OwnTorque, up, 10000, 0.1f}, {K::OwnTorque, up, 10000, 0.1f}}},
+         {{K::OwnTorque, up, 10000, 0},
+          {K::OwnTorque, up, 10000, 0.1f},
+          {K::OwnTorque, up, 10000, 0.1f},
+          {K::OwnTorque, up, 10000, 0.1f},
+          {K::OwnTorque, up, 10000, 0.1f},
+          {K::OwnTorque, up, 10000, 0.1f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stunt);
@@ -435,7 +443,8 @@ TEST(BicycleRide, AHiddenItemIsCountedOnceAndStaysFound) {
     EXPECT_EQ(r.rt.prefs().getInt("hiddenfound1"), 1);
     EXPECT_EQ(r.rt.scene().find("hiddenitem1"), nullptr);
     bool shown = false;
-    for (Text* t : r.rt.scene().find("Canvas")->getComponentsInChildren<Text>()) shown = shown || t->text == "Hidden item!  1/10";
+    for (Text* t : r.rt.scene().find("Canvas")->getComponentsInChildren<Text>())
+        shown = shown || t->text == "Hidden item!  1/10";
     EXPECT_TRUE(shown);
     // The next ride has no item 1 and the count stays.
     r.load(content::kBicycleScene);

@@ -59,7 +59,7 @@ class BikeOnTheStreet : public ::testing::TestWithParam<int> {};
 TEST_P(BikeOnTheStreet, SettlesUprightAndRidesUpToSpeedAtFullThrottle) {
     const int n = GetParam();
     Street st(n);
-    st.h.frames(100);  // two seconds to drop and settle
+    st.h.frames(100); // two seconds to drop and settle
     RigidBody* rb = st.mopo->getComponent<RigidBody>();
     EXPECT_GT(st.uprightness(), 0.99f);
     EXPECT_LT(rb->velocity().magnitude(), 0.2f);

@@ -35,9 +35,9 @@ struct World {
 
 Transform* named(SceneObject* root, const char* name) { return root->transform().findInDescendants(name); }
 
-const char* const kBones[] = {" Pelvis",     " Spine",      " Head",      " L Thigh",    " L Calf",
-                              " L Foot",     " R Thigh",    " R Calf",    " R Foot",     " L UpperArm",
-                              " L ForeArm",  " L Hand",     " R UpperArm", " R ForeArm", " R Hand"};
+const char* const kBones[] = {" Pelvis",    " Spine",   " Head",       " L Thigh",   " L Calf",
+                              " L Foot",    " R Thigh", " R Calf",     " R Foot",    " L UpperArm",
+                              " L ForeArm", " L Hand",  " R UpperArm", " R ForeArm", " R Hand"};
 
 } // namespace
 
@@ -184,7 +184,8 @@ TEST(BikeTemplates, StatsMakeEveryBikeDifferent) {
     EXPECT_EQ(rows.size(), 14u);
     // The starter is slow and free; the sport bikes are fast; the quad and the monkey slide.
     EXPECT_EQ(content::bikeStats(0).prize, 0);
-    for (int sport : {1, 8, 9, 10, 11, 12}) EXPECT_GT(content::bikeStats(sport).speed, 2 * content::bikeStats(0).speed - 5);
+    for (int sport : {1, 8, 9, 10, 11, 12})
+        EXPECT_GT(content::bikeStats(sport).speed, 2 * content::bikeStats(0).speed - 5);
     EXPECT_LE(content::bikeStats(4).grip, 59);
     EXPECT_LE(content::bikeStats(13).grip, 59);
     EXPECT_LT(content::bikeStats(13).speed, content::bikeStats(0).speed);

@@ -53,8 +53,7 @@ struct PosedRide {
         mopo->transform().setPosition(mopo->transform().position() + Vector3{0, 1.0f, 0});
         h.frames(2);
         game::BikeControl& b = *mopo->getComponent<game::BikeControl>();
-        for (const char* c = buttons; *c; ++c)
-            b.createstuntnew(std::string(1, *c));
+        for (const char* c = buttons; *c; ++c) b.createstuntnew(std::string(1, *c));
         EXPECT_EQ(b.stunt, 1) << buttons;
         EXPECT_EQ(b.randomstunt, trick);
         h.frames(90); // the pose has all but arrived and is still held

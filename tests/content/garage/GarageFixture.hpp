@@ -17,7 +17,8 @@ namespace garagefixture {
 class Garage {
 public:
     // A garage on `store` (a fresh in-memory one when null), loaded and started.
-    explicit Garage(std::unique_ptr<engine::Store> store = nullptr) : Garage(engine::RuntimeOptions{}, std::move(store)) {}
+    explicit Garage(std::unique_ptr<engine::Store> store = nullptr)
+        : Garage(engine::RuntimeOptions{}, std::move(store)) {}
     Garage(engine::RuntimeOptions o, std::unique_ptr<engine::Store> store) {
         o.echoLog = false;
         o.store = store ? std::move(store) : engine::makeMemoryStore();

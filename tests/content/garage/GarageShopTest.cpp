@@ -275,7 +275,8 @@ TEST(GarageSale, OffersAndTheSaleLeaveBikeZeroChosen) {
     EXPECT_EQ(g.prefs().getInt("coins"), INT_MAX) << "a balance saturates";
     // The coin shower runs for 200 steps and goes out.
     auto effectOn = [&] {
-        return g.runtime->scene().findAny("coinshower")->activeSelf() && g.runtime->scene().findAny("coinglints")->activeSelf();
+        return g.runtime->scene().findAny("coinshower")->activeSelf() &&
+               g.runtime->scene().findAny("coinglints")->activeSelf();
     };
     EXPECT_TRUE(effectOn());
     g.runtime->runFixedSteps(195);

@@ -9,8 +9,8 @@
 #include "game/garage/menunavigator.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 
-using garagefixture::Garage;
 using engine::Key;
+using garagefixture::Garage;
 
 TEST(GarageFirstStart, AFreshProfileGetsEveryDefaultAndASecondStartWritesNothing) {
     Garage g;
@@ -86,7 +86,8 @@ TEST(GarageLevels, TheFirstPressLocksTheSeriesAndShowsTheHintOnce) {
     g.click("playbutton");
     EXPECT_TRUE(g.open("levelwindow"));
     EXPECT_EQ(g.prefs().getInt("firstpress"), 1);
-    for (const char* b : {"seriesbutton2", "seriesbutton3", "seriesbutton4", "seriesbutton5"}) EXPECT_FALSE(g.clickable(b)) << b;
+    for (const char* b : {"seriesbutton2", "seriesbutton3", "seriesbutton4", "seriesbutton5"})
+        EXPECT_FALSE(g.clickable(b)) << b;
     EXPECT_TRUE(g.clickable("seriesbutton1"));
     EXPECT_EQ(hints(), 1);
     ASSERT_NE(g.find("playerhelper1a(Clone)"), nullptr);
@@ -102,7 +103,8 @@ TEST(GarageLevels, TheFirstPressLocksTheSeriesAndShowsTheHintOnce) {
     g.reload();
     g.click("playbutton");
     EXPECT_EQ(hints(), 0);
-    for (const char* b : {"seriesbutton2", "seriesbutton5"}) EXPECT_TRUE(g.clickable(b)) << "later visits keep the scene's state";
+    for (const char* b : {"seriesbutton2", "seriesbutton5"})
+        EXPECT_TRUE(g.clickable(b)) << "later visits keep the scene's state";
 }
 
 TEST(GarageLevels, LevelButtonsOpenUpToMaxlevelAndLevelOneStartsItsRide) {
@@ -203,7 +205,9 @@ TEST(GarageLevels, EveryModeButtonStartsWhatTheModeOptionStarts) {
         const int scene = wheelie::prepareMode(*expected, *mode, mode->bicycle ? -1 : bike);
 
         g.click("modesbutton");
-        const std::string button = name == "lava" ? "lavachooserride" : name == "online" ? "seriesbuttononline" : "mode" + name;
+        const std::string button = name == "lava"     ? "lavachooserride"
+                                   : name == "online" ? "seriesbuttononline"
+                                                      : "mode" + name;
         g.clickOnly(button);
         for (const char* key : {"maa", "mopo", "dailyevent"})
             EXPECT_EQ(g.prefs().getInt(key), expected->getInt(key)) << key;
@@ -274,7 +278,8 @@ TEST(GarageKeyboard, EnterAloneGoesFromPlayToTheRide) {
     g.frames(1);
     ASSERT_NE(nav->focused(), nullptr);
     auto reach = nav->reachable();
-    EXPECT_NE(std::find(reach.begin(), reach.end(), nav->focused()), reach.end()) << "the highlight is on a widget one can reach";
+    EXPECT_NE(std::find(reach.begin(), reach.end(), nav->focused()), reach.end())
+        << "the highlight is on a widget one can reach";
     EXPECT_NE(nav->focused()->object().name, "playbutton");
 }
 

@@ -102,5 +102,6 @@ TEST(Helmets, TheRiderOnTheTurntableWearsTheHelmetAsItIsChosen) {
     g.frames(30);
     Worn seven = wornBy(g.find("mopo33"));
     EXPECT_TRUE(seven.child[3]);
-    EXPECT_NEAR(g.find("mopo33")->transform().findInDescendants("showrider")->position().y, g.find("renderplace")->transform().position().y + 0.9f, 0.6f);
+    EXPECT_NEAR(g.find("mopo33")->transform().findInDescendants("showrider")->position().y,
+                g.find("renderplace")->transform().position().y + 0.9f, 0.6f);
 }

@@ -10,34 +10,34 @@
 
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
+#include "content/endless/Endless.hpp"
 #include "content/modes/ModeParts.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/core/Image.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/physics/Physics2D.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics2D.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecar.hpp"
 #include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
 #include "game/modes/enemyspawner.hpp"
-#include "game/world/normalcar.hpp"
 #include "game/modes/survival.hpp"
-#include "game/modes/challengecar.hpp"
 #include "game/modes/timechallengetimer.hpp"
 #include "game/modes/wheeliechallenge.hpp"
 #include "game/world/kyytilainen.hpp"
+#include "game/world/normalcar.hpp"
 #include "game/world/props.hpp"
 #include "game/world/streetcars.hpp"
 #include "game/world/vehicleScript.hpp"
-#include "engine/render/ParticleSystem.hpp"
-#include "content/endless/Endless.hpp"
 
 using namespace engine;
 namespace m = content::modes;
@@ -94,7 +94,7 @@ struct ModeRide {
 TEST(ModeRides, EveryModeSceneStartsItsBikeOnItsOwnStreet) {
     struct Case {
         int scene, maa;
-    } cases[] = {{m::kCityScene, 0},  {m::kDragScene, 999},           {m::kBlocksScene, 0},
+    } cases[] = {{m::kCityScene, 0},   {m::kDragScene, 999},           {m::kBlocksScene, 0},
                  {m::kLavaScene, 101}, {m::kWheelieChallengeScene, 0}, {m::kSurvivalScene, 999}};
     for (const Case& c : cases) {
         ModeRide r(c.scene, c.maa, 3);
@@ -203,14 +203,16 @@ TEST(ModeRides, InTheCityAnAnimalFliesOffAndARackBreaks) {
     // Ride at a city pace past both.
     bool flew = false;
     float highest = 0;
-    r.ride([&] {
-        SceneObject* f = r.scene().find("flyingcat(Clone)");
-        if (f) {
-            flew = true;
-            highest = std::max(highest, f->transform().position().y);
-        }
-        return r.scene().find("mopo")->transform().position().x > rackX + 30;
-    }, 60, 1);
+    r.ride(
+        [&] {
+            SceneObject* f = r.scene().find("flyingcat(Clone)");
+            if (f) {
+                flew = true;
+                highest = std::max(highest, f->transform().position().y);
+            }
+            return r.scene().find("mopo")->transform().position().x > rackX + 30;
+        },
+        60, 1);
     EXPECT_TRUE(flew);
     EXPECT_GT(highest, 4.0f) << "the cat went up";
     EXPECT_FALSE(cat) << "the standing cat gave way to the flying one";
@@ -230,7 +232,9 @@ TEST(ModeRides, RoadsideSpawnersLetCityCarsOutAsTheBikePasses) {
     int pauses = 0, cars = 0;
     for (auto& o : r.scene().objects()) {
         if (auto* e = o->getComponent<game::enemyspawner>()) pauses += e->calculate;
-        if (o->name == "normalcar" && o->getComponent<game::normalcar>() && o->getComponent<game::normalcar>()->autoluku == 2) ++cars;
+        if (o->name == "normalcar" && o->getComponent<game::normalcar>() &&
+            o->getComponent<game::normalcar>()->autoluku == 2)
+            ++cars;
     }
     EXPECT_EQ(pauses, cars) << "each car that came started its spawner's pause";
 }
@@ -361,11 +365,13 @@ TEST(ModeRides, TheTimeChallengeCountsDownThroughCrossTrafficAndCrashesTheRider)
     EXPECT_NE(r.text("timetogold"), "Record: 0") << "a traffic course keeps no score";
     // Riding on, the blocks ahead bring their cross traffic.
     bool crossed = false;
-    ASSERT_TRUE(r.ride([&] {
-        for (auto* car : r.scene().findAll<game::challengecar>())
-            if (car->ready == 1 && car->transform().position().z < 20) crossed = true;
-        return c->howmany >= 3 && crossed;
-    }, 15));
+    ASSERT_TRUE(r.ride(
+        [&] {
+            for (auto* car : r.scene().findAll<game::challengecar>())
+                if (car->ready == 1 && car->transform().position().z < 20) crossed = true;
+            return c->howmany >= 3 && crossed;
+        },
+        15));
     EXPECT_EQ(r.text("timeattacktext").back(), '.');
     r.ride([&] { return t->timer == 0; }, 17);
     EXPECT_EQ(t->timer, 0);

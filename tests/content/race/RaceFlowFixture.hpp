@@ -134,15 +134,19 @@ struct RaceFlow : ::testing::Test {
                 return true;
             },
             3000))
-            << "the master's start loads the track for everyone\n" << [&] {
+            << "the master's start loads the track for everyone\n"
+            << [&] {
                    std::string why;
                    for (auto& p : players) {
                        why += "scene " + std::to_string(p->rt->scenes().activeIndex()) + " connection " +
                               std::to_string(static_cast<int>(p->rooms.connection())) + " players " +
-                              std::to_string(p->rooms.players().size()) + " ping " + std::to_string(p->rooms.roundTripMs());
+                              std::to_string(p->rooms.players().size()) + " ping " +
+                              std::to_string(p->rooms.roundTripMs());
                        for (auto& q : p->rooms.players())
-                           why += " " + q.name + (q.property("IsPlayerReady") == 1 ? "+" : "-") + (q.present ? "" : "(away)");
-                       if (auto* l = p->rt->scene().findObjectOfType<game::lobby>()) why += " status '" + l->status + "'";
+                           why += " " + q.name + (q.property("IsPlayerReady") == 1 ? "+" : "-") +
+                                  (q.present ? "" : "(away)");
+                       if (auto* l = p->rt->scene().findObjectOfType<game::lobby>())
+                           why += " status '" + l->status + "'";
                        why += "\n";
                    }
                    return why;
@@ -157,7 +161,7 @@ struct RaceFlow : ::testing::Test {
     void wholeRace() {
         toTheTrack();
         if (HasFatalFailure()) return;
-    
+
         // Everyone sees the same countdown and four bicycles; each crosses the line in its turn.
         int released = 0;
         ASSERT_TRUE(until(
@@ -189,8 +193,9 @@ struct RaceFlow : ::testing::Test {
                        auto* g = p->rt->scene().findObjectOfType<game::gamelogic>();
                        why += "scene " + std::to_string(p->rt->scenes().activeIndex()) + " playing " +
                               std::to_string(g ? g->playing : -1) + " timer " + std::to_string(g ? g->mytimer : -1) +
-                              " bikes " + std::to_string(p->rt->scene().findAllWithTag("Player").size()) + " countdown " +
-                              std::to_string(p->rooms.countdownSet()) + " scale " + std::to_string(p->rt->time().timeScale);
+                              " bikes " + std::to_string(p->rt->scene().findAllWithTag("Player").size()) +
+                              " countdown " + std::to_string(p->rooms.countdownSet()) + " scale " +
+                              std::to_string(p->rt->time().timeScale);
                        if (auto* l = p->rt->scene().findObjectOfType<game::lobby>()) why += " status " + l->status;
                        if (auto* b = p->rt->scene().findObjectOfType<game::bicycle_code>())
                            why += " crashed " + std::to_string(b->crashed) + " over " + std::to_string(b->rideOver) +
@@ -200,29 +205,32 @@ struct RaceFlow : ::testing::Test {
                    return why;
                }();
         for (auto& p : players) EXPECT_EQ(p->rt->scene().findAllWithTag("Player").size(), 4u);
-    
+
         std::vector<std::string> last(players.size()); // what each rider's race came to, for a failure
         ASSERT_TRUE(until(
             [&] {
                 for (std::size_t i = 0; i < players.size(); ++i)
                     if (auto* m = manager(*players[i]))
-                        last[i] = "shown " + std::to_string(m->resultsShown) + " points " + std::to_string(m->serverPoints) +
-                                  " time " + std::to_string(m->omaaika) + " reason '" + m->reason + "' line " +
+                        last[i] = "shown " + std::to_string(m->resultsShown) + " points " +
+                                  std::to_string(m->serverPoints) + " time " + std::to_string(m->omaaika) +
+                                  " reason '" + m->reason + "' line " +
                                   std::to_string(static_cast<int>(players[i]->rooms.connection()));
                 for (auto& p : players)
                     if (!manager(*p) || !manager(*p)->resultsShown || manager(*p)->serverPoints < 0) return false;
                 return true;
             },
             800))
-            << "the results after ten seconds\n" << [&] {
+            << "the results after ten seconds\n"
+            << [&] {
                    std::string why;
                    for (auto& l : last) why += l + "\n";
                    for (auto& p : players) {
                        auto* m = manager(*p);
                        why += "scene " + std::to_string(p->rt->scenes().activeIndex());
                        if (m)
-                           why += " shown " + std::to_string(m->resultsShown) + " points " + std::to_string(m->serverPoints) +
-                                  " time " + std::to_string(m->omaaika) + " reason '" + m->reason + "'";
+                           why += " shown " + std::to_string(m->resultsShown) + " points " +
+                                  std::to_string(m->serverPoints) + " time " + std::to_string(m->omaaika) +
+                                  " reason '" + m->reason + "'";
                        for (auto& q : p->rooms.players()) why += " " + q.name + "=" + std::to_string(q.score);
                        why += "\n";
                    }
@@ -246,7 +254,7 @@ struct RaceFlow : ::testing::Test {
         EXPECT_EQ(players[1]->rt->prefs().getInt("pelasi"), 1);
         float t0 = manager(*players[0])->omaaika, t1 = manager(*players[1])->omaaika;
         EXPECT_NEAR(t1 - t0, 500, 40);
-    
+
         // The end notice, then back in the lobby, out of the room.
         ASSERT_TRUE(until(
             [&] {

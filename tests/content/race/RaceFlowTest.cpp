@@ -21,7 +21,9 @@ TEST_F(RaceFlow, ALostServerMidRaceReturnsEveryoneToTheLobbyWithTheReason) {
     Scene& bo = players[1]->rt->scene();
     bo.find("textiisend")->getComponent<InputField>()->setText("hi");
     bo.find("sendmessage")->sendMessage("sendnow");
-    ASSERT_TRUE(until([&] { return players[0]->rooms.players().size() > 1 && players[0]->rooms.players()[1].name == "Bo(hi)"; }, 3000));
+    ASSERT_TRUE(
+        until([&] { return players[0]->rooms.players().size() > 1 && players[0]->rooms.players()[1].name == "Bo(hi)"; },
+              3000));
     EXPECT_EQ(bo.find("textiisend")->getComponent<InputField>()->text(), "");
     server.reset(); // gone without a word, as a crashed host or a cut cable
     ASSERT_TRUE(until(
@@ -34,7 +36,9 @@ TEST_F(RaceFlow, ALostServerMidRaceReturnsEveryoneToTheLobbyWithTheReason) {
         12000));
     frame(); // the lobby starts in the frame after it is loaded
     for (auto& p : players)
-        EXPECT_EQ(p->rt->scene().findObjectOfType<game::lobby>()->status.rfind("The connection to the server was lost.", 0), 0u);
+        EXPECT_EQ(
+            p->rt->scene().findObjectOfType<game::lobby>()->status.rfind("The connection to the server was lost.", 0),
+            0u);
 }
 
 TEST_F(RaceFlow, TheMenusLeaveTheRaceTheirWaysAndTheFirstResultCheckEndsItForAll) {

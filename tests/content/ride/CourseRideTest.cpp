@@ -65,9 +65,8 @@ struct SectionRide {
         // The level's own section slot builds the section under test; its pieces keep their own
         // template paths, so the road ahead continues it with itself.
         auto shared = std::make_shared<Course>(course);
-        rt.templates().add(kLevelSection, [shared, section](Scene& s) {
-            return content::ride::buildTrack(s, section, *shared);
-        });
+        rt.templates().add(kLevelSection,
+                           [shared, section](Scene& s) { return content::ride::buildTrack(s, section, *shared); });
         Store& p = rt.prefs();
         p.setInt("maa", kLevel);
         p.setInt("mopo", bike);
@@ -192,8 +191,10 @@ TEST(CourseRide, TheKickerParkThrowsEveryBikeIntoTheAir) {
     for (int bike : {0, 4, 8, 12, 13}) {
         SectionRide r("endless4", bike);
         r.rt.input().setKey(Key::D, true);
-        auto* front = r.mopo()->transform().findInDescendants("WheelFrontWheelCollider")->object().getComponent<WheelCollider>();
-        auto* rear = r.mopo()->transform().findInDescendants("WheelBackWheelCollider")->object().getComponent<WheelCollider>();
+        auto* front =
+            r.mopo()->transform().findInDescendants("WheelFrontWheelCollider")->object().getComponent<WheelCollider>();
+        auto* rear =
+            r.mopo()->transform().findInDescendants("WheelBackWheelCollider")->object().getComponent<WheelCollider>();
         ASSERT_TRUE(front && rear);
         std::vector<std::pair<float, float>> flights; // take-off point, seconds in the air
         float airborne = 0, from = 0, highest = 0;

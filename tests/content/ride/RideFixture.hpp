@@ -20,8 +20,10 @@ public:
     void ShiftUp() { calls.push_back("ShiftUp"); }
     void ShiftDown() { calls.push_back("ShiftDown"); }
     const engine::MessageTable* messages() const override {
-        static const engine::MessageTable t =
-            engine::Messages<GearProbe>().on("ShiftUp", &GearProbe::ShiftUp).on("ShiftDown", &GearProbe::ShiftDown).table;
+        static const engine::MessageTable t = engine::Messages<GearProbe>()
+                                                  .on("ShiftUp", &GearProbe::ShiftUp)
+                                                  .on("ShiftDown", &GearProbe::ShiftDown)
+                                                  .table;
         return &t;
     }
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bikes/Bikes.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Selectables.hpp"
@@ -13,7 +14,6 @@
 #include "game/bike/gyro.hpp"
 #include "game/progress/bikespawn.hpp"
 #include "game/progress/restart.hpp"
-#include "content/bikes/Bikes.hpp"
 #include "tests/content/ride/RideFixture.hpp"
 
 using namespace engine;
@@ -70,12 +70,14 @@ TEST(RideScenes, OneToFiveAreRegisteredByName) {
 }
 
 TEST_F(RideScene, HoldsEveryObjectTheRideLooksUp) {
-    const char* names[] = {
-        "Canvas", "spawnplace", "tutopaikka", "timetogold", "timetogold2", "timetogold3", "coins", "current wheelie",
-        "tracktarget", "tracktarget2", "speedslider", "angleslider1", "stuntplace3a", "Accel", "Brake", "accelplace",
-        "Brakeplace", "accel2place", "Brake2place", "stuntplacea1", "stuntplacea2", "layouttext", "gamemenu",
-        "menuinfoa", "menurestarttext", "menu", "menutext", "refillwindow", "gasbutton", "restart", "sound1",
-        "Main Camera", "Directional Light", "bikespawn", "endless", "mopo"};
+    const char* names[] = {"Canvas",       "spawnplace",   "tutopaikka",        "timetogold",  "timetogold2",
+                           "timetogold3",  "coins",        "current wheelie",   "tracktarget", "tracktarget2",
+                           "speedslider",  "angleslider1", "stuntplace3a",      "Accel",       "Brake",
+                           "accelplace",   "Brakeplace",   "accel2place",       "Brake2place", "stuntplacea1",
+                           "stuntplacea2", "layouttext",   "gamemenu",          "menuinfoa",   "menurestarttext",
+                           "menu",         "menutext",     "refillwindow",      "gasbutton",   "restart",
+                           "sound1",       "Main Camera",  "Directional Light", "bikespawn",   "endless",
+                           "mopo"};
     for (const char* n : names) EXPECT_NE(find(n), nullptr) << n;
 
     // What the behaviours reach inside those objects.
@@ -98,9 +100,11 @@ TEST_F(RideScene, HoldsEveryObjectTheRideLooksUp) {
         {"speed text bound", cam && cam->getComponent<game::BikeCamera>()->bikeUI.speedText.get() != nullptr},
         {"sound player", find("sound1") && find("sound1")->getComponent<AudioSource>()},
         {"light casts shadows", find("Directional Light")->getComponent<Light>()->shadows != LightShadows::None},
-        {"menu handlers", find("gamemenu")->getComponent<game::gamemenu>() && find("restart")->getComponent<game::restart>()},
+        {"menu handlers",
+         find("gamemenu")->getComponent<game::gamemenu>() && find("restart")->getComponent<game::restart>()},
         {"restart label", find("menurestarttext")->getComponent<Text>() != nullptr},
-        {"time table on the ride start", find("bikespawn")->getComponent<game::bikespawn>()->haasterataajat.size() == 999},
+        {"time table on the ride start",
+         find("bikespawn")->getComponent<game::bikespawn>()->haasterataajat.size() == 999},
     };
     for (const Has& c : checks) EXPECT_TRUE(c.ok) << c.name;
 }
@@ -112,7 +116,8 @@ TEST_F(RideScene, MenusWaitOffScreenWithTheirPanelsInPlace) {
     Transform* complete = menu->transform().getChild(1);
     EXPECT_EQ(complete->localPosition().x, 9990) << "the level-complete panel is shown only by a win";
     EXPECT_NE(complete->findInDescendants("menuinfoa"), nullptr);
-    for (const char* hidden : {"menu", "refillwindow"}) EXPECT_EQ(find(hidden)->transform().localPosition().x, 9990) << hidden;
+    for (const char* hidden : {"menu", "refillwindow"})
+        EXPECT_EQ(find(hidden)->transform().localPosition().x, 9990) << hidden;
 }
 
 TEST_F(RideScene, RestartButtonRestartsTheLevelsScene) {
@@ -192,7 +197,8 @@ TEST(RideGears, GearKeysShiftTheBikeOnlyInExpertMode) {
             world->input().setKey(k, false);
             world->runFrames(1);
         }
-        EXPECT_EQ(gears->calls, c.shifts ? (std::vector<std::string>{"ShiftUp", "ShiftDown"}) : std::vector<std::string>{})
+        EXPECT_EQ(gears->calls,
+                  c.shifts ? (std::vector<std::string>{"ShiftUp", "ShiftDown"}) : std::vector<std::string>{})
             << c.expert << " " << c.bike;
     }
 }

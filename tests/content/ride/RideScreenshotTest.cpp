@@ -31,7 +31,8 @@ TEST(RideScreenshot, ShowsTheBikeOnTheTrackLeftOfCentre) {
         SceneObject* bike = s.createObject("standin");
         bike->addComponent<RigidBody>()->setMass(200);
         bike->addComponent<BoxCollider>()->setSize({0.4f, 0.6f, 1.8f});
-        bike->addComponent<MeshRenderer>(meshes::box({0.4f, 0.6f, 1.8f}), makeMaterial("Stand-in", Color::rgb8(220, 40, 40)));
+        bike->addComponent<MeshRenderer>(meshes::box({0.4f, 0.6f, 1.8f}),
+                                         makeMaterial("Stand-in", Color::rgb8(220, 40, 40)));
         return bike;
     });
     ASSERT_TRUE(world.scenes().loadNow(1));
@@ -41,7 +42,8 @@ TEST(RideScreenshot, ShowsTheBikeOnTheTrackLeftOfCentre) {
     ASSERT_NE(bike, nullptr);
     Camera* cam = world.renderer().currentCamera();
     ASSERT_NE(cam, nullptr);
-    Vector3 p = cam->worldToScreenPoint(bike->transform().position(), world.renderer().width(), world.renderer().height());
+    Vector3 p =
+        cam->worldToScreenPoint(bike->transform().position(), world.renderer().width(), world.renderer().height());
     EXPECT_GT(p.x, 0);
     EXPECT_LT(p.x, world.renderer().width() * 0.5f);
     EXPECT_GT(p.y, 0);

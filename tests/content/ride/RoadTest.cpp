@@ -95,7 +95,8 @@ TEST_P(Road, CarriedPastSeveralSectionLengthsFindsRoadEverywhere) {
         std::string tag;
         float y = roadBelow(*world, s, &tag);
         ASSERT_FALSE(std::isnan(y)) << "no road at " << s << " m";
-        ASSERT_TRUE(isRoad(tag)) << s << " m: " << tag << " pieces " << road->livePieces() << " end " << road->roadEnd();
+        ASSERT_TRUE(isRoad(tag)) << s << " m: " << tag << " pieces " << road->livePieces() << " end "
+                                 << road->roadEnd();
         ASSERT_NEAR(y, expectedHeight(course, s), 0.02f) << s << " m";
         auto lap = static_cast<std::size_t>(s / length);
         if (lap >= 1) mostPieces = std::max(mostPieces, road->livePieces());
@@ -111,7 +112,8 @@ TEST_P(Road, CarriedPastSeveralSectionLengthsFindsRoadEverywhere) {
         float join = lap * length;
         if (join < bike->transform().position().x - kTrackOrigin.x - 600) continue; // already taken away behind
         for (float d = -2; d <= 2; d += 0.25f)
-            EXPECT_NEAR(roadBelow(*world, join + d), expectedHeight(course, join + d), 0.02f) << "join " << lap << " " << d;
+            EXPECT_NEAR(roadBelow(*world, join + d), expectedHeight(course, join + d), 0.02f)
+                << "join " << lap << " " << d;
     }
     EXPECT_EQ(world->scene().findAny("End Wall"), nullptr);
     EXPECT_NE(world->scene().find("endless/Course/Start Wall"), nullptr);
@@ -172,8 +174,10 @@ TEST_P(Road, TheBikeRidesAcrossTheJoinAtFullThrottle) {
         world->runFixedSteps(1);
         Vector3 p = mopo->transform().position();
         ASSERT_FALSE(bike->crash) << "fell at " << p.x - kTrackOrigin.x << " m";
-        ASSERT_GT(Vector3::dot(mopo->transform().up(), Vector3::up()), 0.9f) << "tipped at " << p.x - kTrackOrigin.x << " m";
-        if (std::fabs(p.x - kTrackOrigin.x - length) < 20) highest = std::max(highest, p.y - expectedHeight(course, p.x - kTrackOrigin.x));
+        ASSERT_GT(Vector3::dot(mopo->transform().up(), Vector3::up()), 0.9f)
+            << "tipped at " << p.x - kTrackOrigin.x << " m";
+        if (std::fabs(p.x - kTrackOrigin.x - length) < 20)
+            highest = std::max(highest, p.y - expectedHeight(course, p.x - kTrackOrigin.x));
     }
     EXPECT_GT(mopo->transform().position().x - kTrackOrigin.x, length + 60) << "stopped at the join";
     // Over the join it rides as it does on the road before it: no step throws it up.

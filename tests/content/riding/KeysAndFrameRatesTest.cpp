@@ -122,8 +122,10 @@ TEST(FrameRates, TheRideIsTheSameAtAnyFrameRate) {
     for (bool throttle : {true, false}) {
         Ride base = ride(50, 0, throttle);
         ASSERT_FALSE(base.fell);
-        for (auto [hz, jitter] : {std::pair{30.0, 0.0}, {60.0, 0.0}, {144.0, 0.0}, {240.0, 0.0}, {60.0, 0.5}, {144.0, 0.7}}) {
-            SCOPED_TRACE(testing::Message() << hz << " Hz, jitter " << jitter << (throttle ? ", throttle" : ", no input"));
+        for (auto [hz, jitter] :
+             {std::pair{30.0, 0.0}, {60.0, 0.0}, {144.0, 0.0}, {240.0, 0.0}, {60.0, 0.5}, {144.0, 0.7}}) {
+            SCOPED_TRACE(testing::Message()
+                         << hz << " Hz, jitter " << jitter << (throttle ? ", throttle" : ", no input"));
             Ride got = ride(hz, jitter, throttle);
             EXPECT_FALSE(got.fell);
             EXPECT_GT(got.lowest, base.lowest - 0.5f) << "the bike stayed on the road";
@@ -160,7 +162,10 @@ TEST(KeyRiding, TheDpadPressesTheTrickButtons) {
     r.hold(Key::Right);
     ASSERT_GE(r.until([&] { return r.bike().speed > 40; }, 15), 0);
     r.hold(Key::Up);
-    ASSERT_GE(r.until([&] { return r.rt.scene().findAny("stunt4") && r.rt.scene().findAny("stunt4")->activeInHierarchy(); }, 5), 0)
+    ASSERT_GE(
+        r.until([&] { return r.rt.scene().findAny("stunt4") && r.rt.scene().findAny("stunt4")->activeInHierarchy(); },
+                5),
+        0)
         << "the trick buttons show in the wheelie";
     r.rt.input().setGamepadButton(GamepadButton::DpadDown, true);
     r.seconds(0.04f);

@@ -16,7 +16,6 @@
 using namespace engine;
 using riding::RealRide;
 
-
 TEST(RealRide, FullThrottleShiftsUpThroughTheGearsTowardsTopSpeed) {
     RealRide r(1, 8);
     ASSERT_EQ(r.bike().ready, 1);
@@ -71,10 +70,12 @@ TEST(RealRide, AnEndoPastNinetyDegreesThrowsTheRiderOff) {
     r.rt.input().setGamepadAxis(GamepadAxis::LeftY, 1);
     EXPECT_GE(r.until([&] { return r.bike().Endo < -30; }, 5), 0) << "brake and the stick forward";
     float deepest = 0;
-    EXPECT_GE(r.until([&] {
-                  deepest = std::min(deepest, r.bike().Endo);
-                  return r.bike().crash;
-              }, 10),
+    EXPECT_GE(r.until(
+                  [&] {
+                      deepest = std::min(deepest, r.bike().Endo);
+                      return r.bike().crash;
+                  },
+                  10),
               0);
     EXPECT_LT(deepest, -89.0f) << "the fall came from going over the bars";
     EXPECT_EQ(r.bike().Endo, 0.0f) << "after a fall the bodies are straightened";
@@ -103,9 +104,7 @@ TEST(RealRide, LowGripDriftsFromStandstillHighGripDoesNot) {
         r.hold(Key::D);
         float t = r.until([&] { return r.bike().suttaa == 1; }, 6);
         EXPECT_EQ(t >= 0, c.drifts) << c.bike;
-        if (c.drifts) {
-            EXPECT_LT(r.bike().speed, 40);
-        }
+        if (c.drifts) { EXPECT_LT(r.bike().speed, 40); }
     }
 }
 

@@ -68,7 +68,7 @@ TEST(Rider, AThrownRiderFallsLimpOnJointsAndLiesStillAfterTheRest) {
     struct Link {
         Transform* child;
         Transform* parent;
-        Vector3 at;   // the child's origin in its parent's space, seated
+        Vector3 at; // the child's origin in its parent's space, seated
     };
     std::vector<Link> links;
     for (auto* b : bodies)

@@ -13,8 +13,8 @@ using namespace engine;
 using riding::RealRide;
 
 namespace {
-constexpr int kSpeedway = 2;               // the level that rides the straight
-constexpr float kStraight = 2150.0f;       // metres of flat at the speedway's start
+constexpr int kSpeedway = 2;         // the level that rides the straight
+constexpr float kStraight = 2150.0f; // metres of flat at the speedway's start
 } // namespace
 
 TEST(TopSpeed, EveryBikeReachesItsRatingOnTheLongFlat) {
@@ -29,7 +29,7 @@ TEST(TopSpeed, EveryBikeReachesItsRatingOnTheLongFlat) {
             // The Turbo Busa lifts by itself under throttle: the rider keeps its front down.
             r.hold(Key::S, r.bike().Wheelie > 20);
             r.seconds(0.02f);
-            r.bike().haastetimer = 600;   // the level's clock is not what is measured
+            r.bike().haastetimer = 600; // the level's clock is not what is measured
             ASSERT_FALSE(r.fell()) << "bike " << bike;
             best = std::max(best, r.bike().speed);
             if (reachedAt < 0 && r.bike().speed >= rated * 0.97f) {

@@ -23,7 +23,8 @@ TEST(Music, ThreeLoopsOverAMinuteInTheirOwnKeysAndTempos) {
         // No silent stretch: every second has sound in it.
         for (int sec = 0; sec + 1 < static_cast<int>(c->length()); ++sec) {
             double energy = 0;
-            for (int f = sec * c->sampleRate; f < (sec + 1) * c->sampleRate; ++f) energy += c->sample(f, 0) * c->sample(f, 0);
+            for (int f = sec * c->sampleRate; f < (sec + 1) * c->sampleRate; ++f)
+                energy += c->sample(f, 0) * c->sample(f, 0);
             EXPECT_GT(energy / c->sampleRate, 1e-4) << "track " << t << " second " << sec;
         }
         float peak = 0;

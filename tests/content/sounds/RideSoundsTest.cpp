@@ -73,8 +73,7 @@ bool sameSound(const ClipPtr& a, const ClipPtr& b) {
 
 float peak(const ClipPtr& c) {
     float p = 0;
-    for (float v : c->samples)
-        p = std::max(p, std::fabs(v));
+    for (float v : c->samples) p = std::max(p, std::fabs(v));
     return p;
 }
 
@@ -85,8 +84,8 @@ TEST(RideClips, EveryClipIsAudibleFiniteAndUnclipped) {
         ASSERT_NE(n.clip, nullptr) << n.name;
         EXPECT_GT(n.clip->frames(), 44100 / 50) << n.name << " is long enough to hear";
         EXPECT_LT(n.clip->length(), 3.0f) << n.name;
-        bool finite = std::all_of(n.clip->samples.begin(), n.clip->samples.end(),
-                                  [](float v) { return std::isfinite(v); });
+        bool finite =
+            std::all_of(n.clip->samples.begin(), n.clip->samples.end(), [](float v) { return std::isfinite(v); });
         EXPECT_TRUE(finite) << n.name;
         // The clip constructor clamps; staying below 1 means nothing was cut off.
         EXPECT_LT(peak(n.clip), 0.99f) << n.name;
@@ -104,8 +103,7 @@ TEST(RideClips, OneShotsStartAndEndInSilenceAndLoopsJoin) {
         }
         // The wrap from the last sample to the first is no bigger a step than the clip takes anywhere.
         float biggest = 0;
-        for (size_t i = 1; i < s.size(); ++i)
-            biggest = std::max(biggest, std::fabs(s[i] - s[i - 1]));
+        for (size_t i = 1; i < s.size(); ++i) biggest = std::max(biggest, std::fabs(s[i] - s[i - 1]));
         EXPECT_LE(std::fabs(s.front() - s.back()), biggest * 1.05f) << n.name;
     }
 }
@@ -209,8 +207,7 @@ TEST(SoundPlayers, EngineLayersRideOnTheBikeAndFollowTheRevs) {
     bike.mopo = 4;
     bike.motorRPM = 4000;
     bike.accel = 1;
-    for (int i = 0; i < 50; ++i)
-        game::updateEngineSound(bike);
+    for (int i = 0; i < 50; ++i) game::updateEngineSound(bike);
     EXPECT_NEAR(bike.bikeSounds.HighEngine->pitch, 3.74f, 1e-5f);
     EXPECT_NEAR(bike.bikeSounds.HighEngine->volume, 0.5f, 1e-3f);
 }

@@ -18,7 +18,8 @@ struct Listener : Behaviour {
     }
     void hopped() { ++hops; }
     const MessageTable* messages() const override {
-        static const MessageTable t = Messages<Listener>().on("footstep", &Listener::footstep).on("hopped", &Listener::hopped).table;
+        static const MessageTable t =
+            Messages<Listener>().on("footstep", &Listener::footstep).on("hopped", &Listener::hopped).table;
         return &t;
     }
 };
@@ -79,16 +80,16 @@ TEST(Animator, LoopingStateCountsPastOneAndWrapsThePose) {
     c->addLayer("Base").addState("ride", sweep);
     Rider r(c);
 
-    r.frames(25);  // 0.5 s
+    r.frames(25); // 0.5 s
     EXPECT_NEAR(r.animator->getCurrentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
     EXPECT_NEAR(yawOf(r.thigh()), 45.0f, 0.1f);
-    r.frames(35);  // 1.2 s
+    r.frames(35); // 1.2 s
     AnimatorStateInfo info = r.animator->getCurrentStateInfo(0);
     EXPECT_TRUE(info.isName("ride"));
     EXPECT_TRUE(info.loop);
     EXPECT_FLOAT_EQ(info.length, 1.0f);
     EXPECT_NEAR(info.normalizedTime, 1.2f, 1e-3f);
-    EXPECT_NEAR(yawOf(r.thigh()), 18.0f, 0.1f);  // second pass, 0.2 in
+    EXPECT_NEAR(yawOf(r.thigh()), 18.0f, 0.1f); // second pass, 0.2 in
 }
 
 TEST(Animator, PlaybackSpeedAndDisablingControlTime) {
@@ -96,7 +97,7 @@ TEST(Animator, PlaybackSpeedAndDisablingControlTime) {
     c->addLayer("Base").addState("ride", hold("ride", " R Thigh", 30.0f), 2.0f);
     Rider r(c);
     r.animator->speed = 0.25f;
-    r.frames(50);  // 1 s at speed 0.25 x state speed 2
+    r.frames(50); // 1 s at speed 0.25 x state speed 2
     EXPECT_NEAR(r.animator->getCurrentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
 
     // Switched off, the animator leaves the bones to others (a trick pose, the ragdoll).
@@ -137,7 +138,7 @@ TEST(Animator, TriggerFiresItsTransitionOnceAndIsConsumed) {
     EXPECT_TRUE(r.animator->getCurrentStateInfo(0).isName("hop"));
     EXPECT_FALSE(r.animator->getBool("bunnyHop"));
     EXPECT_NEAR(yawOf(r.thigh()), 50.0f, 0.01f);
-    r.frames(60);  // the hop ends by exit time and does not come back on its own
+    r.frames(60); // the hop ends by exit time and does not come back on its own
     EXPECT_TRUE(r.animator->getCurrentStateInfo(0).isName("ride"));
     EXPECT_EQ(r.listener->hops, 1);
 
@@ -170,8 +171,8 @@ TEST(Animator, ConditionsOnFloatsAndBoolsChooseTheTransition) {
         bool grounded;
         const char* state;
     };
-    const Step steps[] = {{0.0f, true, "sit"}, {5.0f, true, "ride"}, {0.7f, true, "ride"}, {0.2f, true, "sit"},
-                          {5.0f, false, "air"}, {5.0f, false, "air"}, {0.0f, true, "sit"}, {5.0f, true, "ride"}};
+    const Step steps[] = {{0.0f, true, "sit"},  {5.0f, true, "ride"}, {0.7f, true, "ride"}, {0.2f, true, "sit"},
+                          {5.0f, false, "air"}, {5.0f, false, "air"}, {0.0f, true, "sit"},  {5.0f, true, "ride"}};
     for (auto& s : steps) {
         r.animator->setFloat("speed", s.speed);
         r.animator->setBool("grounded", s.grounded);
@@ -191,7 +192,7 @@ TEST(Animator, CrossFadeBlendsFromOneStateToTheOther) {
     Rider r(c);
     r.frames(1);
     r.animator->crossFade("b", 0.2f);
-    r.frames(5);  // halfway
+    r.frames(5); // halfway
     EXPECT_TRUE(r.animator->isInTransition(0));
     EXPECT_TRUE(r.animator->getCurrentStateInfo(0).isName("a"));
     EXPECT_TRUE(r.animator->getNextStateInfo(0).isName("b"));
@@ -261,17 +262,17 @@ TEST(Animator, EventReachesTheOperationOncePerLoop) {
     base.addState("once", once);
     Rider r(c);
 
-    r.frames(24);  // 0.48 s: not yet
+    r.frames(24); // 0.48 s: not yet
     EXPECT_EQ(r.listener->footsteps, 0);
     r.frames(2);
     EXPECT_EQ(r.listener->footsteps, 1);
     EXPECT_EQ(r.listener->lastValue, 7);
-    r.frames(137);  // 3.26 s in all: passes at 0.5, 1.5, 2.5
+    r.frames(137); // 3.26 s in all: passes at 0.5, 1.5, 2.5
     EXPECT_EQ(r.listener->footsteps, 3);
 
     // Twice the speed, twice the steps; a clip that does not loop speaks once however long it holds.
     r.animator->speed = 2.0f;
-    r.frames(50);  // two more passes
+    r.frames(50); // two more passes
     EXPECT_EQ(r.listener->footsteps, 5);
     r.animator->speed = 1.0f;
     r.animator->play("once");
@@ -318,7 +319,7 @@ TEST(Animator, MissingNamesDoNothingAndAreLoggedOnce) {
         return n;
     };
     EXPECT_EQ(count("\" Nobody\""), 1);
-    EXPECT_EQ(count("\"nope\""), 4);  // parameter, play, crossFade, state speed: one line each
+    EXPECT_EQ(count("\"nope\""), 4); // parameter, play, crossFade, state speed: one line each
     EXPECT_EQ(count("\"missing\""), 1);
     EXPECT_EQ(count("\"lost\""), 1);
     EXPECT_EQ(count("\"no arm\""), 1);
@@ -431,17 +432,17 @@ TEST(Animator, PropAnimatesItselfAndBonesByPath) {
         auto* turbine = s.createObject("turbine");
         auto* hub = s.createObject("hub", turbine);
         s.createObject("blade", hub)->transform().setLocalPosition({5, 5, 5});
-        s.createObject("blade", turbine);  // same name elsewhere: the path decides
+        s.createObject("blade", turbine); // same name elsewhere: the path decides
         turbine->addComponent<Animator>(c);
     });
     auto* a = h.component<Animator>("turbine");
     a->setStateSpeed("Anim_WindTurbine_Play", 0.2f);
-    h.frames(125);  // 2.5 s at 0.2: half a pass
+    h.frames(125); // 2.5 s at 0.2: half a pass
     EXPECT_NEAR(a->getCurrentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
     EXPECT_FLOAT_EQ(a->getCurrentStateInfo(0).speed, 0.2f);
     EXPECT_NEAR(yawOf(a->transform()), 40.0f, 0.05f);
     Vector3 blade = a->transform().find("hub/blade")->localPosition();
     EXPECT_NEAR(blade.y, 1.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(blade.x, 5.0f);  // unkeyed axes keep the rest pose
+    EXPECT_FLOAT_EQ(blade.x, 5.0f); // unkeyed axes keep the rest pose
     EXPECT_EQ(a->transform().find("blade")->localPosition(), Vector3::zero());
 }

@@ -21,7 +21,7 @@ TEST(AnimationCurve, LinearKeysAreHitAndJoinedByStraightLines) {
     c.addKey(0.0f, 0.0f);
     c.addKey(3.0f, 4.0f);
     const CurveCase cases[] = {
-        {"first key", 0.0f, 0.0f},   {"second key", 1.0f, 10.0f}, {"last key", 3.0f, 4.0f},
+        {"first key", 0.0f, 0.0f},        {"second key", 1.0f, 10.0f},     {"last key", 3.0f, 4.0f},
         {"between 0 and 1", 0.25f, 2.5f}, {"between 1 and 3", 2.0f, 7.0f}, {"before the first", -5.0f, 0.0f},
         {"after the last", 9.0f, 4.0f},
     };
@@ -42,14 +42,14 @@ TEST(AnimationCurve, SmoothKeysEaseAndPassThroughEveryKey) {
     EXPECT_LT(c.evaluate(0.95f), 1.0f);
     EXPECT_GT(c.evaluate(0.95f), c.evaluate(0.9f));
     EXPECT_NEAR(c.evaluate(0.5f), c.evaluate(1.5f), 1e-6f);
-    EXPECT_NEAR(c.evaluate(0.5f), 0.5f, 1e-6f);  // Hermite with both slopes 0: smoothstep
+    EXPECT_NEAR(c.evaluate(0.5f), 0.5f, 1e-6f); // Hermite with both slopes 0: smoothstep
 }
 
 TEST(AnimationCurve, ManualSlopesAreKept) {
     AnimationCurve c;
     c.addKey(Keyframe{0.0f, 0.0f, 0.0f, 2.0f});
     c.addKey(Keyframe{1.0f, 1.0f, 2.0f, 0.0f});
-    c.addKey(2.0f, 5.0f);  // a later key does not touch the hand-set ones
+    c.addKey(2.0f, 5.0f); // a later key does not touch the hand-set ones
     EXPECT_FLOAT_EQ(c.key(0).outTangent, 2.0f);
     EXPECT_FLOAT_EQ(c.key(1).outTangent, 0.0f);
     // Slope 2 leaving 0 overshoots the straight line early on.

@@ -19,7 +19,7 @@ struct Leg {
         thigh->transform().setLocalRotation(Quaternion::euler(5, 0, 3));
         auto* calf = s.createObject("calf", thigh);
         calf->transform().setLocalPosition({0, -0.45f, 0});
-        calf->transform().setLocalRotation(Quaternion::euler(-20, 10, 0));  // a slight bend
+        calf->transform().setLocalRotation(Quaternion::euler(-20, 10, 0)); // a slight bend
         auto* foot = s.createObject("foot", calf);
         foot->transform().setLocalPosition({0, -0.45f, 0});
     }};
@@ -36,8 +36,8 @@ float distanceToLine(Vector3 p, Vector3 a, Vector3 b) {
 } // namespace
 
 TEST(TwoBoneIK, ReachableGoalsAreMetWithinAMillimetre) {
-    const Vector3 offsets[] = {{0, -0.6f, 0.1f}, {0.3f, -0.5f, 0.2f}, {0, -0.89f, 0}, {-0.2f, -0.1f, 0.3f},
-                               {0.05f, -0.2f, 0.0f}, {0.4f, 0.3f, -0.2f}};
+    const Vector3 offsets[] = {{0, -0.6f, 0.1f},     {0.3f, -0.5f, 0.2f},  {0, -0.89f, 0},
+                               {-0.2f, -0.1f, 0.3f}, {0.05f, -0.2f, 0.0f}, {0.4f, 0.3f, -0.2f}};
     for (Vector3 off : offsets) {
         Leg leg;
         Vector3 goal = leg.thigh.position() + off;
@@ -91,7 +91,7 @@ TEST(TwoBoneIK, ThePoleChoosesWhichWayTheKneeBends) {
     struct Case {
         const char* what;
         Vector3 hintOffset;
-        float sign;  // expected side of the knee along world Z
+        float sign; // expected side of the knee along world Z
     };
     const Case cases[] = {{"front", {0, -0.45f, 1.0f}, 1.0f}, {"back", {0, -0.45f, -1.0f}, -1.0f}};
     for (auto& c : cases) {
@@ -143,13 +143,13 @@ TEST(LookAt, HeadTurnsTowardsTheTargetWithinItsClamp) {
     });
     Transform& head = h.find("head")->transform();
     LookAtGoal g;
-    g.position = {1.0f, 1.7f, 1.0f};  // 45 degrees to the right
+    g.position = {1.0f, 1.7f, 1.0f}; // 45 degrees to the right
     g.clampWeight = 0.0f;
     solveLookAt(head, nullptr, g);
     EXPECT_LT(Vector3::angle(head.forward(), g.position - head.position()), 0.05f);
 
     head.setRotation(Quaternion::identity());
-    g.position = {1.0f, 1.7f, -1.0f};  // 135 degrees away; a clamp of 0.5 allows 90
+    g.position = {1.0f, 1.7f, -1.0f}; // 135 degrees away; a clamp of 0.5 allows 90
     g.clampWeight = 0.5f;
     solveLookAt(head, nullptr, g);
     EXPECT_NEAR(Vector3::angle(head.forward(), Vector3::forward()), 90.0f, 0.1f);

@@ -46,10 +46,10 @@ TEST(Mixer, TwoVoicesAddAndPitchTwoTakesHalfTheTime) {
     auto a = m.play(constant(0.25f, 1000));
     auto b = m.play(constant(0.5f, 1000), {1.0f, 2.0f});
     auto out = mix(m, 1200);
-    EXPECT_NEAR(out[250], 0.75f, 1e-5f);  // both, past the start ramp
-    EXPECT_NEAR(out[700], 0.25f, 1e-5f);  // the pitched one is over after 500 frames
+    EXPECT_NEAR(out[250], 0.75f, 1e-5f); // both, past the start ramp
+    EXPECT_NEAR(out[700], 0.25f, 1e-5f); // the pitched one is over after 500 frames
     EXPECT_GT(out[480], 0.5f);
-    EXPECT_LT(lastNonZero(out), 1000);    // the other after its 1000
+    EXPECT_LT(lastNonZero(out), 1000); // the other after its 1000
     EXPECT_GT(lastNonZero(out), 980);
     EXPECT_FALSE(m.isPlaying(a));
     EXPECT_FALSE(m.isPlaying(b));

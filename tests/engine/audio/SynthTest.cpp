@@ -45,7 +45,8 @@ TEST(Synth, EngineToneLoopsWithoutAStep) {
     auto c = synth::engineTone({});
     // The jump from the last sample back to the first is no bigger than between neighbours.
     float maxStep = 0;
-    for (size_t i = 1; i < c->samples.size(); ++i) maxStep = std::max(maxStep, std::fabs(c->samples[i] - c->samples[i - 1]));
+    for (size_t i = 1; i < c->samples.size(); ++i)
+        maxStep = std::max(maxStep, std::fabs(c->samples[i] - c->samples[i - 1]));
     EXPECT_LE(std::fabs(c->samples.front() - c->samples.back()), maxStep * 1.5f);
 }
 

@@ -125,9 +125,15 @@ TEST(Input, QuietUntilSomethingIsHeldTouchedOrLetGo) {
     } cases[] = {
         {"key held", [](Input& i) { i.setKey(Key::D, true); }},
         {"gamepad button held", [](Input& i) { i.setGamepadButton(GamepadButton::A, true); }},
-        {"touch", [](Input& i) { i.pointerDown(1, {10, 10}); }},
+        {"touch",
+         [](Input& i) {
+             i.pointerDown(1, {10, 10});
+         }},
         {"typing", [](Input& i) { i.addText("a"); }},
-        {"wheel", [](Input& i) { i.addScroll({0, 1}); }},
+        {"wheel",
+         [](Input& i) {
+             i.addScroll({0, 1});
+         }},
     };
     for (auto& c : cases) {
         Input i;

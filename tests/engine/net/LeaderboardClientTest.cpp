@@ -15,8 +15,10 @@ TEST(ServerUrl, ReadsHostAndPortAndRefusesEverythingElse) {
         const char* scheme;
         const char* host;
         int port;
-    } good[] = {{"http://127.0.0.1:8787", "http", "127.0.0.1", 8787}, {"http://localhost", "http", "localhost", 8787},
-                {"https://boards.example.org/", "https", "boards.example.org", 443}, {"http://[::1]:9000", "http", "::1", 9000}};
+    } good[] = {{"http://127.0.0.1:8787", "http", "127.0.0.1", 8787},
+                {"http://localhost", "http", "localhost", 8787},
+                {"https://boards.example.org/", "https", "boards.example.org", 443},
+                {"http://[::1]:9000", "http", "::1", 9000}};
     for (const Good& g : good) {
         std::string error;
         auto a = net::parseServerUrl(g.url, error);
@@ -25,8 +27,9 @@ TEST(ServerUrl, ReadsHostAndPortAndRefusesEverythingElse) {
         EXPECT_EQ(a->host, g.host);
         EXPECT_EQ(a->port, g.port);
     }
-    const char* bad[] = {"127.0.0.1:8787", "ftp://host", "http://", "http://host:0", "http://host:70000", "http://host:",
-                         "http://host:80x", "http://host/path", "http://user@host", "http://ho st", "http://[::1", "file:///x"};
+    const char* bad[] = {"127.0.0.1:8787",    "ftp://host",   "http://",         "http://host:0",
+                         "http://host:70000", "http://host:", "http://host:80x", "http://host/path",
+                         "http://user@host",  "http://ho st", "http://[::1",     "file:///x"};
     for (const char* url : bad) {
         std::string error;
         EXPECT_FALSE(net::parseServerUrl(url, error)) << url;

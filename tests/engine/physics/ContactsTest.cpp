@@ -85,9 +85,9 @@ TEST(Contacts, CollisionCallbacksReachBothSidesOncePerPair) {
     EXPECT_EQ(c.rigidbody, h.component<RigidBody>("crate"));
     ASSERT_FALSE(c.contacts.empty());
     EXPECT_NEAR(c.contacts.front().point.y, 0, 0.05f);
-    EXPECT_NEAR(c.contacts.front().normal.y, -1, 1e-3f);  // from the crate towards the ground
+    EXPECT_NEAR(c.contacts.front().normal.y, -1, 1e-3f);    // from the crate towards the ground
     EXPECT_LT(c.relativeVelocity.y, -1.0f);                 // it came down at speed
-    EXPECT_EQ(crateRec->enters.front().rigidbody, nullptr);  // the ground is static
+    EXPECT_EQ(crateRec->enters.front().rigidbody, nullptr); // the ground is static
 
     // Lifted off: the pair ends.
     h.component<RigidBody>("crate")->setVelocity({0, 8, 0});
@@ -106,9 +106,11 @@ TEST(Contacts, ATriggerIsEnteredOnceAndLeftOnce) {
         gate->addComponent<Recorder>();
         box(s, "ball", {0, 8, 0})->object().addComponent<Recorder>();
     });
-    h.fixedSteps(120);   // falls through the gate and on
-    EXPECT_EQ(h.component<Recorder>("maali")->events, (std::vector<std::string>{"trigger enter ball", "trigger exit ball"}));
-    EXPECT_EQ(h.component<Recorder>("ball")->events, (std::vector<std::string>{"trigger enter maali", "trigger exit maali"}));
+    h.fixedSteps(120); // falls through the gate and on
+    EXPECT_EQ(h.component<Recorder>("maali")->events,
+              (std::vector<std::string>{"trigger enter ball", "trigger exit ball"}));
+    EXPECT_EQ(h.component<Recorder>("ball")->events,
+              (std::vector<std::string>{"trigger enter maali", "trigger exit maali"}));
     // A trigger does not push.
     EXPECT_LT(h.find("ball")->transform().position().y, 0);
 }
@@ -215,9 +217,9 @@ TEST(Raycast, StaticSceneryTheGameMovesIsFoundWhereItWent) {
         const char* what;
         const char* object;
         Vector3 to;
-        float x;     // where the floor is now
-        float y;     // its height there
-        float oldX;  // where it was, now empty
+        float x;    // where the floor is now
+        float y;    // its height there
+        float oldX; // where it was, now empty
     };
     for (const Move& m : {Move{"the slab itself", "slab", {100, -0.5f, 0}, 100, 0, 0},
                           Move{"its parent", "holder", {0, 3, 0}, 100, 3, -100},

@@ -36,7 +36,7 @@ struct BikeRig {
     float spring = 350000, damper = 45000, target = 0.9f, distance = 0.5f;
     float radius = 0.3f, wheelMass = 1000;
     float wheelBase = 1.4f;
-    float height = 0.8f;   // of the wheel colliders' centres above the ground at the start
+    float height = 0.8f; // of the wheel colliders' centres above the ground at the start
 };
 
 // A body on two wheel colliders in its own centre plane, held upright as the bikes are: it
@@ -51,8 +51,7 @@ inline RigidBody* bike(Scene& s, const BikeRig& b, const char* name = "mopo") {
     auto* rb = root->addComponent<RigidBody>();
     rb->setMass(b.mass);
     rb->setCenterOfMass({0, 0, 0});
-    rb->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezeRotationY |
-                       BodyLocks::FreezeRotationZ);
+    rb->setConstraints(BodyLocks::FreezePositionX | BodyLocks::FreezeRotationY | BodyLocks::FreezeRotationZ);
     const char* names[2] = {"WheelFrontWheelCollider", "WheelBackWheelCollider"};
     float zs[2] = {b.wheelBase / 2, -b.wheelBase / 2};
     for (int i = 0; i < 2; ++i) {
@@ -72,10 +71,11 @@ inline WheelCollider* wheel(Harness& h, const char* name) { return h.component<W
 // A rig on a wide slab, settled on its springs for two seconds: where the driving and braking
 // tests start.
 struct SettledBike {
-    explicit SettledBike(const BikeRig& rig = {}) : h([rig](Scene& s) {
-        ground(s, 200);
-        bike(s, rig);
-    }) {
+    explicit SettledBike(const BikeRig& rig = {})
+        : h([rig](Scene& s) {
+              ground(s, 200);
+              bike(s, rig);
+          }) {
         h.fixedSteps(100);
     }
     Harness h;

@@ -17,7 +17,7 @@ float pitchOf(Vector3 v) { return std::atan2(v.z, -v.y) * math::Rad2Deg; }
 TEST(HingeJoint, AHingedBarSwingsAboutItsAxisAndStopsAtItsLimits) {
     struct Case {
         bool limited;
-        float expectLow, expectHigh;   // the swing's extremes, degrees from hanging straight
+        float expectLow, expectHigh; // the swing's extremes, degrees from hanging straight
     } cases[] = {{false, -91, 91}, {true, -31, 31}};
     for (const Case& c : cases) {
         Harness h([&](Scene& s) {
@@ -38,10 +38,11 @@ TEST(HingeJoint, AHingedBarSwingsAboutItsAxisAndStopsAtItsLimits) {
             Vector3 pivot{0, 2, 0};
             Vector3 arm = t.transformPoint({0, 0, 0.5f}) - pivot;
             farthest = std::max(farthest, std::fabs(t.position().x));
-            float below = -std::atan2(arm.y, arm.z) * math::Rad2Deg;   // degrees under level
+            float below = -std::atan2(arm.y, arm.z) * math::Rad2Deg; // degrees under level
             lowest = std::min(lowest, below);
             highest = std::max(highest, below);
-            ASSERT_NEAR((t.transformPoint({0, 0, -0.5f}) - pivot).magnitude(), 0, 0.02f) << "the anchor holds, step " << i;
+            ASSERT_NEAR((t.transformPoint({0, 0, -0.5f}) - pivot).magnitude(), 0, 0.02f)
+                << "the anchor holds, step " << i;
         }
         EXPECT_LT(farthest, 1e-3f) << "it turns only about its axis";
         if (c.limited) {
@@ -76,7 +77,8 @@ TEST(ConeTwistJoint, AChainHangsWithinItsConeAndKeepsItsLinks) {
         Transform& t = h.find("top")->transform();
         Transform& l = h.find("low")->transform();
         ASSERT_NEAR((t.transformPoint({-0.5f, 0, 0}) - Vector3{0, 3, 0}).magnitude(), 0, 0.03f) << "step " << i;
-        ASSERT_NEAR((l.transformPoint({-0.5f, 0, 0}) - t.transformPoint({0.5f, 0, 0})).magnitude(), 0, 0.03f) << "step " << i;
+        ASSERT_NEAR((l.transformPoint({-0.5f, 0, 0}) - t.transformPoint({0.5f, 0, 0})).magnitude(), 0, 0.03f)
+            << "step " << i;
         worst = std::max(worst, Vector3::angle(t.right(), l.right()));
     }
     // It fell from level to hanging, and the lower link never bent more than its cone.

@@ -26,14 +26,14 @@ TEST(NavMeshAgent, DrivesToItsDestinationAndStopsShort) {
         h.fixedSteps(1);
         topSpeed = std::max(topSpeed, a->velocity().magnitude());
         if (i == 10) {
-            EXPECT_NEAR(a->velocity().magnitude(), 11 * 0.02f * 4, 1e-3f);  // ramps at its acceleration
+            EXPECT_NEAR(a->velocity().magnitude(), 11 * 0.02f * 4, 1e-3f); // ramps at its acceleration
         }
     }
     Transform& t = h.find("normalcar")->transform();
     EXPECT_NEAR(a->remainingDistance(), 2, 0.05f);
     EXPECT_LE(topSpeed, 5 + 1e-4f);
     EXPECT_NEAR(topSpeed, 5, 1e-3f);
-    EXPECT_NEAR(t.position().y, 0.5f, 1e-4f);   // on the ground, lifted by its offset
+    EXPECT_NEAR(t.position().y, 0.5f, 1e-4f); // on the ground, lifted by its offset
     EXPECT_LT(Vector3::angle(t.forward(), Vector3{30, 0, 40}), 2.0f);
     EXPECT_EQ(a->velocity(), Vector3{});
 

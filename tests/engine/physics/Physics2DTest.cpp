@@ -22,7 +22,7 @@ TEST(Physics2D, GravityScaleSetsTheFall) {
     h.fixedSteps(50);
     EXPECT_NEAR(h.component<Body2D>("one")->velocity().y, -9.81f, 0.01f);
     EXPECT_NEAR(h.component<Body2D>("three")->velocity().y, -3 * 9.81f, 0.03f);
-    EXPECT_FLOAT_EQ(h.find("one")->transform().position().z, 7);   // depth is kept
+    EXPECT_FLOAT_EQ(h.find("one")->transform().position().z, 7); // depth is kept
 }
 
 TEST(Physics2D, ABodyLandsOnAStaticCollider) {
@@ -46,7 +46,7 @@ TEST(Physics2D, AHingeHoldsAPendulumAtItsLengthUntilDestroyed) {
         o->addComponent<Body2D>();
         o->addComponent<CircleShape2D>()->radius = 0.2f;
         auto* j = o->addComponent<Hinge2D>();
-        j->anchor = {-2, 0};   // the pivot, in the bob's space: the world origin
+        j->anchor = {-2, 0}; // the pivot, in the bob's space: the world origin
     });
     float lowest = 0;
     for (int i = 0; i < 100; ++i) {
@@ -55,14 +55,14 @@ TEST(Physics2D, AHingeHoldsAPendulumAtItsLengthUntilDestroyed) {
         ASSERT_NEAR(std::sqrt(p.x * p.x + p.y * p.y), 2.0f, 0.03f) << "step " << i;
         lowest = std::min(lowest, p.y);
     }
-    EXPECT_LT(lowest, -1.95f);   // it swung through the bottom
+    EXPECT_LT(lowest, -1.95f); // it swung through the bottom
     auto* j = h.component<Hinge2D>("bob");
     EXPECT_TRUE(j->isConnected());
     h.scene().destroy(j);
     h.frames(1);
     h.fixedSteps(60);
     Vector3 p = h.find("bob")->transform().position();
-    EXPECT_GT(std::sqrt(p.x * p.x + p.y * p.y), 3.0f);   // loose, it flew off
+    EXPECT_GT(std::sqrt(p.x * p.x + p.y * p.y), 3.0f); // loose, it flew off
 }
 
 TEST(Physics2D, ASpringPullsTowardsItsDistanceAndDiesWithItsBody) {
@@ -136,7 +136,7 @@ void floorAndCrate(Scene& s) {
 
 TEST(Physics2DContacts, BothSidesHearABeginOnceAndAnEndWhenTheyPart) {
     Harness h(floorAndCrate);
-    h.fixedSteps(100);   // fallen and resting
+    h.fixedSteps(100); // fallen and resting
     auto* crate = h.component<Listener2D>("crate");
     auto* floor = h.component<Listener2D>("floor");
     ASSERT_EQ(crate->heard, std::vector<std::string>{"+floor"});
@@ -211,7 +211,7 @@ TEST(Physics2DContacts, AKinematicBodyMovedByItsTransformCarriesWhatItHolds) {
     Transform& carrier = h.find("carrier")->transform();
     h.fixedSteps(1);
     for (int i = 0; i < 150; ++i) {
-        carrier.setPosition(carrier.position() + Vector3{0.5f, 0, 0});   // 25 m/s
+        carrier.setPosition(carrier.position() + Vector3{0.5f, 0, 0}); // 25 m/s
         h.fixedSteps(1);
     }
     Vector3 load = h.find("load")->transform().position();

@@ -57,15 +57,15 @@ TEST(RigidBody, GravityOffKeepsItStill) {
 struct ModeCase {
     ForceMode mode;
     bool relative;
-    float expectedVz;  // after one step with mass 2, for a push of 10 along the body's forward
+    float expectedVz; // after one step with mass 2, for a push of 10 along the body's forward
 };
 
 TEST(RigidBody, ForceModesChangeVelocityAsTheirUnitsSay) {
     // The body is turned 90° about Y, so its forward is world +X.
     const ModeCase cases[] = {
-        {ForceMode::Force, false, 10 / 2.0f * 0.02f},   {ForceMode::Acceleration, false, 10 * 0.02f},
-        {ForceMode::Impulse, false, 10 / 2.0f},         {ForceMode::VelocityChange, false, 10},
-        {ForceMode::Force, true, 10 / 2.0f * 0.02f},    {ForceMode::VelocityChange, true, 10},
+        {ForceMode::Force, false, 10 / 2.0f * 0.02f}, {ForceMode::Acceleration, false, 10 * 0.02f},
+        {ForceMode::Impulse, false, 10 / 2.0f},       {ForceMode::VelocityChange, false, 10},
+        {ForceMode::Force, true, 10 / 2.0f * 0.02f},  {ForceMode::VelocityChange, true, 10},
     };
     for (const auto& c : cases) {
         Harness h([](Scene& s) {
@@ -100,7 +100,7 @@ TEST(RigidBody, TorqueSpinsAboutTheAxisAndRelativeTorqueUsesOwnAxes) {
     // A unit cube of 6 kg has moments of 1 kg·m².
     EXPECT_NEAR(a->inertiaTensor().x, 1.0f, 1e-4f);
     a->addTorque({0, 2, 0}, ForceMode::Impulse);
-    b->addRelativeTorque({2, 0, 0}, ForceMode::Impulse);  // own X is world Y after the turn
+    b->addRelativeTorque({2, 0, 0}, ForceMode::Impulse); // own X is world Y after the turn
     h.fixedSteps(1);
     EXPECT_NEAR(a->angularVelocity().y, 2.0f, 1e-3f);
     EXPECT_NEAR(b->angularVelocity().y, 2.0f, 1e-3f);
@@ -110,10 +110,9 @@ TEST(RigidBody, TorqueSpinsAboutTheAxisAndRelativeTorqueUsesOwnAxes) {
 TEST(RigidBody, ConstraintsHoldABodyInAPlane) {
     Harness h([](Scene& s) {
         ground(s);
-        box(s, "step", {0, 0.5f, 0}, {2, 1, 2}, 0);  // mass 0: static
+        box(s, "step", {0, 0.5f, 0}, {2, 1, 2}, 0); // mass 0: static
         RigidBody* rb = box(s, "b", {0.9f, 2, 0.3f}, {1, 1, 1}, 1);
-        rb->setConstraints(BodyLocks::FreezePositionZ | BodyLocks::FreezeRotationX |
-                           BodyLocks::FreezeRotationY);
+        rb->setConstraints(BodyLocks::FreezePositionZ | BodyLocks::FreezeRotationX | BodyLocks::FreezeRotationY);
     });
     auto* rb = h.component<RigidBody>("b");
     rb->addForce({3, 0, 40}, ForceMode::Impulse);
@@ -123,7 +122,7 @@ TEST(RigidBody, ConstraintsHoldABodyInAPlane) {
         Vector3 p = h.find("b")->transform().position();
         ASSERT_EQ(p.z, 0.3f) << "step " << i;
         Vector3 fwd = h.find("b")->transform().forward();
-        ASSERT_NEAR(fwd.z, 1.0f, 1e-5f) << "step " << i;   // only turns about Z
+        ASSERT_NEAR(fwd.z, 1.0f, 1e-5f) << "step " << i; // only turns about Z
     }
     // It did move and tumble in the plane.
     EXPECT_GT(h.find("b")->transform().position().x, 1.5f);
@@ -165,7 +164,7 @@ TEST(RigidBody, NonFiniteInputIsRefusedWithOneWarning) {
     auto [poisoned, warnings] = run(true);
     EXPECT_EQ(clean, poisoned);
     EXPECT_EQ(none, 0);
-    EXPECT_EQ(warnings, 4);  // one per kind of input, not one per call
+    EXPECT_EQ(warnings, 4); // one per kind of input, not one per call
 }
 
 TEST(RigidBody, KinematicFollowsItsTransformAndPushes) {
@@ -181,7 +180,7 @@ TEST(RigidBody, KinematicFollowsItsTransformAndPushes) {
         h.fixedSteps(1);
     }
     EXPECT_NEAR(h.find("pusher")->transform().position().x, 1.0f, 1e-4f);
-    EXPECT_GT(h.find("crate")->transform().position().x, 1.4f);   // pushed ahead of it
+    EXPECT_GT(h.find("crate")->transform().position().x, 1.4f); // pushed ahead of it
 }
 
 TEST(RigidBody, MovingTheTransformTeleportsADynamicBody) {
@@ -240,11 +239,11 @@ TEST(RigidBody, InterpolationDrawsBetweenSteps) {
     });
     auto* rb = h.component<RigidBody>("b");
     rb->setVelocity({1, 0, 0});
-    h.frames(1, 0.02);   // one step: from 0 to 0.02
-    h.frames(1, 0.01);   // no step: half way between the last two steps
+    h.frames(1, 0.02); // one step: from 0 to 0.02
+    h.frames(1, 0.01); // no step: half way between the last two steps
     EXPECT_NEAR(h.find("b")->transform().position().x, 0.01f, 1e-5f);
     EXPECT_NEAR(rb->position().x, 0.02f, 1e-6f);
-    h.frames(1, 0.01);   // a step and nothing left over
+    h.frames(1, 0.01); // a step and nothing left over
     EXPECT_NEAR(rb->position().x, 0.04f, 1e-6f);
     EXPECT_NEAR(h.find("b")->transform().position().x, 0.02f, 1e-5f);
 }

@@ -7,8 +7,8 @@
 namespace engine {
 namespace {
 
-using testing::BikeRig;
 using testing::bike;
+using testing::BikeRig;
 using testing::compression;
 using testing::ground;
 using testing::lightWheels;
@@ -25,7 +25,7 @@ TEST(WheelCollider, SettlesAtTheSuspensionsRestCompression) {
     light.mass = 300;
     BikeRig heavy;
     heavy.mass = 3000;
-    BikeRig bicycle;   // the collider's own defaults, as a bicycle template starts from
+    BikeRig bicycle; // the collider's own defaults, as a bicycle template starts from
     bicycle.mass = 90;
     bicycle.spring = 35000;
     bicycle.damper = 4500;
@@ -72,7 +72,7 @@ TEST(WheelCollider, ADrivenWheelPushesWithTorqueOverRadius) {
     EXPECT_NEAR(rear->rpm() * 2 * math::PI / 60 * 0.3f, rb->velocity().z, 0.05f);
     WheelHit hit;
     ASSERT_TRUE(rear->getGroundHit(hit));
-    EXPECT_NEAR(hit.forwardSlip, 0, 0.05f);   // gripping: the tyre does not slide
+    EXPECT_NEAR(hit.forwardSlip, 0, 0.05f); // gripping: the tyre does not slide
     EXPECT_NEAR(hit.forwardDir.z, 1, 1e-3f);
 }
 
@@ -123,11 +123,11 @@ TEST(WheelCollider, SidewaysGripHoldsASteeredWheelOnItsLine) {
     Harness h([&](Scene& s) {
         ground(s, 200);
         RigidBody* rb = bike(s, rig);
-        rb->setConstraints(BodyLocks::FreezeRotationZ);   // may turn, not fall over
+        rb->setConstraints(BodyLocks::FreezeRotationZ); // may turn, not fall over
     });
     h.fixedSteps(100);
     auto* rb = h.component<RigidBody>("mopo");
-    rb->setVelocity({0, 0, 4});   // a turn of 8 m radius: 2 m/s² sideways, well inside the grip
+    rb->setVelocity({0, 0, 4}); // a turn of 8 m radius: 2 m/s² sideways, well inside the grip
     wheel(h, "WheelFrontWheelCollider")->steerAngle = 10;
     h.fixedSteps(100);
     // It turned right (towards +X) and did not slide off sideways.
@@ -176,7 +176,7 @@ TEST(WheelCollider, ASteadyGradeIsNotDamped) {
     BikeRig rig;
     rig.spring = 35000;
     rig.damper = 4500;
-    rig.target = 0.5f;   // mid travel: room for the front to sit higher than the rear
+    rig.target = 0.5f; // mid travel: room for the front to sit higher than the rear
     rig.wheelMass = 20;
     rig.height = 0.75f;
     Harness h([&](Scene& s) {
@@ -206,7 +206,7 @@ TEST(WheelCollider, ASteadyGradeIsNotDamped) {
     }
     EXPECT_NEAR(front0 - rear0, rig.wheelBase * 0.125f, 5e-3f);
     EXPECT_GT(speed0, 9.5f);
-    EXPECT_NEAR(rb->velocity().magnitude(), speed0, 0.15f);   // the bearings take a little
+    EXPECT_NEAR(rb->velocity().magnitude(), speed0, 0.15f); // the bearings take a little
 }
 
 TEST(WheelCollider, APitchingBodyDrivenUpASteepPlaneKeepsBothWheelsLoaded) {
@@ -250,7 +250,7 @@ TEST(WheelCollider, ADroppedBodySettlesAtItsRestPointAndStaysThere) {
     for (float target : targets) {
         BikeRig rig;
         rig.target = target;
-        rig.height = 2.5f;   // dropped from 1.7 m above where the wheels touch
+        rig.height = 2.5f; // dropped from 1.7 m above where the wheels touch
         Harness h([&](Scene& s) {
             ground(s);
             bike(s, rig);
@@ -274,7 +274,7 @@ TEST(WheelCollider, ADroppedBodySettlesAtItsRestPointAndStaysThere) {
 }
 
 TEST(FrictionCurve, HasTheTwoSegmentShape) {
-    WheelFrictionCurve c;   // 0.4 → 1, 0.8 → 0.5
+    WheelFrictionCurve c; // 0.4 → 1, 0.8 → 0.5
     EXPECT_FLOAT_EQ(c.evaluate(0), 0);
     EXPECT_FLOAT_EQ(c.evaluate(0.2f), 0.5f);
     EXPECT_FLOAT_EQ(c.evaluate(0.4f), 1);

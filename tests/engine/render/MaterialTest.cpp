@@ -13,10 +13,8 @@ struct Fixture {
     MeshRenderer* a = nullptr;
     MeshRenderer* b = nullptr;
     Harness h{[this](Scene& s) {
-        a = s.createObject("a")->addComponent<MeshRenderer>(meshes::box(),
-                                                            std::vector<MaterialPtr>{paint, chrome});
-        b = s.createObject("b")->addComponent<MeshRenderer>(meshes::box(),
-                                                            std::vector<MaterialPtr>{paint, chrome});
+        a = s.createObject("a")->addComponent<MeshRenderer>(meshes::box(), std::vector<MaterialPtr>{paint, chrome});
+        b = s.createObject("b")->addComponent<MeshRenderer>(meshes::box(), std::vector<MaterialPtr>{paint, chrome});
     }};
 };
 

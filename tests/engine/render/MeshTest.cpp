@@ -16,9 +16,7 @@ struct ShapeCase {
     bool closed;  // normals point away from the centre
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -70,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 true},
                       ShapeCase{"cylinder", [] { return meshes::cylinder(0.5f, 2.0f, 16); }, {1, 2, 1}, true},
                       ShapeCase{"sphere", [] { return meshes::sphere(1.0f, 16, 12); }, {2, 2, 2}, true},
-                      ShapeCase{
-                          "capsule", [] { return meshes::capsule(0.5f, 3.0f, 16, 8); }, {1, 3, 1}, true},
+                      ShapeCase{"capsule", [] { return meshes::capsule(0.5f, 3.0f, 16, 8); }, {1, 3, 1}, true},
                       ShapeCase{"plane", [] { return meshes::plane(6, 4, 3); }, {6, 0, 4}, false},
                       ShapeCase{"extruded square",
                                 [] {
@@ -109,19 +106,16 @@ TEST(Extrude, ConcaveTrackProfileCoversItsAreaInEitherWinding) {
         float faceArea = 0;
         const auto& faces = m->submeshes[1];
         for (std::size_t i = 0; i < faces.size(); i += 3) {
-            const Vertex &a = m->vertices[faces[i]], &b = m->vertices[faces[i + 1]],
-                         &c = m->vertices[faces[i + 2]];
+            const Vertex &a = m->vertices[faces[i]], &b = m->vertices[faces[i + 1]], &c = m->vertices[faces[i + 2]];
             if (a.position.z < 0)
-                faceArea +=
-                    Vector3::cross(b.position - a.position, c.position - a.position).magnitude() * 0.5f;
+                faceArea += Vector3::cross(b.position - a.position, c.position - a.position).magnitude() * 0.5f;
         }
         EXPECT_NEAR(faceArea, area, 1e-3f) << (reversed ? "clockwise" : "counter-clockwise");
         // The top of the flat run faces up, the near face towards -Z.
         bool upFound = false;
         for (auto idx : m->submeshes[0]) {
             const Vertex& v = m->vertices[idx];
-            if (v.position.y == 3 && v.position.x >= 2 && v.position.x <= 4 && v.normal.y > 0.99f)
-                upFound = true;
+            if (v.position.y == 3 && v.position.x >= 2 && v.position.x <= 4 && v.normal.y > 0.99f) upFound = true;
         }
         EXPECT_TRUE(upFound);
     }
@@ -134,10 +128,8 @@ TEST(Ribbon, FollowsItsPathAndFacesUp) {
     for (std::size_t i = 0; i < path.size(); ++i) {
         Vector3 mid = (m->vertices[2 * i].position + m->vertices[2 * i + 1].position) * 0.5f;
         EXPECT_NEAR(Vector3::distance(mid, path[i]), 0.0f, 1e-4f);
-        EXPECT_NEAR(Vector3::distance(m->vertices[2 * i].position, m->vertices[2 * i + 1].position), 1.0f,
-                    1e-4f);
+        EXPECT_NEAR(Vector3::distance(m->vertices[2 * i].position, m->vertices[2 * i + 1].position), 1.0f, 1e-4f);
         EXPECT_GT(m->vertices[2 * i].normal.y, 0.5f);
     }
-    EXPECT_FLOAT_EQ(m->vertices.back().uv.y,
-                    Vector3::distance(path[0], path[1]) + Vector3::distance(path[1], path[2]));
+    EXPECT_FLOAT_EQ(m->vertices.back().uv.y, Vector3::distance(path[0], path[1]) + Vector3::distance(path[1], path[2]));
 }

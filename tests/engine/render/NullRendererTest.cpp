@@ -120,8 +120,7 @@ TEST(NullRenderer, WithoutHeadlessStatsItSkipsTheSceneWalk) {
     Harness h(
         [](Scene& s) {
             s.createObject("Main Camera")->addComponent<Camera>();
-            s.createObject("box")->addComponent<MeshRenderer>(meshes::box(),
-                                                              makeMaterial("Grey", Color::gray()));
+            s.createObject("box")->addComponent<MeshRenderer>(meshes::box(), makeMaterial("Grey", Color::gray()));
         },
         std::move(o));
     h.frames(2);

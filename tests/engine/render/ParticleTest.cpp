@@ -50,8 +50,7 @@ TEST(ParticleSystem, ParticlesDieAtTheEndOfTheirLifeAndFade) {
     f.ps->fadeOut = true;
     f.h.frames(10);
     ASSERT_GT(f.ps->particleCount(), 0);
-    for (auto& p : f.ps->particles())
-        EXPECT_LT(p.color.a, 1.0f);
+    for (auto& p : f.ps->particles()) EXPECT_LT(p.color.a, 1.0f);
     f.ps->stop();
     f.h.frames(30);
     EXPECT_EQ(f.ps->particleCount(), 0);

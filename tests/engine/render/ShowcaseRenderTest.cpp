@@ -35,7 +35,7 @@ float brightness(const Image& img, Vector3 at, int half = 2) {
 }
 
 class Showcase : public ::testing::Test {
-  protected:
+protected:
     Harness h{content::buildShowcase, windowed()};
     const content::ShowcaseLayout& L = content::showcaseLayout;
 
@@ -170,7 +170,8 @@ namespace {
 // Mean of the per-channel differences of two frames of the same size.
 float meanDifference(const Image& a, const Image& b) {
     double sum = 0;
-    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+        sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
     return static_cast<float>(sum / 255.0 / static_cast<double>(a.rgba.size()));
 }
 

@@ -142,7 +142,8 @@ TEST(StaticBatch, AMirroredRendererKeepsItsFacesAndNormalsPointingOut) {
     for (const StaticBatch::Part& p : st.batch->parts())
         for (const auto& sub : p.mesh->submeshes)
             for (std::size_t k = 0; k + 2 < sub.size(); k += 3) {
-                const Vertex &a = p.mesh->vertices[sub[k]], &b = p.mesh->vertices[sub[k + 1]], &c = p.mesh->vertices[sub[k + 2]];
+                const Vertex &a = p.mesh->vertices[sub[k]], &b = p.mesh->vertices[sub[k + 1]],
+                             &c = p.mesh->vertices[sub[k + 2]];
                 Vector3 face = Vector3::cross(b.position - a.position, c.position - a.position);
                 EXPECT_GT(Vector3::dot(face, a.normal), 0);
             }

@@ -25,7 +25,7 @@ struct Probe : Behaviour {
 };
 
 class WindowPump : public ::testing::Test {
-  protected:
+protected:
     Probe* seen = nullptr;
     Harness h{[this](Scene& s) { seen = s.createObject("probe")->addComponent<Probe>(); },
               [] {

@@ -38,7 +38,8 @@ struct Recorder : Behaviour {
     void ping() { log("ping"); }
     void pingWith(int v) { log(("ping" + std::to_string(v)).c_str()); }
     const MessageTable* messages() const override {
-        static const MessageTable t = Messages<Recorder>().on("ping", &Recorder::ping).on("pingWith", &Recorder::pingWith).table;
+        static const MessageTable t =
+            Messages<Recorder>().on("ping", &Recorder::ping).on("pingWith", &Recorder::pingWith).table;
         return &t;
     }
 };
@@ -60,8 +61,8 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
     EXPECT_EQ(j, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable"}));
     j.clear();
     h.frames(1);
-    EXPECT_EQ(j, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update",
-                                           "a.late", "b.late"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update", "a.late",
+                                           "b.late"}));
     j.clear();
     h.scene().destroy(h.find("a"));
     EXPECT_TRUE(j.empty()) << "destroy waits for the end of the frame";

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<StoreEntry> path(int n, float scale) {
     std::vector<StoreEntry> out;
-    for (int i = 0; i < n; ++i) out.push_back({"6969positionx" + std::to_string(i), ValueKind::Float, 0, scale * i, {}});
+    for (int i = 0; i < n; ++i)
+        out.push_back({"6969positionx" + std::to_string(i), ValueKind::Float, 0, scale * i, {}});
     return out;
 }
 

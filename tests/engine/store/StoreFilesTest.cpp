@@ -141,8 +141,7 @@ TEST(DamagedStoreFile, ReadableRowsAreRecovered) {
     EXPECT_NE(log.entries().back().text.find("with the " + std::to_string(opening.recovered) + " keys"),
               std::string::npos)
         << log.entries().back().text;
-    for (const StoreEntry& e : s->entries())
-        ASSERT_EQ(e.s, e.key + "=" + std::string(150, 'x')) << e.key;
+    for (const StoreEntry& e : s->entries()) ASSERT_EQ(e.s, e.key + "=" + std::string(150, 'x')) << e.key;
     // And they are in the file, not only in this run's memory.
     s.reset();
     Log again;
@@ -156,7 +155,9 @@ TEST(DamagedStoreFile, ReadableRowsAreRecovered) {
 // run plays in memory.
 const BadFile foreignFiles[] = {
     {"foreign_database", "of something else",
-     [](const std::string& f) { sql(f, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
+     [](const std::string& f) {
+         sql(f, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);");
+     }},
     {"store_without_its_table", "lacks the table",
      [](const std::string& f) {
          sql(f, "CREATE TABLE other(x); PRAGMA application_id=1464355929; PRAGMA user_version=1;");
@@ -220,7 +221,8 @@ TEST(DamagedStoreFile, EachBadFileKeepsItsOwnName) {
         ASSERT_FALSE(opening.keptAs.empty());
         kept.push_back(opening.keptAs);
     }
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(readAll(kept[i]).rfind("garbage number " + std::to_string(i), 0), 0u) << kept[i];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readAll(kept[i]).rfind("garbage number " + std::to_string(i), 0), 0u) << kept[i];
 }
 
 TEST(BadStoreFile, FolderThatCannotBeMadeGivesAStoreInMemory) {

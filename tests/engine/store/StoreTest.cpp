@@ -334,9 +334,10 @@ TEST(Saturating, CountersStopAtTheEndsOfTheIntRange) {
         long long b;
         int sum;
     } rows[] = {
-        {5, 7, 12},          {hi - 5, 5, hi},   {hi - 5, 6, hi},      {hi, hi, hi},
-        {lo + 1, -2, lo},    {lo, -1, lo},      {hi, lo, -1},         {0, 1LL << 40, hi},
-        {-1, -(1LL << 62), lo}, {lo, 1LL << 62, hi}, {hi, -(1LL << 62), lo},
+        {5, 7, 12},          {hi - 5, 5, hi},        {hi - 5, 6, hi},
+        {hi, hi, hi},        {lo + 1, -2, lo},       {lo, -1, lo},
+        {hi, lo, -1},        {0, 1LL << 40, hi},     {-1, -(1LL << 62), lo},
+        {lo, 1LL << 62, hi}, {hi, -(1LL << 62), lo},
     };
     for (const Row& r : rows) EXPECT_EQ(addSaturating(r.a, r.b), r.sum) << r.a << " + " << r.b;
     EXPECT_EQ(mulSaturating(1000, 3), 3000);

@@ -45,9 +45,9 @@ TEST(CanvasDrawing, ChildrenDrawAfterParentsAndPressedButtonsDarken) {
     w.frame();
     const auto& q = w.h.runtime.overlay().quads;
     ASSERT_GT(q.size(), 1u);
-    EXPECT_EQ(q[0].texture, nullptr);               // the button image first
+    EXPECT_EQ(q[0].texture, nullptr);                            // the button image first
     EXPECT_EQ(q[1].texture, &w.h.runtime.gui().fonts().atlas()); // then its label's glyphs
-    EXPECT_EQ(q.size(), 1u + 4u);                    // "Play"
+    EXPECT_EQ(q.size(), 1u + 4u);                                // "Play"
     for (size_t i = 1; i < q.size(); ++i) EXPECT_TRUE(q[0].rect.contains(q[i].rect.x, q[i].rect.y));
     EXPECT_EQ(q[0].color, Color::white());
     // The label's glyphs span what measuring it says.
@@ -93,7 +93,7 @@ TEST(ImmediateMode, LabelTextureAndDepthOrder) {
     const auto& q = w.h.runtime.overlay().quads;
     ASSERT_GT(q.size(), 3u);
     EXPECT_EQ(q.front().color, Color::green()); // the canvas comes first
-    EXPECT_EQ(q.back().texture, &black);         // the fade, drawn last although called first
+    EXPECT_EQ(q.back().texture, &black);        // the fade, drawn last although called first
     EXPECT_EQ(q.back().color.a, 0.5f);
     int red = 0;
     for (auto& quad : q)

@@ -79,9 +79,13 @@ TEST_P(TextAlignment, PlacesTheGlyphsInTheBox) {
     Vector2 size = f.layout("Mmm", st, box, g);
     ASSERT_EQ(g.size(), 3u);
     Rect b = bounds(g);
-    float expectX = GetParam().col == 0 ? box.x : GetParam().col == 1 ? box.x + (box.width - size.x) / 2 : box.x + box.width - size.x;
+    float expectX = GetParam().col == 0   ? box.x
+                    : GetParam().col == 1 ? box.x + (box.width - size.x) / 2
+                                          : box.x + box.width - size.x;
     EXPECT_NEAR(b.x, expectX, 4.0f);
-    float lineTop = GetParam().row == 0 ? box.y : GetParam().row == 1 ? box.y + (box.height - size.y) / 2 : box.y + box.height - size.y;
+    float lineTop = GetParam().row == 0   ? box.y
+                    : GetParam().row == 1 ? box.y + (box.height - size.y) / 2
+                                          : box.y + box.height - size.y;
     EXPECT_GE(b.y, lineTop - 1);
     EXPECT_LE(b.y + b.height, lineTop + size.y + 1);
     for (auto& q : g) {
@@ -91,8 +95,10 @@ TEST_P(TextAlignment, PlacesTheGlyphsInTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignment,
-                         ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0, 0}, AlignCase{TextAnchor::MiddleCenter, 1, 1},
-                                           AlignCase{TextAnchor::LowerRight, 2, 2}, AlignCase{TextAnchor::UpperCenter, 1, 0},
+                         ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0, 0},
+                                           AlignCase{TextAnchor::MiddleCenter, 1, 1},
+                                           AlignCase{TextAnchor::LowerRight, 2, 2},
+                                           AlignCase{TextAnchor::UpperCenter, 1, 0},
                                            AlignCase{TextAnchor::MiddleLeft, 0, 1}));
 
 TEST(Text, NewLinesStackLinesDownward) {

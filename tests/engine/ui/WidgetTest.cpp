@@ -174,23 +174,36 @@ TEST_P(ButtonReach, TapAtTheCanvasCentre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonReach,
-    ::testing::Values(
-        ReachCase{"on screen", [](Scene&, Button&) {}, true},
-        ReachCase{"moved to x 9990", [](Scene&, Button& b) { b.transform().setLocalPosition({9990, 0, 0}); }, false},
-        ReachCase{"its panel hidden at 9990 150",
-                  [](Scene& s, Button&) { s.find("panel2")->transform().setLocalPosition({9990, 150, 0}); }, false},
-        ReachCase{"its panel inactive", [](Scene& s, Button&) { s.find("panel2")->setActive(false); }, false},
-        ReachCase{"not interactable", [](Scene&, Button& b) { b.interactable = false; }, false},
-        ReachCase{"covered by an image",
-                  [](Scene& s, Button&) { ui::image(s, "cover", s.find("Canvas"), {0, 0}, {600, 600}); }, false},
-        ReachCase{"under a label that lets clicks through",
-                  [](Scene& s, Button&) { ui::text(s, "label", s.find("Canvas"), {0, 0}, {600, 600}, "over"); }, true},
-        ReachCase{"panel brought back to 0 0 0",
-                  [](Scene& s, Button&) {
-                      s.find("panel2")->transform().setLocalPosition({9990, 150, 0});
-                      s.find("panel2")->transform().setLocalPosition({0, 0, 0});
-                  },
-                  true}),
+    ::testing::Values(ReachCase{"on screen", [](Scene&, Button&) {}, true},
+                      ReachCase{"moved to x 9990",
+                                [](Scene&, Button& b) {
+                                    b.transform().setLocalPosition({9990, 0, 0});
+                                },
+                                false},
+                      ReachCase{"its panel hidden at 9990 150",
+                                [](Scene& s, Button&) {
+                                    s.find("panel2")->transform().setLocalPosition({9990, 150, 0});
+                                },
+                                false},
+                      ReachCase{"its panel inactive", [](Scene& s, Button&) { s.find("panel2")->setActive(false); },
+                                false},
+                      ReachCase{"not interactable", [](Scene&, Button& b) { b.interactable = false; }, false},
+                      ReachCase{"covered by an image",
+                                [](Scene& s, Button&) {
+                                    ui::image(s, "cover", s.find("Canvas"), {0, 0}, {600, 600});
+                                },
+                                false},
+                      ReachCase{"under a label that lets clicks through",
+                                [](Scene& s, Button&) {
+                                    ui::text(s, "label", s.find("Canvas"), {0, 0}, {600, 600}, "over");
+                                },
+                                true},
+                      ReachCase{"panel brought back to 0 0 0",
+                                [](Scene& s, Button&) {
+                                    s.find("panel2")->transform().setLocalPosition({9990, 150, 0});
+                                    s.find("panel2")->transform().setLocalPosition({0, 0, 0});
+                                },
+                                true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -285,7 +298,7 @@ TEST(Toggle, ClickFlipsAndAGroupKeepsOneOn) {
     EXPECT_EQ(firstSeen, std::vector<bool>{false});
     EXPECT_EQ(w.receiver().lastInt, 1);
     EXPECT_FALSE(a->graphic->enabled()); // its checkmark goes with it
-    w.tap(at(0, -100)); // the one that is on stays on in a group
+    w.tap(at(0, -100));                  // the one that is on stays on in a group
     EXPECT_TRUE(b->isOn());
     w.tap(at(0, -250));
     EXPECT_TRUE(free->isOn());

@@ -34,10 +34,20 @@ TEST(BicycleControls, StickTravelAndTiltMapAsTheTablesSay) {
     struct Row {
         float in, out;
     };
-    for (Row r : {Row{80.01f, 1.2f}, {80, 0.9f}, {50.5f, 0.9f}, {50, 0.7f}, {30.1f, 0.7f}, {30, 0.5f}, {10.1f, 0.5f},
-                  {10, 0.2f}, {1.01f, 0.2f}, {1, 0}, {0, 0}})
+    for (Row r : {Row{80.01f, 1.2f},
+                  {80, 0.9f},
+                  {50.5f, 0.9f},
+                  {50, 0.7f},
+                  {30.1f, 0.7f},
+                  {30, 0.5f},
+                  {10.1f, 0.5f},
+                  {10, 0.2f},
+                  {1.01f, 0.2f},
+                  {1, 0},
+                  {0, 0}})
         EXPECT_FLOAT_EQ(game::keyboardControls::pedalling(r.in), r.out) << r.in;
-    for (Row r : {Row{0, 0}, {0.4f, -2}, {0.39f, -1.95f}, {-0.39f, 1.95f}, {-0.4f, 2}, {0.9f, -2}, {-3, 2}, {0.1f, -0.5f}})
+    for (Row r :
+         {Row{0, 0}, {0.4f, -2}, {0.39f, -1.95f}, {-0.39f, 1.95f}, {-0.4f, 2}, {0.9f, -2}, {-3, 2}, {0.1f, -0.5f}})
         EXPECT_FLOAT_EQ(game::keyboardControls::steering(r.in), r.out) << r.in;
 }
 
@@ -94,7 +104,9 @@ TEST(HiddenItem, TheTenthIsShownAsTenOfTenAndEachCountsOnce) {
         item->itemnumber = 3;
         item->coinprefab = "text";
     });
-    h.runtime.templates().add("text", [](Scene& s) { return &ui::text(s, "text", nullptr, {0, 0}, {100, 20}, "")->object(); });
+    h.runtime.templates().add("text", [](Scene& s) {
+        return &ui::text(s, "text", nullptr, {0, 0}, {100, 20}, "")->object();
+    });
     h.prefs().setInt("howmanyhiddenfound", 9);
     h.frames(2);
     auto* item = h.component<game::hiddenitem>("item");
@@ -206,7 +218,9 @@ TEST(Spawner, CreatesTheChosenBicycleOrTheFirstAndGreetsOnlyOnce) {
         };
         h.runtime.templates().add("bike0", bike("first"));
         h.runtime.templates().add("bike1", bike("second"));
-        h.runtime.templates().add("text", [](Scene& s) { return &ui::text(s, "text", nullptr, {0, 0}, {100, 20}, "")->object(); });
+        h.runtime.templates().add("text", [](Scene& s) {
+            return &ui::text(s, "text", nullptr, {0, 0}, {100, 20}, "")->object();
+        });
         h.prefs().setInt("mopo", mopo);
         if (seenHints) h.prefs().setInt("tuto1", 1);
         h.runtime.scenes().loadNow(0);
@@ -215,7 +229,8 @@ TEST(Spawner, CreatesTheChosenBicycleOrTheFirstAndGreetsOnlyOnce) {
         const bool greeted = h.find("text(Clone)") != nullptr;
         EXPECT_EQ(h.prefs().getInt("tuto1"), 1);
         EXPECT_EQ(built ? built->transform().position() : Vector3{}, (Vector3{1, 2, 3}));
-        std::string which = built && built->transform().childCount() ? built->transform().getChild(0)->object().name : "";
+        std::string which =
+            built && built->transform().childCount() ? built->transform().getChild(0)->object().name : "";
         return std::pair{greeted, which};
     };
     EXPECT_EQ(run(1, false), (std::pair{true, std::string("second")}));
@@ -273,8 +288,14 @@ TEST(Tutorial, ThePictureAnimationShowsEachPictureInTurn) {
         Color c;
     };
     int at = 0;
-    for (Step s : {Step{1, Color::red()}, {49, Color::red()}, {50, Color::green()}, {99, Color::green()}, {100, Color::blue()},
-                   {199, Color::blue()}, {200, Color::blue()}, {201, Color::red()}}) {
+    for (Step s : {Step{1, Color::red()},
+                   {49, Color::red()},
+                   {50, Color::green()},
+                   {99, Color::green()},
+                   {100, Color::blue()},
+                   {199, Color::blue()},
+                   {200, Color::blue()},
+                   {201, Color::red()}}) {
         h.fixedSteps(s.count - at);
         at = s.count;
         EXPECT_EQ(shown->color, s.c) << s.count;

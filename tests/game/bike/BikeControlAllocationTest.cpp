@@ -19,38 +19,20 @@ void* allocate(std::size_t n) {
 }
 } // namespace
 
-void* operator new(std::size_t n) {
-    return allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return allocate(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 // A sort's temporary buffer asks for nothrow; it must go back to the heap it came from.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return ::operator new(n, t);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace bikefixture;
 
@@ -77,7 +59,7 @@ void lap(Ride& ride) {
 
 // Counts what the bike's own hooks allocate while the frame loop runs around them.
 class CountedBike : public game::BikeControl {
-  public:
+public:
     long own = 0;
     void fixedUpdate() override {
         long a = allocations.load();
@@ -97,9 +79,7 @@ TEST(BikeControlAllocationTest, RidingAllocatesNothingPerStepAfterWarmUp) {
     Options o;
     o.grip = 30;
     o.withDust = true;
-    o.addBike = [](engine::SceneObject& obj) -> game::BikeControl* {
-        return obj.addComponent<CountedBike>();
-    };
+    o.addBike = [](engine::SceneObject& obj) -> game::BikeControl* { return obj.addComponent<CountedBike>(); };
     Ride ride(o);
     auto& b = static_cast<CountedBike&>(ride.bike());
     lap(ride);
@@ -129,8 +109,7 @@ TEST(BikeControlAllocationTest, TheBikesOwnStepsAllocateNothing) {
 namespace {
 
 void press(Ride& ride, const char* buttons) {
-    for (const char* c = buttons; *c; ++c)
-        ride.bike().createstuntnew(std::string(1, *c));
+    for (const char* c = buttons; *c; ++c) ride.bike().createstuntnew(std::string(1, *c));
 }
 
 // The riding lap, then two tricks in a held wheelie, a dropped sequence and the landing: payouts,
@@ -162,9 +141,7 @@ TEST(BikeControlAllocationTest, ScoringTricksAndTheHudAllocateNothingPerStepAfte
     o.withDust = true;
     o.withRideHud = true;
     o.maa = 24; // 2500 points: the target line changes with every payout, the level is not won
-    o.addBike = [](engine::SceneObject& obj) -> game::BikeControl* {
-        return obj.addComponent<CountedBike>();
-    };
+    o.addBike = [](engine::SceneObject& obj) -> game::BikeControl* { return obj.addComponent<CountedBike>(); };
     Ride ride(o);
     auto& b = static_cast<CountedBike&>(ride.bike());
     scoringLap(ride);

@@ -26,7 +26,7 @@ using engine::Vector3;
 
 // Stands in for the rider's fall: it sets the bike's crash flag as the real rider does.
 class FakeRider : public engine::Behaviour {
-  public:
+public:
     int falls = 0;
     int driftPoses = 0;
     game::BikeControl* bike = nullptr;
@@ -46,7 +46,7 @@ class FakeRider : public engine::Behaviour {
 };
 
 class FakeSound : public engine::Behaviour {
-  public:
+public:
     int pauke = 0, licence2 = 0, tailStops = 0, rengas = 0;
     void soitapauke() { ++pauke; }
     void soitarengas() { ++rengas; }
@@ -66,7 +66,7 @@ class FakeSound : public engine::Behaviour {
 // The ride start without its start-up work: it keeps the time table and counts the floating
 // texts and record markers it is asked for, with the last amount it was given.
 class FakeSpawn : public game::bikespawn {
-  public:
+public:
     int floatingTexts = 0;
     float lastAmount = 0;
     int wheelieRecords = 0, endoRecords = 0, driftRecords = 0;
@@ -125,8 +125,7 @@ inline std::unique_ptr<engine::Store> fixtureStore(const Options& o) {
     return s;
 }
 
-inline engine::SceneObject* child(engine::Scene& sc, const char* name, engine::SceneObject* parent,
-                                  Vector3 local) {
+inline engine::SceneObject* child(engine::Scene& sc, const char* name, engine::SceneObject* parent, Vector3 local) {
     engine::SceneObject* o = sc.createObject(name, parent);
     o->transform().setLocalPosition(local);
     return o;
@@ -212,8 +211,8 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
     engine::SceneObject* player = child(sc, "Player", bike, {0, 0.6f, -0.1f});
     player->addComponent<FakeRider>()->bike = c;
     engine::SceneObject* pelvis = child(sc, " Pelvis", player, {0, 0, 0});
-    for (const char* bone : {" R Thigh", " R Calf", " L Thigh", " L Calf", " L UpperArm", " R UpperArm",
-                             " L ForeArm", " L Hand", " R Hand", " R Foot", " L Foot"})
+    for (const char* bone : {" R Thigh", " R Calf", " L Thigh", " L Calf", " L UpperArm", " R UpperArm", " L ForeArm",
+                             " L Hand", " R Hand", " R Foot", " L Foot"})
         child(sc, bone, pelvis, {0, 0, 0});
 
     if (!o.withRideHud) return;
@@ -240,8 +239,7 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
 
 // A ride world with the fixture built; `o` chooses the level, grip and what the scene holds.
 struct Ride {
-    explicit Ride(Options o = {})
-        : options(o), harness([o](engine::Scene& s) { buildRide(s, o); }, makeOptions(o)) {
+    explicit Ride(Options o = {}) : options(o), harness([o](engine::Scene& s) { buildRide(s, o); }, makeOptions(o)) {
         harness.runtime.templates().add("fx/wheeldust", [](engine::Scene& s) {
             engine::SceneObject* d = s.createObject("dust");
             d->addComponent<engine::ParticleSystem>()->playOnStart = false;
@@ -267,8 +265,7 @@ struct Ride {
     }
     // Until the start-up routine has found the rider and made the bike live.
     void untilReady() {
-        for (int i = 0; i < 200 && bike().ready == 0; ++i)
-            steps(1);
+        for (int i = 0; i < 200 && bike().ready == 0; ++i) steps(1);
     }
     // The tilt reader takes the accelerometer's x negated: tilt(0.5) asks for a wheelie.
     void tilt(float k) { harness.input().setAcceleration({-k, 0, 0}); }

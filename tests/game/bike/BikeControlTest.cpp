@@ -104,8 +104,7 @@ TEST(BikeControlTest, StartUpRoutineFindsRiderAndBikePointsAfterOneSecond) {
     EXPECT_EQ(b.stuntosa1->name, " R Thigh");
     ASSERT_TRUE(b.stuntosa8);
     EXPECT_EQ(b.stuntosa8->name, " Pelvis");
-    EXPECT_TRUE(b.lefthandle && b.righthandle && b.takajalkatappi1 && b.takajalkatappi2 &&
-                b.takapenkkipaikka);
+    EXPECT_TRUE(b.lefthandle && b.righthandle && b.takajalkatappi1 && b.takajalkatappi2 && b.takapenkkipaikka);
     EXPECT_TRUE(b.tuli);
     ASSERT_TRUE(b.wheelbackkipaikka);
     EXPECT_EQ(b.wheelbackkipaikka->name, "WheelBackWheelCollider");
@@ -350,8 +349,7 @@ TEST(BikeControlTest, TiltingBackInARideScrapesTheTailUntilTheRiderFalls) {
     Ride ride(o);
     ASSERT_TRUE(ride.rideUpTo(30));
     ride.tilt(1);
-    for (int i = 0; i < 600 && ride.rider()->falls == 0; ++i)
-        ride.steps(1);
+    for (int i = 0; i < 600 && ride.rider()->falls == 0; ++i) ride.steps(1);
     EXPECT_EQ(ride.rider()->falls, 1);
 }
 

@@ -91,8 +91,7 @@ TEST(BikeScoringTest, ARealWheeliePaysItsMetresAndShowsThemWhileItRuns) {
     ride.tilt(0.5f);
     float metres = 0;
     bool buttonsShown = false;
-    for (int i = 0; i < 400 && b.Wheelie <= 30; ++i)
-        ride.steps(1);
+    for (int i = 0; i < 400 && b.Wheelie <= 30; ++i) ride.steps(1);
     ASSERT_GT(b.Wheelie, 30);
     ride.steps(1);
     buttonsShown = ride.harness.find("stunt0")->activeSelf();
@@ -122,9 +121,9 @@ TEST(BikeScoringTest, RecordsAreStoredOnlyWhenBeaten) {
         float done;
         bool stored;
     };
-    for (Case c : {Case{"wheelie", 10.26f, 10.26f, false}, Case{"wheelie", 10.25f, 10.26f, true},
-                   Case{"endo", 5, 5, false}, Case{"endo", 4.9f, 5, true}, Case{"drift", 20, 20, false},
-                   Case{"drift", 20, 20.4f, true}}) {
+    for (Case c :
+         {Case{"wheelie", 10.26f, 10.26f, false}, Case{"wheelie", 10.25f, 10.26f, true}, Case{"endo", 5, 5, false},
+          Case{"endo", 4.9f, 5, true}, Case{"drift", 20, 20, false}, Case{"drift", 20, 20.4f, true}}) {
         SCOPED_TRACE(std::string(c.stunt) + " " + std::to_string(c.done));
         Ride ride(hud());
         ride.untilReady();
@@ -210,8 +209,7 @@ TEST(BikeScoringTest, AnEndoCountsItsMetresFrameByFrameAndShowsTheButtons) {
     b.accelFwd = 0;
     b.accelBack = -1;
     ride.tilt(-0.5f);
-    for (int i = 0; i < 300 && b.takaengasoliylhaal == 0; ++i)
-        ride.steps(1);
+    for (int i = 0; i < 300 && b.takaengasoliylhaal == 0; ++i) ride.steps(1);
     ASSERT_EQ(b.takaengasoliylhaal, 1);
     ride.steps(5);
     EXPECT_GT(b.mytime2, 0);
@@ -257,8 +255,7 @@ TEST(BikeScoringTest, ARealDriftShowsItsMetresOnTheRearWheel) {
     ride.untilReady();
     game::BikeControl& b = ride.bike();
     b.accelFwd = 1;
-    for (int i = 0; i < 300 && b.suttas == 0; ++i)
-        ride.steps(1);
+    for (int i = 0; i < 300 && b.suttas == 0; ++i) ride.steps(1);
     ASSERT_EQ(b.suttas, 1);
     ride.steps(60);
     ASSERT_EQ(b.suttaa, 1);
@@ -294,9 +291,9 @@ TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
         float max, value;
         engine::Color fill;
     };
-    for (Case c : {Case{-0.5f, -61, 0, 90, 61, engine::Color::red()},
-                   Case{-0.5f, -30, 0, 90, 30, engine::Color::green()},
-                   Case{0.5f, 0, 20, 110, 20, engine::Color::green()}}) {
+    for (Case c :
+         {Case{-0.5f, -61, 0, 90, 61, engine::Color::red()}, Case{-0.5f, -30, 0, 90, 30, engine::Color::green()},
+          Case{0.5f, 0, 20, 110, 20, engine::Color::green()}}) {
         b.accelFwd = 0;
         b.keulii = 1;
         ride.tilt(c.tilt);

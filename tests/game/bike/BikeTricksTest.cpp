@@ -30,8 +30,7 @@ void holdWheelie(Ride& ride, float angle = 35) {
 }
 
 void press(Ride& ride, const std::string& buttons) {
-    for (char c : buttons)
-        ride.bike().object().sendMessage("createstuntnew", std::string(1, c));
+    for (char c : buttons) ride.bike().object().sendMessage("createstuntnew", std::string(1, c));
 }
 
 engine::Color buttonColour(Ride& ride, int i) {
@@ -75,9 +74,7 @@ TEST(BikeTricksTest, ThreeHandUpsInOneWheeliePayFortyFortyFiveFiftyAndMakeACombo
         EXPECT_TRUE(b.temppustring.empty());
         ride.steps(1); // the wheelie shows the buttons again
         EXPECT_TRUE(buttonsShown(ride));
-        if (amount == 45) {
-            EXPECT_EQ(ride.text("timetogold3"), "2X");
-        }
+        if (amount == 45) { EXPECT_EQ(ride.text("timetogold3"), "2X"); }
     }
     EXPECT_EQ(b.howmanytrick, 3);
     EXPECT_EQ(b.roundtrick, 3);
@@ -116,10 +113,9 @@ TEST(BikeTricksTest, SequencesChooseTheirTrickWhereTheEndoAllows) {
         float endo;
         int stunt; // -1: the sequence failed
     };
-    for (Case c :
-         {Case{"32", 0, 1}, Case{"32", -20, 1}, Case{"1032", -20, 0}, Case{"3012", -20, 3}, Case{"02", 0, 6},
-          Case{"02", -1, -1}, Case{"02", -20, -1}, Case{"12", 0, 7}, Case{"132", 0, 8}, Case{"132", -20, -1},
-          Case{"43012", 0, 2}, Case{"412", 0, 4}, Case{"342", 0, 5}, Case{"2", 0, -1}, Case{"4302", 0, -1}}) {
+    for (Case c : {Case{"32", 0, 1}, Case{"32", -20, 1}, Case{"1032", -20, 0}, Case{"3012", -20, 3}, Case{"02", 0, 6},
+                   Case{"02", -1, -1}, Case{"02", -20, -1}, Case{"12", 0, 7}, Case{"132", 0, 8}, Case{"132", -20, -1},
+                   Case{"43012", 0, 2}, Case{"412", 0, 4}, Case{"342", 0, 5}, Case{"2", 0, -1}, Case{"4302", 0, -1}}) {
         SCOPED_TRACE(std::string(c.buttons) + " at " + std::to_string(c.endo));
         Ride ride(hud());
         ride.untilReady();
@@ -136,8 +132,7 @@ TEST(BikeTricksTest, SequencesChooseTheirTrickWhereTheEndoAllows) {
         } else {
             EXPECT_EQ(b.stunt, 0);
             EXPECT_TRUE(b.temppustring.empty());
-            for (int i = 0; i < 5; ++i)
-                EXPECT_EQ(buttonColour(ride, i), kFailed) << i;
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(buttonColour(ride, i), kFailed) << i;
         }
     }
 }
@@ -157,8 +152,7 @@ TEST(BikeTricksTest, AnUnfinishedSequenceIsDroppedAfterFiftyOneSteps) {
     EXPECT_TRUE(b.temppustring.empty());
     EXPECT_EQ(b.laskeetemppua, 0);
     EXPECT_EQ(b.temppukeskenlaskuri, 0);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(buttonColour(ride, i), kIdle) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(buttonColour(ride, i), kIdle) << i;
 }
 
 TEST(BikeTricksTest, EachPressRestartsTheTimeout) {
@@ -194,8 +188,7 @@ TEST(BikeTricksTest, LandingOnBothWheelsCancelsThePoseWithoutCoins) {
     b.Wheelie = 0;
     b.mytime = 0;
     const int texts = ride.spawn()->floatingTexts;
-    for (int i = 0; i < 20 && b.stunt == 1; ++i)
-        ride.steps(1);
+    for (int i = 0; i < 20 && b.stunt == 1; ++i) ride.steps(1);
     ASSERT_TRUE(b.wheels[0].collider->isGrounded() && b.wheels[1].collider->isGrounded());
     EXPECT_EQ(b.stunt, 0);
     EXPECT_FALSE(buttonsShown(ride));
@@ -222,8 +215,7 @@ TEST(BikeTricksTest, PosesTurnTheBonesToTheirTargetsAndHandsToTheGrips) {
         ride.steps(1);
         EXPECT_LT(Quaternion::angle(arm.localRotation(), held), 0.5f);
         // The other arm is not part of this pose.
-        EXPECT_LT(Quaternion::angle(ride.harness.find(" R UpperArm")->transform().localRotation(), {}),
-                  1e-3f);
+        EXPECT_LT(Quaternion::angle(ride.harness.find(" R UpperArm")->transform().localRotation(), {}), 1e-3f);
     }
     {
         Ride ride(hud());
@@ -270,8 +262,8 @@ TEST(BikeTricksTest, BackfireNeedsSpeedRevsAndNoBackfireShowing) {
         int paukkui;
         bool fires;
     };
-    for (Case c : {Case{25, 3500, 0, true}, Case{20, 3500, 0, false}, Case{25, 3000, 0, false},
-                   Case{25, 3500, 1, false}}) {
+    for (Case c :
+         {Case{25, 3500, 0, true}, Case{20, 3500, 0, false}, Case{25, 3000, 0, false}, Case{25, 3500, 1, false}}) {
         SCOPED_TRACE(std::to_string(c.speed) + " " + std::to_string(c.rpm) + " " + std::to_string(c.paukkui));
         Ride ride(hud());
         ride.untilReady();

@@ -14,7 +14,8 @@ struct GearProbe : Behaviour {
     void ShiftUp() { ++ups; }
     void ShiftDown() { ++downs; }
     const MessageTable* messages() const override {
-        static const MessageTable t = Messages<GearProbe>().on("ShiftUp", &GearProbe::ShiftUp).on("ShiftDown", &GearProbe::ShiftDown).table;
+        static const MessageTable t =
+            Messages<GearProbe>().on("ShiftUp", &GearProbe::ShiftUp).on("ShiftDown", &GearProbe::ShiftDown).table;
         return &t;
     }
 };

@@ -23,9 +23,7 @@ Options level(int maa, int multiplier = 0) {
     return o;
 }
 
-engine::Vector3 local(Ride& ride, const char* name) {
-    return ride.harness.find(name)->transform().localPosition();
-}
+engine::Vector3 local(Ride& ride, const char* name) { return ride.harness.find(name)->transform().localPosition(); }
 
 } // namespace
 
@@ -77,8 +75,7 @@ TEST(LevelEndTest, OnlyLevelNumbersOneToNineHundredNinetyNineAreTimed) {
         bool falls;
         bool targetLine;
     };
-    for (Case c :
-         {Case{0, false, false}, Case{1000, false, false}, Case{500, true, false}, Case{100, true, true}}) {
+    for (Case c : {Case{0, false, false}, Case{1000, false, false}, Case{500, true, false}, Case{100, true, true}}) {
         Ride ride(level(c.maa));
         ride.steps(1);
         ride.bike().haastetimer = 0.5f;
@@ -95,14 +92,13 @@ TEST(LevelEndTest, TheFrameShowsTheTargetLineAndWinsOnlyPastTheTarget) {
         const char* lineBefore;
     };
     const Case cases[] = {
-        {6, [](game::BikeControl& b) { b.roundcoins = 500; },
-         [](game::BikeControl& b) { b.roundcoins = 501; }, "Target: 500 points     500/500"},
-        {5, [](game::BikeControl& b) { b.howmanytrick = 1; },
-         [](game::BikeControl& b) { b.howmanytrick = 2; }, "Target: 2x combo    1/2"},
-        {1, [](game::BikeControl& b) { b.roundwheelie = 50; },
-         [](game::BikeControl& b) { b.roundwheelie = 50.2f; }, "Target: Wheelie 50m    50/50"},
-        {4, [](game::BikeControl&) {}, [](game::BikeControl& b) { b.howmanytrick = 1; },
-         "Target: Simple trick    0/1"},
+        {6, [](game::BikeControl& b) { b.roundcoins = 500; }, [](game::BikeControl& b) { b.roundcoins = 501; },
+         "Target: 500 points     500/500"},
+        {5, [](game::BikeControl& b) { b.howmanytrick = 1; }, [](game::BikeControl& b) { b.howmanytrick = 2; },
+         "Target: 2x combo    1/2"},
+        {1, [](game::BikeControl& b) { b.roundwheelie = 50; }, [](game::BikeControl& b) { b.roundwheelie = 50.2f; },
+         "Target: Wheelie 50m    50/50"},
+        {4, [](game::BikeControl&) {}, [](game::BikeControl& b) { b.howmanytrick = 1; }, "Target: Simple trick    0/1"},
         {9,
          [](game::BikeControl& b) {
              b.randomstunt = 8;
@@ -183,9 +179,9 @@ TEST(LevelEndTest, NextLevelAndMaxLevelRules) {
         int maaAfter, maxlevelAfter;
         const char* label;
     };
-    for (Case c : {Case{100, 100, 100, 100, "Restart"}, Case{100, 0, 100, 0, "Restart"},
-                   Case{5, 20, 6, 20, "Next level"}, Case{20, 20, 21, 21, "Next level"},
-                   Case{99, 99, 100, 100, "Next level"}}) {
+    for (Case c :
+         {Case{100, 100, 100, 100, "Restart"}, Case{100, 0, 100, 0, "Restart"}, Case{5, 20, 6, 20, "Next level"},
+          Case{20, 20, 21, 21, "Next level"}, Case{99, 99, 100, 100, "Next level"}}) {
         SCOPED_TRACE("level " + std::to_string(c.maa) + " maxlevel " + std::to_string(c.maxlevel));
         Ride ride(level(c.maa));
         ride.untilReady();

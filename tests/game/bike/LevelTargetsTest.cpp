@@ -53,11 +53,26 @@ RideTotals meeting(const LevelTarget& t, bool pass) {
     case TargetKind::Points: r.roundcoins = pass ? t.value + 1 : t.value; break;
     case TargetKind::Combo: r.howmanytrick = pass ? t.value : t.value - 1; break;
     case TargetKind::SimpleTrick: r.howmanytrick = pass ? 1 : 0; break;
-    case TargetKind::WheelieOver: r.speed = v - 0.5f; r.Wheelie = pass ? 31 : 30; break;
-    case TargetKind::WheelieClock: r.speed = pass ? v - 0.5f : v - 1; r.Wheelie = 91; break;
-    case TargetKind::EndoOver: r.speed = v; r.Endo = pass ? -31 : -30; break;
-    case TargetKind::EndoClock: r.speed = v; r.Endo = pass ? -61 : -60; break;
-    case TargetKind::Trick: r.randomstunt = t.value; r.mytime4 = pass ? 91 : 90; break;
+    case TargetKind::WheelieOver:
+        r.speed = v - 0.5f;
+        r.Wheelie = pass ? 31 : 30;
+        break;
+    case TargetKind::WheelieClock:
+        r.speed = pass ? v - 0.5f : v - 1;
+        r.Wheelie = 91;
+        break;
+    case TargetKind::EndoOver:
+        r.speed = v;
+        r.Endo = pass ? -31 : -30;
+        break;
+    case TargetKind::EndoClock:
+        r.speed = v;
+        r.Endo = pass ? -61 : -60;
+        break;
+    case TargetKind::Trick:
+        r.randomstunt = t.value;
+        r.mytime4 = pass ? 91 : 90;
+        break;
     case TargetKind::None: break;
     }
     return r;
@@ -67,8 +82,8 @@ RideTotals meeting(const LevelTarget& t, bool pass) {
 
 TEST(LevelTargets, AllHundredLevelsTextAndCondition) {
     const std::map<std::string, TargetKind> kinds{
-        {"W", TargetKind::Wheelie},      {"E", TargetKind::Endo},       {"D", TargetKind::Drift},
-        {"P", TargetKind::Points},       {"C", TargetKind::Combo},      {"S", TargetKind::SimpleTrick},
+        {"W", TargetKind::Wheelie},      {"E", TargetKind::Endo},          {"D", TargetKind::Drift},
+        {"P", TargetKind::Points},       {"C", TargetKind::Combo},         {"S", TargetKind::SimpleTrick},
         {"WO", TargetKind::WheelieOver}, {"WC", TargetKind::WheelieClock}, {"EO", TargetKind::EndoOver},
         {"EC", TargetKind::EndoClock},   {"T", TargetKind::Trick}};
     auto list = parseList();

@@ -23,8 +23,7 @@ struct EngineRig {
         idle.volume = low.volume = high.volume = 0;
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i)
-            game::updateEngineSound(bike);
+        for (int i = 0; i < n; ++i) game::updateEngineSound(bike);
     }
 };
 
@@ -44,9 +43,8 @@ TEST(EngineSound, BikeFactorsAtShiftUpRevs) {
     struct Case {
         int mopo;
         float factor;
-    } cases[] = {{0, 1.0f},  {1, 1.6f},  {2, 1.6f},  {3, 1.0f}, {4, 1.7f},  {5, 1.0f},
-                 {6, 1.0f},  {7, 0.8f},  {8, 1.4f},  {9, 1.4f}, {10, 1.0f}, {11, 0.8f},
-                 {12, 0.8f}, {13, 1.0f}, {14, 1.0f}, {-1, 1.0f}};
+    } cases[] = {{0, 1.0f}, {1, 1.6f}, {2, 1.6f},  {3, 1.0f},  {4, 1.7f},  {5, 1.0f},  {6, 1.0f},  {7, 0.8f},
+                 {8, 1.4f}, {9, 1.4f}, {10, 1.0f}, {11, 0.8f}, {12, 0.8f}, {13, 1.0f}, {14, 1.0f}, {-1, 1.0f}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(game::enginePitchFactor(c.mopo), c.factor) << "bike " << c.mopo;
         EngineRig r(c.mopo, 4000);

@@ -70,9 +70,8 @@ TEST(sound1, PlainOperationsCutWhatPlaysAndPlayTheirClipOnce) {
     struct Case {
         const char* op;
         float clip;
-    } cases[] = {{"soitapauke", 0.02f}, {"soitarengas", 0.05f},  {"soitablowoff", 0.10f},
-                 {"soitaosto", 0.11f},  {"soitaalennus", 0.12f}, {"soitabuttonpush", 0.13f},
-                 {"soitaspray", 0.14f}, {"soitapuu", 0.15f}};
+    } cases[] = {{"soitapauke", 0.02f},   {"soitarengas", 0.05f},     {"soitablowoff", 0.10f}, {"soitaosto", 0.11f},
+                 {"soitaalennus", 0.12f}, {"soitabuttonpush", 0.13f}, {"soitaspray", 0.14f},   {"soitapuu", 0.15f}};
     for (const Case& c : cases) {
         Player p;
         p.source().loop = true;
@@ -225,10 +224,10 @@ TEST(sound1, IdlesoundsStartsTheLoopASecondLater) {
 TEST(sound1, EveryOperationIsReachableByName) {
     Player p;
     std::vector<std::string> names = p.player().messages()->names();
-    for (const char* op : {"soitapauke", "soitalicence2", "soitalicence", "lopetatail", "soitarengas",
-                           "soitaennatys", "soitablowoff", "soitaosto", "soitaalennus", "soitabuttonpush",
-                           "soitaspray", "soitapuu", "soitatail", "soitapaukku", "soitakissa", "soitapossu",
-                           "soitakumenpoltto", "lopetakumenpoltto", "idlesounds"})
+    for (const char* op :
+         {"soitapauke", "soitalicence2", "soitalicence", "lopetatail", "soitarengas", "soitaennatys", "soitablowoff",
+          "soitaosto", "soitaalennus", "soitabuttonpush", "soitaspray", "soitapuu", "soitatail", "soitapaukku",
+          "soitakissa", "soitapossu", "soitakumenpoltto", "lopetakumenpoltto", "idlesounds"})
         EXPECT_NE(std::find(names.begin(), names.end(), op), names.end()) << op;
 }
 
@@ -236,12 +235,10 @@ TEST(sound1, WithoutASourceOrClipsNothingHappens) {
     Harness h([](Scene& s) { s.createObject("sound1")->addComponent<game::sound1>(); });
     h.frames(1);
     SceneObject* o = h.find("sound1");
-    for (const std::string& op : o->getComponent<game::sound1>()->messages()->names())
-        o->sendMessage(op);
+    for (const std::string& op : o->getComponent<game::sound1>()->messages()->names()) o->sendMessage(op);
     h.frames(60);
     o->addComponent<AudioSource>();
-    for (const std::string& op : o->getComponent<game::sound1>()->messages()->names())
-        o->sendMessage(op);
+    for (const std::string& op : o->getComponent<game::sound1>()->messages()->names()) o->sendMessage(op);
     h.frames(60);
     EXPECT_FALSE(o->getComponent<AudioSource>()->isPlaying());
 }

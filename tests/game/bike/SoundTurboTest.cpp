@@ -18,10 +18,8 @@ struct Calls : Behaviour {
     void soitablowoff() { ++blowoffs; }
     void paukkuuturbo() { ++backfires; }
     const MessageTable* messages() const override {
-        static const MessageTable t = Messages<Calls>()
-                                          .on("soitablowoff", &Calls::soitablowoff)
-                                          .on("paukkuuturbo", &Calls::paukkuuturbo)
-                                          .table;
+        static const MessageTable t =
+            Messages<Calls>().on("soitablowoff", &Calls::soitablowoff).on("paukkuuturbo", &Calls::paukkuuturbo).table;
         return &t;
     }
 };

@@ -147,8 +147,10 @@ TEST(DragLogic, TheFinishBeforeGoDoesNotCount) {
 }
 
 TEST(DragLogic, ResultTexts) {
-    EXPECT_EQ(draglogic::resultText(true, 0.01f, 12.3456f, 13), "New record!\n5000 coins\n\n Reaction: 0.01\n Time:12.346");
+    EXPECT_EQ(draglogic::resultText(true, 0.01f, 12.3456f, 13),
+              "New record!\n5000 coins\n\n Reaction: 0.01\n Time:12.346");
     EXPECT_EQ(draglogic::resultText(false, 0.5f, 12, 11.5f),
               "Good run!\n5000 coins\n\nReaction: 0.5\n Time:12\n\nRecord: 11.5");
-    EXPECT_EQ(draglogic::resultText(false, 4, 12, 666), "Good run!\n5000 coins\n\n Reaction: 4\n Time:12\n\nRecord: 666");
+    EXPECT_EQ(draglogic::resultText(false, 4, 12, 666),
+              "Good run!\n5000 coins\n\n Reaction: 4\n Time:12\n\nRecord: 666");
 }

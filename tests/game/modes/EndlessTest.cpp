@@ -150,8 +150,8 @@ TEST(EndlessCar, ACarGoesOnce50PastItAMotorbikeOnlyAt300AndBothFar2000Ahead) {
         float bikeAt;
         bool gone;
     };
-    for (Case c : {Case{0, 49, false}, Case{0, 51, true}, Case{1, 299, false}, Case{1, 301, true}, Case{0, -1999, false},
-                   Case{0, -2001, true}, Case{1, -2001, true}}) {
+    for (Case c : {Case{0, 49, false}, Case{0, 51, true}, Case{1, 299, false}, Case{1, 301, true},
+                   Case{0, -1999, false}, Case{0, -2001, true}, Case{1, -2001, true}}) {
         Harness h([&](Scene& s) {
             s.createObject("mopo");
             SceneObject* car = s.createObject("car");

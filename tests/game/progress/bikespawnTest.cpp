@@ -68,12 +68,15 @@ struct Ride {
 TEST(bikespawn, TrackSectionsTutorialsAndBikeByLevel) {
     struct Case {
         int maa;
-        const char* track;      // the section's marker; nullptr: a random one or none
-        const char* tutorial;   // nullptr: none
+        const char* track;    // the section's marker; nullptr: a random one or none
+        const char* tutorial; // nullptr: none
     } cases[] = {
-        {1, "endless/is-endless", "tut1(Clone)"},   {2, "endless/is-endless6", "tut2(Clone)"},
-        {3, "endless/is-endless3", "tut3(Clone)"},  {4, "endless/is-endless4", "tut4(Clone)"},
-        {5, "endless/is-endless5", "tut4b(Clone)"}, {6, "endless/is-endless3", nullptr},
+        {1, "endless/is-endless", "tut1(Clone)"},
+        {2, "endless/is-endless6", "tut2(Clone)"},
+        {3, "endless/is-endless3", "tut3(Clone)"},
+        {4, "endless/is-endless4", "tut4(Clone)"},
+        {5, "endless/is-endless5", "tut4b(Clone)"},
+        {6, "endless/is-endless3", nullptr},
         {9, nullptr, "tut5(Clone)"},
         {1000, nullptr, nullptr},
     };
@@ -89,9 +92,7 @@ TEST(bikespawn, TrackSectionsTutorialsAndBikeByLevel) {
             ASSERT_NE(track, nullptr);
             EXPECT_NEAR(track->transform().position().x, 391.18f, 1e-3f);
             EXPECT_NEAR(track->transform().localEulerAngles().y, 270.0f, 1e-2f);
-            if (c.track) {
-                EXPECT_NE(r.find(c.track), nullptr);
-            }
+            if (c.track) { EXPECT_NE(r.find(c.track), nullptr); }
         }
         if (c.tutorial) {
             SceneObject* tut = r.find(c.tutorial);

@@ -43,7 +43,7 @@ TEST(Achievements, AFreshStoreShowsEveryEntryInProgress) {
     struct Case {
         int number;
         const char* text;
-    } cases[] = {{1, "/1000"}, {4, "/50000"}, {5, "/100"}, {9, "/1"}, {12, "/1000"}, {13, "0/50"},
+    } cases[] = {{1, "/1000"}, {4, "/50000"}, {5, "/100"},  {9, "/1"},     {12, "/1000"}, {13, "0/50"},
                  {17, "0/5"},  {32, "0/200"}, {38, "0/20"}, {42, "0/100"}, {50, "0/400"}, {54, "0/100"}};
     for (const Case& c : cases) {
         game::achi* a = w.entry(c.number);
@@ -63,12 +63,12 @@ TEST(Achievements, RecordsAtTheThresholds) {
         const char* text;
         bool claimable;
     } cases[] = {
-        {1, "myrecord", 999.4f, 0, "999/1000", false}, {1, "myrecord", 999.6f, 0, "1000/1000", true},
-        {1, "myrecord", 999.5f, 0, "1000/1000", true}, {10, "totalwheelies", 9.94f, 0, "9.9/10", false},
+        {1, "myrecord", 999.4f, 0, "999/1000", false},      {1, "myrecord", 999.6f, 0, "1000/1000", true},
+        {1, "myrecord", 999.5f, 0, "1000/1000", true},      {10, "totalwheelies", 9.94f, 0, "9.9/10", false},
         {3, "myrecord", 10000.0f, 0, "10000/10000", false}, {9, "totalwheelies", 0.46f, 0, ".5/1", false},
-        {10, "totalwheelies", 9.99f, 0, "10/10", true}, {9, "totalwheelies", 0.991f, 0, "1/1", true},
-        {22, "donutsrecord", 0, 7, "7/20", false},     {22, "donutsrecord", 0, 20, "20/20", true},
-        {39, "videorecord", 0, 10, "10/10", true},     {8, "myrecord2", 1000.0f, 0, "1000/1000", true},
+        {10, "totalwheelies", 9.99f, 0, "10/10", true},     {9, "totalwheelies", 0.991f, 0, "1/1", true},
+        {22, "donutsrecord", 0, 7, "7/20", false},          {22, "donutsrecord", 0, 20, "20/20", true},
+        {39, "videorecord", 0, 10, "10/10", true},          {8, "myrecord2", 1000.0f, 0, "1000/1000", true},
     };
     for (const Case& c : cases) {
         AchiWindow w;

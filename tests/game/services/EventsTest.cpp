@@ -142,7 +142,8 @@ struct FakeOpener {
     std::string out = dir.file("opened.txt");
     std::string program = dir.file("fake-open");
     FakeOpener() {
-        engine::testing::writeAll(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + out + ".tmp' && mv '" + out + ".tmp' '" + out + "'\n");
+        engine::testing::writeAll(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + out + ".tmp' && mv '" + out +
+                                               ".tmp' '" + out + "'\n");
         ::chmod(program.c_str(), 0755);
     }
     std::string opened() {
@@ -154,8 +155,17 @@ struct FakeOpener {
 } // namespace
 
 TEST(Links, OnlyHttpAddressesAreOpenedAndEachAsOneArgument) {
-    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "http://", "https:///path", "https://a b",
-                             "-http://x", "http://x\n", "HTTP://caps", "ftp://host", "https://café.example", ""};
+    const char* refused[] = {"file:///etc/passwd",
+                             "javascript:alert(1)",
+                             "http://",
+                             "https:///path",
+                             "https://a b",
+                             "-http://x",
+                             "http://x\n",
+                             "HTTP://caps",
+                             "ftp://host",
+                             "https://café.example",
+                             ""};
     for (const char* url : refused) EXPECT_FALSE(linkProblem(url).empty()) << url;
     EXPECT_TRUE(linkProblem("https://example.org/games?id=1&x=2#top").empty());
 

@@ -56,7 +56,8 @@ struct Garage {
     }
     void connect(int port) {
         backend.reset();
-        backend = std::make_unique<net::AsyncLeaderboard>(net::ServerAddress{"http", "127.0.0.1", port}, "wheelie", accounts);
+        backend =
+            std::make_unique<net::AsyncLeaderboard>(net::ServerAddress{"http", "127.0.0.1", port}, "wheelie", accounts);
         services.leaderboard = backend.get();
     }
     // A port nothing listens on: a server started and stopped again.

@@ -56,8 +56,12 @@ TEST(Ranking, ARecordThatDoesNotPassTheTestIsNotPostedAndTheBoardIsStillRead) {
         bool posted;
         bool shown = posted; // the own line
     } cases[] = {
-        {0, "myrecord", 0.0f, 0, false}, {0, "myrecord", 1.0f, 0, false}, {1, "endlessrecord2a", 1.4f, 0, true},
-        {2, "munarvo", 0, 1, false},     {3, "combo", 0, 1, false},       {3, "combo", 0, 2, true},
+        {0, "myrecord", 0.0f, 0, false},
+        {0, "myrecord", 1.0f, 0, false},
+        {1, "endlessrecord2a", 1.4f, 0, true},
+        {2, "munarvo", 0, 1, false},
+        {3, "combo", 0, 1, false},
+        {3, "combo", 0, 2, true},
         // Rating points reach their board from the room server only: shown, never posted.
         {2, "munarvo", 0, 2, false, true},
     };
@@ -88,7 +92,8 @@ TEST(Ranking, ARecordThatDoesNotPassTheTestIsNotPostedAndTheBoardIsStillRead) {
 TEST(Ranking, FiftyEntriesFillEveryRowAndARenameKeepsTheRecords) {
     Garage g;
     auto& db = g.srv->database();
-    for (int i = 0; i < 60; ++i) db.updateStatistics(db.createAccount("Rival" + std::to_string(i), "x"), {{"combo", 10 + i}});
+    for (int i = 0; i < 60; ++i)
+        db.updateStatistics(db.createAccount("Rival" + std::to_string(i), "x"), {{"combo", 10 + i}});
     g.harness.prefs().setString("myname", "Old name");
     g.harness.prefs().setInt("combo", 500);
     ASSERT_TRUE(g.open(3));
@@ -158,8 +163,8 @@ TEST(BoardRules, WheelieThousandsAndRounding) {
     struct Case {
         float record;
         const char* line;
-    } cases[] = {{1234.6f, "My score: 1,235Km"}, {999.4f, "My score: 0,999Km"}, {999.6f, "My score: 1,0Km"},
-                 {1.0f, ""},                      {1.5f, "My score: 0,2Km"},     {2.5f, "My score: 0,2Km"}};
+    } cases[] = {{1234.6f, "My score: 1,235Km"}, {999.4f, "My score: 0,999Km"}, {999.6f, "My score: 1,0Km"}, {1.0f, ""},
+                 {1.5f, "My score: 0,2Km"},      {2.5f, "My score: 0,2Km"}};
     for (const Case& c : cases) {
         auto store = makeMemoryStore();
         store->setFloat("myrecord", c.record);

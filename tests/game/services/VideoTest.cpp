@@ -22,7 +22,8 @@ struct Garage {
     AdService ads;
     Services services;
     Harness h{[](Scene& s) {
-        for (const char* name : {"coins", "garagetext", "doublecoinstext", "refilltext2", "videobikepreviewtext", "refilltext"})
+        for (const char* name :
+             {"coins", "garagetext", "doublecoinstext", "refilltext2", "videobikepreviewtext", "refilltext"})
             s.createObject(name)->addComponent<Text>();
         s.createObject("garagebutton");
         s.createObject("testdriveads");

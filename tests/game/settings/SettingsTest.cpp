@@ -51,7 +51,8 @@ struct World {
         Canvas* c = ui::canvas(s);
         ui::text(s, "graphicstext", &c->object(), {0, 0}, {200, 50}, "", 20);
         s.createObject("graphics")->addComponent<game::shadowsettings>();
-        for (auto [name, music, text] : {std::tuple{"soundbutton", 0, "Mute: Off"}, std::tuple{"musicbutton", 1, "Music: on"}}) {
+        for (auto [name, music, text] :
+             {std::tuple{"soundbutton", 0, "Mute: Off"}, std::tuple{"musicbutton", 1, "Music: on"}}) {
             Button* b = ui::button(s, name, &c->object(), {0, 0}, {200, 50}, text);
             b->object().addComponent<game::mutesound>()->ismusic = music;
         }
@@ -63,7 +64,9 @@ struct World {
     Camera* camera() { return scene().find("Main Camera")->getComponent<Camera>(); }
     AudioSource* music() { return scene().find("musat")->getComponent<AudioSource>(); }
     template <class T>
-    T* on(const char* name) { return scene().findAny(name)->getComponent<T>(); }
+    T* on(const char* name) {
+        return scene().findAny(name)->getComponent<T>();
+    }
     std::string label(const char* button) {
         return scene().findAny(button)->transform().getChild(0)->object().getComponent<Text>()->text;
     }

@@ -67,7 +67,7 @@ TEST(CarPath, ArrivalAndTurningBandsByAverageSpeed) {
         bool recalculated, set;
         float threshold, rotation;
     } cases[] = {
-        {11.9f, false, true, 0.35f, 30}, {12, false, false, 0, 0},     {19.9f, true, false, 0, 0},
+        {11.9f, false, true, 0.35f, 30}, {12, false, false, 0, 0},      {19.9f, true, false, 0, 0},
         {20, false, true, 0.95f, 100},   {75, false, true, 1.35f, 120}, {75, true, true, 1.55f, 120},
         {150, false, true, 1.55f, 150},  {150, true, true, 1.95f, 150}, {299, false, true, 2.75f, 250},
         {300, false, true, 2.5f, 350},   {300, true, true, 2.5f, 350},

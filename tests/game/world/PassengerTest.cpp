@@ -112,10 +112,11 @@ TEST(Passenger, FallsFreeHearsNoSecondContactAndGoesAfterAHundredSteps) {
     rideIntoTheBar(h);
     auto* p = h.component<game::kyytilainen>("katumies2");
     ASSERT_EQ(p->kerran, 1);
-    EXPECT_EQ(h.find("katumies2")->transform().parent(), &h.find("Bottom2")->transform()) << "no \"Bottom\": \"Bottom2\"";
+    EXPECT_EQ(h.find("katumies2")->transform().parent(), &h.find("Bottom2")->transform())
+        << "no \"Bottom\": \"Bottom2\"";
     std::shared_ptr<bool> alive = h.find("katumies2")->aliveToken();
     const float from = h.find("katumies2")->transform().position().y;
-    h.fixedSteps(60);   // he lands on the floor meanwhile
+    h.fixedSteps(60); // he lands on the floor meanwhile
     EXPECT_LT(h.find("katumies2")->transform().position().y, from - 0.3f) << "loose, he fell";
     EXPECT_EQ(h.component<soundcount>("sound1")->records, 1) << "only the first contact counts";
     h.fixedSteps(40);

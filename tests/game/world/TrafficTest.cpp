@@ -111,11 +111,11 @@ TEST(LaneTraffic, TheNextWaypointIsTheNearestAheadAndAtLeastSixAway) {
     Harness h([](Scene& s) {
         ground(s);
         waypoint(s, "mopo", {0, 0, 0});
-        waypoint(s, "laneR1", {0, 0.5f, 5.5f});   // too close
-        waypoint(s, "laneR1", {0, 0.5f, -20});    // right behind
-        waypoint(s, "laneR1", {3, 0.5f, 25});     // the one
-        waypoint(s, "laneR1", {0, 0.5f, 60});     // farther
-        waypoint(s, "laneL1", {0, 0.5f, 10});     // the other lane
+        waypoint(s, "laneR1", {0, 0.5f, 5.5f}); // too close
+        waypoint(s, "laneR1", {0, 0.5f, -20});  // right behind
+        waypoint(s, "laneR1", {3, 0.5f, 25});   // the one
+        waypoint(s, "laneR1", {0, 0.5f, 60});   // farther
+        waypoint(s, "laneL1", {0, 0.5f, 10});   // the other lane
         laneCar(s, {0, 0.4f, 0});
     });
     h.frames(1);

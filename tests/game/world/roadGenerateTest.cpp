@@ -59,7 +59,8 @@ struct Road {
     void ride(int frames) {
         h.frames(1);
         for (int i = 0; i < frames; ++i) {
-            if (SceneObject* last = g->lastTile.get()) h.find("mopo")->transform().setPosition(last->transform().position());
+            if (SceneObject* last = g->lastTile.get())
+                h.find("mopo")->transform().setPosition(last->transform().position());
             h.frames(1);
         }
     }
@@ -174,40 +175,41 @@ TEST(RoadGenerate, TheSameSeedBuildsTheSameRoad) {
 }
 
 TEST(RoadDestruction, ATileGoesWithWhatStandsOnItOnce300Away) {
-  for (bool pooling : {false, true}) {
-    SCOPED_TRACE(pooling ? "parked for reuse" : "destroyed");
-    Road r;
-    r.g->hillsCount = {"hill"};
-    r.g->destroyInMeters = 300;
-    r.g->pooling = pooling;
-    r.ride(3);
-    SceneObject* first = r.g->lastTile.get();
-    ASSERT_NE(first, nullptr);
-    Ref<SceneObject> tile(first);
-    Ref<SceneObject> hill(first->transform().find("hill(Clone)") ? &first->transform().find("hill(Clone)")->object() : nullptr);
-    ASSERT_TRUE(hill.get());
-    r.g->ready = 0; // no more tiles
-    const Vector3 at = first->transform().position();
-    r.h.find("mopo")->transform().setPosition(at + Vector3{299, 0, 0});
-    r.h.frames(60); // the tiles find the rider after a second
-    EXPECT_TRUE(tile.get());
-    r.h.find("mopo")->transform().setPosition(at + Vector3{301, 0, 0});
-    r.h.frames(2);
-    if (!pooling) {
-        EXPECT_FALSE(tile.get());
-        EXPECT_FALSE(hill.get());
-        continue;
+    for (bool pooling : {false, true}) {
+        SCOPED_TRACE(pooling ? "parked for reuse" : "destroyed");
+        Road r;
+        r.g->hillsCount = {"hill"};
+        r.g->destroyInMeters = 300;
+        r.g->pooling = pooling;
+        r.ride(3);
+        SceneObject* first = r.g->lastTile.get();
+        ASSERT_NE(first, nullptr);
+        Ref<SceneObject> tile(first);
+        Ref<SceneObject> hill(first->transform().find("hill(Clone)") ? &first->transform().find("hill(Clone)")->object()
+                                                                     : nullptr);
+        ASSERT_TRUE(hill.get());
+        r.g->ready = 0; // no more tiles
+        const Vector3 at = first->transform().position();
+        r.h.find("mopo")->transform().setPosition(at + Vector3{299, 0, 0});
+        r.h.frames(60); // the tiles find the rider after a second
+        EXPECT_TRUE(tile.get());
+        r.h.find("mopo")->transform().setPosition(at + Vector3{301, 0, 0});
+        r.h.frames(2);
+        if (!pooling) {
+            EXPECT_FALSE(tile.get());
+            EXPECT_FALSE(hill.get());
+            continue;
+        }
+        // Parked far out of reach, each on its own, and placed again as the road goes on.
+        ASSERT_TRUE(tile.get() && hill.get());
+        EXPECT_LT(tile->transform().position().y, -10000.0f);
+        EXPECT_EQ(hill->transform().parent(), nullptr);
+        EXPECT_GE(r.g->parkedCount(), 2);
+        const int before = r.g->parkedCount();
+        r.g->ready = 1;
+        r.ride(3);
+        EXPECT_LE(r.g->parkedCount(), before - 3);
     }
-    // Parked far out of reach, each on its own, and placed again as the road goes on.
-    ASSERT_TRUE(tile.get() && hill.get());
-    EXPECT_LT(tile->transform().position().y, -10000.0f);
-    EXPECT_EQ(hill->transform().parent(), nullptr);
-    EXPECT_GE(r.g->parkedCount(), 2);
-    const int before = r.g->parkedCount();
-    r.g->ready = 1;
-    r.ride(3);
-    EXPECT_LE(r.g->parkedCount(), before - 3);
-  }
 }
 
 } // namespace

@@ -15,4 +15,3 @@ TEST_F(LossyRaceFlow, WithAFifthOfThePacketsLostAndATenthOfASecondLateTheRaceSti
     EXPECT_GT(relay->lost(), 100u) << "the line lost what it should";
     EXPECT_EQ(server->stats().timesRejected, 0u) << "an honest time is not refused for a slow line";
 }
-
