@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/net/LeaderboardClient.hpp"
+#include "engine/net/RoomClient.hpp"
 #include "engine/services/Advertising.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/LinkOpener.hpp"
@@ -17,6 +18,8 @@ engine::ServiceSettings serviceSettings(const engine::Store& store) {
     engine::ServiceSettings s;
     if (std::string v = store.getString("leaderboardserver"); !v.empty()) s.leaderboardServer = v;
     if (const char* env = std::getenv("WHEELIE_SERVER"); env && *env) s.leaderboardServer = env;
+    if (std::string v = store.getString("raceserver"); !v.empty()) s.raceServer = v;
+    if (const char* env = std::getenv("WHEELIE_RACE_SERVER"); env && *env) s.raceServer = env;
     s.shareUsageData = store.getInt("shareusagedata") != 0;
     return s;
 }
@@ -47,6 +50,27 @@ std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const
         g->services.leaderboard = g->leaderboard.get();
     } else {
         log.error("No online leaderboard: " + error);
+    }
+    // The lobby the garage's Online button opens races on this server; the account the
+    // leaderboards know the player by earns the rating points.
+    const std::string& race = g->services.settings.raceServer;
+    const std::size_t colon = race.rfind(':');
+    net::RoomClientSettings rs;
+    rs.host = colon == std::string::npos ? std::string() : race.substr(0, colon);
+    rs.port = 0;
+    if (colon != std::string::npos && colon + 1 < race.size() && race.size() - colon <= 6 &&
+        race.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+        rs.port = std::atoi(race.c_str() + colon + 1);
+    if (rs.host.empty() || rs.port < 1 || rs.port > 65535) {
+        log.error("No online race: the race server '" + race + "' is not HOST:PORT");
+    } else {
+        if (auto c = g->accounts->get(g->services.settings.leaderboardServer)) {
+            rs.account = c->account;
+            rs.secret = c->secret;
+        }
+        g->rooms = std::make_unique<net::RoomClient>();
+        g->rooms->configure(rs);
+        g->services.rooms = g->rooms.get();
     }
     g->links = std::make_unique<engine::LinkOpener>(log);
     g->services.links = g->links.get();

@@ -17,12 +17,14 @@ class AdService;
 namespace net {
 class AccountKeeper;
 class AsyncLeaderboard;
+class RoomClient;
 } // namespace net
 
 namespace wheelie {
 
 // The settings a profile's store and the environment give: "leaderboardserver" (text) or
-// $WHEELIE_SERVER for the server address, "shareusagedata" (1 on) for sharing usage events.
+// $WHEELIE_SERVER for the server address, "raceserver" (HOST:PORT) or $WHEELIE_RACE_SERVER for its
+// race rooms, "shareusagedata" (1 on) for sharing usage events.
 engine::ServiceSettings serviceSettings(const engine::Store& store);
 
 // The account file inside a profile folder; empty when there is no folder (nothing is kept).
@@ -35,6 +37,8 @@ struct GameServices {
     std::unique_ptr<net::AsyncLeaderboard> leaderboard;
     std::unique_ptr<engine::LinkOpener> links;
     std::unique_ptr<engine::AdService> ads;
+    // The race rooms, configured but not connected: the lobby connects when the player opens it.
+    std::unique_ptr<net::RoomClient> rooms;
     std::unique_ptr<engine::Analytics> analytics; // last: it is answered by the leaderboard
     ~GameServices();
 };

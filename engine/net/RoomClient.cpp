@@ -309,7 +309,13 @@ bool RoomClient::connect(const RoomClientSettings& settings, std::string& error)
     return impl_->open(error);
 }
 
+void RoomClient::configure(const RoomClientSettings& settings) {
+    impl_->settings = settings;
+    impl_->name = settings.playerName;
+}
+
 bool RoomClient::reconnect(std::string& error) {
+    if (!impl_->host) return connect(impl_->settings, error);
     impl_->resuming = true;
     impl_->outOfRoom = false;
     impl_->state = RoomConnection::Disconnected;

@@ -102,7 +102,11 @@ public:
 
     // Starts connecting; the outcome comes as Connected or ConnectFailed from poll().
     bool connect(const RoomClientSettings& settings, std::string& error);
-    // Connects again, asking for the place the server holds for this client's last session.
+    // Keeps the settings without connecting: the game's own client, which connects when the
+    // lobby first asks (reconnect() then makes the first connection).
+    void configure(const RoomClientSettings& settings);
+    // Connects again, asking for the place the server holds for this client's last session; the
+    // first connection of a client that was only configured.
     bool reconnect(std::string& error);
     // Services the connection: sends what is queued, reads what came.
     void poll();

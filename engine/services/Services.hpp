@@ -21,6 +21,7 @@ class AdService;
 // The service identifiers and addresses the game is configured with.
 struct ServiceSettings {
     std::string leaderboardServer = "http://127.0.0.1:8787"; // a wheelie-server on this machine
+    std::string raceServer = "127.0.0.1:8788";               // its race rooms, HOST:PORT
     std::string leaderboardTitle = "wheelie";
     std::string storePage = "https://wheelie.example.org/rate";      // the rating prompt's link
     std::string developerPage = "https://wheelie.example.org/games"; // "more games"

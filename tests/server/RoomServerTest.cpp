@@ -319,6 +319,28 @@ TEST_F(RoomFixture, NoServerAndNoRoomGiveClearReasons) {
     EXPECT_TRUE(ann.rooms().empty());
 }
 
+// The game's own client is only configured at start; the lobby's first login connects it.
+TEST_F(RoomFixture, AConfiguredClientConnectsWhenTheLobbyFirstAsks) {
+    net::RoomClient game;
+    net::RoomClientSettings s;
+    s.port = server->port();
+    s.playerName = "Cy";
+    game.configure(s);
+    settle();
+    EXPECT_EQ(game.connection(), net::RoomConnection::Disconnected) << "configuring opens nothing";
+    std::string error;
+    ASSERT_TRUE(game.reconnect(error)) << error;
+    bool up = false;
+    for (int i = 0; i < 3000 && !up; ++i) {
+        server->poll(0);
+        game.poll();
+        up = game.connected();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(up);
+    EXPECT_EQ(game.localName(), "Cy");
+}
+
 TEST(RoomProtocol, TimesRankingAndNames) {
     EXPECT_EQ(rp::raceTimeText(-75'500), "75,500");
     EXPECT_EQ(rp::raceTimeText(-1'234'567), "1234,567");
