@@ -2,13 +2,10 @@
 // throttle through the traffic and the props), with every heap allocation after the warm-up
 // printed as a call stack (the first TRACE_LIMIT, 30 by default), then the count per step.
 //   city_alloc_trace [SECONDS]
-#include <execinfo.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
+#include "bench/AllocTrace.hpp"
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
 #include "content/modes/ModeScenes.hpp"
@@ -16,35 +13,8 @@
 #include "engine/scene/Scene.hpp"
 #include "game/bike/BikeControl.hpp"
 
-namespace {
-std::atomic<bool> tracing{false};
-std::atomic<long> counted{0};
-long limit = std::getenv("TRACE_LIMIT") ? std::atol(std::getenv("TRACE_LIMIT")) : 30;
-thread_local bool inside = false;
-
-void* allocate(std::size_t n) {
-    if (tracing.load(std::memory_order_relaxed) && !inside) {
-        inside = true;
-        long k = counted.fetch_add(1);
-        if (k < limit) {
-            void* frames[28];
-            int depth = backtrace(frames, 28);
-            std::fprintf(stderr, "-- allocation %ld of %zu bytes\n", k, n);
-            backtrace_symbols_fd(frames, depth, 2);
-        }
-        inside = false;
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using alloctrace::counted;
+using alloctrace::tracing;
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;

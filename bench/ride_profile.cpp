@@ -9,54 +9,21 @@
 //     warm-up is printed as a call stack (the first TRACE_LIMIT of them, 30 by default), then
 //     the count per step (60 s by default).
 //   LEVEL "endless" rides the endless run instead, after a minute of warm-up.
-#include <execinfo.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/RideSetup.hpp"
+#include "bench/AllocTrace.hpp"
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
 
-namespace {
-
-std::atomic<bool> tracing{false};
-std::atomic<long> counted{0};
-long traceLimit = 30;
-thread_local bool inside = false;
-
-// Counts, and names the callers of, the allocations while `tracing`; one relaxed load else.
-void* allocate(std::size_t n) {
-    if (tracing.load(std::memory_order_relaxed) && !inside) {
-        inside = true;
-        long k = counted.fetch_add(1);
-        if (k < traceLimit) {
-            void* frames[24];
-            int depth = backtrace(frames, 24);
-            std::fprintf(stderr, "-- allocation %ld of %zu bytes\n", k, n);
-            backtrace_symbols_fd(frames, depth, 2);
-        }
-        inside = false;
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using alloctrace::counted;
+using alloctrace::tracing;
 
 // Outside any namespace and never inlined, so the profiler finds it by this name.
 extern "C" __attribute__((noinline)) void rideFrames(engine::Runtime* rt, int frames) { rt->runFrames(frames, 0.02); }
@@ -67,7 +34,6 @@ int main(int argc, char** argv) {
         --argc;
         ++argv;
     }
-    if (const char* limit = std::getenv("TRACE_LIMIT")) traceLimit = std::atol(limit);
     wheelie::CliOptions o;
     // LEVEL "endless": the endless run, warmed for a minute first (its traffic and tiles come in).
     const bool endless = argc > 1 && std::strcmp(argv[1], "endless") == 0;
