@@ -3,6 +3,7 @@
 // colours' prices and the button that buys them.
 #include <string>
 
+#include "content/garage/CanvasParts.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/ui/Build.hpp"
@@ -21,24 +22,6 @@ const Color kColours[11] = {
     Color::rgb8(240, 240, 240), Color::rgb8(25, 25, 28),   Color::rgb8(245, 130, 20), Color::rgb8(150, 60, 200),
     Color::rgb8(30, 200, 200),  Color::rgb8(255, 90, 170), Color::rgb8(200, 170, 90),
 };
-
-Text* label(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text, float font) {
-    Text* t = ui::text(s, std::move(name), parent, pos, size, std::move(text), font);
-    t->color = Color::white();
-    return t;
-}
-
-Button* button(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
-               Color color, float font) {
-    Button* b = ui::button(s, std::move(name), parent, pos, size, std::move(text), color);
-    if (Transform* t = b->object().transform().find("Text"))
-        if (auto* tx = t->object().getComponent<Text>()) {
-            tx->color = Color::white();
-            tx->bold = true;
-            tx->fontSize = font;
-        }
-    return b;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/bikes/Bikes.hpp"
+#include "content/garage/CanvasParts.hpp"
 #include "content/garage/ControlsPanel.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
@@ -33,34 +34,6 @@ using game::garageui::kH0;
 namespace {
 
 const CanvasLayout& L = kCanvas;
-
-Text* label(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text, float font,
-            TextAnchor align = TextAnchor::MiddleCenter, Color color = Color::white()) {
-    Text* t = ui::text(s, std::move(name), parent, pos, size, std::move(text), font, align);
-    t->color = color;
-    return t;
-}
-
-Button* button(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
-               Color color = kCanvas.button, float font = 0) {
-    Button* b = ui::button(s, std::move(name), parent, pos, size, std::move(text), color);
-    if (Transform* t = b->object().transform().find("Text"))
-        if (auto* tx = t->object().getComponent<Text>()) {
-            tx->color = Color::white();
-            tx->bold = true;
-            tx->fontSize = font > 0 ? font : std::min(26.0f, size.y * 0.42f);
-        }
-    return b;
-}
-
-// A button that runs a menu state: its click opens (or closes) state `number`.
-Button* stateButton(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
-                    int number, bool close = false, Color color = kCanvas.button) {
-    Button* b = button(s, std::move(name), parent, pos, size, std::move(text), color);
-    b->object().addComponent<game::showoptions2>()->shownumber = number;
-    b->onClick.addCall(&b->object(), close ? "hideoptions" : "showopti");
-    return b;
-}
 
 // The back button of a panel: Escape presses the one on top.
 Button* backButton(Scene& s, SceneObject* panel, Vector2 pos, int number, bool close = true,

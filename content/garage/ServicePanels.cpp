@@ -3,6 +3,7 @@
 // four boards with the player's own line and the top 50 in two columns.
 #include <string>
 
+#include "content/garage/CanvasParts.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "content/modes/ModeTable.hpp"
@@ -22,33 +23,6 @@ using namespace engine;
 namespace {
 
 const CanvasLayout& L = kCanvas;
-
-Text* label(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text, float font,
-            TextAnchor align = TextAnchor::MiddleCenter, Color color = Color::white()) {
-    Text* t = ui::text(s, std::move(name), parent, pos, size, std::move(text), font, align);
-    t->color = color;
-    return t;
-}
-
-Button* button(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
-               Color color, float font) {
-    Button* b = ui::button(s, std::move(name), parent, pos, size, std::move(text), color);
-    if (Transform* t = b->object().transform().find("Text"))
-        if (auto* tx = t->object().getComponent<Text>()) {
-            tx->color = Color::white();
-            tx->bold = true;
-            tx->fontSize = font;
-        }
-    return b;
-}
-
-Button* stateButton(Scene& s, std::string name, SceneObject* parent, Vector2 pos, Vector2 size, std::string text,
-                    int number, bool close, Color color) {
-    Button* b = button(s, std::move(name), parent, pos, size, std::move(text), color, std::min(24.0f, size.y * 0.42f));
-    b->object().addComponent<game::showoptions2>()->shownumber = number;
-    b->onClick.addCall(&b->object(), close ? "hideoptions" : "showopti");
-    return b;
-}
 
 SceneObject* window(Scene& s, const char* name, SceneObject* parent, const char* title) {
     UiImage* img = ui::image(s, name, parent, L.full.pos, L.full.size, L.panel);
