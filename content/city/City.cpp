@@ -54,11 +54,8 @@ const CityLayout kCity;
 const Color kAsphalt{0.22f, 0.23f, 0.25f};
 
 MaterialPtr material(const char* name, Color c) {
-    static std::vector<MaterialPtr> made;
-    for (auto& m : made)
-        if (m->name == name) return m;
-    made.push_back(makeMaterial(name, c));
-    return made.back();
+    static MaterialSet made;
+    return made.get(name, c);
 }
 
 SceneObject* slab(Scene& s, const char* name, Vector3 centre, Vector3 size, const MaterialPtr& m, SceneObject* parent,

@@ -37,11 +37,8 @@ using namespace engine;
 namespace {
 
 MaterialPtr material(const char* name, Color c) {
-    static std::vector<MaterialPtr> made;
-    for (auto& m : made)
-        if (m->name == name) return m;
-    made.push_back(makeMaterial(name, c));
-    return made.back();
+    static MaterialSet made;
+    return made.get(name, c);
 }
 
 SceneObject* box(Scene& s, const char* name, SceneObject* parent, Vector3 at, Vector3 size, const MaterialPtr& m,

@@ -24,11 +24,8 @@ using namespace engine;
 namespace {
 
 MaterialPtr material(const char* name, Color c) {
-    static std::vector<MaterialPtr> made;
-    for (auto& m : made)
-        if (m->name == name) return m;
-    made.push_back(makeMaterial(name, c));
-    return made.back();
+    static MaterialSet made;
+    return made.get(name, c);
 }
 
 // Box meshes by size, made once: debris is made from these while the bike rides.

@@ -39,11 +39,8 @@ const float kBends[5] = {0.4f, 0.8f, 1.4f, 2.2f, 3.2f}; // crest or dip height, 
 constexpr float kSlope = 4.0f;                          // what a slope tile climbs or drops
 
 MaterialPtr material(const char* name, Color c) {
-    static std::vector<MaterialPtr> made;
-    for (auto& m : made)
-        if (m->name == name) return m;
-    made.push_back(makeMaterial(name, c));
-    return made.back();
+    static MaterialSet made;
+    return made.get(name, c);
 }
 
 // The height of the road surface along a tile: 0 flat, a crest (bend > 0) or dip, or a slope.

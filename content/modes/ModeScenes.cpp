@@ -51,11 +51,8 @@ const Color kAsphalt{0.22f, 0.23f, 0.25f};
 const Color kLine{0.92f, 0.92f, 0.85f};
 
 MaterialPtr material(const char* name, Color c) {
-    static std::vector<MaterialPtr> made;
-    for (auto& m : made)
-        if (m->name == name) return m;
-    made.push_back(makeMaterial(name, c));
-    return made.back();
+    static MaterialSet made;
+    return made.get(name, c);
 }
 
 SceneObject* slab(Scene& s, const char* name, Vector3 centre, Vector3 size, const MaterialPtr& m, SceneObject* parent,

@@ -2,6 +2,7 @@
 // How a mesh section looks: a colour, an optional texture, lit or not.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.hpp"
 #include "engine/core/Image.hpp"
@@ -26,5 +27,20 @@ inline MaterialPtr makeMaterial(std::string name, Color color, std::shared_ptr<I
     m->texture = std::move(texture);
     return m;
 }
+
+// Materials by name, each made on first asking and shared from then on: scenery built again and
+// again (road pieces, props, debris) draws with the same few materials.
+class MaterialSet {
+public:
+    const MaterialPtr& get(const char* name, Color color) {
+        for (const MaterialPtr& m : made_)
+            if (m->name == name) return m;
+        made_.push_back(makeMaterial(name, color));
+        return made_.back();
+    }
+
+private:
+    std::vector<MaterialPtr> made_;
+};
 
 } // namespace engine
