@@ -27,13 +27,8 @@ void onStop(int) { stopAsked = true; }
 } // namespace
 
 int runOnline(const CliOptions& o) {
-    std::size_t colon = o.online.rfind(':');
     net::RoomClientSettings rs;
-    rs.host = o.online.substr(0, colon);
-    try {
-        rs.port = std::stoi(o.online.substr(colon + 1));
-    } catch (...) { rs.port = 0; }
-    if (rs.host.empty() || rs.port < 1 || rs.port > 65535) {
+    if (!parseHostPort(o.online, rs.host, rs.port)) {
         std::fprintf(stderr, "wheelie: --online: '%s' is not HOST:PORT\n", o.online.c_str());
         return 2;
     }

@@ -24,6 +24,18 @@ engine::ServiceSettings serviceSettings(const engine::Store& store) {
     return s;
 }
 
+bool parseHostPort(const std::string& text, std::string& host, int& port) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size() || text.size() - colon > 6 ||
+        text.find_first_not_of("0123456789", colon + 1) != std::string::npos)
+        return false;
+    const int p = std::atoi(text.c_str() + colon + 1);
+    if (p < 1 || p > 65535) return false;
+    host = text.substr(0, colon);
+    port = p;
+    return true;
+}
+
 std::string accountFile(const std::string& profileDir) {
     return profileDir.empty() ? std::string()
                               : (std::filesystem::path(profileDir) / "leaderboard-account.json").string();
@@ -54,14 +66,8 @@ std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const
     // The lobby the garage's Online button opens races on this server; the account the
     // leaderboards know the player by earns the rating points.
     const std::string& race = g->services.settings.raceServer;
-    const std::size_t colon = race.rfind(':');
     net::RoomClientSettings rs;
-    rs.host = colon == std::string::npos ? std::string() : race.substr(0, colon);
-    rs.port = 0;
-    if (colon != std::string::npos && colon + 1 < race.size() && race.size() - colon <= 6 &&
-        race.find_first_not_of("0123456789", colon + 1) == std::string::npos)
-        rs.port = std::atoi(race.c_str() + colon + 1);
-    if (rs.host.empty() || rs.port < 1 || rs.port > 65535) {
+    if (!parseHostPort(race, rs.host, rs.port)) {
         log.error("No online race: the race server '" + race + "' is not HOST:PORT");
     } else {
         if (auto c = g->accounts->get(g->services.settings.leaderboardServer)) {

@@ -27,6 +27,9 @@ namespace wheelie {
 // race rooms, "shareusagedata" (1 on) for sharing usage events.
 engine::ServiceSettings serviceSettings(const engine::Store& store);
 
+// "HOST:PORT" with a port 1 to 65535 written in digits; false leaves `host` and `port` alone.
+bool parseHostPort(const std::string& text, std::string& host, int& port);
+
 // The account file inside a profile folder; empty when there is no folder (nothing is kept).
 std::string accountFile(const std::string& profileDir);
 
