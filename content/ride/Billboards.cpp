@@ -35,10 +35,6 @@ const Sponsor kSponsors[] = {
      Color::rgb8(60, 20, 10)},
 };
 
-Color mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
-
 // Glyphs from the font atlas, nearest-sampled and blended over the poster.
 void drawText(Image& img, Fonts& fonts, const char* text, float size, bool bold, float y, Color ink) {
     // A long name is set smaller rather than cut at the frame.
@@ -64,7 +60,7 @@ void drawText(Image& img, Fonts& fonts, const char* text, float size, bool bold,
                 int ay = std::clamp(static_cast<int>(v * atlas.height), 0, atlas.height - 1);
                 float a = atlas.get(ax, ay).a;
                 if (a <= 0) continue;
-                img.set(px, py, mix(img.get(px, py), ink, a));
+                img.set(px, py, Color::lerp(img.get(px, py), ink, a));
             }
     }
 }
@@ -72,17 +68,17 @@ void drawText(Image& img, Fonts& fonts, const char* text, float size, bool bold,
 std::shared_ptr<Image> poster(Fonts& fonts, const Sponsor& s) {
     auto img = std::make_shared<Image>(kPosterW, kPosterH);
     for (int y = 0; y < kPosterH; ++y) {
-        Color row = mix(s.top, s.bottom, static_cast<float>(y) / (kPosterH - 1));
+        Color row = Color::lerp(s.top, s.bottom, static_cast<float>(y) / (kPosterH - 1));
         for (int x = 0; x < kPosterW; ++x) {
             // A light band across the corner and a frame: a print, not a flat colour.
             float band = std::fabs((x - y * 1.6f) - 120.0f);
-            Color c = band < 30 ? mix(row, Color::white(), 0.18f) : row;
-            if (x < 8 || y < 8 || x >= kPosterW - 8 || y >= kPosterH - 8) c = mix(row, Color::white(), 0.7f);
+            Color c = band < 30 ? Color::lerp(row, Color::white(), 0.18f) : row;
+            if (x < 8 || y < 8 || x >= kPosterW - 8 || y >= kPosterH - 8) c = Color::lerp(row, Color::white(), 0.7f);
             img->set(x, y, c);
         }
     }
     drawText(*img, fonts, s.name, 78, true, 50, s.ink);
-    drawText(*img, fonts, s.line, 34, false, 160, mix(s.ink, s.top, 0.15f));
+    drawText(*img, fonts, s.line, 34, false, 160, Color::lerp(s.ink, s.top, 0.15f));
     return img;
 }
 
