@@ -44,6 +44,7 @@ struct Ride {
         o.echoLog = false;
         o.render.headlessStats = false;
         o.gui.draw = false;
+        o.anim.poseUnseen = false;
         rt = std::make_unique<Runtime>(std::move(o));
         content::registerContent(*rt);
         wheelie::CliOptions cli;

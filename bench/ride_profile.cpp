@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     ro.echoLog = false;
     ro.render.headlessStats = false;
     ro.gui.draw = false;
+    ro.anim.poseUnseen = false;
     engine::Runtime rt(std::move(ro));
     content::registerContent(rt);
     if (endless) {

@@ -294,6 +294,7 @@ int runGame(const CliOptions& given) {
     if (o.headless) {
         ro.render.headlessStats = false;
         ro.gui.draw = false;
+        ro.anim.poseUnseen = false;
     }
     if (o.seed) ro.seed = *o.seed;
     if (o.noShadows) ro.render.shadows = false;

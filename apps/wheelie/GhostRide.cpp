@@ -31,6 +31,7 @@ std::unique_ptr<GhostRide> GhostRide::open(const std::string& file, Scene& scene
     o.seed = info.seed;
     o.render.headlessStats = false;
     o.gui.draw = false;
+    o.anim.poseUnseen = false;
     o.store = makeMemoryStore();
     o.store->replaceAll(info.store);
     g->world_ = std::make_unique<Runtime>(std::move(o));

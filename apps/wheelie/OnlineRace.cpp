@@ -45,6 +45,7 @@ int runOnline(const CliOptions& o) {
     if (o.headless) {
         ro.render.headlessStats = false;
         ro.gui.draw = false;
+        ro.anim.poseUnseen = false;
     }
     if (o.seed) ro.seed = *o.seed;
     ro.window.screenshotFolder = profileDir(o.profile); // F12, as in any other game window

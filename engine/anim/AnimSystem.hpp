@@ -7,13 +7,21 @@ namespace engine {
 
 struct Context;
 
+struct AnimSettings {
+    // Pose the bones in a world without a window. A headless ride nobody watches turns it off:
+    // its animators still run their states and send their events, and game code that reads the
+    // bones asks for the pose first (Animator::poseNow).
+    bool poseUnseen = true;
+};
+
 class AnimSystem : public System {
 public:
-    explicit AnimSystem(Context& context) : ctx_(context) {}
+    explicit AnimSystem(Context& context, AnimSettings settings = {}) : ctx_(context), settings_(settings) {}
     void animate() override;
 
 private:
     Context& ctx_;
+    AnimSettings settings_;
 };
 
 } // namespace engine

@@ -416,11 +416,23 @@ void Animator::dispatchEvents() {
     }
 }
 
-void Animator::step(float dt) {
+void Animator::step(float dt, bool pose) {
+    // The bones' rest is taken at the first step whether it poses or not, so a later pose starts
+    // from the same rest either way.
+    if (controller_ && !bound_) rebind();
     advance(dt);
+    if (pose) {
+        applyPose();
+        solveIK();
+    } else if (ikPass) {
+        dropGoals();
+    }
+    dispatchEvents();
+}
+
+void Animator::poseNow() {
     applyPose();
     solveIK();
-    dispatchEvents();
 }
 
 } // namespace engine

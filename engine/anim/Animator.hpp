@@ -106,14 +106,21 @@ public:
     void addIKListener(const Component& owner, std::function<void(Animator&, int layer)> fn);
 
     // -- driving --------------------------------------------------------------------------------
-    // One animation step of dt seconds of game time: advance, pose, IK, then events.
-    void step(float dt);
+    // One animation step of dt seconds of game time: advance, pose, IK, then events. Without
+    // `pose` the states, parameters and events move on as always but the bones stay where they
+    // are (a frame nobody sees); IK goals set for the step are dropped as a pass would use them.
+    void step(float dt, bool pose = true);
+    // Poses the bones (pose and IK) from where the animation stands now. Code that is about to
+    // read or take over the bones calls it (a fall, a trick that drives the bones itself), so the
+    // bones it meets do not depend on whether the last frames were drawn.
+    void poseNow();
     void advance(float dt);
     void applyPose();
     void solveIK();
     void dispatchEvents();
 
 private:
+    void dropGoals();
     struct ParamValue {
         float f = 0;
         int i = 0;

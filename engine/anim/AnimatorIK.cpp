@@ -94,6 +94,11 @@ Transform* Animator::chainBone(Ref<SceneObject>& ref, const std::string& name) {
     return t;
 }
 
+void Animator::dropGoals() {
+    for (Goal& g : goals_) g.hasPosition = g.hasRotation = g.hasHint = false;
+    hasLookPosition_ = false;
+}
+
 void Animator::solveIK() {
     if (!ikPass) return;
     for (auto& c : object().components())

@@ -90,7 +90,7 @@ Runtime::Runtime(RuntimeOptions options) : headless_(options.headless), random_(
     // The canvas fills the overlay in render(); a renderer added after it draws the result.
     addSystem(std::make_unique<GuiSystem>(*gui_));
     // Animation and IK run after the late updates, before anything is drawn.
-    addSystem(std::make_unique<AnimSystem>(ctx_));
+    addSystem(std::make_unique<AnimSystem>(ctx_, options.anim));
 
     // The renderer goes last: it draws what every other system put into the overlay.
     if (!renderer) renderer = makeNullRenderer(ctx_, options.render);

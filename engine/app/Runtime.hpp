@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/AnimSystem.hpp"
 #include "engine/app/Window.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Draw2D.hpp"
@@ -33,6 +34,7 @@ struct RuntimeOptions {
     RenderSettings render;
     AudioSettings audio; // headless worlds always use the null backend
     GuiSettings gui;
+    AnimSettings anim;
 };
 
 class Runtime {

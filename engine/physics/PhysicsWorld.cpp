@@ -96,10 +96,12 @@ void PhysicsWorld::flush() {
 
 void PhysicsWorld::syncFromTransforms(float dt) {
     for (auto* b : bodies_) {
+        if (b->parked_) continue;
         Transform& t = b->transform();
         Vector3 tp = t.position();
         Quaternion tq = t.rotation();
-        bool moved = !(tp == b->writtenPosition_) || !(tq == b->writtenRotation_);
+        bool moved = !(tp == b->writtenPosition_) || !(tq == b->writtenRotation_) || b->unparked_;
+        b->unparked_ = false;
         b->previousPosition_ = b->position_;
         b->previousRotation_ = b->rotation_;
         bool follows = b->kinematic_ || b->mass_ <= 0;

@@ -84,6 +84,20 @@ void RigidBody::setKinematic(bool on) {
     if (world_) world_->refreshBody(*this);
 }
 
+void RigidBody::setParked(bool on) {
+    if (parked_ == on) return;
+    parked_ = on;
+    if (on) {
+        velocity_ = angularVelocity_ = {};
+        return;
+    }
+    const Transform& t = transform();
+    position_ = previousPosition_ = t.position();
+    rotation_ = previousRotation_ = t.rotation();
+    unparked_ = true;
+    changed();
+}
+
 void RigidBody::setConstraints(BodyLocks c) {
     constraints_ = c & BodyLocks::FreezeAll;
     velocity_ = Vector3::scale(velocity_, linearFactor());

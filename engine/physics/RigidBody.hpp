@@ -27,6 +27,12 @@ public:
     void setUseGravity(bool on) { useGravity_ = on; }
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool on);
+    // A parked body stands out of the simulation: it keeps the pose it had, at rest, and does not
+    // follow its transform, which costs nothing a step. It is for kinematic parts that nothing
+    // touches and whose pose matters only from a later moment (a seated rider's limbs, until he
+    // falls). Unparked, it takes its transform's pose at once.
+    bool parked() const { return parked_; }
+    void setParked(bool on);
     BodySmoothing interpolation() const { return interpolation_; }
     void setInterpolation(BodySmoothing i) { interpolation_ = i; }
     BodyLocks constraints() const { return constraints_; }
@@ -113,6 +119,7 @@ private:
 
     float mass_ = 1.0f, drag_ = 0.0f, angularDrag_ = 0.05f;
     bool useGravity_ = true, kinematic_ = false;
+    bool parked_ = false, unparked_ = false;
     BodySmoothing interpolation_ = BodySmoothing::None;
     BodyLocks constraints_ = BodyLocks::None;
     Vector3 centerOfMass_, inertia_{1, 1, 1};

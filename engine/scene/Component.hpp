@@ -143,10 +143,12 @@ public:
     // -- hooks the frame loop calls -----------------------------------------------------------
     virtual void awake() {}       // once, when created (or first activated)
     virtual void start() {}       // once, before its first fixed step or frame update
-    virtual void fixedUpdate() {} // each physics step
-    virtual void update() {}      // each frame
-    virtual void lateUpdate() {}  // each frame after every update
-    virtual void onDraw() {}      // immediate-mode drawing, each frame
+    // The empty per-frame hooks note that the class has none, and the frame loop stops calling
+    // them: a scene has hundreds of behaviours and most have one or two hooks.
+    virtual void fixedUpdate() { idleHooks_ |= kIdleFixedUpdate; } // each physics step
+    virtual void update() { idleHooks_ |= kIdleUpdate; }           // each frame
+    virtual void lateUpdate() { idleHooks_ |= kIdleLateUpdate; }   // each frame after every update
+    virtual void onDraw() { idleHooks_ |= kIdleDraw; }             // immediate-mode drawing, each frame
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -197,6 +199,8 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;
     bool startQueued_ = false;
+    enum : std::uint8_t { kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4, kIdleDraw = 8 };
+    std::uint8_t idleHooks_ = 0; // hooks this class leaves empty, as found by calling them
     std::int64_t serial_ = 0;
 };
 

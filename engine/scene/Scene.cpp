@@ -259,29 +259,32 @@ void Scene::runStarts() {
     }
 }
 
+// Whether the behaviour is due for a hook its class may have (see Behaviour::idleHooks_).
+static bool due(const Behaviour* b, std::uint8_t idle) { return b && !(b->idleHooks_ & idle) && runnable(b); }
+
 void Scene::fixedUpdate() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) b->fixedUpdate();
+        if (Behaviour* b = behaviours_[i]; due(b, Behaviour::kIdleFixedUpdate)) b->fixedUpdate();
 }
 
 void Scene::update() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) b->update();
+        if (Behaviour* b = behaviours_[i]; due(b, Behaviour::kIdleUpdate)) b->update();
     runTimers();
 }
 
 void Scene::lateUpdate() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) b->lateUpdate();
+        if (Behaviour* b = behaviours_[i]; due(b, Behaviour::kIdleLateUpdate)) b->lateUpdate();
 }
 
 void Scene::drawGui(const std::function<void(Behaviour&)>& before) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) {
+        if (Behaviour* b = behaviours_[i]; due(b, Behaviour::kIdleDraw)) {
             if (before) before(*b);
             b->onDraw();
         }

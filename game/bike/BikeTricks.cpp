@@ -281,7 +281,11 @@ Quaternion ourRotation(const RigFrames& f, Vector3 angles) {
 } // namespace
 
 void BikeControl::setRiderAnimator(bool on) {
-    if (engine::Animator* a = riderAnimator_.get(); a && a->enabled() != on) a->setEnabled(on);
+    engine::Animator* a = riderAnimator_.get();
+    if (!a || a->enabled() == on) return;
+    // A trick takes the bones over from the pose the animation has now, drawn or not.
+    if (!on && a->started() && a->isLive()) a->poseNow();
+    a->setEnabled(on);
 }
 
 // -- sequence input -------------------------------------------------------------------------------

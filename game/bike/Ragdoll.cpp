@@ -64,8 +64,15 @@ bool Ragdoll::insideBike(const Collider& part) const {
 void Ragdoll::setLimp(bool limp, const SceneObject* clearOf) {
     if (limp && limp_) return;
     limp_ = limp;
-    for (auto* rb : bodies_)
-        if (rb && !rb->destroyed()) rb->setKinematic(!limp);
+    // Seated, the parts are parked where they stand rather than made to follow the bones each
+    // step: nothing touches them, and a fall takes the bones' pose of that moment. So the pose a
+    // fall starts from does not depend on whether the frames before it were drawn.
+    for (auto* rb : bodies_) {
+        if (!rb || rb->destroyed()) continue;
+        if (limp) rb->setParked(false);
+        rb->setKinematic(!limp);
+        if (!limp) rb->setParked(true);
+    }
     held_.clear();
     heldSteps_ = 0;
     bike_.clear();

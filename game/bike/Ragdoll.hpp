@@ -20,7 +20,8 @@ public:
     // Every body and collider under `root`, inactive ones too.
     void collect(engine::SceneObject& root);
 
-    // Limp: dynamic bodies, colliders on. Otherwise kinematic, colliders off.
+    // Limp: dynamic bodies, colliders on, starting from the bones' pose. Otherwise kinematic,
+    // parked and colliders off (see RigidBody::setParked).
     // A rider seated on a bike goes limp with a leg or the seat inside the bike's frame; pushed
     // out of it at once, the parts would tear at their joints. So when `clearOf` is given (the
     // bike), a part that starts inside one of its solid colliders keeps its collider off until it

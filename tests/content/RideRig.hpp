@@ -9,13 +9,15 @@
 namespace ridetest {
 
 struct RideRig {
-    engine::Runtime rt{[] {
+    engine::Runtime rt;
+
+    explicit RideRig(engine::AnimSettings anim = {}) : rt(options(anim)) { content::registerContent(rt); }
+    static engine::RuntimeOptions options(engine::AnimSettings anim) {
         engine::RuntimeOptions o;
         o.echoLog = false;
+        o.anim = anim;
         return o;
-    }()};
-
-    RideRig() { content::registerContent(rt); }
+    }
 
     void seconds(float s) { rt.runFrames(static_cast<int>(s / 0.02f + 0.5f), 0.02); }
     // Holds a key; it stays held until released.

@@ -11,7 +11,7 @@ namespace riding {
 using namespace engine;
 
 struct RealRide : ridetest::RideRig {
-    explicit RealRide(int level, int bike, float settle = 1.5f) {
+    explicit RealRide(int level, int bike, float settle = 1.5f, engine::AnimSettings anim = {}) : RideRig(anim) {
         Store& p = rt.prefs();
         p.setInt("maa", level);
         p.setInt("mopo", bike);

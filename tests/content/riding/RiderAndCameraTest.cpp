@@ -56,6 +56,51 @@ TEST(Rider, AFallShowsTheMenuOnceAndTheRagdollEachTime) {
     EXPECT_FALSE(ragdollOn(a));
 }
 
+// A headless ride that nobody watches leaves the rider's bones unposed. It must still end on the
+// state of a ride that poses them every frame, as a window does: through a trick, which takes the
+// bones over from the animation, and a fall, whose jointed body starts from the animated pose.
+TEST(Rider, AnUnposedRideEndsOnTheStateOfOnePosedEveryFrame) {
+    struct End {
+        std::uint64_t riding, trick, fallen; // state hashes along the way
+        Vector3 hand, foot;                  // where the fall has thrown them
+        bool posedWhileRiding;
+    };
+    auto ride = [](bool posed, bool trick) {
+        RealRide r(1, 0, 1.5f, {.poseUnseen = posed});
+        Transform& fore = r.rt.scene().findAny(" L ForeArm")->transform();
+        const Quaternion built = fore.localRotation();
+        r.hold(Key::D);
+        r.seconds(3);
+        End end{};
+        end.posedWhileRiding = Quaternion::angle(fore.localRotation(), built) > 1.0f;
+        end.riding = r.rt.physics().stateHash();
+        if (trick) {
+            game::BikeControl& b = r.bike();
+            for (const char* button : {"3", "2"}) b.createstuntnew(button); // Hand up
+            EXPECT_EQ(b.stunt, 1);
+            r.seconds(1);
+            end.trick = r.rt.physics().stateHash();
+        }
+        rider(r).kaatuunytt();
+        r.seconds(1.5f);
+        end.fallen = r.rt.physics().stateHash();
+        end.hand = r.rt.scene().findAny(" L Hand")->transform().position();
+        end.foot = r.rt.scene().findAny(" R Foot")->transform().position();
+        return end;
+    };
+    for (bool trick : {false, true}) {
+        SCOPED_TRACE(trick ? "a fall in the middle of a trick" : "a fall from the ride");
+        const End posed = ride(true, trick), unposed = ride(false, trick);
+        EXPECT_TRUE(posed.posedWhileRiding);
+        EXPECT_FALSE(unposed.posedWhileRiding) << "nobody sees the bones: the pose is left undone";
+        EXPECT_EQ(unposed.riding, posed.riding);
+        EXPECT_EQ(unposed.trick, posed.trick);
+        EXPECT_EQ(unposed.fallen, posed.fallen);
+        EXPECT_EQ(unposed.hand, posed.hand);
+        EXPECT_EQ(unposed.foot, posed.foot);
+    }
+}
+
 // Thrown at speed, the rider falls as a jointed body: every part is its own body, the joints
 // keep the parts together, the limbs swing against each other, and it comes to lie on the road.
 TEST(Rider, AThrownRiderFallsLimpOnJointsAndLiesStillAfterTheRest) {
