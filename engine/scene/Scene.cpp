@@ -228,6 +228,7 @@ void Scene::clear() {
     componentDestroyQueue_.clear();
     delayedDestroy_.clear();
     behaviours_.clear();
+    for (auto& h : hooks_) h.list.clear();
     objects_.clear();
     ++structureVersion_;
 }
@@ -259,35 +260,46 @@ void Scene::runStarts() {
     }
 }
 
-// Whether the behaviour is due for a hook its class may have (see Behaviour::idleHooks_).
-static bool due(const Behaviour* b, std::uint8_t idle) { return b && !(b->idleHooks_ & idle) && runnable(b); }
+template <class Call>
+void Scene::runHook(int hook, std::uint8_t idle, Call&& call) {
+    HookList& h = hooks_[hook];
+    if (h.version != structureVersion_) {
+        h.list.clear();
+        for (Behaviour* b : behaviours_)
+            if (b && !(b->idleHooks_ & idle)) h.list.push_back(b);
+        h.version = structureVersion_;
+    }
+    // Behaviours made during the walk wait for the next one, as they always have.
+    bool emptyFound = false;
+    for (size_t i = 0, n = h.list.size(); i < n; ++i) {
+        Behaviour* b = h.list[i];
+        if (!runnable(b)) continue;
+        call(*b);
+        // A call that cleared the scene took the list and the behaviour with it.
+        if (h.list.empty()) return;
+        emptyFound = emptyFound || (b->idleHooks_ & idle);
+    }
+    if (emptyFound) h.version = ~0ull;
+}
 
 void Scene::fixedUpdate() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; due(b, Behaviour::kIdleFixedUpdate)) b->fixedUpdate();
+    runHook(kFixedUpdateHook, Behaviour::kIdleFixedUpdate, [](Behaviour& b) { b.fixedUpdate(); });
 }
 
 void Scene::update() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; due(b, Behaviour::kIdleUpdate)) b->update();
+    runHook(kUpdateHook, Behaviour::kIdleUpdate, [](Behaviour& b) { b.update(); });
     runTimers();
 }
 
 void Scene::lateUpdate() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; due(b, Behaviour::kIdleLateUpdate)) b->lateUpdate();
+    runHook(kLateUpdateHook, Behaviour::kIdleLateUpdate, [](Behaviour& b) { b.lateUpdate(); });
 }
 
 void Scene::drawGui(const std::function<void(Behaviour&)>& before) {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; due(b, Behaviour::kIdleDraw)) {
-            if (before) before(*b);
-            b->onDraw();
-        }
+    runHook(kDrawHook, Behaviour::kIdleDraw, [&](Behaviour& b) {
+        if (before) before(b);
+        b.onDraw();
+    });
 }
 
 // -- timers ------------------------------------------------------------------------------------

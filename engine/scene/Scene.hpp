@@ -127,6 +127,17 @@ public:
     bool hasTimer(const Behaviour* owner, std::string_view operation) const;
 
 private:
+    // The behaviours whose class may have one of the per-frame hooks, in creation order: the
+    // frame loop walks these, not every behaviour (see Behaviour::idleHooks_). Made again after
+    // the behaviours change, or once a walk finds one more empty hook.
+    struct HookList {
+        std::vector<Behaviour*> list;
+        std::uint64_t version = ~0ull;
+    };
+    enum { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kDrawHook, kHookCount };
+    template <class Call>
+    void runHook(int hook, std::uint8_t idle, Call&& call);
+    HookList hooks_[kHookCount];
     friend class SceneObject;
     friend class Behaviour;
     void registerComponent(Component* c);

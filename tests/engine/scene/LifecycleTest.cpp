@@ -72,6 +72,57 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
     EXPECT_EQ(h.scene().behaviourCount(), 1);
 }
 
+// Most behaviours have one or two of the per-frame hooks, and the loop stops calling the empty
+// ones. The others keep their order; one made later joins, a destroyed one leaves, a disabled one
+// waits.
+TEST(Lifecycle, HooksAClassLeavesEmptyArePassedOverAndTheRestKeepTheirOrder) {
+    struct Hooks : Behaviour {
+        std::vector<std::string>* journal = nullptr;
+        std::string id;
+        bool late = false;
+        void update() override {
+            if (!late) journal->push_back(id + ".update");
+        }
+        void lateUpdate() override {
+            if (late) journal->push_back(id + ".late");
+        }
+    };
+    struct OnlyUpdate : Behaviour {
+        std::vector<std::string>* journal = nullptr;
+        std::string id;
+        void update() override { journal->push_back(id + ".update"); }
+    };
+    std::vector<std::string> j;
+    auto add = [&](Scene& s, const char* id) {
+        auto* b = s.createObject(id)->addComponent<OnlyUpdate>();
+        b->journal = &j;
+        b->id = id;
+    };
+    Harness h([&](Scene& s) {
+        add(s, "a");
+        auto* b = s.createObject("b")->addComponent<Hooks>();
+        b->journal = &j;
+        b->id = "b";
+        b->late = true;
+        add(s, "c");
+    });
+    h.frames(3);
+    j.clear();
+    h.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a.update", "c.update", "b.late"}));
+    h.scene().destroy(h.find("a"));
+    add(h.scene(), "d");
+    h.find("c")->getComponent<OnlyUpdate>()->setEnabled(false);
+    h.frames(1);
+    j.clear();
+    h.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"d.update", "b.late"}));
+    h.find("c")->getComponent<OnlyUpdate>()->setEnabled(true);
+    j.clear();
+    h.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"c.update", "d.update", "b.late"}));
+}
+
 TEST(Lifecycle, CreatedDuringUpdateStartsBeforeItsFirstStep) {
     std::vector<std::string> j;
     struct Spawner : Behaviour {
