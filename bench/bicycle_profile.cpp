@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     o.echoLog = false;
     o.render.headlessStats = false;
     o.gui.draw = false;
+    o.anim.poseUnseen = false;
     engine::Runtime rt(std::move(o));
     content::registerContent(rt);
     for (int i = 1; i <= 10; ++i) rt.prefs().setInt("hiddenfound" + std::to_string(i), 1);

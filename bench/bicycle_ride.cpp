@@ -34,6 +34,7 @@ void ride(benchmark::State& state, bool watched) {
             o.echoLog = false;
             o.render.headlessStats = false;
             o.gui.draw = watched;
+            o.anim.poseUnseen = watched;
             Runtime rt(std::move(o));
             content::registerContent(rt);
             // Every hidden item found and the welcome hints seen already: floating texts are what

@@ -30,11 +30,6 @@ void biker_logic_mecanim::start() {
     if (myAnimator) {
         if (myAnimator->layerCount() > kReverseLayer) myAnimator->setLayerWeight(kReverseLayer, 0);
         myAnimator->addIKListener(*this, [this](Animator&, int) { ikPass(); });
-        // Without a window or a drawn canvas nobody sees the rider: the pose and the IK that
-        // follows the bars and pedals are work for no one (the ride never reads a bone). The
-        // weights and triggers are still kept, and a fall starts from the seated pose.
-        const Context& c = context();
-        if (!c.window && !(c.gui && c.gui->draws())) myAnimator->setEnabled(false);
     }
 }
 
@@ -212,6 +207,9 @@ void biker_logic_mecanim::createRagDoll() {
     if (ragdollLaunched) return;
     Transform* hips = transform().find(kBones[0]);
     if (!hips) return;
+    // The figure takes the animation's pose of this moment, whether the frames were drawn or not
+    // (a headless ride leaves the bones unposed).
+    if (myAnimator && myAnimator->isLive()) myAnimator->poseNow();
     std::array<Quaternion, kBones.size()> pose;
     for (size_t i = 0; i < kBones.size(); ++i)
         if (Transform* b = transform().find(kBones[i])) pose[i] = b->localRotation();

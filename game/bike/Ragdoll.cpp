@@ -49,7 +49,7 @@ bool sphereMeets(const Collider& solid, Vector3 centre, float radius) {
 void Ragdoll::collect(SceneObject& root) {
     bodies_ = root.getComponentsInChildren<RigidBody>(true);
     colliders_ = root.getComponentsInChildren<Collider>(true);
-    limp_ = false;
+    limp_ = seated_ = false;
 }
 
 bool Ragdoll::insideBike(const Collider& part) const {
@@ -62,8 +62,9 @@ bool Ragdoll::insideBike(const Collider& part) const {
 }
 
 void Ragdoll::setLimp(bool limp, const SceneObject* clearOf) {
-    if (limp && limp_) return;
+    if (limp == limp_ && (limp || seated_)) return;
     limp_ = limp;
+    seated_ = !limp;
     // Seated, the parts are parked where they stand rather than made to follow the bones each
     // step: nothing touches them, and a fall takes the bones' pose of that moment. So the pose a
     // fall starts from does not depend on whether the frames before it were drawn.

@@ -27,7 +27,8 @@ public:
     // bike), a part that starts inside one of its solid colliders keeps its collider off until it
     // has come out, or for kClearSteps physics steps at most, and meanwhile falls on its joints.
     // Going limp again while limp changes nothing: a fall that is told again every frame (a
-    // level's clock run out) must not start the parts' wait to come clear over and over.
+    // level's clock run out) must not start the parts' wait to come clear over and over. Seating
+    // a seated rider (every frame of a ride) changes nothing either.
     void setLimp(bool limp, const engine::SceneObject* clearOf = nullptr);
     bool limp() const { return limp_; }
     // Once per physics step: lets the held-back parts collide as they come clear.
@@ -55,6 +56,7 @@ private:
     std::vector<engine::Collider*> held_; // parts whose colliders wait to come clear of it
     int heldSteps_ = 0;
     bool limp_ = false;
+    bool seated_ = false; // setLimp(false) has been done since the parts were collected
 };
 
 } // namespace game

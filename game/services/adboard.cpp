@@ -32,9 +32,9 @@ void adboard::show(int index, const Posters& all) {
 }
 
 void adboard::update() {
+    if (onlyWhenDrawn && !context().window) return;
     AdService* ads = adsOf(context());
     if (!ads || !ads->inGameReady() || !ads->camera() || !face || !posters) return;
-    if (onlyWhenDrawn && !context().window) return;
     const Posters& all = posters();
     if (all.empty()) return;
     if (shown < 0) show(first, all);

@@ -3,6 +3,8 @@
 // drive and the daily event.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/bikes/Bikes.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/WheelCollider.hpp"
@@ -114,23 +116,47 @@ TEST(BicycleRider, TheFootGoesDownWithTheSpeedAndOneCrashMakesOneRagdoll) {
 }
 
 // A headless ride that draws nothing (the command line's, the bench's) skips the rider's pose.
-TEST(BicycleRider, UnwatchedTheRiderIsNotAnimatedAndStillFalls) {
+// Unwatched (a headless ride), the rider's bones are left unposed while the animation runs on. A
+// fall still makes one figure, and in the pose a watched ride gives it: the animation's of that
+// moment.
+TEST(BicycleRider, UnwatchedTheRiderIsNotPosedAndFallsInTheWatchedPose) {
+    std::vector<Quaternion> figure[2];
     for (bool watched : {true, false}) {
         RuntimeOptions o;
         o.echoLog = false;
         o.gui.draw = watched;
+        o.anim.poseUnseen = watched;
         Runtime rt(std::move(o));
         content::registerContent(rt);
         rt.scenes().loadNow(content::kBicycleScene);
-        rt.runFrames(25, 0.02);
-        auto* rider = rt.scene().find("char_anim")->getComponent<game::biker_logic_mecanim>();
-        ASSERT_NE(rider->myAnimator, nullptr);
-        EXPECT_EQ(rider->myAnimator->enabled(), watched);
-        rider->createRagDoll();
         rt.runFrames(1, 0.02);
-        EXPECT_NE(rt.scene().find("char_ragDoll(Clone)"), nullptr) << watched;
+        SceneObject* figureNow = rt.scene().find("char_anim");
+        ASSERT_NE(figureNow, nullptr);
+        auto* rider = figureNow->getComponent<game::biker_logic_mecanim>();
+        ASSERT_NE(rider->myAnimator, nullptr);
+        std::vector<std::pair<Transform*, Quaternion>> before;
+        std::function<void(Transform&)> walk = [&](Transform& t) {
+            before.emplace_back(&t, t.localRotation());
+            for (Transform* c : t.children()) walk(*c);
+        };
+        walk(rider->transform());
+        rt.runFrames(24, 0.02);
+        EXPECT_TRUE(rider->myAnimator->enabled());
+        bool moved = false;
+        for (auto& [t, q] : before) moved = moved || !(t->localRotation() == q);
+        EXPECT_EQ(moved, watched) << "the bones move only in a watched ride";
+        rider->createRagDoll();
+        SceneObject* doll = rt.scene().find("char_ragDoll(Clone)");
+        ASSERT_NE(doll, nullptr) << watched;
+        std::function<void(Transform&)> take = [&](Transform& t) {
+            figure[watched].push_back(t.localRotation());
+            for (Transform* c : t.children()) take(*c);
+        };
+        take(doll->transform());
+        rt.runFrames(1, 0.02);
         EXPECT_TRUE(rt.scene().find("mopo")->getComponent<game::bicycle_code>()->crashed);
     }
+    EXPECT_EQ(figure[0], figure[1]);
 }
 
 TEST(BicycleRider, StuntsPlayTheirAnimationsAndTheRiderLeansIntoTurns) {
