@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
     rideFrames(&rt, static_cast<int>(seconds / 0.02));
     tracing = false;
     if (!allocations) {
-        std::printf("{\"steps\": %lld}\n", static_cast<long long>(rt.time().fixedStepCount()));
+        std::printf("{\"steps\": %lld, \"bodies\": %d, \"colliders\": %d, \"behaviours\": %d}\n",
+                    static_cast<long long>(rt.time().fixedStepCount()), rt.physics().bodyCount(),
+                    rt.physics().colliderCount(), rt.scene().behaviourCount());
         return 0;
     }
     const long steps = static_cast<long>(rt.time().fixedStepCount() - s0);

@@ -63,18 +63,10 @@ void AudioSource::onDisable() { stop(); }
 
 bool AudioSource::sync(Mixer& mixer, float distanceGain) {
     distanceGain_ = distanceGain;
-    if (mixer.isPlaying(main_)) {
-        mixer.setVolume(main_, gainNow(distanceGain));
-        mixer.setPitch(main_, pitch);
-        mixer.setLoop(main_, loop);
-        mixer.setPan(main_, panStereo);
-    } else {
-        main_ = 0;
-    }
-    std::erase_if(shots_, [&](const Shot& s) { return !mixer.isPlaying(s.id); });
-    for (auto& s : shots_) {
-        mixer.setVolume(s.id, gainNow(distanceGain) * s.scale);
-        mixer.setPitch(s.id, pitch);
+    if (main_ && !mixer.update(main_, gainNow(distanceGain), pitch, loop, panStereo)) main_ = 0;
+    if (!shots_.empty()) {
+        const float gain = gainNow(distanceGain);
+        std::erase_if(shots_, [&](const Shot& s) { return !mixer.update(s.id, gain * s.scale, pitch); });
     }
     return main_ != 0 || !shots_.empty();
 }

@@ -125,6 +125,26 @@ bool Mixer::isPlaying(VoiceId id) const {
     return v && !v->stopping;
 }
 
+bool Mixer::update(VoiceId id, float volume, float pitch) {
+    std::lock_guard g(lock_);
+    Voice* v = find(id);
+    if (!v || v->stopping) return false;
+    v->target = safe(volume, 0.0f, 4.0f, 0.0f);
+    v->pitch = safe(pitch, 0.01f, 16.0f, 1.0f);
+    return true;
+}
+
+bool Mixer::update(VoiceId id, float volume, float pitch, bool loop, float pan) {
+    std::lock_guard g(lock_);
+    Voice* v = find(id);
+    if (!v || v->stopping) return false;
+    v->target = safe(volume, 0.0f, 4.0f, 0.0f);
+    v->pitch = safe(pitch, 0.01f, 16.0f, 1.0f);
+    v->loop = loop;
+    v->pan = safe(pan, -1.0f, 1.0f, 0.0f);
+    return true;
+}
+
 int Mixer::activeVoices() const {
     std::lock_guard g(lock_);
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id != 0; }));

@@ -46,6 +46,10 @@ public:
     void setPan(VoiceId id, float pan);
     void setLoop(VoiceId id, bool loop);
     bool isPlaying(VoiceId id) const;
+    // What a source asks of its voice each frame, under one lock: false, and nothing set, when
+    // the voice no longer plays.
+    bool update(VoiceId id, float volume, float pitch);
+    bool update(VoiceId id, float volume, float pitch, bool loop, float pan);
     int activeVoices() const;
 
     void setMasterVolume(float v);

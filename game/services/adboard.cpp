@@ -31,8 +31,12 @@ void adboard::show(int index, const Posters& all) {
     counted = false;
 }
 
+void adboard::start() {
+    // A world starts with its window or never has one: the board rests for the whole ride.
+    if (onlyWhenDrawn && !context().window) setEnabled(false);
+}
+
 void adboard::update() {
-    if (onlyWhenDrawn && !context().window) return;
     AdService* ads = adsOf(context());
     if (!ads || !ads->inGameReady() || !ads->camera() || !face || !posters) return;
     const Posters& all = posters();

@@ -31,6 +31,7 @@ public:
     float inView = 0;  // seconds it has been in view without a break
     bool counted = false;
 
+    void start() override;
     void update() override;
 
 private:

@@ -38,7 +38,10 @@ struct RideWithAds {
         return out;
     }
     void drawAnyway() {
-        for (auto* b : boards()) b->onlyWhenDrawn = false;
+        for (auto* b : boards()) {
+            b->onlyWhenDrawn = false;
+            b->setEnabled(true); // it rested from its start, having no window
+        }
     }
     Camera* camera() { return world->scene().findAny("Main Camera")->getComponent<Camera>(); }
 };
@@ -50,7 +53,7 @@ TEST(Billboards, PlainWithoutTheServiceOrAWindowAndPostersOnceItKnowsTheCamera) 
         RideWithAds ride(false);
         auto boards = ride.boards();
         ASSERT_GE(boards.size(), 2u) << "the first piece of road carries sponsor boards";
-        for (auto* b : boards) b->onlyWhenDrawn = false;
+        ride.drawAnyway();
         ride.world->runFrames(10);
         for (auto* b : boards) EXPECT_EQ(b->face->texture, nullptr) << "no service: the board stays plain";
     }
