@@ -120,6 +120,7 @@ public:
     void dispatchEvents();
 
 private:
+    static constexpr size_t kHeldBoneRoom = 16; // four limbs of three bones, the head and chest
     void dropGoals();
     struct ParamValue {
         float f = 0;

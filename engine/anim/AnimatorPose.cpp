@@ -76,7 +76,12 @@ void Animator::rebind() {
         for (auto& s : controller_->layer(l).states)
             forEachClip(s.motion, [this](const AnimationClip* c) { bindClip(c); });
     size_t n = bindings_.size();
+    // Room for the bones the IK pass holds as well (holdRest), which it finds on first use: in a
+    // headless ride that is the first fall, long after the ride has settled.
+    bindings_.reserve(n + kHeldBoneRoom);
     for (Pose* p : {&pose_, &scratchA_, &scratchB_, &scratchC_, &leafPose_}) {
+        p->rotation.reserve(n + kHeldBoneRoom);
+        p->position.reserve(n + kHeldBoneRoom);
         p->rotation.resize(n);
         p->position.resize(n);
     }
