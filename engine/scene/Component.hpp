@@ -141,8 +141,8 @@ public:
     ~Behaviour() override;
 
     // -- hooks the frame loop calls -----------------------------------------------------------
-    virtual void awake() {}       // once, when created (or first activated)
-    virtual void start() {}       // once, before its first fixed step or frame update
+    virtual void awake() {} // once, when created (or first activated)
+    virtual void start() {} // once, before its first fixed step or frame update
     // The empty per-frame hooks note that the class has none, and the frame loop stops calling
     // them: a scene has hundreds of behaviours and most have one or two hooks.
     virtual void fixedUpdate() { idleHooks_ |= kIdleFixedUpdate; } // each physics step
