@@ -47,6 +47,8 @@ struct RoomClient::Impl {
     ENetPeer* peer = nullptr;
     RoomConnection state = RoomConnection::Disconnected;
     std::int64_t connectStarted = 0;
+    std::uint32_t heardPackets = 0; // datagrams the host has had, to see that the line lives
+    std::int64_t heardAt = 0;
     bool resuming = false;
     bool leaving = false;
     // Left a room and asked for no other yet: what the server sent before it saw the leave
@@ -66,6 +68,24 @@ struct RoomClient::Impl {
     std::map<int, NetObject> objects;
     std::map<int, std::deque<NetState>> states;
     std::uint64_t sent = 0, received = 0;
+    bool countdownOver = false;
+    bool started = false;
+
+    // What this client has asked of its room, kept until the room shows it: a line that drops
+    // takes with it whatever was on the way, so after the place is given back it is asked again
+    // (the server takes each of these as often as it comes).
+    std::map<std::string, int> ownProperties;
+    struct PendingSpawn {
+        std::int32_t key;
+        rp::Instantiate message;
+    };
+    std::vector<PendingSpawn> pendingSpawns;
+    std::int32_t nextKey = 1;
+    std::int32_t pendingFinish = 0; // ms; 0 none
+    std::int64_t finishCopyAt = 0;
+    std::vector<RoomPlayer> beforeLoss; // the room as it was, so changes while away are events
+    std::int64_t attemptStarted = 0;
+    std::string askedRoom; // the room last asked for, to tell a rejoin's ask from a new room
 
     void send(const rp::Bytes& b, bool reliable = true) {
         if (!peer || state == RoomConnection::Connecting || state == RoomConnection::Disconnected) return;
@@ -81,6 +101,23 @@ struct RoomClient::Impl {
         events.push_back(std::move(e));
     }
 
+    void forgetAsks() {
+        ownProperties.clear();
+        pendingSpawns.clear();
+        pendingFinish = 0;
+    }
+
+    // The place was given back: everything asked that may not have come is asked again.
+    void askAgain() {
+        if (outOfRoom) {
+            send(rp::encodeEmpty(rp::Op::LeaveRoom));
+            return;
+        }
+        for (auto& [k, v] : ownProperties) send(rp::encode(rp::SetProperty{id, k, v}));
+        for (auto& p : pendingSpawns) send(rp::encode(p.message));
+        if (pendingFinish > 0) send(rp::encode(rp::Finish{pendingFinish}));
+    }
+
     void clearRoom() {
         roomName.clear();
         players.clear();
@@ -89,14 +126,26 @@ struct RoomClient::Impl {
         master = 0;
         scene = -1;
         countdown = false;
+        countdownOver = false;
+        started = false;
     }
+
+    std::string who() const { return "client " + std::to_string(id); }
 
     void lost(const std::string& why) {
         bool wasUp = state != RoomConnection::Connecting;
+        if (rp::tracing() && peer && host)
+            rp::trace(who(),
+                      "line lost (" + why + "): last ack " + std::to_string(host->serviceTime - peer->lastReceiveTime) +
+                          " ms ago, last datagram " + std::to_string(steadyMs() - heardAt) + " ms ago, rtt " +
+                          std::to_string(peer->roundTripTime) + " var " + std::to_string(peer->roundTripTimeVariance) +
+                          " resends " + std::to_string(peer->packetsLost) + " reliable in flight " +
+                          std::to_string(enet_list_size(&peer->sentReliableCommands)));
         if (peer) enet_peer_reset(peer);
         peer = nullptr;
         if (state == RoomConnection::Disconnected) return;
         state = RoomConnection::Disconnected;
+        if (!players.empty()) beforeLoss = players;
         clearRoom();
         event(wasUp ? RoomEvent::Kind::Disconnected : RoomEvent::Kind::ConnectFailed, why);
     }
@@ -113,9 +162,10 @@ struct RoomClient::Impl {
             next.push_back(std::move(q));
         }
         // Property changes are events of their own: the race's result check watches one.
+        const std::vector<RoomPlayer>& before = players.empty() ? beforeLoss : players;
         for (auto& q : next) {
             const RoomPlayer* old = nullptr;
-            for (auto& o : players)
+            for (auto& o : before)
                 if (o.id == q.id) old = &o;
             for (auto& [k, v] : q.properties)
                 if (old && old->property(k, v + 1) != v) {
@@ -127,14 +177,28 @@ struct RoomClient::Impl {
                     events.push_back(e);
                 }
         }
+        beforeLoss.clear();
         players = std::move(next);
         roomName = m.name;
         maxPlayers = m.maxPlayers;
         master = m.master;
         scene = m.scene;
         countdown = m.countdownSet != 0;
+        started = m.started != 0;
         state = RoomConnection::InRoom;
+        if (pendingFinish > 0)
+            if (const RoomPlayer* me = find(id); me && me->score == -pendingFinish) pendingFinish = 0;
         event(RoomEvent::Kind::RoomChanged);
+        // The countdown's end as the room's state: a client whose line was down at the moment
+        // hears of it with its first snapshot.
+        if (m.countdownOver && !countdownOver) event(RoomEvent::Kind::CountdownExpired);
+        countdownOver = m.countdownOver != 0;
+    }
+
+    const RoomPlayer* find(int player) const {
+        for (auto& p : players)
+            if (p.id == player) return &p;
+        return nullptr;
     }
 
     void receive(std::span<const std::uint8_t> data) {
@@ -148,9 +212,16 @@ struct RoomClient::Impl {
         case rp::Op::Welcome: {
             rp::Welcome m;
             if (!rp::decode(data, m)) return;
+            rp::trace(who(),
+                      "welcome as player " + std::to_string(m.player) + (m.resumedRoom ? " (place given back)" : ""));
             id = m.player;
             resume = m.resume;
             state = RoomConnection::Connected;
+            if (m.resumedRoom) askAgain();
+            else {
+                forgetAsks(); // a new player, in no room
+                beforeLoss.clear();
+            }
             RoomEvent e;
             e.kind = RoomEvent::Kind::Connected;
             e.resumed = m.resumedRoom != 0;
@@ -165,6 +236,7 @@ struct RoomClient::Impl {
             e.code = m.code;
             e.text = m.text;
             events.push_back(e);
+            if (m.code == rp::Refusal::TimeRejected) pendingFinish = 0;
             return;
         }
         case rp::Op::RoomList: {
@@ -187,6 +259,7 @@ struct RoomClient::Impl {
             rp::Spawned m;
             if (!rp::decode(data, m)) return;
             objects[m.view] = NetObject{m.view, m.owner, m.asset, local(m.position), local(m.rotation)};
+            if (m.owner == id) std::erase_if(pendingSpawns, [&](const PendingSpawn& p) { return p.key == m.key; });
             RoomEvent e;
             e.kind = RoomEvent::Kind::Spawned;
             e.view = m.view;
@@ -243,7 +316,10 @@ struct RoomClient::Impl {
             events.push_back(e);
             return;
         }
-        case rp::Op::CountdownExpired: event(RoomEvent::Kind::CountdownExpired); return;
+        case rp::Op::CountdownExpired:
+            if (!countdownOver) event(RoomEvent::Kind::CountdownExpired);
+            countdownOver = true;
+            return;
         case rp::Op::Result: {
             rp::Result m;
             if (!rp::decode(data, m)) return;
@@ -284,7 +360,7 @@ struct RoomClient::Impl {
         }
         enet_peer_timeout(peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
         state = RoomConnection::Connecting;
-        connectStarted = steadyMs();
+        connectStarted = attemptStarted = steadyMs();
         leaving = false;
         return true;
     }
@@ -306,6 +382,8 @@ bool RoomClient::connect(const RoomClientSettings& settings, std::string& error)
     impl_->resume = 0;
     impl_->resuming = false;
     impl_->outOfRoom = false;
+    impl_->forgetAsks();
+    impl_->beforeLoss.clear();
     return impl_->open(error);
 }
 
@@ -317,8 +395,10 @@ void RoomClient::configure(const RoomClientSettings& settings) {
 bool RoomClient::reconnect(std::string& error) {
     if (!impl_->host) return connect(impl_->settings, error);
     impl_->resuming = true;
-    impl_->outOfRoom = false;
+    // A client that had left its room stays out of it: if the server never heard the leave,
+    // it is said again once the place is given back.
     impl_->state = RoomConnection::Disconnected;
+    if (!impl_->players.empty()) impl_->beforeLoss = impl_->players;
     impl_->clearRoom();
     return impl_->open(error);
 }
@@ -330,6 +410,7 @@ void RoomClient::poll() {
     while (m.host && enet_host_service(m.host, &e, 0) > 0) {
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT: {
+            m.heardAt = steadyMs();
             rp::Hello h;
             h.name = m.name;
             h.account = m.settings.account;
@@ -358,11 +439,31 @@ void RoomClient::poll() {
         default: break;
         }
     }
+    // Anything at all that came is a sign of life: ENet's own time of the last answer stands
+    // still while one of our reliable packets waits for its resend, and it waits longer after
+    // each loss, so on a lossy line that alone would give up on a line that is alive.
+    if (m.host && m.host->totalReceivedPackets != m.heardPackets) {
+        m.heardPackets = m.host->totalReceivedPackets;
+        m.heardAt = steadyMs();
+    }
     if (m.state == RoomConnection::Connecting && steadyMs() - m.connectStarted > m.settings.connectTimeoutMs)
         m.lost("The server cannot be reached.");
-    else if (m.peer && m.state != RoomConnection::Connecting &&
-             silentLine(m.host->serviceTime, m.peer->lastReceiveTime))
+    else if (m.state == RoomConnection::Connecting && steadyMs() - m.attemptStarted > rp::ConnectRetryMs) {
+        // ENet waits longer after each lost handshake packet; a new attempt starts afresh.
+        rp::trace(m.who(), "no answer to the handshake yet: a new attempt");
+        std::int64_t started = m.connectStarted;
+        std::string error;
+        if (m.open(error)) m.connectStarted = started;
+        else m.lost(error);
+    } else if (m.peer && m.state != RoomConnection::Connecting && steadyMs() - m.heardAt > rp::SilentLineMs &&
+               silentLine(m.host->serviceTime, m.peer->lastReceiveTime))
         m.lost("The connection to the server was lost.");
+    // A finish is said once for sure and, until the room shows it, again a few times a second
+    // without waiting for ENet's resends: the time check allows only for so much delay.
+    if (m.pendingFinish > 0 && m.state == RoomConnection::InRoom && steadyMs() - m.finishCopyAt >= rp::FinishCopyMs) {
+        m.finishCopyAt = steadyMs();
+        m.send(rp::encode(rp::Finish{m.pendingFinish}), false);
+    }
     if (m.host) enet_host_flush(m.host);
 }
 
@@ -382,20 +483,28 @@ void RoomClient::listRooms() { impl_->send(rp::encodeEmpty(rp::Op::ListRooms)); 
 const std::vector<RoomListing>& RoomClient::rooms() const { return impl_->rooms; }
 void RoomClient::createRoom(const std::string& name, int maxPlayers) {
     impl_->outOfRoom = false;
+    impl_->forgetAsks();
+    impl_->askedRoom = name;
     impl_->send(rp::encode(rp::CreateRoom{name, maxPlayers}));
 }
 void RoomClient::joinRoom(const std::string& name) {
+    if (name != impl_->askedRoom) impl_->forgetAsks();
+    impl_->askedRoom = name;
     impl_->outOfRoom = false;
     impl_->send(rp::encode(rp::JoinRoom{name}));
 }
 void RoomClient::joinRandom() {
     impl_->outOfRoom = false;
+    impl_->forgetAsks();
+    impl_->askedRoom.clear();
     impl_->send(rp::encodeEmpty(rp::Op::JoinRandom));
 }
 
 void RoomClient::leaveRoom() {
     impl_->send(rp::encodeEmpty(rp::Op::LeaveRoom));
     impl_->outOfRoom = true;
+    impl_->forgetAsks();
+    impl_->askedRoom.clear();
     impl_->clearRoom();
     if (impl_->state == RoomConnection::InRoom) impl_->state = RoomConnection::Connected;
 }
@@ -420,6 +529,8 @@ int RoomClient::roomMaxPlayers() const { return impl_->maxPlayers; }
 int RoomClient::master() const { return impl_->master; }
 int RoomClient::roomScene() const { return impl_->scene; }
 bool RoomClient::countdownSet() const { return impl_->countdown; }
+bool RoomClient::countdownOver() const { return impl_->countdownOver; }
+bool RoomClient::raceStarted() const { return impl_->started; }
 const std::vector<RoomPlayer>& RoomClient::players() const { return impl_->players; }
 const RoomPlayer* RoomClient::player(int id) const {
     for (auto& p : impl_->players)
@@ -429,15 +540,23 @@ const RoomPlayer* RoomClient::player(int id) const {
 
 void RoomClient::setProperty(const std::string& key, int value) { setPropertyOf(impl_->id, key, value); }
 void RoomClient::setPropertyOf(int player, const std::string& key, int value) {
+    if (player == impl_->id) impl_->ownProperties[key] = value;
     impl_->send(rp::encode(rp::SetProperty{player, key, value}));
 }
 void RoomClient::loadLevelForAll(int scene) { impl_->send(rp::encode(rp::StartMatch{scene})); }
 void RoomClient::setStartTime(int delayMs) { impl_->send(rp::encode(rp::SetStartTime{delayMs})); }
-void RoomClient::reportFinish(int timeMs) { impl_->send(rp::encode(rp::Finish{timeMs})); }
+void RoomClient::reportFinish(int timeMs) {
+    impl_->pendingFinish = timeMs;
+    impl_->finishCopyAt = steadyMs();
+    impl_->send(rp::encode(rp::Finish{timeMs}));
+}
 
 void RoomClient::instantiate(const std::string& asset, const engine::Vector3& position,
                              const engine::Quaternion& rotation) {
-    impl_->send(rp::encode(rp::Instantiate{asset, wire(position), wire(rotation)}));
+    Impl::PendingSpawn p{impl_->nextKey++, rp::Instantiate{asset, wire(position), wire(rotation), 0}};
+    p.message.key = p.key;
+    impl_->pendingSpawns.push_back(p);
+    impl_->send(rp::encode(p.message));
 }
 const std::map<int, NetObject>& RoomClient::objects() const { return impl_->objects; }
 bool RoomClient::isMine(int view) const {

@@ -434,7 +434,8 @@ TEST(RoomRatings, TheServerKeepsTheRatingOnTheAccountsBoard) {
     ann.instantiate("mopo0", {}, {});
     ASSERT_TRUE(until([&] { return bo.objects().size() == 1; }));
     ann.rpc(bo.objects().begin()->first, "startracee", 0);
-    ASSERT_TRUE(until([&] { return !boEvents.empty() && boEvents.back().kind == Kind::Rpc; }));
+    ASSERT_TRUE(until(
+        [&] { return std::any_of(boEvents.begin(), boEvents.end(), [](auto& e) { return e.kind == Kind::Rpc; }); }));
     clockMs += 6'000 + 60'000;
     ann.reportFinish(60'000);
     bo.reportFinish(60'100);

@@ -17,7 +17,7 @@
 
 namespace net::protocol::room {
 
-inline constexpr std::int32_t Version = 1;
+inline constexpr std::int32_t Version = 2;
 inline constexpr int DefaultPort = 8788;
 inline constexpr std::size_t MaxClientPacketBytes = 1024; // anything longer from a client is dropped
 inline constexpr std::size_t MaxServerPacketBytes = 16 * 1024;
@@ -43,6 +43,10 @@ inline constexpr int MaxCountdownMs = 30'000;
 // has gone unanswered for a while, which on a line that loses a fifth of its packets and is
 // slow happens every few minutes to a line that is alive; its limits are set past ours.
 inline constexpr int SilentLineMs = 6'000;
+// A handshake with no answer this long is started again (ENet waits longer after each loss).
+inline constexpr int ConnectRetryMs = 2'500;
+// How often a client says its finish again, without waiting for resends, until the room shows it.
+inline constexpr int FinishCopyMs = 200;
 inline constexpr int PeerTimeoutLimit = 2;
 inline constexpr int PeerTimeoutMinMs = 30'000;
 inline constexpr int PeerTimeoutMaxMs = 60'000;
@@ -131,6 +135,9 @@ struct Instantiate {
     std::string asset;
     Vec3 position;
     Quat rotation;
+    // The owner's own number for the object (0: none). The same number again is the same object,
+    // not one more: a client whose line dropped asks again for what it is not sure came.
+    std::int32_t key = 0;
 };
 // Sent by the owner and relayed by the server as it came (the same opcode both ways).
 struct State {
@@ -184,6 +191,8 @@ struct RoomSnapshot {
     std::int32_t master = 0;
     std::int32_t scene = -1;          // the scene the master loaded for all; -1 none yet
     std::uint8_t countdownSet = 0;    // the shared start time is stored
+    std::uint8_t countdownOver = 0;   // and it has come
+    std::uint8_t started = 0;         // the master's start signal went out
     std::vector<PlayerEntry> players; // the room's player list, in its order (slots)
 };
 struct Spawned {
@@ -192,6 +201,7 @@ struct Spawned {
     std::string asset;
     Vec3 position;
     Quat rotation;
+    std::int32_t key = 0; // the owner's number from its Instantiate
 };
 struct Destroyed {
     std::vector<std::int32_t> views;
@@ -265,5 +275,10 @@ struct Ranking {
     bool won = false;
 };
 Ranking rank(const std::int32_t (&slots)[4], int own);
+
+// A trace of what the room's two sides do with a line (drops, rejoins, replays, time checks), on
+// stderr when WHEELIE_NET_DEBUG is set: what a bad line did is otherwise hard to see afterwards.
+bool tracing();
+void trace(std::string_view who, const std::string& what);
 
 } // namespace net::protocol::room
