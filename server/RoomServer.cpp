@@ -61,6 +61,7 @@ struct Slot {
     std::int64_t startHeardAt = -1; // when its client acknowledged its own start signal
     std::int64_t outageMs = 0;      // how long its line was down since the start
     std::int32_t rejectedMs = 0;    // a refused time, so its resends are not counted again
+    Bytes result;                   // its ranking, once made, for copies
 };
 
 struct Object {
@@ -82,6 +83,7 @@ struct Room {
     std::int64_t goAt = -1;
     bool ended = false; // a rider's result check has ranked the race: later finishes do not count
     int race = 0;       // counts the master's starts, so a late receipt is not taken for the next race
+    std::int32_t revision = 0;
     std::vector<Slot> players;
     std::vector<Object> objects;
     std::vector<rp::RpcOut> starts; // this race's start signals, one per bicycle, for a rider who comes back
@@ -116,6 +118,8 @@ struct RoomServer::Impl {
     RoomServerStats stats;
     int nextPlayer = 1;
     int nextView = 1;
+    std::int32_t nextRevision = 1;
+    enet_uint32 copiedAt = 0;
     std::mt19937_64 random{std::random_device{}()};
     mutable std::mutex mutex;
     std::thread thread;
@@ -153,6 +157,7 @@ struct RoomServer::Impl {
 
     Bytes snapshot(const Room& r) {
         rp::RoomSnapshot m;
+        m.revision = r.revision;
         m.name = r.name;
         m.maxPlayers = r.maxPlayers;
         m.master = r.master;
@@ -164,7 +169,33 @@ struct RoomServer::Impl {
             m.players.push_back({s.id, s.name, s.score, static_cast<std::uint8_t>(s.present ? 1 : 0), s.props});
         return rp::encode(m);
     }
-    void changed(Room& r) { toRoom(r, snapshot(r)); }
+    void changed(Room& r) {
+        r.revision = nextRevision++;
+        toRoom(r, snapshot(r));
+    }
+
+    // The unreliable copies of what each present rider must have (see CopyMs); a client takes
+    // each as often as it comes.
+    void copies() {
+        for (auto& [name, r] : rooms) {
+            Bytes state = snapshot(r);
+            bool loading = r.scene >= 0 && r.goAt < 0 && !r.ended;
+            for (auto& p : r.players) {
+                if (!p.present) continue;
+                sendTo(p.id, state, false);
+                auto loaded = std::find_if(p.props.begin(), p.props.end(),
+                                           [](auto& q) { return q.key == "PlayerLoadedLevel" && q.value == 1; });
+                if (loading && loaded == p.props.end()) sendTo(p.id, rp::encode(rp::LoadLevel{r.scene}), false);
+                if (r.goAt < 0)
+                    for (auto& o : r.objects) sendTo(p.id, spawned(o), false);
+                if (p.startHeardAt < 0 && !r.ended)
+                    for (auto& st : r.starts)
+                        for (auto& o : r.objects)
+                            if (o.view == st.view && o.owner == p.id) sendTo(p.id, rp::encode(st), false);
+                if (!p.result.empty()) sendTo(p.id, p.result, false);
+            }
+        }
+    }
 
     static Bytes spawned(const Object& o) {
         return rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation, o.key});
@@ -309,7 +340,8 @@ struct RoomServer::Impl {
                 if (o.id != me.id && o.score != 0 && o.score > me.score) ++result.place;
         }
         result.rating = static_cast<std::int32_t>(addRating(me.account, result.points));
-        if (me.present) sendTo(me.id, rp::encode(result));
+        me.result = rp::encode(result);
+        if (me.present) sendTo(me.id, me.result);
     }
 
     void timers() {
@@ -529,6 +561,7 @@ struct RoomServer::Impl {
                 for (auto& p : r->players) {
                     p.score = 0, p.finishAt = -1, p.ranked = false;
                     p.startHeardAt = -1, p.outageMs = 0, p.rejectedMs = 0;
+                    p.result.clear();
                 }
                 toRoom(*r, rp::encode(rp::LoadLevel{m.scene}));
                 changed(*r);
@@ -763,6 +796,10 @@ struct RoomServer::Impl {
             heard = std::move(kept);
         }
         timers();
+        if (host->serviceTime - copiedAt >= static_cast<enet_uint32>(rp::CopyMs)) {
+            copiedAt = host->serviceTime;
+            copies();
+        }
         enet_host_flush(host);
         stats.rooms = static_cast<int>(rooms.size());
         stats.sessions = static_cast<int>(sessions.size());

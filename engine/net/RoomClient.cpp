@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace net {
@@ -85,7 +86,11 @@ struct RoomClient::Impl {
     std::int64_t finishCopyAt = 0;
     std::vector<RoomPlayer> beforeLoss; // the room as it was, so changes while away are events
     std::int64_t attemptStarted = 0;
-    std::string askedRoom; // the room last asked for, to tell a rejoin's ask from a new room
+    bool handshaken = false;   // ENet's handshake is done; the welcome may still be on its way
+    std::string askedRoom;     // the room last asked for, to tell a rejoin's ask from a new room
+    std::int32_t revision = 0; // of the newest room snapshot taken on this line
+    std::int64_t copiedAt = 0;
+    std::optional<rp::Result> lastResult; // a result comes in copies: one event
 
     void send(const rp::Bytes& b, bool reliable = true) {
         if (!peer || state == RoomConnection::Connecting || state == RoomConnection::Disconnected) return;
@@ -105,6 +110,16 @@ struct RoomClient::Impl {
         ownProperties.clear();
         pendingSpawns.clear();
         pendingFinish = 0;
+        lastResult.reset();
+    }
+
+    // Until the room shows them, this client's own properties and bicycles go as unreliable
+    // copies too (see CopyMs): a reliable packet held up by resends holds up all behind it.
+    void copyAsks() {
+        const RoomPlayer* me = find(id);
+        for (auto& [k, v] : ownProperties)
+            if (!me || me->property(k, v + 1) != v) send(rp::encode(rp::SetProperty{id, k, v}), false);
+        for (auto& p : pendingSpawns) send(rp::encode(p.message), false);
     }
 
     // The place was given back: everything asked that may not have come is asked again.
@@ -250,6 +265,8 @@ struct RoomClient::Impl {
         case rp::Op::RoomSnapshot: {
             rp::RoomSnapshot m;
             if (!rp::decode(data, m)) return;
+            if (m.revision <= revision) return; // a copy of one taken, or one older
+            revision = m.revision;
             bool ownIn = false;
             for (auto& p : m.players) ownIn = ownIn || p.id == id;
             if (ownIn) snapshot(m);
@@ -258,6 +275,7 @@ struct RoomClient::Impl {
         case rp::Op::Spawned: {
             rp::Spawned m;
             if (!rp::decode(data, m)) return;
+            if (auto it = objects.find(m.view); it != objects.end() && it->second.owner == m.owner) return; // a copy
             objects[m.view] = NetObject{m.view, m.owner, m.asset, local(m.position), local(m.rotation)};
             if (m.owner == id) std::erase_if(pendingSpawns, [&](const PendingSpawn& p) { return p.key == m.key; });
             RoomEvent e;
@@ -323,6 +341,10 @@ struct RoomClient::Impl {
         case rp::Op::Result: {
             rp::Result m;
             if (!rp::decode(data, m)) return;
+            if (lastResult && lastResult->points == m.points && lastResult->rating == m.rating &&
+                lastResult->place == m.place)
+                return; // a copy
+            lastResult = m;
             RoomEvent e;
             e.kind = RoomEvent::Kind::Result;
             e.arg = m.points;
@@ -360,6 +382,8 @@ struct RoomClient::Impl {
         }
         enet_peer_timeout(peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
         state = RoomConnection::Connecting;
+        revision = 0; // the server may be another, with its own count
+        handshaken = false;
         connectStarted = attemptStarted = steadyMs();
         leaving = false;
         return true;
@@ -411,6 +435,7 @@ void RoomClient::poll() {
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT: {
             m.heardAt = steadyMs();
+            m.handshaken = true;
             rp::Hello h;
             h.name = m.name;
             h.account = m.settings.account;
@@ -448,7 +473,8 @@ void RoomClient::poll() {
     }
     if (m.state == RoomConnection::Connecting && steadyMs() - m.connectStarted > m.settings.connectTimeoutMs)
         m.lost("The server cannot be reached.");
-    else if (m.state == RoomConnection::Connecting && steadyMs() - m.attemptStarted > rp::ConnectRetryMs) {
+    else if (m.state == RoomConnection::Connecting && !m.handshaken &&
+             steadyMs() - m.attemptStarted > rp::ConnectRetryMs) {
         // ENet waits longer after each lost handshake packet; a new attempt starts afresh.
         rp::trace(m.who(), "no answer to the handshake yet: a new attempt");
         std::int64_t started = m.connectStarted;
@@ -460,6 +486,10 @@ void RoomClient::poll() {
         m.lost("The connection to the server was lost.");
     // A finish is said once for sure and, until the room shows it, again a few times a second
     // without waiting for ENet's resends: the time check allows only for so much delay.
+    if (m.state == RoomConnection::InRoom && steadyMs() - m.copiedAt >= rp::CopyMs) {
+        m.copiedAt = steadyMs();
+        m.copyAsks();
+    }
     if (m.pendingFinish > 0 && m.state == RoomConnection::InRoom && steadyMs() - m.finishCopyAt >= rp::FinishCopyMs) {
         m.finishCopyAt = steadyMs();
         m.send(rp::encode(rp::Finish{m.pendingFinish}), false);

@@ -152,8 +152,8 @@ void fields(IO& io, RoomList& m) {
 }
 template <class IO>
 void fields(IO& io, RoomSnapshot& m) {
-    io(m.name, MaxRoomNameBytes), io(m.maxPlayers), io(m.master), io(m.scene), io(m.countdownSet), io(m.countdownOver),
-        io(m.started);
+    io(m.revision), io(m.name, MaxRoomNameBytes), io(m.maxPlayers), io(m.master), io(m.scene), io(m.countdownSet),
+        io(m.countdownOver), io(m.started);
     list(io, m.players, MaxPlayers * 4, [](IO& io, PlayerEntry& p) {
         io(p.id), io(p.name, MaxNameBytes), io(p.score), io(p.present);
         list(io, p.properties, MaxPropertiesPerPlayer,

@@ -47,6 +47,11 @@ inline constexpr int SilentLineMs = 6'000;
 inline constexpr int ConnectRetryMs = 2'500;
 // How often a client says its finish again, without waiting for resends, until the room shows it.
 inline constexpr int FinishCopyMs = 200;
+// ENet's reliable channel delivers in order and waits longer after each loss: one packet lost a
+// few times over holds up everything after it for seconds. So what must arrive also goes as
+// unreliable copies this often: the room's state and a rider's start signal, level and result
+// from the server; a client's own properties and bicycle until the room shows them.
+inline constexpr int CopyMs = 500;
 inline constexpr int PeerTimeoutLimit = 2;
 inline constexpr int PeerTimeoutMinMs = 30'000;
 inline constexpr int PeerTimeoutMaxMs = 60'000;
@@ -186,6 +191,9 @@ struct PlayerEntry {
     std::vector<Property> properties;
 };
 struct RoomSnapshot {
+    // Rises with every change of any room on the server: a client takes no snapshot older than
+    // one it has (the room's state is also sent unreliably, and may come after a newer one).
+    std::int32_t revision = 0;
     std::string name;
     std::int32_t maxPlayers = MaxPlayers;
     std::int32_t master = 0;
