@@ -101,8 +101,9 @@ struct Session {
     std::string name;
     std::int64_t account = 0;
     std::int64_t resume = 0;
-    std::string room;   // empty: in the lobby
-    bool lossy = false; // this line has lost packets: race times get room for resends
+    std::string room;     // empty: in the lobby
+    bool lossy = false;   // this line has lost packets: race times get room for resends
+    bool resumed = false; // its welcome gave a held place back
 };
 
 } // namespace
@@ -415,6 +416,7 @@ struct RoomServer::Impl {
                         slot.name = s.name;
                         peers[s.id] = s.peer;
                         note("player " + std::to_string(s.id) + ": back in room '" + name + "'");
+                        s.resumed = true;
                         send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, 1}));
                         pickMaster(r);
                         changed(r);
@@ -440,7 +442,9 @@ struct RoomServer::Impl {
         switch (op) {
         case rp::Op::Hello: {
             rp::Hello m;
-            if (s.id != 0 || !rp::decode(data, m)) drop();
+            if (!rp::decode(data, m)) drop();
+            // A copy of the hello on a line already welcomed: the welcome again, and nothing more.
+            else if (s.id != 0) send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, s.resumed ? 1 : 0}), false);
             else hello(s, m);
             break;
         }

@@ -86,7 +86,8 @@ struct RoomClient::Impl {
     std::int64_t finishCopyAt = 0;
     std::vector<RoomPlayer> beforeLoss; // the room as it was, so changes while away are events
     std::int64_t attemptStarted = 0;
-    bool handshaken = false;   // ENet's handshake is done; the welcome may still be on its way
+    bool handshaken = false; // ENet's handshake is done; the welcome may still be on its way
+    rp::Bytes hello;
     std::string askedRoom;     // the room last asked for, to tell a rejoin's ask from a new room
     std::int32_t revision = 0; // of the newest room snapshot taken on this line
     std::int64_t copiedAt = 0;
@@ -219,6 +220,9 @@ struct RoomClient::Impl {
     void receive(std::span<const std::uint8_t> data) {
         received += data.size();
         auto op = static_cast<rp::Op>(rp::opOf(data));
+        // Until the welcome, nothing of a room is ours: an unreliable copy of the room's state
+        // may come before it on a line given back.
+        if (state == RoomConnection::Connecting && op != rp::Op::Welcome && op != rp::Op::Refused) return;
         if (outOfRoom &&
             (op == rp::Op::RoomSnapshot || op == rp::Op::Spawned || op == rp::Op::Destroyed || op == rp::Op::State ||
              op == rp::Op::RpcOut || op == rp::Op::LoadLevel || op == rp::Op::CountdownExpired))
@@ -226,7 +230,7 @@ struct RoomClient::Impl {
         switch (op) {
         case rp::Op::Welcome: {
             rp::Welcome m;
-            if (!rp::decode(data, m)) return;
+            if (!rp::decode(data, m) || state != RoomConnection::Connecting) return; // or a copy
             rp::trace(who(),
                       "welcome as player " + std::to_string(m.player) + (m.resumedRoom ? " (place given back)" : ""));
             id = m.player;
@@ -442,6 +446,8 @@ void RoomClient::poll() {
             h.secret = m.settings.secret;
             h.resume = m.resuming ? m.resume : 0;
             rp::Bytes b = rp::encode(h);
+            m.hello = b;
+            m.copiedAt = steadyMs();
             ENetPacket* p = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
             if (enet_peer_send(m.peer, 0, p) != 0) enet_packet_destroy(p);
             else m.sent += b.size();
@@ -486,6 +492,13 @@ void RoomClient::poll() {
         m.lost("The connection to the server was lost.");
     // A finish is said once for sure and, until the room shows it, again a few times a second
     // without waiting for ENet's resends: the time check allows only for so much delay.
+    // The hello too, until the welcome comes (the server welcomes a copy again, nothing more).
+    if (m.state == RoomConnection::Connecting && m.handshaken && m.peer && steadyMs() - m.copiedAt >= rp::CopyMs) {
+        m.copiedAt = steadyMs();
+        ENetPacket* p = enet_packet_create(m.hello.data(), m.hello.size(), 0);
+        if (enet_peer_send(m.peer, 1, p) != 0) enet_packet_destroy(p);
+        else m.sent += m.hello.size();
+    }
     if (m.state == RoomConnection::InRoom && steadyMs() - m.copiedAt >= rp::CopyMs) {
         m.copiedAt = steadyMs();
         m.copyAsks();
