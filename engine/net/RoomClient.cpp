@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace net {
@@ -92,6 +93,7 @@ struct RoomClient::Impl {
     std::int32_t revision = 0; // of the newest room snapshot taken on this line
     std::int64_t copiedAt = 0;
     std::optional<rp::Result> lastResult; // a result comes in copies: one event
+    std::set<int> gone;                   // views destroyed on this server
 
     void send(const rp::Bytes& b, bool reliable = true) {
         if (!peer || state == RoomConnection::Connecting || state == RoomConnection::Disconnected) return;
@@ -280,6 +282,7 @@ struct RoomClient::Impl {
             rp::Spawned m;
             if (!rp::decode(data, m)) return;
             if (auto it = objects.find(m.view); it != objects.end() && it->second.owner == m.owner) return; // a copy
+            if (gone.count(m.view)) return; // a copy sent before it was destroyed (views are not reused)
             objects[m.view] = NetObject{m.view, m.owner, m.asset, local(m.position), local(m.rotation)};
             if (m.owner == id) std::erase_if(pendingSpawns, [&](const PendingSpawn& p) { return p.key == m.key; });
             RoomEvent e;
@@ -294,6 +297,7 @@ struct RoomClient::Impl {
             rp::Destroyed m;
             if (!rp::decode(data, m)) return;
             for (int v : m.views) {
+                gone.insert(v);
                 objects.erase(v);
                 states.erase(v);
                 RoomEvent e;
@@ -412,6 +416,7 @@ bool RoomClient::connect(const RoomClientSettings& settings, std::string& error)
     impl_->outOfRoom = false;
     impl_->forgetAsks();
     impl_->beforeLoss.clear();
+    impl_->gone.clear();
     return impl_->open(error);
 }
 
