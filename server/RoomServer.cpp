@@ -751,6 +751,11 @@ struct RoomServer::Impl {
                 sessions[e.peer].peer = e.peer;
                 // A vanished client is noticed in seconds, so its held place starts counting.
                 enet_peer_timeout(e.peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
+                // ENet drops unreliable packets itself on a line that loses some, taking it for a
+                // congested one; ours are a trickle, and on a lossy line the copies of the room's
+                // state are what keeps it arriving: none are dropped on purpose.
+                enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                             ENET_PEER_PACKET_THROTTLE_SCALE, 0);
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {

@@ -36,6 +36,13 @@ std::int64_t steadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// ENet drops unreliable packets itself on a line that loses some, taking it for a congested one.
+// Ours is a trickle (twenty states a second and a few copies): on a lossy line those copies are
+// what keeps the room's state arriving, so none are dropped on purpose. The server does the same.
+void keepUnreliable(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 rp::Vec3 wire(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
 rp::Quat wire(const engine::Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 engine::Vector3 local(const rp::Vec3& v) { return {v.x, v.y, v.z}; }
@@ -445,6 +452,7 @@ void RoomClient::poll() {
         case ENET_EVENT_TYPE_CONNECT: {
             m.heardAt = steadyMs();
             m.handshaken = true;
+            keepUnreliable(m.peer); // once the line is up: ENet tells the server's side too
             rp::Hello h;
             h.name = m.name;
             h.account = m.settings.account;

@@ -112,9 +112,10 @@ struct RaceFlow : ::testing::Test {
     void frame() {
         if (relay) {
             // As the game's own loop: each world steps the wall time that passed, so its race
-            // clock keeps up with the server's however busy the machine is.
+            // clock keeps up with the server's however busy the machine is (the engine's own
+            // longest step is the only cap, as in the game).
             auto now = std::chrono::steady_clock::now();
-            double dt = std::min(0.25, std::chrono::duration<double>(now - lastFrame).count());
+            double dt = std::chrono::duration<double>(now - lastFrame).count();
             lastFrame = now;
             for (auto& p : players) p->rt->frame(dt);
             // A game polls its line every frame; these are in no scene that does until theirs loads.
