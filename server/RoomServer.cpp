@@ -187,8 +187,7 @@ struct RoomServer::Impl {
                 auto loaded = std::find_if(p.props.begin(), p.props.end(),
                                            [](auto& q) { return q.key == "PlayerLoadedLevel" && q.value == 1; });
                 if (loading && loaded == p.props.end()) sendTo(p.id, rp::encode(rp::LoadLevel{r.scene}), false);
-                if (r.goAt < 0)
-                    for (auto& o : r.objects) sendTo(p.id, spawned(o), false);
+                for (auto& o : r.objects) sendTo(p.id, spawned(o), false);
                 if (p.startHeardAt < 0 && !r.ended)
                     for (auto& st : r.starts)
                         for (auto& o : r.objects)
@@ -235,11 +234,12 @@ struct RoomServer::Impl {
         ENetPacket* p = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
         Slot* me = r.slot(to);
         auto o = std::find_if(r.objects.begin(), r.objects.end(), [&](auto& x) { return x.view == m.view; });
-        if (me && me->startHeardAt < 0 && o != r.objects.end() && o->owner == to) {
+        bool own = o != r.objects.end() && o->owner == to;
+        if (me && me->startHeardAt < 0 && own) {
             p->userData = new StartReceipt{this, r.name, to, r.race};
             p->freeCallback = startPacketDone;
         }
-        if (enet_peer_send(it->second, 0, p) == 0) stats.bytesOut += b.size();
+        if (enet_peer_send(it->second, own ? rp::StartChannel : 0, p) == 0) stats.bytesOut += b.size();
         else enet_packet_destroy(p);
     }
 
@@ -831,7 +831,7 @@ bool RoomServer::start(std::string& error) {
         return false;
     }
     address.port = static_cast<enet_uint16>(impl_->config.port);
-    impl_->host = enet_host_create(&address, impl_->config.maxClients, 2, 0, 0);
+    impl_->host = enet_host_create(&address, impl_->config.maxClients, rp::Channels, 0, 0);
     if (!impl_->host) {
         error = "cannot listen for race rooms on " + impl_->config.host + ":" + std::to_string(impl_->config.port);
         return false;

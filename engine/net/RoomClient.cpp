@@ -379,7 +379,7 @@ struct RoomClient::Impl {
         }
         if (peer) enet_peer_reset(peer);
         peer = nullptr;
-        if (!host) host = enet_host_create(nullptr, 1, 2, 0, 0);
+        if (!host) host = enet_host_create(nullptr, 1, rp::Channels, 0, 0);
         if (!host) {
             error = "cannot open a network socket";
             return false;
@@ -390,7 +390,7 @@ struct RoomClient::Impl {
             return false;
         }
         address.port = static_cast<enet_uint16>(settings.port);
-        peer = enet_host_connect(host, &address, 2, 0);
+        peer = enet_host_connect(host, &address, rp::Channels, 0);
         if (!peer) {
             error = "cannot start a connection";
             return false;

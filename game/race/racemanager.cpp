@@ -117,8 +117,9 @@ void racemanager::update() {
             if (e.name == "startracee" && e.view == ownView_)
                 net::protocol::room::trace("rider " + rooms->localName(),
                                            "start signal, own bicycle " + std::to_string(own_ != nullptr));
-            if (e.name == "startracee" && e.view == ownView_ && own_)
-                if (auto* b = own_->getComponent<bicycle_online>()) b->startracee(e.arg);
+            // Kept until the own bicycle is here: the start goes by a way of its own and may come
+            // before the bicycle does.
+            if (e.name == "startracee" && !startFor_.count(e.view)) startFor_[e.view] = e.arg;
             break;
         case Kind::RoomChanged:
             if (rooms->isMaster() && !rooms->countdownSet()) {
@@ -174,6 +175,11 @@ void racemanager::update() {
         default: break;
         }
     }
+    if (own_)
+        if (auto it = startFor_.find(ownView_); it != startFor_.end() && !started_) {
+            started_ = true;
+            if (auto* b = own_->getComponent<bicycle_online>()) b->startracee(it->second);
+        }
     if (lostAt_ >= 0) {
         if (time().realtimeSinceStartup() - lostAt_ >= rejoinSeconds) return backToLobby(lostWhy_);
         return; // joining again

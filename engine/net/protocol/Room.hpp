@@ -1,7 +1,8 @@
 #pragma once
 // The race-room wire protocol that the game and wheelie-server share. Packets travel over ENet:
 // channel 0 reliable and ordered (everything that changes the room), channel 1 unreliable and
-// sequenced (bicycle states, where only the newest matters). Every packet is one opcode byte and
+// sequenced (bicycle states, where only the newest matters, and the copies, see CopyMs), channel
+// 2 reliable with a rider's own start signal alone (see StartChannel). Every packet is one opcode byte and
 // its fields in a fixed order, little-endian; strings are a u16 byte count and UTF-8 bytes.
 // Both sides decode with the limits below, so a short, long or lying packet fails to decode
 // instead of reading past its end.
@@ -52,6 +53,10 @@ inline constexpr int FinishCopyMs = 200;
 // unreliable copies this often: the room's state and a rider's start signal, level and result
 // from the server; a client's own properties and bicycle until the room shows them.
 inline constexpr int CopyMs = 500;
+// A rider's own start signal goes on a channel of its own: nothing held up on channel 0 holds it
+// up, so the moment the client acknowledges it is the moment it had it (the time check's start).
+inline constexpr int StartChannel = 2;
+inline constexpr int Channels = 3;
 inline constexpr int PeerTimeoutLimit = 2;
 inline constexpr int PeerTimeoutMinMs = 30'000;
 inline constexpr int PeerTimeoutMaxMs = 60'000;
