@@ -21,7 +21,7 @@ run: build
 	@$(BUILD)/apps/wheelie/wheelie $(ARGS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE lossy
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The online race over a line that loses a fifth of its packets (a UDP relay in the test).
 test-lossy: build

@@ -28,6 +28,15 @@ bool silentLine(enet_uint32 now, enet_uint32 lastReceived) {
     return d < 0x80000000u && d > static_cast<enet_uint32>(net::protocol::room::SilentLineMs);
 }
 
+// Every datagram a line brings, by its sender's address, on ENet's clock: set while this
+// thread's server services its host (ENet's callback has no room for our own data).
+thread_local std::unordered_map<std::uint64_t, enet_uint32>* heardNow = nullptr;
+std::uint64_t addressKey(const ENetAddress& a) { return (static_cast<std::uint64_t>(a.host) << 16) | a.port; }
+int ENET_CALLBACK noteDatagram(ENetHost* host, ENetEvent*) {
+    if (heardNow) (*heardNow)[addressKey(host->receivedAddress)] = host->serviceTime;
+    return 0; // ENet reads it as ever
+}
+
 std::once_flag enetOnce;
 void initEnet() {
     std::call_once(enetOnce, [] {
@@ -46,6 +55,13 @@ struct Slot {
     std::int64_t resume = 0;
     std::int64_t finishAt = -1;
     bool ranked = false;
+    // This race on this rider's line, whichever session it came by: the time check allows for
+    // what the line did to the start signal and the finish.
+    bool lossy = false;             // its line has lost packets
+    std::int64_t startHeardAt = -1; // when its client acknowledged its own start signal
+    std::int64_t outageMs = 0;      // how long its line was down since the start
+    std::int32_t rejectedMs = 0;    // a refused time, so its resends are not counted again
+    Bytes result;                   // its ranking, once made, for copies
 };
 
 struct Object {
@@ -54,6 +70,7 @@ struct Object {
     std::string asset;
     rp::Vec3 position;
     rp::Quat rotation;
+    std::int32_t key = 0; // the owner's number for it
 };
 
 struct Room {
@@ -65,8 +82,11 @@ struct Room {
     std::int64_t countdownAt = -1;
     std::int64_t goAt = -1;
     bool ended = false; // a rider's result check has ranked the race: later finishes do not count
+    int race = 0;       // counts the master's starts, so a late receipt is not taken for the next race
+    std::int32_t revision = 0;
     std::vector<Slot> players;
     std::vector<Object> objects;
+    std::vector<rp::RpcOut> starts; // this race's start signals, one per bicycle, for a rider who comes back
 
     Slot* slot(int id) {
         for (auto& s : players)
@@ -81,8 +101,9 @@ struct Session {
     std::string name;
     std::int64_t account = 0;
     std::int64_t resume = 0;
-    std::string room;   // empty: in the lobby
-    bool lossy = false; // this line has lost packets: race times get room for resends
+    std::string room;     // empty: in the lobby
+    bool lossy = false;   // this line has lost packets: race times get room for resends
+    bool resumed = false; // its welcome gave a held place back
 };
 
 } // namespace
@@ -91,12 +112,15 @@ struct RoomServer::Impl {
     RoomServerConfig config;
     ENetHost* host = nullptr;
     std::unordered_map<ENetPeer*, Session> sessions;
-    std::unordered_map<int, ENetPeer*> peers; // by player id
+    std::unordered_map<int, ENetPeer*> peers;             // by player id
+    std::unordered_map<std::uint64_t, enet_uint32> heard; // the last datagram from each address
     std::map<std::string, Room> rooms;
     std::map<std::int64_t, std::int64_t> ratings; // kept here when there is no database
     RoomServerStats stats;
     int nextPlayer = 1;
     int nextView = 1;
+    std::int32_t nextRevision = 1;
+    enet_uint32 copiedAt = 0;
     std::mt19937_64 random{std::random_device{}()};
     mutable std::mutex mutex;
     std::thread thread;
@@ -106,6 +130,11 @@ struct RoomServer::Impl {
         if (config.clock) return config.clock();
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    void note(const std::string& what) {
+        config.log(what);
+        rp::trace("server", what);
     }
 
     void send(ENetPeer* peer, const Bytes& b, bool reliable = true) {
@@ -129,16 +158,90 @@ struct RoomServer::Impl {
 
     Bytes snapshot(const Room& r) {
         rp::RoomSnapshot m;
+        m.revision = r.revision;
         m.name = r.name;
         m.maxPlayers = r.maxPlayers;
         m.master = r.master;
         m.scene = r.scene;
         m.countdownSet = r.countdownSet ? 1 : 0;
+        m.countdownOver = r.countdownSet && r.countdownAt < 0 ? 1 : 0;
+        m.started = r.goAt >= 0 ? 1 : 0;
         for (auto& s : r.players)
             m.players.push_back({s.id, s.name, s.score, static_cast<std::uint8_t>(s.present ? 1 : 0), s.props});
         return rp::encode(m);
     }
-    void changed(Room& r) { toRoom(r, snapshot(r)); }
+    void changed(Room& r) {
+        r.revision = nextRevision++;
+        toRoom(r, snapshot(r));
+    }
+
+    // The unreliable copies of what each present rider must have (see CopyMs); a client takes
+    // each as often as it comes.
+    void copies() {
+        for (auto& [name, r] : rooms) {
+            Bytes state = snapshot(r);
+            bool loading = r.scene >= 0 && r.goAt < 0 && !r.ended;
+            for (auto& p : r.players) {
+                if (!p.present) continue;
+                sendTo(p.id, state, false);
+                auto loaded = std::find_if(p.props.begin(), p.props.end(),
+                                           [](auto& q) { return q.key == "PlayerLoadedLevel" && q.value == 1; });
+                if (loading && loaded == p.props.end()) sendTo(p.id, rp::encode(rp::LoadLevel{r.scene}), false);
+                for (auto& o : r.objects) sendTo(p.id, spawned(o), false);
+                if (p.startHeardAt < 0 && !r.ended)
+                    for (auto& st : r.starts)
+                        for (auto& o : r.objects)
+                            if (o.view == st.view && o.owner == p.id) sendTo(p.id, rp::encode(st), false);
+                if (!p.result.empty()) sendTo(p.id, p.result, false);
+            }
+        }
+    }
+
+    static Bytes spawned(const Object& o) {
+        return rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation, o.key});
+    }
+
+    // A start signal to the rider whose bicycle it starts: ENet lets the packet go once the
+    // client has acknowledged it, and that moment is kept. However often the signal had to be
+    // sent again, the rider's clock started no later than that.
+    struct StartReceipt {
+        Impl* impl;
+        std::string room;
+        int player;
+        int race;
+    };
+    static void ENET_CALLBACK startPacketDone(ENetPacket* p) {
+        auto* receipt = static_cast<StartReceipt*>(p->userData);
+        p->userData = nullptr;
+        if (!receipt) return;
+        if (p->flags & ENET_PACKET_FLAG_SENT) receipt->impl->startHeard(receipt->room, receipt->player, receipt->race);
+        delete receipt;
+    }
+    void startHeard(const std::string& room, int player, int race) {
+        auto it = rooms.find(room);
+        if (it == rooms.end() || it->second.race != race) return;
+        Slot* me = it->second.slot(player);
+        if (!me || me->startHeardAt >= 0) return;
+        me->startHeardAt = now();
+        rp::trace("server", "player " + std::to_string(player) + " has its start signal, " +
+                                std::to_string(me->startHeardAt - (it->second.goAt - config.goAfterStartMs)) +
+                                " ms after it went out");
+    }
+    void sendStart(Room& r, int to, const rp::RpcOut& m) {
+        auto it = peers.find(to);
+        if (it == peers.end() || !it->second) return;
+        Bytes b = rp::encode(m);
+        ENetPacket* p = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
+        Slot* me = r.slot(to);
+        auto o = std::find_if(r.objects.begin(), r.objects.end(), [&](auto& x) { return x.view == m.view; });
+        bool own = o != r.objects.end() && o->owner == to;
+        if (me && me->startHeardAt < 0 && own) {
+            p->userData = new StartReceipt{this, r.name, to, r.race};
+            p->freeCallback = startPacketDone;
+        }
+        if (enet_peer_send(it->second, own ? rp::StartChannel : 0, p) == 0) stats.bytesOut += b.size();
+        else enet_packet_destroy(p);
+    }
 
     void pickMaster(Room& r) {
         if (Slot* m = r.slot(r.master); m && m->present) return;
@@ -194,8 +297,7 @@ struct RoomServer::Impl {
         s.room = r.name;
         pickMaster(r);
         changed(r);
-        for (auto& o : r.objects)
-            send(s.peer, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
+        for (auto& o : r.objects) send(s.peer, spawned(o));
     }
 
     Room* roomOf(Session& s) {
@@ -215,7 +317,7 @@ struct RoomServer::Impl {
             if (points > 0) config.db->updateStatistics(account, {{"rating", total}});
             return total;
         } catch (const std::exception& e) {
-            config.log(std::string("rating points not stored: ") + e.what());
+            note(std::string("rating points not stored: ") + e.what());
             return -1;
         }
     }
@@ -239,7 +341,8 @@ struct RoomServer::Impl {
                 if (o.id != me.id && o.score != 0 && o.score > me.score) ++result.place;
         }
         result.rating = static_cast<std::int32_t>(addRating(me.account, result.points));
-        if (me.present) sendTo(me.id, rp::encode(result));
+        me.result = rp::encode(result);
+        if (me.present) sendTo(me.id, me.result);
     }
 
     void timers() {
@@ -249,6 +352,7 @@ struct RoomServer::Impl {
             if (r.countdownSet && r.countdownAt >= 0 && t >= r.countdownAt) {
                 r.countdownAt = -1;
                 toRoom(r, rp::encodeEmpty(rp::Op::CountdownExpired));
+                changed(r); // and as the room's state, for a client that missed the moment
             }
             for (auto& s : r.players) {
                 if (!s.present && t - s.leftAt > config.holdMs) expired.emplace_back(name, s.id);
@@ -256,7 +360,7 @@ struct RoomServer::Impl {
             }
         }
         for (auto& [name, id] : expired) {
-            config.log("player " + std::to_string(id) + ": held place in room '" + name + "' given up");
+            note("player " + std::to_string(id) + ": held place in room '" + name + "' given up");
             peers.erase(id);
             removeFromRoom(name, id);
         }
@@ -278,7 +382,7 @@ struct RoomServer::Impl {
                 try {
                     auto rec = config.db->findAccount(m.account);
                     proven = rec && sameHash(hashSecret(m.secret), rec->secretHash);
-                } catch (const std::exception& e) { config.log(std::string("account check failed: ") + e.what()); }
+                } catch (const std::exception& e) { note(std::string("account check failed: ") + e.what()); }
             }
             if (proven) s.account = m.account;
             else {
@@ -293,25 +397,34 @@ struct RoomServer::Impl {
             for (auto& [name, r] : rooms)
                 for (auto& slot : r.players)
                     if (slot.resume == m.resume) {
+                        std::int64_t down = rp::SilentLineMs; // nothing came for this long before it was seen
                         if (slot.present) {
                             // The old line is still open on our side: the new one replaces it.
                             if (ENetPeer* old = peers[slot.id]; old && old != s.peer) {
                                 sessions.erase(old);
                                 enet_peer_reset(old);
                             }
-                        }
+                        } else down += now() - slot.leftAt;
+                        slot.lossy = true; // a line that dropped is a bad one
+                        if (r.goAt >= 0)
+                            slot.outageMs =
+                                std::min<std::int64_t>(slot.outageMs + down, config.holdMs + rp::SilentLineMs);
                         s.id = slot.id;
                         s.resume = slot.resume;
                         s.room = name;
                         slot.present = true;
                         slot.name = s.name;
                         peers[s.id] = s.peer;
-                        config.log("player " + std::to_string(s.id) + ": back in room '" + name + "'");
+                        note("player " + std::to_string(s.id) + ": back in room '" + name + "'");
+                        s.resumed = true;
                         send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, 1}));
                         pickMaster(r);
                         changed(r);
-                        for (auto& o : r.objects)
-                            send(s.peer, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
+                        // All that was said to the room while the line was down, as it stands
+                        // now: a client takes each of these as often as it comes.
+                        for (auto& o : r.objects) send(s.peer, spawned(o));
+                        if (r.scene >= 0 && !r.ended) send(s.peer, rp::encode(rp::LoadLevel{r.scene}));
+                        for (auto& st : r.starts) sendStart(r, s.id, st);
                         return;
                     }
         }
@@ -329,7 +442,9 @@ struct RoomServer::Impl {
         switch (op) {
         case rp::Op::Hello: {
             rp::Hello m;
-            if (s.id != 0 || !rp::decode(data, m)) drop();
+            if (!rp::decode(data, m)) drop();
+            // A copy of the hello on a line already welcomed: the welcome again, and nothing more.
+            else if (s.id != 0) send(s.peer, rp::encode(rp::Welcome{s.id, s.resume, s.resumed ? 1 : 0}), false);
             else hello(s, m);
             break;
         }
@@ -415,6 +530,8 @@ struct RoomServer::Impl {
             else {
                 Slot* me = r->slot(s.id);
                 auto it = std::find_if(me->props.begin(), me->props.end(), [&](auto& p) { return p.key == m.key; });
+                // The same value again (a client's resend after its line came back) changes nothing.
+                if (it != me->props.end() && it->value == m.value) break;
                 if (it != me->props.end()) it->value = m.value;
                 else if (me->props.size() >= rp::MaxPropertiesPerPlayer) {
                     refuse(s.peer, rp::Refusal::TooMany);
@@ -443,7 +560,13 @@ struct RoomServer::Impl {
                 r->countdownAt = -1;
                 r->goAt = -1;
                 r->ended = false;
-                for (auto& p : r->players) p.score = 0, p.finishAt = -1, p.ranked = false;
+                ++r->race;
+                r->starts.clear();
+                for (auto& p : r->players) {
+                    p.score = 0, p.finishAt = -1, p.ranked = false;
+                    p.startHeardAt = -1, p.outageMs = 0, p.rejectedMs = 0;
+                    p.result.clear();
+                }
                 toRoom(*r, rp::encode(rp::LoadLevel{m.scene}));
                 changed(*r);
             }
@@ -467,13 +590,17 @@ struct RoomServer::Impl {
             Room* r = roomOf(s);
             if (!rp::decode(data, m) || m.asset.empty()) drop();
             else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
+            else if (auto same = std::find_if(r->objects.begin(), r->objects.end(),
+                                              [&](auto& o) { return m.key != 0 && o.owner == s.id && o.key == m.key; });
+                     same != r->objects.end())
+                send(s.peer, spawned(*same)); // made already: the owner hears of it once more
             else if (std::count_if(r->objects.begin(), r->objects.end(), [&](auto& o) { return o.owner == s.id; }) >=
                      rp::MaxObjectsPerPlayer)
                 refuse(s.peer, rp::Refusal::TooMany);
             else {
-                Object o{nextView++, s.id, m.asset, m.position, m.rotation};
+                Object o{nextView++, s.id, m.asset, m.position, m.rotation, m.key};
                 r->objects.push_back(o);
-                toRoom(*r, rp::encode(rp::Spawned{o.view, o.owner, o.asset, o.position, o.rotation}));
+                toRoom(*r, spawned(o));
             }
             break;
         }
@@ -485,6 +612,7 @@ struct RoomServer::Impl {
             if (!rp::decode(data, m)) drop();
             else if (!r) ++stats.refused; // states are not answered: they come 20 times a second
             else {
+                if (Slot* me = r->slot(s.id)) me->lossy = me->lossy || s.lossy;
                 auto it = std::find_if(r->objects.begin(), r->objects.end(), [&](auto& o) { return o.view == m.view; });
                 if (it == r->objects.end() || it->owner != s.id) ++stats.refused;
                 else {
@@ -507,11 +635,19 @@ struct RoomServer::Impl {
                 if (it == r->objects.end()) refuse(s.peer, rp::Refusal::BadValue);
                 else if (m.name == "startracee" && !master) refuse(s.peer, rp::Refusal::NotMaster);
                 else if (it->owner != s.id && !master) refuse(s.peer, rp::Refusal::NotOwner);
-                else {
+                else if (m.name != "startracee") toRoom(*r, rp::encode(rp::RpcOut{m.view, s.id, m.name, m.arg}));
+                else if (std::none_of(r->starts.begin(), r->starts.end(),
+                                      [&](auto& st) { return st.view == m.view; })) {
                     // The start signal fixes "Go!" on the server's clock: the start sequencer
-                    // says "Go!" a fixed time after it.
-                    if (m.name == "startracee" && r->goAt < 0) r->goAt = now() + config.goAfterStartMs;
-                    toRoom(*r, rp::encode(rp::RpcOut{m.view, s.id, m.name, m.arg}));
+                    // says "Go!" a fixed time after it. One per bicycle and race: a master that
+                    // sends it again (after its own line came back) starts nobody twice.
+                    bool first = r->goAt < 0;
+                    if (first) r->goAt = now() + config.goAfterStartMs;
+                    rp::RpcOut out{m.view, s.id, m.name, m.arg};
+                    r->starts.push_back(out);
+                    for (auto& p : r->players)
+                        if (p.present) sendStart(*r, p.id, out);
+                    if (first) changed(*r);
                 }
             }
             break;
@@ -527,21 +663,40 @@ struct RoomServer::Impl {
             else if (!r) refuse(s.peer, rp::Refusal::NotInRoom);
             else {
                 Slot* me = r->slot(s.id);
-                std::int64_t elapsed = r->goAt < 0 ? -1 : now() - r->goAt;
-                // A rider whose line dropped says its finish again once back: already counted.
+                std::int64_t t = now();
+                std::int64_t elapsed = r->goAt < 0 ? -1 : t - r->goAt;
+                // A rider whose line dropped says its finish again once back, and a client says
+                // it more than once on a bad line: counted, or refused, once.
                 if (me->score != 0 && me->score == -m.timeMs) break;
-                // The client's clock starts when the start signal reaches it and its finish
-                // reaches us a while later: its time is the server's less up to one round trip.
-                // On a line that loses packets either message may have come only on a resend,
-                // each a round-trip timeout or more later.
+                if (me->rejectedMs != 0 && me->rejectedMs == m.timeMs) break;
+                // The client's clock starts when its start signal reaches it, and its finish
+                // reaches us a while later. The start is measured: from the acknowledgement of
+                // the rider's own start signal, which came after the signal reached it, however
+                // many resends that took (at most the longest a place is held after it went out).
+                // The finish may have needed resends of its own, each a round-trip timeout or more
+                // later, and waited out the time the rider's line was down.
+                std::int64_t sentAt = r->goAt - config.goAfterStartMs;
+                std::int64_t heard =
+                    me->startHeardAt < 0
+                        ? sentAt
+                        : std::min<std::int64_t>(me->startHeardAt, sentAt + config.holdMs + rp::SilentLineMs);
+                std::int64_t sinceHeardGo = t - (heard + config.goAfterStartMs);
                 std::int64_t rtt = s.peer->roundTripTime;
                 std::int64_t resend =
                     s.peer->roundTripTime + 4 * static_cast<std::int64_t>(s.peer->roundTripTimeVariance);
                 s.lossy = s.lossy || s.peer->packetLoss > 0 || s.peer->packetsLost > 0;
-                std::int64_t late = rtt + config.timeSlackMs + (s.lossy ? config.resendAllowance * resend : 0);
+                me->lossy = me->lossy || s.lossy;
+                std::int64_t late =
+                    rtt + config.timeSlackMs + (me->lossy ? config.resendAllowance * resend : 0) + me->outageMs;
                 bool fits = elapsed >= 0 && !r->ended && me->score == 0 && m.timeMs > 0 &&
-                            m.timeMs <= elapsed + config.timeSlackMs && m.timeMs >= elapsed - late;
+                            m.timeMs <= elapsed + config.timeSlackMs && m.timeMs >= sinceHeardGo - late;
+                rp::trace("server", "player " + std::to_string(s.id) + " finish " + std::to_string(m.timeMs) +
+                                        " server elapsed " + std::to_string(elapsed) + " since its start " +
+                                        std::to_string(sinceHeardGo) + " late allowed " + std::to_string(late) +
+                                        " lossy " + std::to_string(me->lossy) + " outage " +
+                                        std::to_string(me->outageMs) + " ended " + std::to_string(r->ended));
                 if (!fits) {
+                    me->rejectedMs = m.timeMs;
                     ++stats.timesRejected;
                     refuse(s.peer, rp::Refusal::TimeRejected);
                 } else {
@@ -561,7 +716,7 @@ struct RoomServer::Impl {
         auto it = sessions.find(peer);
         if (it == sessions.end()) return;
         Session& s = it->second;
-        if (!s.room.empty()) config.log("player " + std::to_string(s.id) + ": line lost; place held");
+        if (!s.room.empty()) note("player " + std::to_string(s.id) + ": line lost; place held");
         if (Room* r = roomOf(s)) {
             // The place is held: a player whose line dropped may come back.
             Slot* slot = r->slot(s.id);
@@ -576,15 +731,33 @@ struct RoomServer::Impl {
 
     void poll(int waitMs) {
         if (!host) return;
+        heardNow = &heard;
         ENetEvent e;
         int got = enet_host_service(host, &e, static_cast<enet_uint32>(std::max(0, waitMs)));
         while (got > 0) {
             switch (e.type) {
-            case ENET_EVENT_TYPE_CONNECT:
+            case ENET_EVENT_TYPE_CONNECT: {
+                // A new connection from the very socket of an open one: that client gave the old
+                // line up (a rejoin), so it is gone, and its place is held as for any lost line.
+                std::vector<ENetPeer*> stale;
+                for (auto& [peer, s] : sessions)
+                    if (peer != e.peer && addressKey(peer->address) == addressKey(e.peer->address))
+                        stale.push_back(peer);
+                for (ENetPeer* peer : stale) {
+                    note("player " + std::to_string(sessions[peer].id) + ": a new line from the same socket");
+                    disconnected(peer);
+                    enet_peer_reset(peer);
+                }
                 sessions[e.peer].peer = e.peer;
                 // A vanished client is noticed in seconds, so its held place starts counting.
                 enet_peer_timeout(e.peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
+                // ENet drops unreliable packets itself on a line that loses some, taking it for a
+                // congested one; ours are a trickle, and on a lossy line the copies of the room's
+                // state are what keeps it arriving: none are dropped on purpose.
+                enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                             ENET_PEER_PACKET_THROTTLE_SCALE, 0);
                 break;
+            }
             case ENET_EVENT_TYPE_RECEIVE: {
                 ++stats.packetsIn;
                 stats.bytesIn += e.packet->dataLength;
@@ -594,22 +767,48 @@ struct RoomServer::Impl {
                 enet_packet_destroy(e.packet);
                 break;
             }
-            case ENET_EVENT_TYPE_DISCONNECT: disconnected(e.peer); break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                heard.erase(addressKey(e.peer->address));
+                disconnected(e.peer);
+                break;
             default: break;
             }
             got = enet_host_check_events(host, &e);
         }
-        // A line that has been silent this long is gone, whatever ENet still hopes.
+        heardNow = nullptr;
+        // A line that has been silent this long is gone, whatever ENet still hopes. Silent means
+        // nothing came at all: ENet's time of the last answer stands still while one of our
+        // reliable packets waits for a resend, longer after each loss, on a line that is alive.
         std::vector<ENetPeer*> silent;
-        for (auto& [peer, s] : sessions)
-            if (silentLine(host->serviceTime, peer->lastReceiveTime)) silent.push_back(peer);
+        for (auto& [peer, s] : sessions) {
+            auto it = heard.find(addressKey(peer->address));
+            enet_uint32 last = it == heard.end() ? peer->lastReceiveTime : it->second;
+            if (silentLine(host->serviceTime, peer->lastReceiveTime) && silentLine(host->serviceTime, last))
+                silent.push_back(peer);
+        }
         for (ENetPeer* peer : silent) {
-            config.log("player " + std::to_string(sessions[peer].id) + ": nothing heard for " +
-                       std::to_string(rp::SilentLineMs) + " ms; the line is taken for lost");
+            rp::trace("server", "player " + std::to_string(sessions[peer].id) + " silent: last ack " +
+                                    std::to_string(host->serviceTime - peer->lastReceiveTime) + " ms ago, rtt " +
+                                    std::to_string(peer->roundTripTime) + " resends " +
+                                    std::to_string(peer->packetsLost) + " reliable in flight " +
+                                    std::to_string(enet_list_size(&peer->sentReliableCommands)));
+            note("player " + std::to_string(sessions[peer].id) + ": nothing heard for " +
+                 std::to_string(rp::SilentLineMs) + " ms; the line is taken for lost");
             disconnected(peer);
             enet_peer_disconnect_now(peer, 0); // says so, in case anything still gets through
         }
+        // Datagrams from addresses with no line (stray or hostile ones) are not kept for long.
+        if (heard.size() > 2 * sessions.size() + 64) {
+            std::unordered_map<std::uint64_t, enet_uint32> kept;
+            for (auto& [peer, s] : sessions)
+                if (auto it = heard.find(addressKey(peer->address)); it != heard.end()) kept.insert(*it);
+            heard = std::move(kept);
+        }
         timers();
+        if (host->serviceTime - copiedAt >= static_cast<enet_uint32>(rp::CopyMs)) {
+            copiedAt = host->serviceTime;
+            copies();
+        }
         enet_host_flush(host);
         stats.rooms = static_cast<int>(rooms.size());
         stats.sessions = static_cast<int>(sessions.size());
@@ -632,7 +831,7 @@ bool RoomServer::start(std::string& error) {
         return false;
     }
     address.port = static_cast<enet_uint16>(impl_->config.port);
-    impl_->host = enet_host_create(&address, impl_->config.maxClients, 2, 0, 0);
+    impl_->host = enet_host_create(&address, impl_->config.maxClients, rp::Channels, 0, 0);
     if (!impl_->host) {
         error = "cannot listen for race rooms on " + impl_->config.host + ":" + std::to_string(impl_->config.port);
         return false;
@@ -640,6 +839,7 @@ bool RoomServer::start(std::string& error) {
     // Bounds what a peer can make us assemble from fragments before the length check sees it.
     // Above this ENet refuses the fragments itself, which stalls only that peer's own channel.
     impl_->host->maximumPacketSize = 64 * 1024;
+    impl_->host->intercept = noteDatagram;
     return true;
 }
 

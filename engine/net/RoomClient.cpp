@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <utility>
 
 namespace net {
@@ -34,6 +36,13 @@ std::int64_t steadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// ENet drops unreliable packets itself on a line that loses some, taking it for a congested one.
+// Ours is a trickle (twenty states a second and a few copies): on a lossy line those copies are
+// what keeps the room's state arriving, so none are dropped on purpose. The server does the same.
+void keepUnreliable(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 rp::Vec3 wire(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
 rp::Quat wire(const engine::Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 engine::Vector3 local(const rp::Vec3& v) { return {v.x, v.y, v.z}; }
@@ -47,6 +56,8 @@ struct RoomClient::Impl {
     ENetPeer* peer = nullptr;
     RoomConnection state = RoomConnection::Disconnected;
     std::int64_t connectStarted = 0;
+    std::uint32_t heardPackets = 0; // datagrams the host has had, to see that the line lives
+    std::int64_t heardAt = 0;
     bool resuming = false;
     bool leaving = false;
     // Left a room and asked for no other yet: what the server sent before it saw the leave
@@ -66,6 +77,30 @@ struct RoomClient::Impl {
     std::map<int, NetObject> objects;
     std::map<int, std::deque<NetState>> states;
     std::uint64_t sent = 0, received = 0;
+    bool countdownOver = false;
+    bool started = false;
+
+    // What this client has asked of its room, kept until the room shows it: a line that drops
+    // takes with it whatever was on the way, so after the place is given back it is asked again
+    // (the server takes each of these as often as it comes).
+    std::map<std::string, int> ownProperties;
+    struct PendingSpawn {
+        std::int32_t key;
+        rp::Instantiate message;
+    };
+    std::vector<PendingSpawn> pendingSpawns;
+    std::int32_t nextKey = 1;
+    std::int32_t pendingFinish = 0; // ms; 0 none
+    std::int64_t finishCopyAt = 0;
+    std::vector<RoomPlayer> beforeLoss; // the room as it was, so changes while away are events
+    std::int64_t attemptStarted = 0;
+    bool handshaken = false; // ENet's handshake is done; the welcome may still be on its way
+    rp::Bytes hello;
+    std::string askedRoom;     // the room last asked for, to tell a rejoin's ask from a new room
+    std::int32_t revision = 0; // of the newest room snapshot taken on this line
+    std::int64_t copiedAt = 0;
+    std::optional<rp::Result> lastResult; // a result comes in copies: one event
+    std::set<int> gone;                   // views destroyed on this server
 
     void send(const rp::Bytes& b, bool reliable = true) {
         if (!peer || state == RoomConnection::Connecting || state == RoomConnection::Disconnected) return;
@@ -81,6 +116,33 @@ struct RoomClient::Impl {
         events.push_back(std::move(e));
     }
 
+    void forgetAsks() {
+        ownProperties.clear();
+        pendingSpawns.clear();
+        pendingFinish = 0;
+        lastResult.reset();
+    }
+
+    // Until the room shows them, this client's own properties and bicycles go as unreliable
+    // copies too (see CopyMs): a reliable packet held up by resends holds up all behind it.
+    void copyAsks() {
+        const RoomPlayer* me = find(id);
+        for (auto& [k, v] : ownProperties)
+            if (!me || me->property(k, v + 1) != v) send(rp::encode(rp::SetProperty{id, k, v}), false);
+        for (auto& p : pendingSpawns) send(rp::encode(p.message), false);
+    }
+
+    // The place was given back: everything asked that may not have come is asked again.
+    void askAgain() {
+        if (outOfRoom) {
+            send(rp::encodeEmpty(rp::Op::LeaveRoom));
+            return;
+        }
+        for (auto& [k, v] : ownProperties) send(rp::encode(rp::SetProperty{id, k, v}));
+        for (auto& p : pendingSpawns) send(rp::encode(p.message));
+        if (pendingFinish > 0) send(rp::encode(rp::Finish{pendingFinish}));
+    }
+
     void clearRoom() {
         roomName.clear();
         players.clear();
@@ -89,14 +151,26 @@ struct RoomClient::Impl {
         master = 0;
         scene = -1;
         countdown = false;
+        countdownOver = false;
+        started = false;
     }
+
+    std::string who() const { return "client " + std::to_string(id); }
 
     void lost(const std::string& why) {
         bool wasUp = state != RoomConnection::Connecting;
+        if (rp::tracing() && peer && host)
+            rp::trace(who(),
+                      "line lost (" + why + "): last ack " + std::to_string(host->serviceTime - peer->lastReceiveTime) +
+                          " ms ago, last datagram " + std::to_string(steadyMs() - heardAt) + " ms ago, rtt " +
+                          std::to_string(peer->roundTripTime) + " var " + std::to_string(peer->roundTripTimeVariance) +
+                          " resends " + std::to_string(peer->packetsLost) + " reliable in flight " +
+                          std::to_string(enet_list_size(&peer->sentReliableCommands)));
         if (peer) enet_peer_reset(peer);
         peer = nullptr;
         if (state == RoomConnection::Disconnected) return;
         state = RoomConnection::Disconnected;
+        if (!players.empty()) beforeLoss = players;
         clearRoom();
         event(wasUp ? RoomEvent::Kind::Disconnected : RoomEvent::Kind::ConnectFailed, why);
     }
@@ -113,9 +187,10 @@ struct RoomClient::Impl {
             next.push_back(std::move(q));
         }
         // Property changes are events of their own: the race's result check watches one.
+        const std::vector<RoomPlayer>& before = players.empty() ? beforeLoss : players;
         for (auto& q : next) {
             const RoomPlayer* old = nullptr;
-            for (auto& o : players)
+            for (auto& o : before)
                 if (o.id == q.id) old = &o;
             for (auto& [k, v] : q.properties)
                 if (old && old->property(k, v + 1) != v) {
@@ -127,19 +202,36 @@ struct RoomClient::Impl {
                     events.push_back(e);
                 }
         }
+        beforeLoss.clear();
         players = std::move(next);
         roomName = m.name;
         maxPlayers = m.maxPlayers;
         master = m.master;
         scene = m.scene;
         countdown = m.countdownSet != 0;
+        started = m.started != 0;
         state = RoomConnection::InRoom;
+        if (pendingFinish > 0)
+            if (const RoomPlayer* me = find(id); me && me->score == -pendingFinish) pendingFinish = 0;
         event(RoomEvent::Kind::RoomChanged);
+        // The countdown's end as the room's state: a client whose line was down at the moment
+        // hears of it with its first snapshot.
+        if (m.countdownOver && !countdownOver) event(RoomEvent::Kind::CountdownExpired);
+        countdownOver = m.countdownOver != 0;
+    }
+
+    const RoomPlayer* find(int player) const {
+        for (auto& p : players)
+            if (p.id == player) return &p;
+        return nullptr;
     }
 
     void receive(std::span<const std::uint8_t> data) {
         received += data.size();
         auto op = static_cast<rp::Op>(rp::opOf(data));
+        // Until the welcome, nothing of a room is ours: an unreliable copy of the room's state
+        // may come before it on a line given back.
+        if (state == RoomConnection::Connecting && op != rp::Op::Welcome && op != rp::Op::Refused) return;
         if (outOfRoom &&
             (op == rp::Op::RoomSnapshot || op == rp::Op::Spawned || op == rp::Op::Destroyed || op == rp::Op::State ||
              op == rp::Op::RpcOut || op == rp::Op::LoadLevel || op == rp::Op::CountdownExpired))
@@ -147,10 +239,17 @@ struct RoomClient::Impl {
         switch (op) {
         case rp::Op::Welcome: {
             rp::Welcome m;
-            if (!rp::decode(data, m)) return;
+            if (!rp::decode(data, m) || state != RoomConnection::Connecting) return; // or a copy
+            rp::trace(who(),
+                      "welcome as player " + std::to_string(m.player) + (m.resumedRoom ? " (place given back)" : ""));
             id = m.player;
             resume = m.resume;
             state = RoomConnection::Connected;
+            if (m.resumedRoom) askAgain();
+            else {
+                forgetAsks(); // a new player, in no room
+                beforeLoss.clear();
+            }
             RoomEvent e;
             e.kind = RoomEvent::Kind::Connected;
             e.resumed = m.resumedRoom != 0;
@@ -165,6 +264,7 @@ struct RoomClient::Impl {
             e.code = m.code;
             e.text = m.text;
             events.push_back(e);
+            if (m.code == rp::Refusal::TimeRejected) pendingFinish = 0;
             return;
         }
         case rp::Op::RoomList: {
@@ -178,6 +278,8 @@ struct RoomClient::Impl {
         case rp::Op::RoomSnapshot: {
             rp::RoomSnapshot m;
             if (!rp::decode(data, m)) return;
+            if (m.revision <= revision) return; // a copy of one taken, or one older
+            revision = m.revision;
             bool ownIn = false;
             for (auto& p : m.players) ownIn = ownIn || p.id == id;
             if (ownIn) snapshot(m);
@@ -186,7 +288,10 @@ struct RoomClient::Impl {
         case rp::Op::Spawned: {
             rp::Spawned m;
             if (!rp::decode(data, m)) return;
+            if (auto it = objects.find(m.view); it != objects.end() && it->second.owner == m.owner) return; // a copy
+            if (gone.count(m.view)) return; // a copy sent before it was destroyed (views are not reused)
             objects[m.view] = NetObject{m.view, m.owner, m.asset, local(m.position), local(m.rotation)};
+            if (m.owner == id) std::erase_if(pendingSpawns, [&](const PendingSpawn& p) { return p.key == m.key; });
             RoomEvent e;
             e.kind = RoomEvent::Kind::Spawned;
             e.view = m.view;
@@ -199,6 +304,7 @@ struct RoomClient::Impl {
             rp::Destroyed m;
             if (!rp::decode(data, m)) return;
             for (int v : m.views) {
+                gone.insert(v);
                 objects.erase(v);
                 states.erase(v);
                 RoomEvent e;
@@ -243,10 +349,17 @@ struct RoomClient::Impl {
             events.push_back(e);
             return;
         }
-        case rp::Op::CountdownExpired: event(RoomEvent::Kind::CountdownExpired); return;
+        case rp::Op::CountdownExpired:
+            if (!countdownOver) event(RoomEvent::Kind::CountdownExpired);
+            countdownOver = true;
+            return;
         case rp::Op::Result: {
             rp::Result m;
             if (!rp::decode(data, m)) return;
+            if (lastResult && lastResult->points == m.points && lastResult->rating == m.rating &&
+                lastResult->place == m.place)
+                return; // a copy
+            lastResult = m;
             RoomEvent e;
             e.kind = RoomEvent::Kind::Result;
             e.arg = m.points;
@@ -266,7 +379,7 @@ struct RoomClient::Impl {
         }
         if (peer) enet_peer_reset(peer);
         peer = nullptr;
-        if (!host) host = enet_host_create(nullptr, 1, 2, 0, 0);
+        if (!host) host = enet_host_create(nullptr, 1, rp::Channels, 0, 0);
         if (!host) {
             error = "cannot open a network socket";
             return false;
@@ -277,14 +390,16 @@ struct RoomClient::Impl {
             return false;
         }
         address.port = static_cast<enet_uint16>(settings.port);
-        peer = enet_host_connect(host, &address, 2, 0);
+        peer = enet_host_connect(host, &address, rp::Channels, 0);
         if (!peer) {
             error = "cannot start a connection";
             return false;
         }
         enet_peer_timeout(peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
         state = RoomConnection::Connecting;
-        connectStarted = steadyMs();
+        revision = 0; // the server may be another, with its own count
+        handshaken = false;
+        connectStarted = attemptStarted = steadyMs();
         leaving = false;
         return true;
     }
@@ -306,6 +421,9 @@ bool RoomClient::connect(const RoomClientSettings& settings, std::string& error)
     impl_->resume = 0;
     impl_->resuming = false;
     impl_->outOfRoom = false;
+    impl_->forgetAsks();
+    impl_->beforeLoss.clear();
+    impl_->gone.clear();
     return impl_->open(error);
 }
 
@@ -317,8 +435,10 @@ void RoomClient::configure(const RoomClientSettings& settings) {
 bool RoomClient::reconnect(std::string& error) {
     if (!impl_->host) return connect(impl_->settings, error);
     impl_->resuming = true;
-    impl_->outOfRoom = false;
+    // A client that had left its room stays out of it: if the server never heard the leave,
+    // it is said again once the place is given back.
     impl_->state = RoomConnection::Disconnected;
+    if (!impl_->players.empty()) impl_->beforeLoss = impl_->players;
     impl_->clearRoom();
     return impl_->open(error);
 }
@@ -330,12 +450,17 @@ void RoomClient::poll() {
     while (m.host && enet_host_service(m.host, &e, 0) > 0) {
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT: {
+            m.heardAt = steadyMs();
+            m.handshaken = true;
+            keepUnreliable(m.peer); // once the line is up: ENet tells the server's side too
             rp::Hello h;
             h.name = m.name;
             h.account = m.settings.account;
             h.secret = m.settings.secret;
             h.resume = m.resuming ? m.resume : 0;
             rp::Bytes b = rp::encode(h);
+            m.hello = b;
+            m.copiedAt = steadyMs();
             ENetPacket* p = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
             if (enet_peer_send(m.peer, 0, p) != 0) enet_packet_destroy(p);
             else m.sent += b.size();
@@ -358,11 +483,43 @@ void RoomClient::poll() {
         default: break;
         }
     }
+    // Anything at all that came is a sign of life: ENet's own time of the last answer stands
+    // still while one of our reliable packets waits for its resend, and it waits longer after
+    // each loss, so on a lossy line that alone would give up on a line that is alive.
+    if (m.host && m.host->totalReceivedPackets != m.heardPackets) {
+        m.heardPackets = m.host->totalReceivedPackets;
+        m.heardAt = steadyMs();
+    }
     if (m.state == RoomConnection::Connecting && steadyMs() - m.connectStarted > m.settings.connectTimeoutMs)
         m.lost("The server cannot be reached.");
-    else if (m.peer && m.state != RoomConnection::Connecting &&
-             silentLine(m.host->serviceTime, m.peer->lastReceiveTime))
+    else if (m.state == RoomConnection::Connecting && !m.handshaken &&
+             steadyMs() - m.attemptStarted > rp::ConnectRetryMs) {
+        // ENet waits longer after each lost handshake packet; a new attempt starts afresh.
+        rp::trace(m.who(), "no answer to the handshake yet: a new attempt");
+        std::int64_t started = m.connectStarted;
+        std::string error;
+        if (m.open(error)) m.connectStarted = started;
+        else m.lost(error);
+    } else if (m.peer && m.state != RoomConnection::Connecting && steadyMs() - m.heardAt > rp::SilentLineMs &&
+               silentLine(m.host->serviceTime, m.peer->lastReceiveTime))
         m.lost("The connection to the server was lost.");
+    // A finish is said once for sure and, until the room shows it, again a few times a second
+    // without waiting for ENet's resends: the time check allows only for so much delay.
+    // The hello too, until the welcome comes (the server welcomes a copy again, nothing more).
+    if (m.state == RoomConnection::Connecting && m.handshaken && m.peer && steadyMs() - m.copiedAt >= rp::CopyMs) {
+        m.copiedAt = steadyMs();
+        ENetPacket* p = enet_packet_create(m.hello.data(), m.hello.size(), 0);
+        if (enet_peer_send(m.peer, 1, p) != 0) enet_packet_destroy(p);
+        else m.sent += m.hello.size();
+    }
+    if (m.state == RoomConnection::InRoom && steadyMs() - m.copiedAt >= rp::CopyMs) {
+        m.copiedAt = steadyMs();
+        m.copyAsks();
+    }
+    if (m.pendingFinish > 0 && m.state == RoomConnection::InRoom && steadyMs() - m.finishCopyAt >= rp::FinishCopyMs) {
+        m.finishCopyAt = steadyMs();
+        m.send(rp::encode(rp::Finish{m.pendingFinish}), false);
+    }
     if (m.host) enet_host_flush(m.host);
 }
 
@@ -382,20 +539,28 @@ void RoomClient::listRooms() { impl_->send(rp::encodeEmpty(rp::Op::ListRooms)); 
 const std::vector<RoomListing>& RoomClient::rooms() const { return impl_->rooms; }
 void RoomClient::createRoom(const std::string& name, int maxPlayers) {
     impl_->outOfRoom = false;
+    impl_->forgetAsks();
+    impl_->askedRoom = name;
     impl_->send(rp::encode(rp::CreateRoom{name, maxPlayers}));
 }
 void RoomClient::joinRoom(const std::string& name) {
+    if (name != impl_->askedRoom) impl_->forgetAsks();
+    impl_->askedRoom = name;
     impl_->outOfRoom = false;
     impl_->send(rp::encode(rp::JoinRoom{name}));
 }
 void RoomClient::joinRandom() {
     impl_->outOfRoom = false;
+    impl_->forgetAsks();
+    impl_->askedRoom.clear();
     impl_->send(rp::encodeEmpty(rp::Op::JoinRandom));
 }
 
 void RoomClient::leaveRoom() {
     impl_->send(rp::encodeEmpty(rp::Op::LeaveRoom));
     impl_->outOfRoom = true;
+    impl_->forgetAsks();
+    impl_->askedRoom.clear();
     impl_->clearRoom();
     if (impl_->state == RoomConnection::InRoom) impl_->state = RoomConnection::Connected;
 }
@@ -420,6 +585,8 @@ int RoomClient::roomMaxPlayers() const { return impl_->maxPlayers; }
 int RoomClient::master() const { return impl_->master; }
 int RoomClient::roomScene() const { return impl_->scene; }
 bool RoomClient::countdownSet() const { return impl_->countdown; }
+bool RoomClient::countdownOver() const { return impl_->countdownOver; }
+bool RoomClient::raceStarted() const { return impl_->started; }
 const std::vector<RoomPlayer>& RoomClient::players() const { return impl_->players; }
 const RoomPlayer* RoomClient::player(int id) const {
     for (auto& p : impl_->players)
@@ -429,15 +596,23 @@ const RoomPlayer* RoomClient::player(int id) const {
 
 void RoomClient::setProperty(const std::string& key, int value) { setPropertyOf(impl_->id, key, value); }
 void RoomClient::setPropertyOf(int player, const std::string& key, int value) {
+    if (player == impl_->id) impl_->ownProperties[key] = value;
     impl_->send(rp::encode(rp::SetProperty{player, key, value}));
 }
 void RoomClient::loadLevelForAll(int scene) { impl_->send(rp::encode(rp::StartMatch{scene})); }
 void RoomClient::setStartTime(int delayMs) { impl_->send(rp::encode(rp::SetStartTime{delayMs})); }
-void RoomClient::reportFinish(int timeMs) { impl_->send(rp::encode(rp::Finish{timeMs})); }
+void RoomClient::reportFinish(int timeMs) {
+    impl_->pendingFinish = timeMs;
+    impl_->finishCopyAt = steadyMs();
+    impl_->send(rp::encode(rp::Finish{timeMs}));
+}
 
 void RoomClient::instantiate(const std::string& asset, const engine::Vector3& position,
                              const engine::Quaternion& rotation) {
-    impl_->send(rp::encode(rp::Instantiate{asset, wire(position), wire(rotation)}));
+    Impl::PendingSpawn p{impl_->nextKey++, rp::Instantiate{asset, wire(position), wire(rotation), 0}};
+    p.message.key = p.key;
+    impl_->pendingSpawns.push_back(p);
+    impl_->send(rp::encode(p.message));
 }
 const std::map<int, NetObject>& RoomClient::objects() const { return impl_->objects; }
 bool RoomClient::isMine(int view) const {

@@ -138,6 +138,8 @@ public:
     int master() const;
     int roomScene() const;
     bool countdownSet() const;
+    bool countdownOver() const; // the shared start time has come
+    bool raceStarted() const;   // the master's start signal went out
     const std::vector<RoomPlayer>& players() const;
     const RoomPlayer* player(int id) const;
 

@@ -34,6 +34,9 @@ void bicycle_online::adminkisanappia() {
 void bicycle_online::startracee(int mynumber) {
     if (SceneObject* g = scene().find("gamelogic"))
         if (auto* logic = g->getComponent<gamelogic>()) {
+            // The room says the start again to a rider whose line came back: once started, the
+            // race's clock runs on.
+            if (logic->playing == 1) return;
             logic->mopo = &object();
             logic->starttii();
         }

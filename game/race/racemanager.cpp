@@ -35,7 +35,14 @@ engine::Text* textOf(Scene& s, const char* name) {
 
 void racemanager::start() {
     net::RoomClient* rooms = roomsOf(*this);
-    if (!rooms || !rooms->inRoom()) return backToLobby("Not in a room.");
+    if (!rooms) return backToLobby("Not in a room.");
+    if (!rooms->inRoom()) {
+        // The line dropped on the way here and the lobby is asking for the place back: what is
+        // said now is asked again once it is given back.
+        if (rooms->connection() != net::RoomConnection::Connecting) return backToLobby("Not in a room.");
+        lostAt_ = time().realtimeSinceStartup();
+        lostWhy_ = "The connection to the server was lost.";
+    }
     rooms->setProperty("PlayerLoadedLevel", 1);
     mopo = prefs().getInt("mopo");
     createBicycle();
@@ -107,8 +114,12 @@ void racemanager::update() {
             }
             break;
         case Kind::Rpc:
-            if (e.name == "startracee" && e.view == ownView_ && own_)
-                if (auto* b = own_->getComponent<bicycle_online>()) b->startracee(e.arg);
+            if (e.name == "startracee" && e.view == ownView_)
+                net::protocol::room::trace("rider " + rooms->localName(),
+                                           "start signal, own bicycle " + std::to_string(own_ != nullptr));
+            // Kept until the own bicycle is here: the start goes by a way of its own and may come
+            // before the bicycle does.
+            if (e.name == "startracee" && !startFor_.count(e.view)) startFor_[e.view] = e.arg;
             break;
         case Kind::RoomChanged:
             if (rooms->isMaster() && !rooms->countdownSet()) {
@@ -116,6 +127,10 @@ void racemanager::update() {
                 for (auto& p : rooms->players()) all = all && p.property("PlayerLoadedLevel") == 1;
                 if (all) rooms->setStartTime(countdownMs);
             }
+            // The race's end as the room's state: a rider whose line was down when another's
+            // "PlayerLives" changed finds it set when the room comes back.
+            for (auto& p : rooms->players())
+                if (p.properties.count("PlayerLives")) resultCheck();
             break;
         case Kind::CountdownExpired: countdownExpired_ = true; break;
         case Kind::PropertyChanged:
@@ -153,12 +168,18 @@ void racemanager::update() {
             if (!e.resumed) return backToLobby(lostWhy_); // the place is gone
             lostAt_ = -1;
             reason.clear();
-            // What was said while the line was down did not reach the room.
-            if (omaaika > 0 && !checked_) rooms->reportFinish(static_cast<int>(std::lround(omaaika)));
+            // The room client asks again for what it had asked (the finish, the bicycle, the
+            // properties); the master's start may have been lost with the line too.
+            startSent_ = false;
             break;
         default: break;
         }
     }
+    if (own_)
+        if (auto it = startFor_.find(ownView_); it != startFor_.end() && !started_) {
+            started_ = true;
+            if (auto* b = own_->getComponent<bicycle_online>()) b->startracee(it->second);
+        }
     if (lostAt_ >= 0) {
         if (time().realtimeSinceStartup() - lostAt_ >= rejoinSeconds) return backToLobby(lostWhy_);
         return; // joining again
@@ -169,16 +190,19 @@ void racemanager::update() {
         over = true;
         return;
     }
-    // The master sends the start signal once the countdown has run out and every bicycle is here.
-    if (rooms->isMaster() && countdownExpired_ && !startSent_ && own_) {
-        bool expired = true;
+    // The master sends the start signal once the countdown has run out and every bicycle is here,
+    // and again after its own line came back if the room has not seen it (the room passes on one
+    // start per bicycle only).
+    if (rooms->isMaster() && (countdownExpired_ || rooms->countdownOver()) && !startSent_ && own_) {
         int bicycles = static_cast<int>(scene().findAllWithTag("Player").size());
         // A master who took over from one who left finds the race already started: no second start.
         SceneObject* g = scene().find("gamelogic");
         auto* logic = g ? g->getComponent<gamelogic>() : nullptr;
-        if (logic && logic->playing == 1) startSent_ = true;
-        else if (expired && bicycles >= static_cast<int>(rooms->players().size())) {
+        if ((logic && logic->playing == 1) || rooms->raceStarted()) startSent_ = true;
+        else if (bicycles >= static_cast<int>(rooms->players().size())) {
             startSent_ = true;
+            net::protocol::room::trace("rider " + rooms->localName(),
+                                       "master sends the start to " + std::to_string(bicycles) + " bicycles");
             if (auto* b = own_->getComponent<bicycle_online>()) b->adminkisanappia();
         }
     }

@@ -5,6 +5,7 @@
 // publishes the finish, ranks the riders ten seconds after it, pays the winner, shows the end
 // notice for five seconds and goes back to the lobby. A lost connection goes back at once,
 // with the reason.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ private:
     engine::SceneObject* own_ = nullptr;
     int ownView_ = 0;
     bool startSent_ = false;
+    bool started_ = false;
+    std::map<int, int> startFor_; // the start signals heard, by view
     bool leaving_ = false;
     bool countdownExpired_ = false;
     bool checked_ = false;

@@ -242,6 +242,113 @@ TEST_F(Race, TheMasterLeavingHandsTheRoomOn) {
     EXPECT_FALSE(riders[0]->inRoom());
 }
 
+// What happens in the room while a rider's line is down reaches it when it is back, and what it
+// asked for meanwhile (which could not go) is asked again, and made once.
+TEST_F(Race, ARiderBackFromADropHasWhatWasSaidMeanwhileAndWhatItAsked) {
+    fourInRoom();
+    riders[0]->loadLevelForAll(6);
+    ASSERT_TRUE(until([&] { return had(*riders[1], Kind::LoadLevel); }));
+    int bo = riders[1]->localPlayer();
+    riders[1]->disconnect();
+    ASSERT_TRUE(until([&] { return !riders[0]->player(bo)->present; }));
+
+    riders[0]->instantiate("mopo0", {0, 1, 0}, {});
+    riders[2]->instantiate("mopo0", {0, 1, 0}, {});
+    riders[0]->setStartTime(0);
+    ASSERT_TRUE(until([&] { return had(*riders[0], Kind::CountdownExpired) && riders[0]->objects().size() == 2; }));
+    riders[1]->instantiate("mopo1", {1, 1, 0}, {});
+    riders[1]->setProperty("PlayerLoadedLevel", 1);
+    seen[index(*riders[1])].clear();
+
+    std::string error;
+    ASSERT_TRUE(riders[1]->reconnect(error)) << error;
+    ASSERT_TRUE(until([&] {
+        return riders[1]->inRoom() && riders[1]->objects().size() == 3 && riders[0]->objects().size() == 3 &&
+               riders[0]->player(bo)->property("PlayerLoadedLevel") == 1;
+    }));
+    EXPECT_TRUE(had(*riders[1], Kind::CountdownExpired)) << "the countdown ran out while Bo was away";
+    EXPECT_TRUE(riders[1]->countdownOver());
+    EXPECT_EQ(take(*riders[1], Kind::Spawned).size(), 3u) << "each bicycle once, its own with the others";
+
+    // Asked again, by the rejoin and by its copies, and made once; the same number is the same
+    // bicycle however it comes.
+    riders[1]->sendRaw(rp::encode(rp::Instantiate{"mopo1", {}, {}, 1}));
+    riders[1]->sendRaw(rp::encode(rp::Instantiate{"mopo1", {}, {}, 1}), false);
+    settle(1200);
+    int bos = 0;
+    for (auto& [view, o] : riders[0]->objects()) bos += o.owner == bo;
+    EXPECT_EQ(bos, 1);
+    EXPECT_EQ(riders[3]->objects().size(), 3u);
+}
+
+// The master's start signal goes once per bicycle; a rider whose line was down when it went gets
+// it when back, and its honest time, five seconds short of the server's measure because its clock
+// started that much later, counts; a faked one still does not.
+TEST_F(Race, TheStartReachesARiderBackFromADropAndItsLateStartedTimeCounts) {
+    fourInRoom();
+    riders[0]->loadLevelForAll(6);
+    spawnAll();
+    int di = riders[3]->localPlayer();
+    int diView = viewOf(*riders[3]);
+    riders[3]->disconnect();
+    ASSERT_TRUE(until([&] { return !riders[0]->player(di)->present; }));
+
+    std::vector<int> views;
+    for (auto& [view, o] : riders[0]->objects()) views.push_back(view);
+    for (int i = 0; i < 4; ++i) riders[0]->rpc(views[i], "startracee", i);
+    auto starts = [&](net::RoomClient& c) {
+        int n = 0;
+        for (auto& e : seen[index(c)]) n += e.kind == Kind::Rpc && e.name == "startracee";
+        return n;
+    };
+    ASSERT_TRUE(until([&] { return starts(*riders[1]) == 4 && riders[1]->raceStarted(); }));
+    // Sent again, as a master back from a drop of its own does: nobody is started twice.
+    for (int i = 0; i < 4; ++i) riders[0]->rpc(views[i], "startracee", i);
+    settle(300);
+    EXPECT_EQ(starts(*riders[1]), 4);
+
+    clockMs += 5'000;
+    std::string error;
+    ASSERT_TRUE(riders[3]->reconnect(error)) << error;
+    ASSERT_TRUE(until([&] {
+        for (auto& e : seen[index(*riders[3])])
+            if (e.kind == Kind::Rpc && e.name == "startracee" && e.view == diView) return true;
+        return false;
+    }));
+    settle(100); // its acknowledgement
+    clockMs += 6'000 + 60'000;
+    riders[3]->reportFinish(45'000); // sooner than even a late start allows
+    ASSERT_TRUE(until([&] { return had(*riders[3], Kind::Refused); }));
+    EXPECT_EQ(take(*riders[3], Kind::Refused)[0].code, rp::Refusal::TimeRejected);
+    riders[3]->reportFinish(60'000);
+    ASSERT_TRUE(until([&] { return riders[0]->player(di)->score == -60'000; }));
+
+    // Cy crosses the line while its line is down: the finish is said again once it is back.
+    riders[2]->disconnect();
+    ASSERT_TRUE(until([&] { return !riders[0]->player(riders[2]->localPlayer())->present; }));
+    riders[2]->reportFinish(65'900);
+    clockMs += 2'000;
+    ASSERT_TRUE(riders[2]->reconnect(error)) << error;
+    ASSERT_TRUE(until([&] { return riders[0]->player(riders[2]->localPlayer())->score == -65'900; }));
+    EXPECT_EQ(server->stats().timesRejected, 1u) << "the refused time counted once, however often it came";
+}
+
+// A rider that left the room while its line was down (the leave could not go) is out of it when
+// the place is given back, as it asked.
+TEST_F(Race, ALeaveSaidWhileTheLineWasDownHoldsWhenItComesBack) {
+    fourInRoom();
+    int bo = riders[1]->localPlayer();
+    riders[1]->disconnect();
+    ASSERT_TRUE(until([&] { return !riders[0]->player(bo)->present; }));
+    riders[1]->leaveRoom();
+    std::string error;
+    ASSERT_TRUE(riders[1]->reconnect(error)) << error;
+    ASSERT_TRUE(until([&] { return riders[1]->connected() && riders[0]->players().size() == 3; }));
+    settle(700);
+    EXPECT_FALSE(riders[1]->inRoom());
+    EXPECT_EQ(riders[1]->localPlayer(), bo);
+}
+
 TEST_F(RoomFixture, GarbageAndOversizedPacketsAreDroppedAndCounted) {
     auto& mal = add("Mal");
     auto& ann = add("Ann");
@@ -434,7 +541,8 @@ TEST(RoomRatings, TheServerKeepsTheRatingOnTheAccountsBoard) {
     ann.instantiate("mopo0", {}, {});
     ASSERT_TRUE(until([&] { return bo.objects().size() == 1; }));
     ann.rpc(bo.objects().begin()->first, "startracee", 0);
-    ASSERT_TRUE(until([&] { return !boEvents.empty() && boEvents.back().kind == Kind::Rpc; }));
+    ASSERT_TRUE(until(
+        [&] { return std::any_of(boEvents.begin(), boEvents.end(), [](auto& e) { return e.kind == Kind::Rpc; }); }));
     clockMs += 6'000 + 60'000;
     ann.reportFinish(60'000);
     bo.reportFinish(60'100);

@@ -1,6 +1,9 @@
 #include "engine/net/protocol/Room.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace net::protocol::room {
@@ -117,7 +120,7 @@ void fields(IO& io, SetStartTime& m) {
 }
 template <class IO>
 void fields(IO& io, Instantiate& m) {
-    io(m.asset, MaxAssetBytes), io(m.position), io(m.rotation);
+    io(m.asset, MaxAssetBytes), io(m.position), io(m.rotation), io(m.key);
 }
 template <class IO>
 void fields(IO& io, State& m) {
@@ -149,7 +152,8 @@ void fields(IO& io, RoomList& m) {
 }
 template <class IO>
 void fields(IO& io, RoomSnapshot& m) {
-    io(m.name, MaxRoomNameBytes), io(m.maxPlayers), io(m.master), io(m.scene), io(m.countdownSet);
+    io(m.revision), io(m.name, MaxRoomNameBytes), io(m.maxPlayers), io(m.master), io(m.scene), io(m.countdownSet),
+        io(m.countdownOver), io(m.started);
     list(io, m.players, MaxPlayers * 4, [](IO& io, PlayerEntry& p) {
         io(p.id), io(p.name, MaxNameBytes), io(p.score), io(p.present);
         list(io, p.properties, MaxPropertiesPerPlayer,
@@ -158,7 +162,7 @@ void fields(IO& io, RoomSnapshot& m) {
 }
 template <class IO>
 void fields(IO& io, Spawned& m) {
-    io(m.view), io(m.owner), io(m.asset, MaxAssetBytes), io(m.position), io(m.rotation);
+    io(m.view), io(m.owner), io(m.asset, MaxAssetBytes), io(m.position), io(m.rotation), io(m.key);
 }
 template <class IO>
 void fields(IO& io, Destroyed& m) {
@@ -290,6 +294,18 @@ Ranking rank(const std::int32_t (&slots)[4], int own) {
     r.won = r.beaten == 3;
     r.points = r.beaten == 3 ? 50 : r.beaten == 2 ? 20 : 0;
     return r;
+}
+
+bool tracing() {
+    static const bool on = std::getenv("WHEELIE_NET_DEBUG") != nullptr;
+    return on;
+}
+
+void trace(std::string_view who, const std::string& what) {
+    if (!tracing()) return;
+    using namespace std::chrono;
+    long long ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() % 1'000'000;
+    std::fprintf(stderr, "[net %06lld %.*s] %s\n", ms, static_cast<int>(who.size()), who.data(), what.c_str());
 }
 
 } // namespace net::protocol::room

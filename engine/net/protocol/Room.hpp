@@ -1,7 +1,8 @@
 #pragma once
 // The race-room wire protocol that the game and wheelie-server share. Packets travel over ENet:
 // channel 0 reliable and ordered (everything that changes the room), channel 1 unreliable and
-// sequenced (bicycle states, where only the newest matters). Every packet is one opcode byte and
+// sequenced (bicycle states, where only the newest matters, and the copies, see CopyMs), channel
+// 2 reliable with a rider's own start signal alone (see StartChannel). Every packet is one opcode byte and
 // its fields in a fixed order, little-endian; strings are a u16 byte count and UTF-8 bytes.
 // Both sides decode with the limits below, so a short, long or lying packet fails to decode
 // instead of reading past its end.
@@ -17,7 +18,7 @@
 
 namespace net::protocol::room {
 
-inline constexpr std::int32_t Version = 1;
+inline constexpr std::int32_t Version = 2;
 inline constexpr int DefaultPort = 8788;
 inline constexpr std::size_t MaxClientPacketBytes = 1024; // anything longer from a client is dropped
 inline constexpr std::size_t MaxServerPacketBytes = 16 * 1024;
@@ -43,6 +44,19 @@ inline constexpr int MaxCountdownMs = 30'000;
 // has gone unanswered for a while, which on a line that loses a fifth of its packets and is
 // slow happens every few minutes to a line that is alive; its limits are set past ours.
 inline constexpr int SilentLineMs = 6'000;
+// A handshake with no answer this long is started again (ENet waits longer after each loss).
+inline constexpr int ConnectRetryMs = 2'500;
+// How often a client says its finish again, without waiting for resends, until the room shows it.
+inline constexpr int FinishCopyMs = 200;
+// ENet's reliable channel delivers in order and waits longer after each loss: one packet lost a
+// few times over holds up everything after it for seconds. So what must arrive also goes as
+// unreliable copies this often: the room's state and a rider's start signal, level and result
+// from the server; a client's own properties and bicycle until the room shows them.
+inline constexpr int CopyMs = 500;
+// A rider's own start signal goes on a channel of its own: nothing held up on channel 0 holds it
+// up, so the moment the client acknowledges it is the moment it had it (the time check's start).
+inline constexpr int StartChannel = 2;
+inline constexpr int Channels = 3;
 inline constexpr int PeerTimeoutLimit = 2;
 inline constexpr int PeerTimeoutMinMs = 30'000;
 inline constexpr int PeerTimeoutMaxMs = 60'000;
@@ -131,6 +145,9 @@ struct Instantiate {
     std::string asset;
     Vec3 position;
     Quat rotation;
+    // The owner's own number for the object (0: none). The same number again is the same object,
+    // not one more: a client whose line dropped asks again for what it is not sure came.
+    std::int32_t key = 0;
 };
 // Sent by the owner and relayed by the server as it came (the same opcode both ways).
 struct State {
@@ -179,11 +196,16 @@ struct PlayerEntry {
     std::vector<Property> properties;
 };
 struct RoomSnapshot {
+    // Rises with every change of any room on the server: a client takes no snapshot older than
+    // one it has (the room's state is also sent unreliably, and may come after a newer one).
+    std::int32_t revision = 0;
     std::string name;
     std::int32_t maxPlayers = MaxPlayers;
     std::int32_t master = 0;
     std::int32_t scene = -1;          // the scene the master loaded for all; -1 none yet
     std::uint8_t countdownSet = 0;    // the shared start time is stored
+    std::uint8_t countdownOver = 0;   // and it has come
+    std::uint8_t started = 0;         // the master's start signal went out
     std::vector<PlayerEntry> players; // the room's player list, in its order (slots)
 };
 struct Spawned {
@@ -192,6 +214,7 @@ struct Spawned {
     std::string asset;
     Vec3 position;
     Quat rotation;
+    std::int32_t key = 0; // the owner's number from its Instantiate
 };
 struct Destroyed {
     std::vector<std::int32_t> views;
@@ -265,5 +288,10 @@ struct Ranking {
     bool won = false;
 };
 Ranking rank(const std::int32_t (&slots)[4], int own);
+
+// A trace of what the room's two sides do with a line (drops, rejoins, replays, time checks), on
+// stderr when WHEELIE_NET_DEBUG is set: what a bad line did is otherwise hard to see afterwards.
+bool tracing();
+void trace(std::string_view who, const std::string& what);
 
 } // namespace net::protocol::room

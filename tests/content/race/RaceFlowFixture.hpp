@@ -34,7 +34,24 @@ struct Player {
     net::RoomClient rooms;
     Services services;
     std::unique_ptr<Runtime> rt;
-    bool crossed = false;
+};
+
+// Puts the own bicycle over the finish line once the start sequencer's clock says, from inside
+// the world's physics steps, so the time is exact however long the test's frames are (over a
+// bad line the worlds keep the wall clock's pace, a busy machine's long frames included). Moved
+// back and over again until the line has seen it.
+struct LineCrosser : Behaviour {
+    float at = 0; // seconds on the sequencer
+    bool over = false;
+    void fixedUpdate() override {
+        auto* g = scene().findObjectOfType<game::gamelogic>();
+        auto* m = scene().findObjectOfType<game::racemanager>();
+        SceneObject* own = scene().find("mopo");
+        if (!g || g->soi < 3 || g->mytimer < at || !m || m->omaaika > 0 || !own) return;
+        Vector3 p = own->transform().position();
+        own->transform().setPosition({p.x, 1.0f, over ? 150.0f : 160.0f});
+        over = !over;
+    }
 };
 
 struct RaceFlow : ::testing::Test {
@@ -95,9 +112,10 @@ struct RaceFlow : ::testing::Test {
     void frame() {
         if (relay) {
             // As the game's own loop: each world steps the wall time that passed, so its race
-            // clock keeps up with the server's however busy the machine is.
+            // clock keeps up with the server's however busy the machine is (the engine's own
+            // longest step is the only cap, as in the game).
             auto now = std::chrono::steady_clock::now();
-            double dt = std::min(0.25, std::chrono::duration<double>(now - lastFrame).count());
+            double dt = std::chrono::duration<double>(now - lastFrame).count();
             lastFrame = now;
             for (auto& p : players) p->rt->frame(dt);
             // A game polls its line every frame; these are in no scene that does until theirs loads.
@@ -125,7 +143,7 @@ struct RaceFlow : ::testing::Test {
             auto* l = p->rt->scene().findObjectOfType<game::lobby>();
             l->autoRoom = "x1t-Flow";
             l->autoStartPlayers = 4;
-            if (p == players[0]) ASSERT_TRUE(until([&] { return players[0]->rooms.inRoom(); }, 3000));
+            if (p == players[0]) ASSERT_TRUE(until([&] { return players[0]->rooms.inRoom(); }, patience(3000)));
         }
         ASSERT_TRUE(until(
             [&] {
@@ -133,7 +151,7 @@ struct RaceFlow : ::testing::Test {
                     if (p->rt->scenes().activeIndex() != 6) return false;
                 return true;
             },
-            3000))
+            patience(3000)))
             << "the master's start loads the track for everyone\n"
             << [&] {
                    std::string why;
@@ -155,6 +173,9 @@ struct RaceFlow : ::testing::Test {
         if (!line) EXPECT_TRUE(players[0]->rooms.isMaster());
     }
     game::racemanager* manager(Player& p) { return p.rt->scene().findObjectOfType<game::racemanager>(); }
+    // Over a bad line the race keeps the wall clock's pace and a dropped line takes seconds to
+    // come back: the waits for the whole race are longer there (frames are at least 20 ms each).
+    int patience(int frames) const { return line ? frames * 2 : frames; }
 
     // The whole race: the countdown, each rider over the line half a second after the one
     // before, the same results for everyone ten seconds on, the points, and back to the lobby.
@@ -162,31 +183,21 @@ struct RaceFlow : ::testing::Test {
         toTheTrack();
         if (HasFatalFailure()) return;
 
-        // Everyone sees the same countdown and four bicycles; each crosses the line in its turn.
-        int released = 0;
+        // Everyone sees the same countdown and four bicycles; each crosses the line in its turn,
+        // half a second after the one before.
         ASSERT_TRUE(until(
             [&] {
                 int done = 0;
                 for (std::size_t i = 0; i < players.size(); ++i) {
-                    Player& p = *players[i];
-                    Scene& s = p.rt->scene();
-                    auto* g = s.findObjectOfType<game::gamelogic>();
-                    if (!g || g->soi < 3) continue;
-                    if (g->mytimer > 7.3f && !p.crossed) ++released;
-                    SceneObject* own = s.find("mopo");
-                    // Put over the line in turn, half a second apart; moved back and over again until the
-                    // line has seen it.
-                    auto* m = manager(p);
-                    if (own && m && m->omaaika <= 0 && g->mytimer >= 6.0f + 10.0f + 0.5f * static_cast<float>(i)) {
-                        Vector3 at = own->transform().position();
-                        own->transform().setPosition({at.x, 1.0f, p.crossed ? 150.0f : 160.0f});
-                        p.crossed = !p.crossed;
-                    }
-                    if (auto* m = manager(p); m && m->omaaika > 0) ++done;
+                    Scene& s = players[i]->rt->scene();
+                    if (!s.findObjectOfType<LineCrosser>())
+                        s.createObject("crosser")->addComponent<LineCrosser>()->at =
+                            6.0f + 10.0f + 0.5f * static_cast<float>(i);
+                    if (auto* m = manager(*players[i]); m && m->omaaika > 0) ++done;
                 }
                 return done == 4;
             },
-            2000))
+            patience(2000)))
             << [&] {
                    std::string why;
                    for (auto& p : players) {
@@ -219,7 +230,7 @@ struct RaceFlow : ::testing::Test {
                     if (!manager(*p) || !manager(*p)->resultsShown || manager(*p)->serverPoints < 0) return false;
                 return true;
             },
-            800))
+            patience(800)))
             << "the results after ten seconds\n"
             << [&] {
                    std::string why;
@@ -262,7 +273,7 @@ struct RaceFlow : ::testing::Test {
                     if (p->rt->scenes().activeIndex() != content::kLobbyScene) return false;
                 return true;
             },
-            400));
+            patience(400)));
         until([] { return false; }, 20);
         for (auto& p : players) EXPECT_FALSE(p->rooms.inRoom());
     }
