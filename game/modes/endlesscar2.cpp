@@ -18,7 +18,9 @@ void endlesscar2::start() {
     maxspeed = topSpeed(isbike, mopo1);
     transform().setParent(nullptr, true);
     if (SceneObject* g = scene().find("roadGenerator")) pool_.reset(g->getComponent<roadGenerate>());
-    lookupAfter(0.2f);
+    // One the generator made to wait in its pool stays parked until it is driven.
+    if (parked_) park();
+    else lookupAfter(0.2f);
     repeatEvery("Updateposition", 0.2f, 1.0f);
 }
 

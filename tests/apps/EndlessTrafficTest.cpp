@@ -1,6 +1,6 @@
 // The endless run with traffic on every tile, ridden by the autopilot: vehicles the bike leaves
 // behind are parked with the generator, still and far off the road, and driven again instead of
-// new ones being made; every one on the road drives.
+// new ones being made; every one on the road drives; nothing of the road is made after its start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,7 +36,13 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
     auto* g = rt.scene().find("roadGenerator")->getComponent<game::roadGenerate>();
     // The live slider panel sets the generator's share each frame.
     rt.scene().find("roadGenerator")->getComponent<game::onScreenConrols>()->traffic = 100;
-    rt.runFrames(150 * 50, 0.02);
+    rt.runFrames(10 * 50, 0.02);
+    // The road's tiles, hills and props, and three vehicles of each of the four kinds, are all
+    // made when it starts; from then on they are only moved and reshaped.
+    const int madeAtStart = g->objectsBuilt();
+    EXPECT_EQ(g->vehiclesBuilt(), 12);
+    rt.runFrames(140 * 50, 0.02);
+    EXPECT_EQ(g->objectsBuilt(), madeAtStart);
 
     ASSERT_GT(g->vehiclesPlaced(), 60) << "bike at " << rt.scene().find("mopo")->transform().position().x << ", time "
                                        << rt.time().time() << ", built " << g->vehiclesBuilt() << ", tiles "
