@@ -10,6 +10,7 @@
 #include "content/city/CarModels.hpp"
 #include "content/endless/EndlessParts.hpp"
 #include "content/modes/ModeScenes.hpp"
+#include "content/ride/Ride.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -22,6 +23,7 @@
 #include "game/modes/endlessghostlaskuri.hpp"
 #include "game/world/onScreenConrols.hpp"
 #include "game/world/roadGenerate.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace content::endless {
 
@@ -431,6 +433,11 @@ void buildEndlessScene(Scene& s) {
     scenario->addComponent<gatesCreator>();
     scenario->addComponent<endlesswatch>();
     buildGhost(s);
+    // The floating texts of wheelie payouts and records, used again rather than made each time.
+    auto* pool = s.createObject("templatepool")->addComponent<game::templatepool>();
+    pool->parking = {0, -150000.0f, 0};
+    pool->prepare(ridepaths::coinprefab, 3);
+    pool->prepare(ridepaths::coinprefab2, 2);
 
     SceneObject* canvas = s.find("Canvas");
     Text* record = ui::text(s, "record2", canvas, {0, 192}, {700, 40}, "", 26);
