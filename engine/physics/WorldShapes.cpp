@@ -427,6 +427,7 @@ void PhysicsWorld::rebuild() {
         world.addRigidBody(d.body.get(), group, maskFor(group));
         d.body->setGravity(btVector3(0, 0, 0));
         d.inWorld = true;
+        if (b->asleep_) applySleep(*b);
         // Triggers on this body and the body itself never collide.
         for (auto* t : d.triggers)
             if (t->data_->object) {
@@ -438,6 +439,35 @@ void PhysicsWorld::rebuild() {
     // Objects may have come and gone above.
     world.objectsChanged();
     structureDirty_ = false;
+}
+
+void PhysicsWorld::applySleep(RigidBody& b) {
+    BodyData* d = b.data_;
+    if (!d || !d->body) return;
+    btRigidBody& body = *d->body;
+    const int flags = body.getCollisionFlags();
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (b.asleep_) {
+        // Bullet skips a kinematic body in its integration and a sleeping one in its solver and
+        // bounds: both, and it costs nothing where it stays. In no group, nothing meets it.
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
+        if (proxy) {
+            proxy->m_collisionFilterGroup = 0;
+            proxy->m_collisionFilterMask = 0;
+            impl_->world.getPairCache()->cleanProxyFromPairs(proxy, impl_->world.getDispatcher());
+        }
+    } else {
+        if (d->group == GDynamic) body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        if (proxy) {
+            proxy->m_collisionFilterGroup = d->group;
+            proxy->m_collisionFilterMask = maskFor(d->group);
+        }
+        impl_->world.updateSingleAabb(&body);
+    }
 }
 
 void PhysicsWorld::rebuildBody(RigidBody& b) {

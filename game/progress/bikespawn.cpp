@@ -88,6 +88,7 @@ void bikespawn::start() {
 void bikespawn::vaiharata() {
     // The random pick is drawn for every level so that a seed gives the same ride whatever level.
     int pick = random().range(0, 6);
+    if (!makesTrack) return;
     const char* path = trackPath(maa, pick);
     if (!path && maa == 1000) {
         // Level 1000 has no section of its own, and with no ground its bike falls for ever: it

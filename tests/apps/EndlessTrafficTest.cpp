@@ -56,10 +56,12 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
         if (at.x < -100000) {
             ++parked;
             EXPECT_EQ(car->ready, 0);
-            EXPECT_LT(at.y, -90000.0f); // it has not fallen away or moved off
+            EXPECT_TRUE(car->mybody->isSleeping()); // it costs the step nothing
+            EXPECT_LT(at.y, -90000.0f);             // it has not fallen away or moved off
         } else {
             ++driving;
             EXPECT_TRUE(car->mybody->useGravity());
+            EXPECT_FALSE(car->mybody->isSleeping());
             EXPECT_LT(std::fabs(at.x - bikeX), 2100.0f);
         }
     }
