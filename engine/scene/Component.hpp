@@ -141,12 +141,15 @@ public:
     ~Behaviour() override;
 
     // -- hooks the frame loop calls -----------------------------------------------------------
-    virtual void awake() {}       // once, when created (or first activated)
-    virtual void start() {}       // once, before its first fixed step or frame update
-    virtual void fixedUpdate() {} // each physics step
-    virtual void update() {}      // each frame
-    virtual void lateUpdate() {}  // each frame after every update
-    virtual void onDraw() {}      // immediate-mode drawing, each frame
+    virtual void awake() {} // once, when created (or first activated)
+    virtual void start() {} // once, before its first fixed step or frame update
+    // Each physics step, each frame, each frame after every update, and immediate-mode drawing
+    // each frame. Most behaviours have only some of them: the empty ones note, the first time
+    // they are called, that the scene need not call them again.
+    virtual void fixedUpdate() { hookless_ |= kNoFixedUpdate; }
+    virtual void update() { hookless_ |= kNoUpdate; }
+    virtual void lateUpdate() { hookless_ |= kNoLateUpdate; }
+    virtual void onDraw() { hookless_ |= kNoDraw; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -192,6 +195,8 @@ protected:
 
 private:
     friend class Scene;
+    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoDraw = 8 };
+    std::uint8_t hookless_ = 0; // the frame hooks this class leaves empty, as found so far
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -270,26 +270,28 @@ void Scene::runStarts() {
 void Scene::fixedUpdate() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) b->fixedUpdate();
+        if (Behaviour* b = behaviours_[i]; b && !(b->hookless_ & Behaviour::kNoFixedUpdate) && runnable(b))
+            b->fixedUpdate();
 }
 
 void Scene::update() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) b->update();
+        if (Behaviour* b = behaviours_[i]; b && !(b->hookless_ & Behaviour::kNoUpdate) && runnable(b)) b->update();
     runTimers();
 }
 
 void Scene::lateUpdate() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) b->lateUpdate();
+        if (Behaviour* b = behaviours_[i]; b && !(b->hookless_ & Behaviour::kNoLateUpdate) && runnable(b))
+            b->lateUpdate();
 }
 
 void Scene::drawGui(const std::function<void(Behaviour&)>& before) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; runnable(b)) {
+        if (Behaviour* b = behaviours_[i]; b && !(b->hookless_ & Behaviour::kNoDraw) && runnable(b)) {
             if (before) before(*b);
             b->onDraw();
         }
