@@ -20,8 +20,8 @@ Loaded open() {
         return l;
     }
     // Kept loaded for the rest of the process: SDL's threads and atexit work outlive any window.
-#define WHEELIE_SDL_FIND(name)                                                                                        \
-    l.calls.name = reinterpret_cast<decltype(&SDL_##name)>(dlsym(lib, "SDL_" #name));                                 \
+#define WHEELIE_SDL_FIND(name)                                                        \
+    l.calls.name = reinterpret_cast<decltype(&SDL_##name)>(dlsym(lib, "SDL_" #name)); \
     if (!l.calls.name && l.error.empty()) l.error = "the SDL library has no SDL_" #name;
     WHEELIE_SDL_CALLS(WHEELIE_SDL_FIND)
 #undef WHEELIE_SDL_FIND

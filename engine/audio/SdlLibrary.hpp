@@ -9,35 +9,35 @@
 
 namespace engine::sdl {
 
-#define WHEELIE_SDL_CALLS(X)                                                                                          \
-    X(CloseAudioDevice)                                                                                               \
-    X(CreateWindow)                                                                                                   \
-    X(DestroyWindow)                                                                                                  \
-    X(GL_CreateContext)                                                                                               \
-    X(GL_DeleteContext)                                                                                               \
-    X(GL_GetDrawableSize)                                                                                             \
-    X(GL_MakeCurrent)                                                                                                 \
-    X(GL_SetAttribute)                                                                                                \
-    X(GL_SetSwapInterval)                                                                                             \
-    X(GL_SwapWindow)                                                                                                  \
-    X(GameControllerAddMappingsFromRW)                                                                                \
-    X(GameControllerClose)                                                                                            \
-    X(GameControllerGetJoystick)                                                                                      \
-    X(GameControllerGetType)                                                                                          \
-    X(GameControllerOpen)                                                                                             \
-    X(GetError)                                                                                                       \
-    X(GetTicks64)                                                                                                     \
-    X(GetWindowFlags)                                                                                                 \
-    X(GetWindowSize)                                                                                                  \
-    X(InitSubSystem)                                                                                                  \
-    X(JoystickInstanceID)                                                                                             \
-    X(OpenAudioDevice)                                                                                                \
-    X(PauseAudioDevice)                                                                                               \
-    X(PollEvent)                                                                                                      \
-    X(QuitSubSystem)                                                                                                  \
-    X(RWFromFile)                                                                                                     \
-    X(SetHint)                                                                                                        \
-    X(SetWindowFullscreen)                                                                                            \
+#define WHEELIE_SDL_CALLS(X)           \
+    X(CloseAudioDevice)                \
+    X(CreateWindow)                    \
+    X(DestroyWindow)                   \
+    X(GL_CreateContext)                \
+    X(GL_DeleteContext)                \
+    X(GL_GetDrawableSize)              \
+    X(GL_MakeCurrent)                  \
+    X(GL_SetAttribute)                 \
+    X(GL_SetSwapInterval)              \
+    X(GL_SwapWindow)                   \
+    X(GameControllerAddMappingsFromRW) \
+    X(GameControllerClose)             \
+    X(GameControllerGetJoystick)       \
+    X(GameControllerGetType)           \
+    X(GameControllerOpen)              \
+    X(GetError)                        \
+    X(GetTicks64)                      \
+    X(GetWindowFlags)                  \
+    X(GetWindowSize)                   \
+    X(InitSubSystem)                   \
+    X(JoystickInstanceID)              \
+    X(OpenAudioDevice)                 \
+    X(PauseAudioDevice)                \
+    X(PollEvent)                       \
+    X(QuitSubSystem)                   \
+    X(RWFromFile)                      \
+    X(SetHint)                         \
+    X(SetWindowFullscreen)             \
     X(StartTextInput)
 
 // The SDL calls the engine makes, by their names without "SDL_".
