@@ -74,11 +74,13 @@ void BM_EndlessTenMinutes(benchmark::State& state) {
         const std::int64_t s0 = rt.time().fixedStepCount();
         auto t0 = std::chrono::steady_clock::now();
         rt.runFrames(27000, 0.02);
+        // Read before anything here allocates (a counter's first write does).
+        const std::uint64_t allocations = wheelie::allocationCount() - a0;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const std::uint64_t steps = static_cast<std::uint64_t>(rt.time().fixedStepCount() - s0);
         state.counters["game_per_wall"] = 540.0 / wall;
-        state.counters["allocs_per_step"] =
-            static_cast<double>(wheelie::allocationCount() - a0) / static_cast<double>(steps);
+        state.counters["allocations"] = static_cast<double>(allocations);
+        state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
         state.counters["rss_1min_MB"] = rssAtOne;
         state.counters["rss_10min_MB"] = rssMegabytes();
         state.counters["bike_x"] = rt.scene().find("mopo") ? rt.scene().find("mopo")->transform().position().x : 0;

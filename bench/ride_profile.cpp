@@ -21,6 +21,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/audio/Synth.hpp"
 
 using alloctrace::counted;
 using alloctrace::tracing;
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ride_profile: unknown plan '%s'\n", planName.c_str());
         return 2;
     }
+    // Headless as `wheelie --headless` is: no sound device, so no samples to synthesise.
+    engine::synth::setSilent(true);
     engine::RuntimeOptions ro;
     ro.headless = true;
     ro.echoLog = false;

@@ -85,7 +85,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libepoxy opens the GL driver at run time, which no linked library shows.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
+# libepoxy opens the GL driver at run time, and the game opens SDL when a window opens: no linked
+# library shows either.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libsdl2-2.0-0")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -85,7 +85,8 @@ public:
         if (!handle([&](engine::Key k) { return v.pressed[static_cast<int>(k)]; })) return false;
         show();
         if (paused_) {
-            // Paused: the window is still read and drawn, but no frame of the ride runs.
+            // Paused: the window is still read and drawn, but no frame of the ride runs. It is
+            // drawn each time round, so a seek ahead (Right) shows where it went at once.
             engine::Window* w = rt_.window();
             while (w && paused_ && !w->closeRequested() && !interrupted) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -93,6 +94,7 @@ public:
                 w->beginFrame();
                 if (!handle([&](engine::Key k) { return rt_.input().getKeyDown(k); })) return false;
                 show();
+                rt_.redraw();
             }
             due_ = clock::now();
         }
@@ -110,6 +112,7 @@ public:
         engine::Window* w = rt_.window();
         while (w && !w->closeRequested() && !interrupted) {
             show();
+            rt_.redraw();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
             rt_.input().beginFrame();
             w->beginFrame();

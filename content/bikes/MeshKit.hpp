@@ -32,6 +32,8 @@ public:
 
     bool empty() const { return vertices_.empty(); }
     engine::MeshPtr mesh(std::string name) const;
+    // One per section, in the mesh's order.
+    const std::vector<engine::MaterialPtr>& materials() const { return materials_; }
     // Puts the gathered mesh on `o` with one material per section.
     engine::MeshRenderer* attach(engine::SceneObject* o, std::string meshName) const;
 

@@ -1,13 +1,16 @@
 #include "content/endless/Endless.hpp"
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
 #include "content/endless/EndlessParts.hpp"
 #include "content/modes/ModeScenes.hpp"
+#include "content/ride/Ride.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -20,6 +23,7 @@
 #include "game/modes/endlessghostlaskuri.hpp"
 #include "game/world/onScreenConrols.hpp"
 #include "game/world/roadGenerate.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace content::endless {
 
@@ -53,19 +57,20 @@ struct Profile {
     }
 };
 
-struct TileShape {
-    MeshPtr mesh;
-    std::vector<Vector3> surface;
-    std::vector<std::uint32_t> triangles;
+// What every road tile of one kind shares: its meshes, its collider's triangles and where its
+// markers stand. All kinds are made together the first time one is asked for, so that a parked
+// tile can become any kind later without anything being built.
+struct TileKind {
+    std::string path;
+    const char* name;
+    Profile profile;
+    MeshPtr mesh, line;
+    std::vector<MaterialPtr> roadMaterials, lineMaterials;
+    std::shared_ptr<const CollisionMesh> collision;
 };
 
-// Made once per kind of tile: every tile of a kind shares its mesh, and its collider's triangles
-// are copied from here.
-const TileShape& shapeOf(const std::string& path, Profile p) {
-    static std::vector<std::pair<std::string, TileShape>> made;
-    for (auto& [k, v] : made)
-        if (k == path) return v;
-    TileShape t;
+TileKind makeTileKind(std::string path, const char* name, Profile p) {
+    TileKind t{std::move(path), name, p, {}, {}, {}, {}, {}};
     std::vector<Vector2> outline;
     float low = 0;
     for (int i = 0; i <= kSteps; ++i) {
@@ -76,39 +81,21 @@ const TileShape& shapeOf(const std::string& path, Profile p) {
     outline.push_back({kTile, low - kDepth});
     outline.push_back({0, low - kDepth});
     t.mesh = meshes::extrude(outline, kFar - kNear);
+    t.roadMaterials = {material("endless asphalt", Color::rgb8(62, 64, 70)),
+                       material("endless verge", Color::rgb8(120, 104, 82))};
+    std::vector<Vector3> surface;
+    std::vector<std::uint32_t> triangles;
     for (int i = 0; i <= kSteps; ++i) {
         const float x = kTile * static_cast<float>(i) / kSteps;
-        t.surface.push_back({x, p.at(x), kNear});
-        t.surface.push_back({x, p.at(x), kFar});
+        surface.push_back({x, p.at(x), kNear});
+        surface.push_back({x, p.at(x), kFar});
     }
     for (std::uint32_t i = 0; i < kSteps; ++i) {
         const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
-        for (std::uint32_t k : {a, b, c, c, b, d}) t.triangles.push_back(k);
+        for (std::uint32_t k : {a, b, c, c, b, d}) triangles.push_back(k);
     }
-    made.emplace_back(path, std::move(t));
-    return made.back().second;
-}
-
-SceneObject* marker(Scene& s, const char* name, SceneObject* parent, Vector3 at) {
-    SceneObject* o = s.createObject(name, parent);
-    o->transform().setLocalPosition(at);
-    return o;
-}
-
-SceneObject* buildTile(Scene& s, const std::string& path, const char* name, Profile p) {
-    const TileShape& shape = shapeOf(path, p);
-    SceneObject* root = s.createObject(name);
-    root->tag = "Street";
-    SceneObject* body = s.createObject("road", root);
-    body->tag = "Street";
-    body->transform().setLocalPosition({0, 0, (kNear + kFar) / 2});
-    body->addComponent<MeshRenderer>(shape.mesh,
-                                     std::vector<MaterialPtr>{material("endless asphalt", Color::rgb8(62, 64, 70)),
-                                                              material("endless verge", Color::rgb8(120, 104, 82))});
-    auto* c = root->addComponent<MeshCollider>();
-    c->setMesh(shape.surface, shape.triangles);
+    t.collision = std::make_shared<const CollisionMesh>(std::move(surface), std::move(triangles));
     // The lane line between the bike's line and the traffic, drawn only.
-    SceneObject* line = s.createObject("line", root);
     MeshKit kit;
     for (int i = 0; i < 4; ++i) {
         const float x0 = kTile * (i + 0.1f) / 4, x1 = kTile * (i + 0.5f) / 4;
@@ -117,25 +104,116 @@ SceneObject* buildTile(Scene& s, const std::string& path, const char* name, Prof
         kit.box(material("endless line", Color(0.92f, 0.92f, 0.85f)), {(x0 + x1) / 2, (y0 + y1) / 2 + 0.01f, 1.8f},
                 {x1 - x0, 0.02f, 0.15f}, Quaternion::euler(0, 0, deg));
     }
-    kit.attach(line, "endless line");
-    marker(s, "roadEndCoords", root, {kTile, p.at(kTile), 0});
-    marker(s, "laneR1", root, {kTile * 0.7f, p.at(kTile * 0.7f), kLaneR});
-    marker(s, "laneL1", root, {kTile * 0.3f, p.at(kTile * 0.3f), kLaneL});
+    t.line = kit.mesh("endless line");
+    t.lineMaterials = kit.materials();
+    return t;
+}
+
+struct TileSpec {
+    const char* path;
+    const char* name;
+    Profile profile;
+};
+const TileSpec kTileSpecs[] = {
+    {"endless/road_straightsand", "road_straightsand", {}}, {"endless/road_R1", "road_curveR", {kBends[0], 0}},
+    {"endless/road_L1", "road_curveL", {-kBends[0], 0}},    {"endless/road_R2", "road_curveR", {kBends[1], 0}},
+    {"endless/road_L2", "road_curveL", {-kBends[1], 0}},    {"endless/road_R3", "road_curveR", {kBends[2], 0}},
+    {"endless/road_L3", "road_curveL", {-kBends[2], 0}},    {"endless/road_R4", "road_curveR", {kBends[3], 0}},
+    {"endless/road_L4", "road_curveL", {-kBends[3], 0}},    {"endless/road_R5", "road_curveR", {kBends[4], 0}},
+    {"endless/road_L5", "road_curveL", {-kBends[4], 0}},    {"endless/road_up", "road_up", {0, kSlope}},
+    {"endless/road_down", "road_down", {0, -kSlope}},
+};
+
+const std::vector<TileKind>& tileKinds() {
+    static const std::vector<TileKind> kinds = [] {
+        std::vector<TileKind> k;
+        for (const TileSpec& t : kTileSpecs) k.push_back(makeTileKind(t.path, t.name, t.profile));
+        return k;
+    }();
+    return kinds;
+}
+
+const TileKind* tileKind(std::string_view path) {
+    for (const TileKind& k : tileKinds())
+        if (k.path == path) return &k;
+    return nullptr;
+}
+
+// Long enough for every name a reshaped object may take, "(Clone)" included.
+constexpr size_t kNameRoom = 40;
+
+void named(SceneObject& o, const char* name) {
+    o.name.assign(name);
+    o.name.append("(Clone)");
+}
+
+SceneObject* marker(Scene& s, const char* name, SceneObject* parent, Vector3 at) {
+    SceneObject* o = s.createObject(name, parent);
+    o->transform().setLocalPosition(at);
+    return o;
+}
+
+// A tile takes the look, collider and marker places of `k`.
+void shapeTile(SceneObject& root, const TileKind& k) {
+    Transform& t = root.transform();
+    if (Transform* body = t.find("road"))
+        if (auto* r = body->object().getComponent<MeshRenderer>()) r->mesh = k.mesh;
+    if (Transform* line = t.find("line"))
+        if (auto* r = line->object().getComponent<MeshRenderer>()) r->mesh = k.line;
+    if (auto* c = root.getComponent<MeshCollider>()) c->setMesh(k.collision);
+    const Profile& p = k.profile;
+    if (Transform* m = t.find("roadEndCoords")) m->setLocalPosition({kTile, p.at(kTile), 0});
+    if (Transform* m = t.find("laneR1")) m->setLocalPosition({kTile * 0.7f, p.at(kTile * 0.7f), kLaneR});
+    if (Transform* m = t.find("laneL1")) m->setLocalPosition({kTile * 0.3f, p.at(kTile * 0.3f), kLaneL});
+}
+
+SceneObject* buildTile(Scene& s, const TileKind& k) {
+    SceneObject* root = s.createObject(k.name);
+    root->name.reserve(kNameRoom);
+    root->tag = "Street";
+    // Its own five, and the hills, prop and obstacles the generator stands on it.
+    root->transform().reserveChildren(12);
+    SceneObject* body = s.createObject("road", root);
+    body->tag = "Street";
+    body->transform().setLocalPosition({0, 0, (kNear + kFar) / 2});
+    body->addComponent<MeshRenderer>(k.mesh, k.roadMaterials);
+    root->addComponent<MeshCollider>()->setMesh(k.collision);
+    SceneObject* line = s.createObject("line", root);
+    line->addComponent<MeshRenderer>(k.line, k.lineMaterials);
+    marker(s, "roadEndCoords", root, {});
+    marker(s, "laneR1", root, {});
+    marker(s, "laneL1", root, {});
+    shapeTile(*root, k);
     return root;
 }
 
-SceneObject* buildHill(Scene& s, int i) {
-    SceneObject* hill = s.createObject("hill" + std::to_string(i));
+// The hills, props and obstacles: one renderer on the root each (and a collider for an obstacle),
+// of one look per template; a parked one takes another look of its own family.
+enum class Family { Hill, Prop, Spoiler };
+
+struct Look {
+    std::string path;
+    std::string name;
+    Family family;
+    MeshPtr mesh;
+    std::vector<MaterialPtr> materials;
+    std::shared_ptr<const CollisionMesh> collision; // obstacles only
+};
+
+Look hillLook(int i) {
     MeshKit kit;
     const Color greens[] = {Color::rgb8(92, 140, 70), Color::rgb8(110, 150, 84)};
     kit.ball(material(i == 1 ? "endless hill1" : "endless hill2", greens[(i - 1) % 2]), {0, -4, 0}, 18,
              {1.6f, 0.55f + 0.15f * i, 1.0f});
-    kit.attach(hill, "hill");
-    return hill;
+    return {"endless/hill" + std::to_string(i),
+            "hill" + std::to_string(i),
+            Family::Hill,
+            kit.mesh("hill"),
+            kit.materials(),
+            nullptr};
 }
 
-SceneObject* buildProp(Scene& s, int i) {
-    SceneObject* prop = s.createObject("prop" + std::to_string(i));
+Look propLook(int i) {
     MeshKit kit;
     if (i == 1) { // a tree
         kit.rod(material("endless trunk", Color::rgb8(100, 72, 48)), {0, 0, 0}, {0, 2.5f, 0}, 0.25f);
@@ -147,26 +225,22 @@ SceneObject* buildProp(Scene& s, int i) {
         kit.rod(material("endless post", Color::rgb8(200, 200, 205)), {0, 0, 0}, {0, 2.2f, 0}, 0.06f);
         kit.box(material("endless sign", Color::rgb8(30, 110, 200)), {0, 2.4f, 0}, {1.4f, 0.8f, 0.05f});
     }
-    kit.attach(prop, "prop");
-    return prop;
+    return {"endless/prop" + std::to_string(i),
+            "prop" + std::to_string(i),
+            Family::Prop,
+            kit.mesh("prop"),
+            kit.materials(),
+            nullptr};
 }
 
 // A low hump on the bike's line that the bike rides over or is thrown by.
-SceneObject* buildSpoiler(Scene& s, int i) {
-    SceneObject* o = s.createObject("spoiler" + std::to_string(i));
-    o->tag = "Untagged";
+Look spoilerLook(int i) {
     const float len = i == 1 ? 3.0f : 5.0f, h = i == 1 ? 0.35f : 0.6f;
     std::vector<Vector2> outline;
     for (int k = 0; k <= 8; ++k) {
         const float x = len * (static_cast<float>(k) / 8 - 0.5f);
         outline.push_back({x, h * std::sin(3.1415927f * static_cast<float>(k) / 8)});
     }
-    static MeshPtr meshes[2];
-    MeshPtr& m = meshes[i == 1 ? 0 : 1];
-    if (!m) m = meshes::extrude(outline, 2.0f);
-    o->addComponent<MeshRenderer>(
-        m, std::vector<MaterialPtr>{material("endless spoiler", Color::rgb8(230, 150, 40)),
-                                    material("endless spoiler side", Color::rgb8(180, 110, 30))});
     std::vector<Vector3> v;
     std::vector<std::uint32_t> t;
     for (auto& p : outline) {
@@ -175,8 +249,66 @@ SceneObject* buildSpoiler(Scene& s, int i) {
     }
     for (std::uint32_t k = 0; k + 1 < outline.size(); ++k)
         for (std::uint32_t n : {2 * k, 2 * k + 1, 2 * k + 2, 2 * k + 2, 2 * k + 1, 2 * k + 3}) t.push_back(n);
-    o->addComponent<MeshCollider>()->setMesh(std::move(v), std::move(t));
+    return {"endless/spoiler" + std::to_string(i),
+            "spoiler" + std::to_string(i),
+            Family::Spoiler,
+            meshes::extrude(outline, 2.0f),
+            {material("endless spoiler", Color::rgb8(230, 150, 40)),
+             material("endless spoiler side", Color::rgb8(180, 110, 30))},
+            std::make_shared<const CollisionMesh>(std::move(v), std::move(t))};
+}
+
+const std::vector<Look>& looks() {
+    static const std::vector<Look> all = [] {
+        std::vector<Look> l;
+        for (int i = 1; i <= 2; ++i) l.push_back(hillLook(i));
+        for (int i = 1; i <= 3; ++i) l.push_back(propLook(i));
+        for (int i = 1; i <= 2; ++i) l.push_back(spoilerLook(i));
+        return l;
+    }();
+    return all;
+}
+
+const Look* lookOf(std::string_view path) {
+    for (const Look& l : looks())
+        if (l.path == path) return &l;
+    return nullptr;
+}
+
+void shapeLook(SceneObject& o, const Look& l) {
+    if (auto* r = o.getComponent<MeshRenderer>()) {
+        r->mesh = l.mesh;
+        r->sharedMaterials = l.materials;
+    }
+    if (l.collision)
+        if (auto* c = o.getComponent<MeshCollider>()) c->setMesh(l.collision);
+}
+
+SceneObject* buildLook(Scene& s, const Look& l) {
+    SceneObject* o = s.createObject(l.name);
+    o->name.reserve(kNameRoom);
+    if (l.family == Family::Spoiler) o->tag = "Untagged";
+    o->addComponent<MeshRenderer>(l.mesh, l.materials);
+    if (l.collision) o->addComponent<MeshCollider>()->setMesh(l.collision);
     return o;
+}
+
+// The generator's reshape: a tile into a tile of another kind, a hill, prop or obstacle into
+// another of its family. Traffic keeps its own kinds.
+bool reshapeRoadPart(SceneObject& o, const std::string& from, const std::string& to) {
+    if (tileKind(from)) {
+        const TileKind* k = tileKind(to);
+        if (!k) return false;
+        shapeTile(o, *k);
+        named(o, k->name);
+        return true;
+    }
+    const Look* a = lookOf(from);
+    const Look* b = lookOf(to);
+    if (!a || !b || a->family != b->family) return false;
+    shapeLook(o, *b);
+    named(o, b->name.c_str());
+    return true;
 }
 
 SceneObject* buildCar(Scene& s, int i, bool bike) {
@@ -288,6 +420,9 @@ void buildEndlessScene(Scene& s) {
     g->spoilers = 0;
     g->sideProps = 80;
     g->maxRoadHeight = 12;
+    // Everything the road needs is made when it starts and reshaped from then on.
+    g->reshape = reshapeRoadPart;
+    g->vehiclesPerKind = 3;
     auto* panel = gen->addComponent<game::onScreenConrols>();
     panel->hills = static_cast<float>(g->hillsPercentage);
 
@@ -298,6 +433,11 @@ void buildEndlessScene(Scene& s) {
     scenario->addComponent<gatesCreator>();
     scenario->addComponent<endlesswatch>();
     buildGhost(s);
+    // The floating texts of wheelie payouts and records, used again rather than made each time.
+    auto* pool = s.createObject("templatepool")->addComponent<game::templatepool>();
+    pool->parking = {0, -150000.0f, 0};
+    pool->prepare(ridepaths::coinprefab, 3);
+    pool->prepare(ridepaths::coinprefab2, 2);
 
     SceneObject* canvas = s.find("Canvas");
     Text* record = ui::text(s, "record2", canvas, {0, 192}, {700, 40}, "", 26);
@@ -310,23 +450,19 @@ void buildEndlessScene(Scene& s) {
 void registerEndless(Runtime& runtime) {
     runtime.scenes().add(kEndlessScene, "endless_run", buildEndlessScene);
     auto& t = runtime.templates();
-    t.add("endless/road_straightsand",
-          [](Scene& s) { return buildTile(s, "endless/road_straightsand", "road_straightsand", {}); });
-    for (int i = 1; i <= 5; ++i) {
-        const std::string r = "endless/road_R" + std::to_string(i), l = "endless/road_L" + std::to_string(i);
-        t.add(r, [r, i](Scene& s) { return buildTile(s, r, "road_curveR", {kBends[i - 1], 0}); });
-        t.add(l, [l, i](Scene& s) { return buildTile(s, l, "road_curveL", {-kBends[i - 1], 0}); });
+    // The looks are made when the first one is built, not here: most rides never need them.
+    for (const TileSpec& k : kTileSpecs) {
+        const std::string path = k.path;
+        t.add(path, [path](Scene& s) { return buildTile(s, *tileKind(path)); });
     }
-    t.add("endless/road_up", [](Scene& s) { return buildTile(s, "endless/road_up", "road_up", {0, kSlope}); });
-    t.add("endless/road_down", [](Scene& s) { return buildTile(s, "endless/road_down", "road_down", {0, -kSlope}); });
-    for (int i = 1; i <= 2; ++i) {
-        t.add("endless/hill" + std::to_string(i), [i](Scene& s) { return buildHill(s, i); });
-        t.add("endless/spoiler" + std::to_string(i), [i](Scene& s) { return buildSpoiler(s, i); });
-    }
-    for (int i = 1; i <= 3; ++i) {
-        t.add("endless/prop" + std::to_string(i), [i](Scene& s) { return buildProp(s, i); });
+    for (const char* family : {"endless/hill", "endless/prop", "endless/spoiler"})
+        for (int i = 1; i <= 3; ++i) {
+            const std::string path = family + std::to_string(i);
+            if (path != "endless/hill3" && path != "endless/spoiler3")
+                t.add(path, [path](Scene& s) { return buildLook(s, *lookOf(path)); });
+        }
+    for (int i = 1; i <= 3; ++i)
         t.add("endless/car" + std::to_string(i), [i](Scene& s) { return buildCar(s, i, false); });
-    }
     t.add("endless/moto1", [](Scene& s) { return buildCar(s, 1, true); });
     t.add("endless/finishgate", [](Scene& s) { return buildGate(s); });
 }

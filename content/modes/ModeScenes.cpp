@@ -142,8 +142,12 @@ void buildModeBase(Scene& s, float spawnX) {
     b->coinprefab2 = ridepaths::coinprefab2;
     b->explosion = ridepaths::explosion;
     b->haasterataajat = haasterataajat();
+    // The modes bring their own road: building a ride's track section only to take it away again
+    // was a tenth of a headless replay's work.
+    b->makesTrack = false;
     s.createObject("spawnplace")->transform().setPosition({spawnX, 1.0f, 0});
-    // Created after the ride start, so that it starts after it and finds the section it made.
+    // Created after the ride start, so that it starts after it and would find a section made
+    // for the scene all the same.
     s.createObject("ownroad")->addComponent<ownroad>();
 
     buildSoundPlayer(s);

@@ -12,6 +12,7 @@ public:
     explicit GuiSystem(Gui& gui) : gui_(gui) {}
     void afterUpdate() override { gui_.processInput(); }
     void render() override { gui_.render(); }
+    void redraw() override { gui_.redraw(); }
     void sceneUnloaded() override { gui_.sceneUnloaded(); }
 
 private:
@@ -133,6 +134,10 @@ void Runtime::frame(double realDt) {
     for (auto& s : systems_) s->endFrame();
     scenes_->endOfFrame();
     input_.beginFrame();
+}
+
+void Runtime::redraw() {
+    for (auto& s : systems_) s->redraw();
 }
 
 void Runtime::runFrames(int n, double dt) {

@@ -72,6 +72,8 @@ public:
 
     // One frame of `realDt` seconds of real time.
     void frame(double realDt);
+    // Draws the frame as it stands again without running anything: the world does not move.
+    void redraw();
     void runFrames(int n, double dt = 0.02);
     // Frames of exactly one fixed step each (at time scale 1).
     void runFixedSteps(int n) { runFrames(n, time_.fixedDeltaTime); }

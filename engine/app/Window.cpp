@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/audio/SdlLibrary.hpp"
 #include "engine/core/DataPath.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
@@ -134,85 +135,91 @@ Window::Window(Context& ctx, WindowSettings settings)
     : ctx_(ctx), settings_(std::move(settings)), impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& settings, std::string* error) {
+    if (std::string why; !sdl::load(&why)) {
+        if (error) *error = "no display: " + why;
+        return nullptr;
+    }
     // The app handles Ctrl+C itself; SDL would turn it into a close-button press.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        if (error) *error = std::string("no display: ") + SDL_GetError();
+    sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl::api().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        if (error) *error = std::string("no display: ") + sdl::api().GetError();
         return nullptr;
     }
     // SDL knows the common pads; a mapping file shipped in share/wheelie adds to it (and SDL
     // reads SDL_GAMECONTROLLERCONFIG itself for a pad of the player's own).
     if (std::string db = findDataFile("gamecontrollerdb.txt");
-        !db.empty() && SDL_GameControllerAddMappingsFromFile(db.c_str()) < 0)
-        if (ctx.log) ctx.log->warning(std::string("cannot read the pad mappings ") + db + ": " + SDL_GetError());
+        !db.empty() && sdl::api().GameControllerAddMappingsFromRW(sdl::api().RWFromFile(db.c_str(), "rb"), 1) < 0)
+        if (ctx.log) ctx.log->warning(std::string("cannot read the pad mappings ") + db + ": " + sdl::api().GetError());
     std::unique_ptr<Window> w(new Window(ctx, settings));
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl::api().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl::api().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    sdl::api().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl::api().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl::api().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int width = settings.width > 0 ? settings.width : 1280, height = settings.height > 0 ? settings.height : 720;
-    w->impl_->window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    w->impl_->window = sdl::api().CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                               width, height, flags);
     if (!w->impl_->window) {
-        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        if (error) *error = std::string("cannot open a window: ") + sdl::api().GetError();
         return nullptr; // the destructor gives the subsystem back
     }
-    w->impl_->gl = SDL_GL_CreateContext(w->impl_->window);
+    w->impl_->gl = sdl::api().GL_CreateContext(w->impl_->window);
     if (!w->impl_->gl) {
-        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        if (error) *error = std::string("no OpenGL 3.3 core context: ") + sdl::api().GetError();
         return nullptr;
     }
-    SDL_GL_MakeCurrent(w->impl_->window, w->impl_->gl);
+    sdl::api().GL_MakeCurrent(w->impl_->window, w->impl_->gl);
     w->setVsync(settings.vsync);
-    SDL_StartTextInput();
+    sdl::api().StartTextInput();
     if (ctx.input) ctx.input->setScreenSize(w->width(), w->height());
     return w;
 }
 
 Window::~Window() {
-    if (impl_->pad) SDL_GameControllerClose(impl_->pad);
-    if (impl_->gl) SDL_GL_DeleteContext(impl_->gl);
-    if (impl_->window) SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (impl_->pad) sdl::api().GameControllerClose(impl_->pad);
+    if (impl_->gl) sdl::api().GL_DeleteContext(impl_->gl);
+    if (impl_->window) sdl::api().DestroyWindow(impl_->window);
+    sdl::api().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
 int Window::width() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(impl_->window, &w, &h);
+    sdl::api().GetWindowSize(impl_->window, &w, &h);
     return w;
 }
 
 int Window::height() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(impl_->window, &w, &h);
+    sdl::api().GetWindowSize(impl_->window, &w, &h);
     return h;
 }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const {
+    return (sdl::api().GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void Window::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && ctx_.log)
-        ctx_.log->warningOnce("window.fullscreen", std::string("cannot switch fullscreen: ") + SDL_GetError());
+    if (sdl::api().SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && ctx_.log)
+        ctx_.log->warningOnce("window.fullscreen", std::string("cannot switch fullscreen: ") + sdl::api().GetError());
     settings_.fullscreen = on;
 }
 
 void Window::setVsync(bool on) {
     // Adaptive vsync first, where the driver has it: a late frame tears rather than waits.
-    if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!on) SDL_GL_SetSwapInterval(0);
+    if (on && sdl::api().GL_SetSwapInterval(-1) != 0) sdl::api().GL_SetSwapInterval(1);
+    if (!on) sdl::api().GL_SetSwapInterval(0);
     settings_.vsync = on;
 }
 
 GlSurface Window::surface() {
     SDL_Window* w = impl_->window;
     GlSurface s;
-    s.drawableSize = [w](int& width, int& height) { SDL_GL_GetDrawableSize(w, &width, &height); };
-    s.windowSize = [w](int& width, int& height) { SDL_GetWindowSize(w, &width, &height); };
-    s.present = [w] { SDL_GL_SwapWindow(w); };
+    s.drawableSize = [w](int& width, int& height) { sdl::api().GL_GetDrawableSize(w, &width, &height); };
+    s.windowSize = [w](int& width, int& height) { sdl::api().GetWindowSize(w, &width, &height); };
+    s.present = [w] { sdl::api().GL_SwapWindow(w); };
     return s;
 }
 
@@ -235,12 +242,12 @@ std::string Window::nextScreenshotPath() const {
 void Window::beginFrame() {
     Input* in = ctx_.input;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl::api().PollEvent(&e)) {
         if (!in) continue;
         switch (e.type) {
         case SDL_QUIT: {
             in->pressBack();
-            double now = SDL_GetTicks64() / 1000.0;
+            double now = sdl::api().GetTicks64() / 1000.0;
             if (now - impl_->lastClose < CloseAgainSeconds) closeRequested_ = true;
             impl_->lastClose = now;
             break;
@@ -285,17 +292,17 @@ void Window::beginFrame() {
         }
         case SDL_CONTROLLERDEVICEADDED:
             if (!impl_->pad) {
-                impl_->pad = SDL_GameControllerOpen(e.cdevice.which);
+                impl_->pad = sdl::api().GameControllerOpen(e.cdevice.which);
                 if (impl_->pad) {
-                    impl_->padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(impl_->pad));
+                    impl_->padId = sdl::api().JoystickInstanceID(sdl::api().GameControllerGetJoystick(impl_->pad));
                     in->setGamepadConnected(true);
-                    in->bindings.setPadStyle(padStyleOf(SDL_GameControllerGetType(impl_->pad)));
+                    in->bindings.setPadStyle(padStyleOf(sdl::api().GameControllerGetType(impl_->pad)));
                 }
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (impl_->pad && e.cdevice.which == impl_->padId) {
-                SDL_GameControllerClose(impl_->pad);
+                sdl::api().GameControllerClose(impl_->pad);
                 impl_->pad = nullptr;
                 impl_->padId = -1;
                 in->setGamepadConnected(false);

@@ -18,6 +18,10 @@ Audio::Audio(Context& context, AudioSettings settings, bool headless)
         if (!backend_ && ctx_.log) ctx_.log->warning("No sound device (" + error + "); playing silently.");
     }
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
+    // Room for every source a scene plays at once, so that a sound first heard mid-ride (a
+    // one-shot of a source that was quiet so far) makes no room for itself then.
+    sources_.reserve(64);
+    syncing_.reserve(64);
 }
 
 Audio::~Audio() {
@@ -32,7 +36,9 @@ std::vector<float> Audio::render(int frames) {
 }
 
 void Audio::track(AudioSource* s) {
-    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+    if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) return;
+    sources_.push_back(s);
+    if (syncing_.capacity() < sources_.capacity()) syncing_.reserve(sources_.capacity());
 }
 
 void Audio::untrack(AudioSource* s) { std::erase(sources_, s); }

@@ -56,6 +56,8 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::awake() {
+    // The one-shots of a busy source (engine notes, trick sounds) overlap a few at a time.
+    shots_.reserve(8);
     if (playOnStart && clip) play();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/audio/Audio.hpp"
+#include "engine/audio/SdlLibrary.hpp"
 
 namespace engine {
 
@@ -15,8 +16,8 @@ class SdlAudioBackend : public AudioBackend {
 public:
     explicit SdlAudioBackend(SDL_AudioDeviceID device) : device_(device) {}
     ~SdlAudioBackend() override {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl::api().CloseAudioDevice(device_);
+        sdl::api().QuitSubSystem(SDL_INIT_AUDIO);
     }
     const char* name() const override { return "sdl"; }
     bool pullsMix() const override { return true; }
@@ -60,9 +61,10 @@ private:
 } // namespace
 
 std::unique_ptr<AudioBackend> openSdlAudio(Mixer& mixer, const AudioSettings& settings, std::string& error) {
+    if (!sdl::load(&error)) return nullptr;
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+    if (sdl::api().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = sdl::api().GetError();
         return nullptr;
     }
     SDL_AudioSpec want{}, have{};
@@ -73,14 +75,14 @@ std::unique_ptr<AudioBackend> openSdlAudio(Mixer& mixer, const AudioSettings& se
     want.callback = pull;
     want.userdata = &mixer;
     // SDL converts channels and format for us; only the rate is taken as the device likes it.
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    SDL_AudioDeviceID device = sdl::api().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        error = sdl::api().GetError();
+        sdl::api().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     mixer.setFormat(have.freq, have.channels);
-    SDL_PauseAudioDevice(device, 0);
+    sdl::api().PauseAudioDevice(device, 0);
     return std::make_unique<SdlAudioBackend>(device);
 }
 

@@ -49,8 +49,20 @@ inline Vector3 absScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std
 
 } // namespace physics
 
+// The one Bullet shape of a CollisionMesh, unscaled, with the arrays it reads.
+struct CollisionMeshShape {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    btTriangleIndexVertexArray mesh;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
 struct ColliderData {
     std::unique_ptr<btCollisionShape> shape;
+    // A shared mesh's shape in place of an own one, and the mesh kept alive while it is used.
+    btCollisionShape* borrowed = nullptr;
+    std::shared_ptr<const CollisionMesh> held;
+    btCollisionShape* shapeUsed() const { return shape ? shape.get() : borrowed; }
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::vector<btScalar> vertices;
     std::vector<int> indices;

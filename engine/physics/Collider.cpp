@@ -118,6 +118,21 @@ void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<std::uint3
         }
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
+    shared_.reset();
+    shapeChanged();
+}
+
+void MeshCollider::setMesh(std::shared_ptr<const CollisionMesh> mesh) {
+    if (mesh && !mesh->usable()) {
+        refuse(*this, "or empty mesh");
+        return;
+    }
+    if (mesh == shared_) return;
+    shared_ = std::move(mesh);
+    if (shared_) {
+        vertices_.clear();
+        indices_.clear();
+    }
     shapeChanged();
 }
 

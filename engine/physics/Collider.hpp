@@ -3,6 +3,7 @@
 // or below it, form that body's shape; the others are static. Triggers report overlaps and do not
 // push.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.hpp"
@@ -12,6 +13,32 @@ namespace engine {
 
 class PhysicsWorld;
 struct ColliderData;
+struct CollisionMeshShape;
+
+// Triangles that many mesh colliders share (every road tile of one kind): their physics shape
+// is made once, here, so a collider given them (a parked tile placed again as another kind)
+// builds nothing. A collider whose object is scaled makes its own shape from them as before.
+class CollisionMesh {
+public:
+    // Vertices in the colliders' local space, three indices per triangle.
+    CollisionMesh(std::vector<Vector3> vertices, std::vector<std::uint32_t> indices);
+    ~CollisionMesh();
+    CollisionMesh(const CollisionMesh&) = delete;
+    CollisionMesh& operator=(const CollisionMesh&) = delete;
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    // False when a vertex is not finite or no triangle is whole: colliders refuse it.
+    bool usable() const { return usable_; }
+    // The physics world's own view of the shape.
+    const CollisionMeshShape& shape() const { return *shape_; }
+
+private:
+    std::vector<Vector3> vertices_;
+    std::vector<std::uint32_t> indices_;
+    bool usable_ = false;
+    std::unique_ptr<CollisionMeshShape> shape_;
+};
 
 class Collider : public Component {
 public:
@@ -103,12 +130,17 @@ class MeshCollider : public Collider {
 public:
     // Vertices in the object's local space, three indices per triangle.
     void setMesh(std::vector<Vector3> vertices, std::vector<std::uint32_t> indices);
-    const std::vector<Vector3>& vertices() const { return vertices_; }
-    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    // Shared triangles instead of its own; giving it other shared ones later swaps the shape in
+    // place (nothing is made or taken out of the world).
+    void setMesh(std::shared_ptr<const CollisionMesh> mesh);
+    const std::vector<Vector3>& vertices() const { return shared_ ? shared_->vertices() : vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return shared_ ? shared_->indices() : indices_; }
+    const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return shared_; }
 
 private:
     std::vector<Vector3> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::shared_ptr<const CollisionMesh> shared_;
 };
 
 } // namespace engine

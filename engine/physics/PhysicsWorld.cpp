@@ -98,6 +98,8 @@ void PhysicsWorld::syncFromTransforms(float dt) {
     for (auto* b : bodies_) {
         if (b->parked_) continue;
         Transform& t = b->transform();
+        // A sleeping body is where it was put, unless the game moved it since.
+        if (b->asleep_ && !b->poseRequested_ && t.version() == b->sleptAt_) continue;
         Vector3 tp = t.position();
         Quaternion tq = t.rotation();
         bool moved = !(tp == b->writtenPosition_) || !(tq == b->writtenRotation_) || b->unparked_;
@@ -138,10 +140,17 @@ void PhysicsWorld::syncFromTransforms(float dt) {
             d.body->setWorldTransform(bt(com));
             // A teleport of a dynamic body must not look like a fast move to the solver.
             if (!follows || b->mass_ <= 0) d.body->setInterpolationWorldTransform(bt(com));
+            // The bounds of a sleeping body are left alone by the step: they move with it here.
+            if (b->asleep_) impl_->world.updateSingleAabb(d.body.get());
         }
         // A body that does not move under forces has no inverse inertia to turn with it; its
         // zero was set when it stopped being dynamic.
         if (moved && !follows) b->changed();
+        if (b->asleep_) {
+            b->writtenPosition_ = b->position_;
+            b->writtenRotation_ = b->rotation_;
+            b->sleptAt_ = t.version();
+        }
     }
     // Static colliders that the game moved, and triggers riding on bodies: only those with a
     // Bullet object of their own, most colliders being parts of a body's compound.
@@ -171,7 +180,7 @@ void PhysicsWorld::syncFromTransforms(float dt) {
 void PhysicsWorld::integrateForces(float dt) {
     Vector3 g = settings_.gravity;
     for (auto* b : bodies_) {
-        if (!b->isDynamic()) {
+        if (!b->isDynamic() || b->asleep_) {
             b->linearAccel_ = b->angularAccel_ = b->linearKick_ = b->angularKick_ = {};
             continue;
         }
@@ -189,6 +198,7 @@ void PhysicsWorld::integrateForces(float dt) {
 void PhysicsWorld::writeBack(float dt) {
     for (auto* b : bodies_) {
         BodyData& d = *b->data_;
+        if (b->asleep_) continue; // where it was put
         bool dynamic = b->isDynamic();
         if (dynamic) {
             if (d.body) {
@@ -230,7 +240,7 @@ void PhysicsWorld::step(float dt) {
         BodyData& d = *b->data_;
         b->preVelocity_ = b->velocity_;
         b->preAngularVelocity_ = b->angularVelocity_;
-        if (!d.body || !b->isDynamic()) continue;
+        if (!d.body || !b->isDynamic() || b->asleep_) continue;
         d.body->setLinearFactor(bt(b->linearFactor()));
         d.body->setAngularFactor(bt(b->angularFactor()));
         d.body->setLinearVelocity(bt(b->velocity_));
@@ -246,7 +256,7 @@ void PhysicsWorld::step(float dt) {
 void PhysicsWorld::interpolate(float alpha) {
     alpha = math::clamp01(alpha);
     for (auto* b : bodies_) {
-        if (b->interpolation_ == BodySmoothing::None || !b->isDynamic()) continue;
+        if (b->interpolation_ == BodySmoothing::None || !b->isDynamic() || b->asleep_) continue;
         Vector3 p;
         Quaternion q;
         if (b->interpolation_ == BodySmoothing::Interpolate) {

@@ -81,6 +81,8 @@ public:
     // A body's mass, inertia or centre changed: updated in place when its shape still fits.
     void refreshBody(RigidBody& b);
     void rebuildBody(RigidBody& b);
+    // Puts the body's solver side to sleep or wakes it, as the body says.
+    void applySleep(RigidBody& b);
     void colliderChanged(Collider& c);
     // Brings the solver in line with the components now (done before every step and query).
     void flush();

@@ -40,6 +40,20 @@ bool RigidBody::accept(Quaternion q, const char* what) {
     return false;
 }
 
+void RigidBody::sleep() {
+    if (asleep_) return;
+    asleep_ = true;
+    sleptAt_ = transform().version() - 1; // placed by the next step
+    velocity_ = angularVelocity_ = linearAccel_ = angularAccel_ = linearKick_ = angularKick_ = {};
+    if (world_) world_->applySleep(*this);
+}
+
+void RigidBody::wakeUp() {
+    if (!asleep_) return;
+    asleep_ = false;
+    if (world_) world_->applySleep(*this);
+}
+
 void RigidBody::settle() const {
     if (world_) world_->settle();
 }

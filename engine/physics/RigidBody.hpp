@@ -1,7 +1,8 @@
 #pragma once
 // A simulated body. It starts at its transform's pose; after each step the world writes the new
 // pose back to the transform. A kinematic body follows its transform (or movePosition /
-// moveRotation) and pushes dynamic bodies out of its way. Bodies the game drives never sleep.
+// moveRotation) and pushes dynamic bodies out of its way. Bodies never fall asleep by themselves
+// (the game drives them); one is put to sleep only when asked.
 #include <cstdint>
 
 #include "engine/physics/PhysicsTypes.hpp"
@@ -100,6 +101,14 @@ public:
     bool registered() const { return registered_; }
     bool isDynamic() const { return registered_ && !kinematic_ && mass_ > 0; }
 
+    // Set aside: the body keeps its place in the world, but the step and the rays pass it by (no
+    // gravity, forces, contacts, hits or cost) until it is woken; a push does not wake it. For a
+    // body that waits a while out of the game (a vehicle in a pool): leaving the world and coming
+    // back would build it anew each time.
+    void sleep();
+    void wakeUp();
+    bool isSleeping() const { return asleep_; }
+
 private:
     friend class PhysicsWorld;
     // Builds what the world still owes this body, so that reads see its colliders.
@@ -118,7 +127,7 @@ private:
     Vector3 mulInvInertia(Vector3 v) const;
 
     float mass_ = 1.0f, drag_ = 0.0f, angularDrag_ = 0.05f;
-    bool useGravity_ = true, kinematic_ = false;
+    bool useGravity_ = true, kinematic_ = false, asleep_ = false;
     bool parked_ = false, unparked_ = false;
     BodySmoothing interpolation_ = BodySmoothing::None;
     BodyLocks constraints_ = BodyLocks::None;
@@ -135,6 +144,7 @@ private:
     Vector3 linearAccel_, angularAccel_, linearKick_, angularKick_;
     // A pose the game asked for, taken at the next step.
     bool poseRequested_ = false;
+    std::uint32_t sleptAt_ = 0; // the transform's version when a sleeping body was last placed
     Vector3 requestedPosition_;
     Quaternion requestedRotation_;
     // The transform pose the world wrote last; a different one means the game moved the object.

@@ -117,14 +117,58 @@ static RigidBody* owningBody(const Collider& c) {
     return nullptr;
 }
 
+// -- shared triangle meshes ------------------------------------------------------------------------
+
+CollisionMesh::CollisionMesh(std::vector<Vector3> vertices, std::vector<std::uint32_t> indices)
+    : vertices_(std::move(vertices)), indices_(std::move(indices)), shape_(std::make_unique<CollisionMeshShape>()) {
+    CollisionMeshShape& m = *shape_;
+    for (Vector3 v : vertices_) {
+        if (!v.isFinite()) return;
+        m.vertices.insert(m.vertices.end(), {v.x, v.y, v.z});
+    }
+    // Triangles with an index out of range are left out, as a collider's own mesh does.
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3)
+        if (indices_[i] < vertices_.size() && indices_[i + 1] < vertices_.size() && indices_[i + 2] < vertices_.size())
+            m.indices.insert(m.indices.end(), {static_cast<int>(indices_[i]), static_cast<int>(indices_[i + 1]),
+                                               static_cast<int>(indices_[i + 2])});
+    if (m.indices.empty()) return;
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(m.indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m.indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(m.vertices.size() / 3);
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(m.vertices.data());
+    part.m_vertexStride = 3 * sizeof(btScalar);
+    m.mesh.addIndexedMesh(part, PHY_INTEGER);
+    m.shape = std::make_unique<btBvhTriangleMeshShape>(&m.mesh, true);
+    usable_ = true;
+}
+
+CollisionMesh::~CollisionMesh() = default;
+
+// A shared mesh on an unscaled static collider uses the mesh's own shape; such a collider can
+// change to another shared mesh without leaving the world.
+static bool usesSharedShape(const Collider& c) {
+    auto* mc = dynamic_cast<const MeshCollider*>(&c);
+    return mc && mc->sharedMesh() && c.transform().lossyScale() == Vector3::one();
+}
+
 // Builds the collider's shape in its own object's space, scaled. False when it has no shape.
 static bool buildShape(Collider& c, ColliderData& d, Log& log) {
     Vector3 s = absScale(c.transform().lossyScale());
     float maxS = std::max(s.x, std::max(s.y, s.z));
     d.shape.reset();
     d.mesh.reset();
+    d.borrowed = nullptr;
+    d.held.reset();
     Vector3 center;
-    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+    if (usesSharedShape(c)) {
+        auto& mesh = static_cast<MeshCollider&>(c).sharedMesh();
+        d.held = mesh;
+        d.borrowed = mesh->shape().shape.get();
+        d.volume = 0;
+        d.moments = {};
+    } else if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
         Vector3 h = Vector3::scale(absScale(box->size()), s) * 0.5f;
         h = Vector3::max(h, {1e-3f, 1e-3f, 1e-3f});
         d.shape = std::make_unique<btBoxShape>(bt(h));
@@ -248,6 +292,22 @@ void PhysicsWorld::rebuild() {
         bool own = c->enabled_ && (c->trigger_ || !c->body_);
         if (c->body_ && !c->trigger_ && dynamic_cast<MeshCollider*>(c)) own = c->enabled_;
         int group = !own ? 0 : c->trigger_ ? (c->body_ ? GBodyTrigger : GStaticTrigger) : GStatic;
+        if (d.object && own && d.shapeDirty && group == d.group && group == GStatic && d.borrowed &&
+            usesSharedShape(*c)) {
+            // One shared mesh for another: the object keeps its place in the world and only its
+            // shape changes, so nothing is made; the contacts it had with the old shape go.
+            if (btBroadphaseProxy* proxy = d.object->getBroadphaseHandle())
+                world.getPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
+            buildShape(*c, d, log_);
+            d.object->setCollisionShape(d.shapeUsed());
+            d.object->setFriction(c->material_.friction);
+            d.object->setRestitution(c->material_.bounciness);
+            Pose p = colliderWorldPose(*c, d);
+            d.lastPose = p;
+            d.object->setWorldTransform(bt(p));
+            world.updateSingleAabb(d.object.get());
+            continue;
+        }
         if (d.object && (!own || d.shapeDirty || group != d.group)) {
             world.removeCollisionObject(d.object.get());
             d.object.reset();
@@ -255,9 +315,9 @@ void PhysicsWorld::rebuild() {
         if (!own) continue;
         if (d.shapeDirty && !buildShape(*c, d, log_)) continue;
         if (d.object) continue;
-        if (!d.shape) continue;
+        if (!d.shapeUsed()) continue;
         d.object = std::make_unique<btCollisionObject>();
-        d.object->setCollisionShape(d.shape.get());
+        d.object->setCollisionShape(d.shapeUsed());
         d.object->setUserPointer(c);
         d.object->setUserIndex(OwnCollider);
         int flags = d.object->getCollisionFlags();
@@ -341,7 +401,7 @@ void PhysicsWorld::rebuild() {
             for (auto* c : d.solids) {
                 ColliderData& cd = *c->data_;
                 Pose childPose{cd.local.p - b->centerOfMass_, cd.local.q};
-                d.compound->addChildShape(bt(childPose), cd.shape.get());
+                d.compound->addChildShape(bt(childPose), cd.shapeUsed());
             }
             shape = d.compound.get();
         }
@@ -367,6 +427,7 @@ void PhysicsWorld::rebuild() {
         world.addRigidBody(d.body.get(), group, maskFor(group));
         d.body->setGravity(btVector3(0, 0, 0));
         d.inWorld = true;
+        if (b->asleep_) applySleep(*b);
         // Triggers on this body and the body itself never collide.
         for (auto* t : d.triggers)
             if (t->data_->object) {
@@ -378,6 +439,35 @@ void PhysicsWorld::rebuild() {
     // Objects may have come and gone above.
     world.objectsChanged();
     structureDirty_ = false;
+}
+
+void PhysicsWorld::applySleep(RigidBody& b) {
+    BodyData* d = b.data_;
+    if (!d || !d->body) return;
+    btRigidBody& body = *d->body;
+    const int flags = body.getCollisionFlags();
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (b.asleep_) {
+        // Bullet skips a kinematic body in its integration and a sleeping one in its solver and
+        // bounds: both, and it costs nothing where it stays. In no group, nothing meets it.
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
+        if (proxy) {
+            proxy->m_collisionFilterGroup = 0;
+            proxy->m_collisionFilterMask = 0;
+            impl_->world.getPairCache()->cleanProxyFromPairs(proxy, impl_->world.getDispatcher());
+        }
+    } else {
+        if (d->group == GDynamic) body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        if (proxy) {
+            proxy->m_collisionFilterGroup = d->group;
+            proxy->m_collisionFilterMask = maskFor(d->group);
+        }
+        impl_->world.updateSingleAabb(&body);
+    }
 }
 
 void PhysicsWorld::rebuildBody(RigidBody& b) {

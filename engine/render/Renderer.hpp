@@ -127,6 +127,7 @@ public:
     void beginFrame() override;
     void animate() override;
     void render() override;
+    void redraw() override { render(); }
 
 protected:
     Context& ctx_;

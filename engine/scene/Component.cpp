@@ -67,6 +67,9 @@ void Behaviour::setEnabled(bool on) {
 }
 
 void Behaviour::onCreated() {
+    // A behaviour's message table is made on its first use; made here, with the object, the first
+    // message sent in the middle of a ride costs nothing.
+    (void)messages();
     if (object().activeInHierarchy()) onObjectActivated();
 }
 

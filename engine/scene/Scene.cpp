@@ -241,9 +241,15 @@ static bool runnable(const Behaviour* b) {
 
 void Scene::runStarts() {
     // Starts may create behaviours that also want to start before the next update.
+    // The two lists trade places each round and keep their storage, so that a start in the
+    // middle of a ride (a pooled object shown again) queues without allocating.
+    std::vector<Behaviour*> own;
+    std::vector<Behaviour*>& batch = startingNow_ ? own : startBatch_;
+    const bool outer = !startingNow_;
+    startingNow_ = true;
     for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
+        batch.clear();
+        std::swap(batch, pendingStart_);
         for (auto* b : batch) {
             if (!*b->alive_ || b->destroyed() || b->started_) {
                 if (*b->alive_) b->startQueued_ = false;
@@ -258,6 +264,8 @@ void Scene::runStarts() {
             b->start();
         }
     }
+    batch.clear();
+    if (outer) startingNow_ = false;
 }
 
 template <class Call>

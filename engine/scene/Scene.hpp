@@ -153,6 +153,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_; // creation order; nullptr once destroyed
     std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> startBatch_; // the round being started (see runStarts)
+    bool startingNow_ = false;
     std::vector<Component*> pendingCreated_;
     std::vector<SceneObject*> destroyQueue_;
     // Each with its life token: its object may be destroyed first, taking the component with it.

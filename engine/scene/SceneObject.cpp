@@ -1,5 +1,7 @@
 #include "engine/scene/SceneObject.hpp"
 
+#include <algorithm>
+
 #include "engine/scene/Scene.hpp"
 
 namespace engine {
@@ -33,7 +35,19 @@ void SceneObject::notifyActivation(bool nowActive) {
         if (nowActive) c->onObjectActivated();
         else c->onObjectDeactivated();
     }
-    auto kids = transform_.children();
+    // A hook may change the children: the list is walked as it was. Most objects have few, and a
+    // copy of those on the stack keeps showing and hiding a widget free of allocations.
+    const auto& now = transform_.children();
+    constexpr size_t kFew = 16;
+    if (now.size() <= kFew) {
+        Transform* kids[kFew];
+        const size_t n = now.size();
+        std::copy(now.begin(), now.end(), kids);
+        for (size_t i = 0; i < n; ++i)
+            if (kids[i]->object().active_) kids[i]->object().notifyActivation(nowActive);
+        return;
+    }
+    auto kids = now;
     for (auto* child : kids)
         if (child->object().active_) child->object().notifyActivation(nowActive);
 }

@@ -12,7 +12,9 @@ public:
     virtual void afterUpdate() {}           // 3. after late updates
     virtual void animate() {}               // 4. animation and IK
     virtual void render() {}                // 5. 3D, canvas, immediate-mode drawing
-    virtual void endFrame() {}              // 6. after destroys, before a scene load
+    // The frame as it stands drawn once more, running nothing (a paused replay's window).
+    virtual void redraw() {}
+    virtual void endFrame() {} // 6. after destroys, before a scene load
     virtual void sceneUnloaded() {}
 };
 

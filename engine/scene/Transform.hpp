@@ -66,6 +66,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* getChild(int i) const;
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, so that parenting up to that many later allocates nothing.
+    void reserveChildren(int n) { children_.reserve(static_cast<size_t>(n)); }
     int siblingIndex() const;
     void setSiblingIndex(int i);
     void setAsFirstSibling() { setSiblingIndex(0); }

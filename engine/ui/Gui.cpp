@@ -449,8 +449,19 @@ void Gui::render() {
         std::stable_sort(immediate_.begin(), immediate_.end(),
                          [](const ImmediateQuad& a, const ImmediateQuad& b) { return a.depth > b.depth; });
     for (auto& q : immediate_) emit(q.quad);
+    // Kept for a redraw; the two lists trade places, so neither allocates once grown.
+    shown_.swap(immediate_);
     immediate_.clear();
     depth = 0;
+}
+
+void Gui::redraw() {
+    if (ctx_.overlay) ctx_.overlay->clear();
+    if (draw_) {
+        layoutAll();
+        drawNodes();
+    }
+    for (auto& q : shown_) emit(q.quad);
 }
 
 // -- immediate mode ----------------------------------------------------------------------------

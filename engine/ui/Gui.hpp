@@ -77,6 +77,9 @@ public:
     // -- driven by the runtime --------------------------------------------------------------------
     void processInput(); // after the frame's updates: pointers and keys reach the widgets
     void render();       // fills the overlay: canvases, then onDraw() drawing
+    // Fills the overlay again for the frame as it stands: the canvases as they are now, and the
+    // last frame's onDraw() drawing as it was (no behaviour runs).
+    void redraw();
     void sceneUnloaded();
 
 private:
@@ -144,6 +147,7 @@ private:
     std::map<int, Capture> captures_;
     Ref<InputField> focused_;
     std::vector<ImmediateQuad> immediate_;
+    std::vector<ImmediateQuad> shown_; // the last frame's, for redraw()
     std::vector<GlyphQuad> glyphScratch_;
     std::map<int, int> immediateHot_; // pointer -> immediate control id
     int controlId_ = 0;

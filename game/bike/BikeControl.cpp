@@ -176,6 +176,12 @@ void BikeControl::start() {
 
     startRoutine(findparts2());
     store.setInt("playedthegame", 1);
+    // The records and totals a ride writes as it goes exist from its start, with the values they
+    // read as, so the first payout of a new profile makes no key in the middle of a step.
+    for (const char* key : {"coins", "combo", "driftmeter"})
+        if (!store.hasKey(key)) store.setInt(key, store.getInt(key));
+    for (const char* key : {"myrecord", "myrecord2", "totalwheelies"})
+        if (!store.hasKey(key)) store.setFloat(key, store.getFloat(key));
 
     if (maa >= 1 && maa <= 999) {
         levelTimeLimit();

@@ -88,6 +88,10 @@ void BikeHud::find() {
     palette_ = &HudPalette::chosen(b.prefs());
     for (auto [ref, name] : {std::pair{&speedLimit_, "speedlimit"}, std::pair{&angleLimit_, "anglelimit"}})
         ref->reset(componentOf<engine::Text>(sc.find(name)));
+    // Every line the HUD writes fits in this room, made now rather than at the first write.
+    for (engine::Text* t : {b.cointext.get(), b.combotext.get(), b.tracktargettext1.get(), b.tracktargettext2.get(),
+                            b.currentwheelie.get(), wheelieHint_.get(), speedLimit_.get(), angleLimit_.get()})
+        if (t && t->text.capacity() < Line::kRoom) t->text.reserve(Line::kRoom);
 }
 
 void BikeHud::setRanges(float topSpeed) {

@@ -18,7 +18,9 @@ void endlesscar2::start() {
     maxspeed = topSpeed(isbike, mopo1);
     transform().setParent(nullptr, true);
     if (SceneObject* g = scene().find("roadGenerator")) pool_.reset(g->getComponent<roadGenerate>());
-    lookupAfter(0.2f);
+    // One the generator made to wait in its pool stays parked until it is driven.
+    if (parked_) park();
+    else lookupAfter(0.2f);
     repeatEvery("Updateposition", 0.2f, 1.0f);
 }
 
@@ -75,14 +77,10 @@ void endlesscar2::park() {
     ready = 0;
     lookupIn_ = -1;
     speed = 0;
-    // Still and out of every contact while it waits (the generator moves it far off the road).
-    // It stays a dynamic body: turning it kinematic and back would rebuild it in the physics
-    // world each time.
-    if (mybody) {
-        mybody->setUseGravity(false);
-        mybody->setVelocity({});
-        mybody->setAngularVelocity({});
-    }
+    // Still and out of every contact while it waits (the generator moves it far off the road):
+    // asleep it costs the step nothing, and it stays in the physics world (leaving and coming
+    // back would build it anew each time).
+    if (mybody) mybody->sleep();
 }
 
 void endlesscar2::Respawn() {
@@ -90,7 +88,7 @@ void endlesscar2::Respawn() {
     tormas = 0;
     distancetomopo = 0;
     if (mybody) { // from rest
-        mybody->setUseGravity(true);
+        mybody->wakeUp();
         mybody->setVelocity({});
         mybody->setAngularVelocity({});
     }

@@ -9,6 +9,7 @@
 #include "game/progress/BikePaint.hpp"
 #include "game/progress/ProgressKeys.hpp"
 #include "game/world/coinprefab.hpp"
+#include "game/world/templatepool.hpp"
 
 namespace game {
 
@@ -87,6 +88,7 @@ void bikespawn::start() {
 void bikespawn::vaiharata() {
     // The random pick is drawn for every level so that a seed gives the same ride whatever level.
     int pick = random().range(0, 6);
+    if (!makesTrack) return;
     const char* path = trackPath(maa, pick);
     if (!path && maa == 1000) {
         // Level 1000 has no section of its own, and with no ground its bike falls for ever: it
@@ -114,7 +116,8 @@ SceneObject* bikespawn::createUnder(const std::string& path, SceneObject* parent
     SceneObject* canvas = scene().find("Canvas");
     Vector3 pos = canvas ? canvas->transform().position() : Vector3{};
     Quaternion rot = canvas ? canvas->transform().rotation() : Quaternion{};
-    SceneObject* o = scene().instantiate(path, pos, rot);
+    // A scene that keeps parked copies of its floating texts (a templatepool) hands one out.
+    SceneObject* o = world::make(scene(), path, pos, rot);
     if (!o) return nullptr;
     o->transform().setParent(&parent->transform(), false);
     return o;

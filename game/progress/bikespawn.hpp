@@ -39,6 +39,9 @@ public:
     float coins = 0;
     // Time limit in seconds per level; entry maa - 1 is the level's.
     std::vector<int> haasterataajat;
+    // False in a scene with a road of its own (the modes): no track section is made for it, only
+    // the section's random pick is drawn, as every ride draws it.
+    bool makesTrack = true;
 
     void start() override;
 

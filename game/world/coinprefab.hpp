@@ -6,12 +6,14 @@
 
 namespace game {
 
-class coinprefab : public engine::Behaviour {
+// A pooled copy (see templatepool) counts its steps again from 0 each time it is taken.
+class coinprefab : public engine::Behaviour, public Reusable {
 public:
     float mytime = 0;
     float maxtime = 50;
 
     void fixedUpdate() override;
+    void reuse() override { mytime = 0; }
 };
 
 } // namespace game

@@ -18,7 +18,7 @@ Routine roadDestruction::findPlayer() {
             playerDriver.reset(it->get());
             break;
         }
-    ready = 1;
+    ready = parked ? 0 : 1;
 }
 
 void roadDestruction::update() {

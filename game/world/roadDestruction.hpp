@@ -19,6 +19,8 @@ public:
     // so a long ride does not build (and allocate) tile after tile; `path` is its template.
     engine::Ref<roadGenerate> owner;
     std::string path;
+    // Waiting with the generator: it does not look for the rider until placed again.
+    bool parked = false;
 
     void start() override;
     void update() override;

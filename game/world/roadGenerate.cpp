@@ -1,6 +1,7 @@
 #include "game/world/roadGenerate.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
@@ -16,6 +17,27 @@ using namespace engine;
 namespace {
 
 Transform* marker(SceneObject* tile, const char* name) { return tile ? tile->transform().find(name) : nullptr; }
+
+// The newest entry of `list` made from `path` (or holding `object`), taken out of it; entries
+// whose object is gone are dropped on the way. Its object is empty when there is none.
+roadGenerate::Parked takeFrom(std::vector<roadGenerate::Parked>& list, const std::string* path, SceneObject* object) {
+    for (size_t i = list.size(); i-- > 0;) {
+        SceneObject* o = list[i].object.get();
+        const bool wanted = o && (object ? o == object : *list[i].path == *path);
+        if (o && !wanted) continue;
+        roadGenerate::Parked entry = list[i];
+        list[i] = list.back();
+        list.pop_back();
+        if (wanted) return entry;
+    }
+    return {path, {}, 0};
+}
+
+template <class T>
+void keep(std::vector<T>& list, T entry) {
+    if (list.size() == list.capacity()) list.reserve(list.size() * 2 + 32);
+    list.push_back(std::move(entry));
+}
 
 } // namespace
 
@@ -34,13 +56,52 @@ Routine roadGenerate::findparts() {
     maa = prefs().getInt("maa");
     player.reset(world::findMopo(scene()));
     roadHardess = std::clamp(roadHardess, 0, 100);
+    float tileLength = 0;
     if (Transform* end = marker(first, "roadEndCoords")) {
         lastRoadTileEnd.reset(&end->object());
+        tileLength = Vector3::distance(end->position(), lastRoadTilePosition);
         lastRoadTilePosition = end->position();
         lastRoadTileEndRotation = end->eulerAngles();
     }
     if (first) ++tiles_;
+    prebuild(tileLength);
     ready = 1;
+}
+
+void roadGenerate::prebuild(float tileLength) {
+    if (!pooling) return;
+    if (reshape && tileLength > 1) {
+        // Out at once: the tiles from `destroyInMeters` behind the rider to one past the 80 ahead
+        // that calls for the next, and one more for the frame a tile is placed before the last
+        // one goes; the first tile is out already.
+        poolTiles_ = static_cast<int>(std::ceil((destroyInMeters + 80) / tileLength)) + 2;
+        for (int i = 0; i < poolTiles_; ++i) makeParked(roadPref_Straight);
+        for (int i = 0; i < 2 * poolTiles_ && !hillsCount.empty(); ++i)
+            makeParked(hillsCount[static_cast<size_t>(i) % hillsCount.size()]);
+        for (int i = 0; i < poolTiles_ && !propsCount.empty(); ++i)
+            makeParked(propsCount[static_cast<size_t>(i) % propsCount.size()]);
+        if (spoilers > 0) prebuildSpoilers();
+    }
+    if (vehiclesPerKind > 0 && traffic > 0)
+        for (const std::string& path : trafficCount)
+            for (int i = 0; i < vehiclesPerKind; ++i)
+                if (SceneObject* o = scene().instantiate(path, {-200000.0f, -100000.0f, 0}, Quaternion::identity()))
+                    parkVehicleAs(*o, &path, vehiclesBuilt_++);
+}
+
+void roadGenerate::prebuildSpoilers() {
+    if (spoilersBuilt_ || !reshape || !pooling) return;
+    spoilersBuilt_ = true;
+    for (int i = 0; i < 2 * poolTiles_ && !obstaclesCount.empty(); ++i)
+        makeParked(obstaclesCount[static_cast<size_t>(i) % obstaclesCount.size()]);
+}
+
+void roadGenerate::makeParked(const std::string& path) {
+    SceneObject* o = scene().instantiate(path, {0, -100000.0f, 0}, Quaternion::identity());
+    if (!o) return;
+    ++objectsBuilt_;
+    markForRemoval(o, path);
+    park(*o, &o->getComponent<roadDestruction>()->path);
 }
 
 void roadGenerate::update() {
@@ -90,29 +151,52 @@ void roadGenerate::generate() {
     hillBuilded = false;
 }
 
-SceneObject* roadGenerate::place(const std::string& path, Vector3 at, Vector3 euler, SceneObject* parent) {
-    if (path.empty()) return nullptr;
-    // The newest parked one of the template, if any: moving it costs nothing, while a new one
-    // builds its meshes and colliders.
+SceneObject* roadGenerate::takeParked(const std::string& path) {
+    // The newest parked one of the template, else the newest that can be reshaped into it.
+    size_t found = parked_.size();
     for (size_t i = parked_.size(); i-- > 0;) {
-        SceneObject* o = parked_[i].object.get();
-        if (!o) { // destroyed while parked: its path went with it
+        if (!parked_[i].object.get()) { // destroyed while parked: its path went with it
             parked_[i] = parked_.back();
             parked_.pop_back();
+            found = parked_.size();
             continue;
         }
-        if (*parked_[i].path != path) continue;
-        parked_[i] = parked_.back();
-        parked_.pop_back();
+        if (*parked_[i].path == path) {
+            found = i;
+            break;
+        }
+    }
+    if (found == parked_.size() && reshape)
+        for (size_t i = parked_.size(); i-- > 0;)
+            if (reshape(*parked_[i].object.get(), *parked_[i].path, path)) {
+                if (auto* d = parked_[i].object->getComponent<roadDestruction>()) d->path = path;
+                found = i;
+                break;
+            }
+    if (found == parked_.size()) return nullptr;
+    SceneObject* o = parked_[found].object.get();
+    parked_[found] = parked_.back();
+    parked_.pop_back();
+    return o;
+}
+
+SceneObject* roadGenerate::place(const std::string& path, Vector3 at, Vector3 euler, SceneObject* parent) {
+    if (path.empty()) return nullptr;
+    // Moving a parked one costs nothing, while a new one builds its meshes and colliders.
+    if (SceneObject* o = takeParked(path)) {
+        if (auto* d = o->getComponent<roadDestruction>()) {
+            d->parked = false;
+            d->ready = d->playerDriver.get() ? 1 : 0;
+        }
         o->transform().setParent(nullptr, false);
         o->transform().setPositionAndRotation(at, Quaternion::euler(euler));
         o->transform().setLocalScale(Vector3::one());
         if (parent) o->transform().setParent(&parent->transform(), true);
-        if (auto* d = o->getComponent<roadDestruction>()) d->ready = d->playerDriver.get() ? 1 : 0;
         return o;
     }
     SceneObject* o = scene().instantiate(path, at, Quaternion::euler(euler));
     if (!o) return nullptr;
+    ++objectsBuilt_;
     if (parent) o->transform().setParent(&parent->transform(), true);
     // Decorations go with their tile, or on their own once far from the rider.
     if (parent) markForRemoval(o, path);
@@ -124,6 +208,8 @@ void roadGenerate::markForRemoval(SceneObject* o, const std::string& path) {
     d->destroyInMeters = destroyInMeters;
     if (pooling) {
         d->owner.reset(this);
+        // Room for any template's path: a reshaped object takes another's.
+        d->path.reserve(std::max<size_t>(path.size(), 47));
         d->path = path;
     }
 }
@@ -136,66 +222,60 @@ void roadGenerate::recycle(SceneObject& o) {
     Transform& t = o.transform();
     for (int i = t.childCount(); i-- > 0;)
         if (Transform* c = t.getChild(i); c && c->object().getComponent<roadDestruction>()) recycle(c->object());
-    if (parked_.size() == parked_.capacity()) parked_.reserve(parked_.size() * 2 + 64);
+    park(o, &d->path);
+}
+
+void roadGenerate::park(SceneObject& o, const std::string* path) {
+    if (auto* d = o.getComponent<roadDestruction>()) {
+        d->ready = 0;
+        d->parked = true;
+    }
+    Transform& t = o.transform();
     t.setParent(nullptr, true);
     // Far below the road, out of every ray and contact.
     t.setPosition({0, -100000.0f - 10.0f * static_cast<float>(parked_.size()), 0});
-    parked_.push_back({&d->path, Ref<SceneObject>(&o)});
+    keep(parked_, Parked{path, Ref<SceneObject>(&o)});
 }
-
-namespace {
-
-// The newest entry of `list` made from `path`, taken out of it; entries whose object is gone are
-// dropped on the way.
-SceneObject* takeFrom(std::vector<roadGenerate::Parked>& list, const std::string* path, SceneObject* object) {
-    for (size_t i = list.size(); i-- > 0;) {
-        SceneObject* o = list[i].object.get();
-        const bool wanted = o && (object ? o == object : *list[i].path == *path);
-        if (o && !wanted) continue;
-        list[i] = list.back();
-        list.pop_back();
-        if (wanted) return o;
-    }
-    return nullptr;
-}
-
-template <class T>
-void keep(std::vector<T>& list, T entry) {
-    if (list.size() == list.capacity()) list.reserve(list.size() * 2 + 32);
-    list.push_back(std::move(entry));
-}
-
-} // namespace
 
 SceneObject* roadGenerate::placeVehicle(const std::string& path, Vector3 at, Vector3 euler) {
     if (path.empty()) return nullptr;
     const std::string* named = &path; // the template list outlives every vehicle
-    SceneObject* o = pooling ? takeFrom(parkedVehicles_, named, nullptr) : nullptr;
+    Parked taken = pooling ? takeFrom(parkedVehicles_, named, nullptr) : Parked{named, {}, 0};
+    SceneObject* o = taken.object.get();
     if (o) {
         o->transform().setPositionAndRotation(at, Quaternion::euler(euler));
         o->sendMessage("Respawn");
     } else {
+        if (vehiclesPerKind > 0) {
+            int out = 0;
+            for (const Parked& p : liveVehicles_)
+                if (p.object.get() && *p.path == path) ++out;
+            if (out >= vehiclesPerKind) return nullptr; // every one of its kind is on the road
+        }
         o = scene().instantiate(path, at, Quaternion::euler(euler));
         if (!o) return nullptr;
-        ++vehiclesBuilt_;
+        taken.slot = vehiclesBuilt_++;
     }
-    if (pooling) keep(liveVehicles_, Parked{named, Ref<SceneObject>(o)});
+    if (pooling) keep(liveVehicles_, Parked{named, Ref<SceneObject>(o), taken.slot});
     return o;
 }
 
 void roadGenerate::parkVehicle(SceneObject& o) {
     // Which template it was made from is what the live list remembers.
-    const std::string* path = nullptr;
-    for (const Parked& p : liveVehicles_)
-        if (p.object.get() == &o) path = p.path;
-    if (!path || !takeFrom(liveVehicles_, path, &o)) {
+    const Parked entry = takeFrom(liveVehicles_, nullptr, &o);
+    if (!entry.object.get()) {
         scene().destroy(&o);
         return;
     }
+    parkVehicleAs(o, entry.path, entry.slot);
+}
+
+void roadGenerate::parkVehicleAs(SceneObject& o, const std::string* path, int slot) {
     o.sendMessage("park");
-    // Far off the road and apart from the parked tiles, each at its own height.
-    o.transform().setPosition({-200000.0f, -100000.0f - 10.0f * static_cast<float>(parkedVehicles_.size()), 0});
-    keep(parkedVehicles_, Parked{path, Ref<SceneObject>(&o)});
+    // Far off the road and apart from the parked tiles, each at a height of its own: two in one
+    // place would push each other about.
+    o.transform().setPosition({-200000.0f, -100000.0f - 10.0f * static_cast<float>(slot), 0});
+    keep(parkedVehicles_, Parked{path, Ref<SceneObject>(&o), slot});
 }
 
 SceneObject* roadGenerate::makeRoadSegment(const std::string& given) {
@@ -263,6 +343,8 @@ void roadGenerate::makeSpoilers() {
     SceneObject* tile = lastTile.get();
     if (obstaclesCount.empty() || !tile) return;
     if (spoilers < rng_.range(1, 101)) return;
+    // Obstacles switched on after the start are made up front now.
+    prebuildSpoilers();
     Transform* left = marker(tile, "laneL1");
     Transform* right = marker(tile, "laneR1");
     if (!left || !right) return;

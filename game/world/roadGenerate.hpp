@@ -79,12 +79,28 @@ public:
     bool pooling = true;
     int parkedCount() const { return static_cast<int>(parked_.size()); }
 
+    // Makes a parked object into one of another template of the same family (a road tile of one
+    // kind into another, one hill into the other), so that a parked object of any kind serves.
+    // Set by the scene's content; it returns false, leaving `o` as it was, when `o` (made from
+    // `from`) cannot become `to`.
+    using Reshape = bool (*)(engine::SceneObject& o, const std::string& from, const std::string& to);
+    Reshape reshape = nullptr;
+    // With a reshape, every object the road can have out at once is made, parked, when the road
+    // starts (tiles for `destroyInMeters` behind the rider and the look-ahead, and two hills and a
+    // prop for each; obstacles too when `spoilers` is above 0), so a ride of any length builds
+    // nothing more. Objects made so far, placed or parked.
+    int objectsBuilt() const { return objectsBuilt_; }
+
     // A traffic vehicle that took itself away: parked out of reach and driven again ("Respawn")
     // the next time its template is asked for. One the generator did not place is destroyed.
     void parkVehicle(engine::SceneObject& o);
     int parkedVehicleCount() const { return static_cast<int>(parkedVehicles_.size()); }
     // Vehicles made from a template so far (a reused one is not made again).
     int vehiclesBuilt() const { return vehiclesBuilt_; }
+    // Above 0: at most this many vehicles of one template at a time, all of them made and parked
+    // when the road starts; a tile whose vehicle has none of its kind left gets none. 0: made as
+    // needed, without a limit.
+    int vehiclesPerKind = 0;
 
     // Tiles placed so far, for tests and the report.
     int tilesPlaced() const { return tiles_; }
@@ -94,9 +110,18 @@ public:
     struct Parked {
         const std::string* path;
         engine::Ref<engine::SceneObject> object;
+        int slot = 0; // a vehicle's own parking place, kept for its life
     };
 
 private:
+    // The objects the road can need at once, made up front (see `reshape`, `vehiclesPerKind`).
+    void prebuild(float tileLength);
+    void prebuildSpoilers();
+    void makeParked(const std::string& path);
+    // A parked object made from `path`, or one reshaped into it; taken out of the parked list.
+    engine::SceneObject* takeParked(const std::string& path);
+    void park(engine::SceneObject& o, const std::string* path);
+    void parkVehicleAs(engine::SceneObject& o, const std::string* path, int slot);
     engine::SceneObject* place(const std::string& path, engine::Vector3 at, engine::Vector3 euler,
                                engine::SceneObject* parent);
     void markForRemoval(engine::SceneObject* o, const std::string& path);
@@ -105,6 +130,9 @@ private:
     // The vehicles on the road, and those waiting to be driven again, with their templates.
     std::vector<Parked> liveVehicles_, parkedVehicles_;
     int vehiclesBuilt_ = 0;
+    int objectsBuilt_ = 0;
+    bool spoilersBuilt_ = false;
+    int poolTiles_ = 0;
     engine::Random rng_;
     int tiles_ = 0;
     int vehicles_ = 0;

@@ -1,6 +1,6 @@
 // The endless run with traffic on every tile, ridden by the autopilot: vehicles the bike leaves
 // behind are parked with the generator, still and far off the road, and driven again instead of
-// new ones being made; every one on the road drives.
+// new ones being made; every one on the road drives; nothing of the road is made after its start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,7 +36,13 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
     auto* g = rt.scene().find("roadGenerator")->getComponent<game::roadGenerate>();
     // The live slider panel sets the generator's share each frame.
     rt.scene().find("roadGenerator")->getComponent<game::onScreenConrols>()->traffic = 100;
-    rt.runFrames(150 * 50, 0.02);
+    rt.runFrames(10 * 50, 0.02);
+    // The road's tiles, hills and props, and three vehicles of each of the four kinds, are all
+    // made when it starts; from then on they are only moved and reshaped.
+    const int madeAtStart = g->objectsBuilt();
+    EXPECT_EQ(g->vehiclesBuilt(), 12);
+    rt.runFrames(140 * 50, 0.02);
+    EXPECT_EQ(g->objectsBuilt(), madeAtStart);
 
     ASSERT_GT(g->vehiclesPlaced(), 60) << "bike at " << rt.scene().find("mopo")->transform().position().x << ", time "
                                        << rt.time().time() << ", built " << g->vehiclesBuilt() << ", tiles "
@@ -50,10 +56,12 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
         if (at.x < -100000) {
             ++parked;
             EXPECT_EQ(car->ready, 0);
-            EXPECT_LT(at.y, -90000.0f); // it has not fallen away or moved off
+            EXPECT_TRUE(car->mybody->isSleeping()); // it costs the step nothing
+            EXPECT_LT(at.y, -90000.0f);             // it has not fallen away or moved off
         } else {
             ++driving;
             EXPECT_TRUE(car->mybody->useGravity());
+            EXPECT_FALSE(car->mybody->isSleeping());
             EXPECT_LT(std::fabs(at.x - bikeX), 2100.0f);
         }
     }

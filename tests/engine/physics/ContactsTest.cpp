@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,56 @@ TEST(Contacts, ColliderOnAChildDetachedFromItsBodyBecomesStatic) {
     // The crane lands on the part it lost.
     EXPECT_NEAR(h.find("crane")->transform().position().y, 8.0f, 0.05f);
     EXPECT_EQ(h.component<BoxCollider>("part")->ownerBody(), nullptr);
+}
+
+// A square of two triangles at height y, 10 across, centred on the origin.
+std::shared_ptr<const CollisionMesh> floorAt(float y) {
+    return std::make_shared<const CollisionMesh>(std::vector<Vector3>{{-5, y, -5}, {5, y, -5}, {-5, y, 5}, {5, y, 5}},
+                                                 std::vector<std::uint32_t>{0, 2, 1, 1, 2, 3});
+}
+
+TEST(SharedMesh, CollidersShareItAndSwapItInPlaceAndAScaledOneMakesItsOwn) {
+    auto low = floorAt(0), high = floorAt(2);
+    Harness h([&](Scene& s) {
+        for (float x : {0.0f, 20.0f}) {
+            SceneObject* f = s.createObject(x == 0 ? "a" : "b");
+            f->transform().setPosition({x, 0, 0});
+            f->addComponent<MeshCollider>()->setMesh(low);
+        }
+        box(s, "crate", {0, 1, 0}, {1, 1, 1}, 5);
+    });
+    PhysicsWorld& w = h.runtime.physics();
+    h.fixedSteps(60);
+    RaycastHit hit;
+    ASSERT_TRUE(w.raycast({20, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+    EXPECT_NEAR(h.find("crate")->transform().position().y, 0.5f, 0.02f);
+
+    // "a" takes the higher floor, and a crate dropped on it rests on it; "b" keeps its own.
+    auto* a = h.component<MeshCollider>("a");
+    a->setMesh(high);
+    EXPECT_EQ(a->vertices().front().y, 2);
+    h.find("crate")->transform().setPosition({0, 4, 0});
+    h.fixedSteps(120);
+    ASSERT_TRUE(w.raycast({0, 5, 3}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, a);
+    EXPECT_NEAR(hit.point.y, 2, 1e-4f);
+    ASSERT_TRUE(w.raycast({20, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+    EXPECT_NEAR(h.find("crate")->transform().position().y, 2.5f, 0.02f);
+
+    // Scaled, the collider builds a shape of its own at its scale.
+    h.find("b")->transform().setLocalScale({1, 2, 1});
+    h.component<MeshCollider>("b")->setMesh(high);
+    h.fixedSteps(1);
+    ASSERT_TRUE(w.raycast({20, 6, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.point.y, 4, 1e-4f);
+
+    // A mesh with no whole triangle, or a vertex that is not finite, is refused.
+    EXPECT_FALSE(CollisionMesh({{0, 0, 0}}, {0, 0, 7}).usable());
+    EXPECT_FALSE(CollisionMesh({{0, 0, 0}, {1, 0, 0}, {0, NAN, 1}}, {0, 1, 2}).usable());
+    a->setMesh(std::make_shared<const CollisionMesh>(std::vector<Vector3>{{0, 0, 0}}, std::vector<std::uint32_t>{}));
+    EXPECT_EQ(a->sharedMesh(), high);
 }
 
 TEST(Raycast, HitsTheNearestColliderAndIgnoresItsOwnHierarchy) {

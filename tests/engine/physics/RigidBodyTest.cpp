@@ -48,6 +48,37 @@ TEST(RigidBody, TurningTheBodyAfterMovingTheObjectKeepsTheMove) {
     EXPECT_LT(Quaternion::angle(t.rotation(), Quaternion::euler(0, 60, 0)), 0.01f);
 }
 
+TEST(RigidBody, AsleepItStaysPutUnpushedAndUntouchedUntilWoken) {
+    Harness h([](Scene& s) {
+        ground(s);
+        box(s, "crate", {0, 5, 0});
+        box(s, "dropped", {0, 6.6f, 0}); // just above the crate
+    });
+    RigidBody* crate = h.component<RigidBody>("crate");
+    PhysicsWorld& w = h.runtime.physics();
+    crate->sleep();
+    crate->addForce({0, 500, 0});
+    h.fixedSteps(100);
+    EXPECT_TRUE(crate->isSleeping());
+    EXPECT_EQ(crate->position(), (Vector3{0, 5, 0}));
+    EXPECT_EQ(crate->velocity(), Vector3{});
+    // What falls on it, and rays, pass through; moved while asleep it stays where it was put.
+    EXPECT_NEAR(h.find("dropped")->transform().position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(w.raycast({0, 20, 0}, {0, -1, 0}, hit, 30));
+    EXPECT_NE(hit.rigidbody, crate);
+    h.find("crate")->transform().setPosition({10, 5, 0});
+    h.fixedSteps(10);
+    EXPECT_EQ(crate->position(), (Vector3{10, 5, 0}));
+    crate->wakeUp();
+    ASSERT_TRUE(w.raycast({10, 20, 0}, {0, -1, 0}, hit, 30));
+    EXPECT_EQ(hit.rigidbody, crate);
+    h.fixedSteps(100);
+    EXPECT_FALSE(crate->isSleeping());
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(crate->position().x, 10, 0.05f);
+}
+
 TEST(RigidBody, GravityOffKeepsItStill) {
     Harness h([](Scene& s) { box(s, "b", {0, 5, 0})->setUseGravity(false); });
     h.fixedSteps(20);

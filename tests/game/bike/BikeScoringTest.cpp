@@ -134,7 +134,8 @@ TEST(BikeScoringTest, RecordsAreStoredOnlyWhenBeaten) {
         if (stunt == "wheelie") {
             b.myrecord = c.record;
             endWheelie(ride, c.done);
-            EXPECT_EQ(store.hasKey("myrecord"), c.stored);
+            // The ride made the key at its start with 0 (a fresh store): a record is its value.
+            EXPECT_EQ(store.getFloat("myrecord") != 0, c.stored);
             EXPECT_FLOAT_EQ(b.myrecord, c.stored ? c.done : c.record);
             EXPECT_EQ(spawn.wheelieRecords, c.stored ? 1 : 0);
         } else if (stunt == "endo") {
@@ -142,7 +143,7 @@ TEST(BikeScoringTest, RecordsAreStoredOnlyWhenBeaten) {
             b.takaengasoliylhaal = 1;
             b.mytime2 = c.done;
             ride.steps(1);
-            EXPECT_EQ(store.hasKey("myrecord2"), c.stored);
+            EXPECT_EQ(store.getFloat("myrecord2") != 0, c.stored);
             EXPECT_FLOAT_EQ(b.myrecord2, c.stored ? c.done : c.record);
             EXPECT_EQ(spawn.endoRecords, c.stored ? 1 : 0);
         } else {
@@ -150,7 +151,7 @@ TEST(BikeScoringTest, RecordsAreStoredOnlyWhenBeaten) {
             b.suttas = 1;
             b.suttauslaskuri2 = c.done;
             ride.steps(1);
-            EXPECT_EQ(store.hasKey("driftmeter"), c.stored);
+            EXPECT_EQ(store.getInt("driftmeter") != 0, c.stored);
             EXPECT_EQ(spawn.driftRecords, c.stored ? 1 : 0);
         }
         if (!c.stored) continue;

@@ -174,6 +174,61 @@ TEST(RoadGenerate, TheSameSeedBuildsTheSameRoad) {
     EXPECT_NE(heights(3).first, heights(4).first);
 }
 
+// The test tiles differ in their names and their end's height only.
+float riseOf(const std::string& path) { return path == "up" ? 4.0f : path == "down" ? -4.0f : 0.0f; }
+
+bool reshapeTile(SceneObject& o, const std::string& from, const std::string& to) {
+    if (from == "hill" || to == "hill" || from == "car" || to == "car") return false;
+    o.name = to + "(Clone)";
+    o.transform().find("roadEndCoords")->setLocalPosition({40, riseOf(to), 0});
+    return true;
+}
+
+TEST(RoadGenerate, ReshapedPartsLayTheSameRoadAndNothingIsBuiltAfterTheStart) {
+    auto lay = [](bool reshaped, int& builtAtStart, int& builtAtEnd) {
+        Road r(11);
+        r.g->hillsPercentage = 40;
+        r.g->roadHardess = 50;
+        r.g->hillsCount = {"hill"};
+        r.g->destroyInMeters = 300;
+        if (reshaped) r.g->reshape = reshapeTile;
+        else r.g->pooling = false;
+        std::vector<std::pair<float, std::string>> road;
+        // A second standing still first: what is placed looks for the rider a second after it starts.
+        r.h.frames(70);
+        builtAtStart = r.g->objectsBuilt();
+        for (int i = 0; i < 400; ++i) {
+            r.ride(1);
+            road.emplace_back(r.g->lastRoadTilePosition.y, r.g->lastTile.get() ? r.g->lastTile->name : "");
+        }
+        builtAtEnd = r.g->objectsBuilt();
+        return road;
+    };
+    int freshStart = 0, freshEnd = 0, pooledStart = 0, pooledEnd = 0;
+    const auto fresh = lay(false, freshStart, freshEnd);
+    const auto pooled = lay(true, pooledStart, pooledEnd);
+    EXPECT_EQ(pooled, fresh);
+    EXPECT_GT(freshEnd, freshStart + 300); // every tile and hill made anew
+    // The first tile, then for 300 behind and 80 ahead of 40-long tiles 12 tiles and 24 hills made
+    // at the start, and none after.
+    EXPECT_EQ(pooledStart, 1 + 12 + 24);
+    EXPECT_EQ(pooledEnd, pooledStart);
+}
+
+TEST(RoadGenerate, AtMostSoManyVehiclesOfAKindAllMadeAtTheStart) {
+    Road r;
+    r.g->hillsPercentage = 0;
+    r.g->traffic = 100;
+    r.g->trafficCount = {"car"};
+    r.g->vehiclesPerKind = 3;
+    r.ride(20);
+    // The test's cars never leave: three are out, and the other tiles got none.
+    EXPECT_EQ(r.g->vehiclesBuilt(), 3);
+    EXPECT_EQ(r.g->vehiclesPlaced(), 3);
+    EXPECT_EQ(r.g->parkedVehicleCount(), 0);
+    EXPECT_GT(r.g->tilesPlaced(), 15);
+}
+
 TEST(RoadDestruction, ATileGoesWithWhatStandsOnItOnce300Away) {
     for (bool pooling : {false, true}) {
         SCOPED_TRACE(pooling ? "parked for reuse" : "destroyed");
