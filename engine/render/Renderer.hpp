@@ -33,6 +33,9 @@ struct RenderSettings {
     bool shadows = true;          // off: no light casts shadows, whatever it asks for
     int shadowMapSize = 512;      // texels a side; the box is fitted to the view, so this is plenty at 1280x720
     float shadowDistance = 60.0f; // metres from the camera that shadows reach
+    // Metres of the view nearest the camera (where the bike rides) that get a second, finer
+    // shadow map of their own; 0 (or not short of shadowDistance): one map for all of it.
+    float shadowNearDistance = 12.0f;
     // Per cent of the window's pixels the 3D scene is drawn at (50..100) before it is scaled up
     // to the window; the canvas and overlay are always drawn at the window's full size.
     int renderScale = 100;

@@ -1,6 +1,7 @@
 // The garage's achievements window, leaderboards and usage-data switch on the real scene 0:
 // opened from the home menu with the mouse and the keys, claims, boards from a real server on
 // loopback and the board that says it is unavailable.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +9,8 @@
 #include "engine/net/LeaderboardClient.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/Services.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Widgets.hpp"
 #include "game/garage/menunavigator.hpp"
 #include "server/Database.hpp"
 #include "server/Server.hpp"
@@ -85,6 +88,52 @@ TEST(GarageAchievements, KeysOpenTheWindowAndEscapeClosesIt) {
     g.key(Key::Escape);
     g.frames(2);
     EXPECT_FALSE(g.open("myachwindow"));
+}
+
+TEST(GarageAchievements, NoEntryRunsUnderTheBackButtonOrTheHelpLineAtAnySizeOrTextScale) {
+    using engine::Rect;
+    auto rectOf = [](engine::SceneObject* o) {
+        auto* r = o ? o->getComponent<engine::UiRect>() : nullptr;
+        EXPECT_TRUE(r && r->laidOut());
+        return r && r->laidOut() ? r->screenRect() : Rect{};
+    };
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {1600, 900}})
+        for (float textScale : {1.0f, 2.0f}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " text " << textScale);
+            Garage g;
+            g.runtime->input().setScreenSize(w, h);
+            g.runtime->gui().setTextScale(textScale);
+            g.press("achievementsbutton");
+            ASSERT_TRUE(g.open("myachwindow"));
+            g.frames(1);
+            const Rect back = rectOf(g.find("myachwindowback"));
+            const Rect help = rectOf(g.find("myachhelp"));
+            const Rect window = rectOf(g.find("myachwindow"));
+            float lowest = 0;
+            for (int n = 1; n <= 54; ++n) {
+                const std::string name = "achi" + std::to_string(n);
+                const Rect e = rectOf(g.find(name));
+                EXPECT_TRUE(apart(e, back)) << name << " runs under Back";
+                EXPECT_TRUE(apart(e, help)) << name << " runs under the help line";
+                EXPECT_TRUE(e.x >= window.x && e.x + e.width <= window.x + window.width && e.y >= window.y &&
+                            e.y + e.height <= window.y + window.height)
+                    << name << " leaves the window";
+                lowest = std::max(lowest, e.y + e.height);
+                // Each entry's texts stay inside it, however large the text is set.
+                for (const char* part : {"title", "progress"}) {
+                    auto* t = g.find(name + "/" + part)->getComponent<engine::Text>();
+                    const Rect box = rectOf(&t->object());
+                    const engine::Vector2 sc = t->object().getComponent<engine::UiRect>()->screenScale();
+                    EXPECT_LE(t->preferredSize(0).y * sc.y, e.height + 1) << name << "/" << part;
+                    EXPECT_LE(box.y + box.height, e.y + e.height + 1) << name << "/" << part;
+                }
+            }
+            // The gap under the lowest row is there at every size, in proportion to it.
+            EXPECT_GE(back.y - lowest, 8.0f * h / 720) << "the last row sits right on Back";
+        }
 }
 
 TEST(GarageLeaderboards, WithNoServerTheBoardSaysItIsUnavailable) {
