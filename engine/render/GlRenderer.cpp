@@ -177,7 +177,7 @@ private:
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool sceneOk_ = false;
-    GLuint samplerRepeat_ = 0, samplerClamp_ = 0;
+    GLuint samplerRepeat_ = 0, samplerClamp_ = 0, samplerShadowHard_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     Image white_{1, 1, Color::white()};
@@ -214,6 +214,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &batchVbo_);
     glDeleteSamplers(1, &samplerRepeat_);
     glDeleteSamplers(1, &samplerClamp_);
+    glDeleteSamplers(1, &samplerShadowHard_);
 }
 
 bool GlRenderer::init(std::string* error) {
@@ -253,6 +254,17 @@ bool GlRenderer::init(std::string* error) {
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // A hard shadow compares the one nearest texel; a soft one takes the shadow map's own
+    // linear filter (no sampler).
+    glGenSamplers(1, &samplerShadowHard_);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float lit[4] = {1, 1, 1, 1};
+    glSamplerParameterfv(samplerShadowHard_, GL_TEXTURE_BORDER_COLOR, lit);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 
     // A soft round spot for particles.
     dot_ = Image(32, 32, Color::clear());
@@ -542,6 +554,7 @@ void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
     glUniform1i(lit_.loc("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex_ : 0);
+    glBindSampler(1, shadowMode == 1 ? samplerShadowHard_ : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, samplerRepeat_);
 

@@ -38,7 +38,7 @@ uniform sampler2D uTex;
 uniform sampler2DShadow uShadow; // the whole reach's map, then the near one to its right
 uniform int uShadowCascades;
 uniform vec3 uLightDir, uLightColor, uAmbient;
-uniform int uShadowMode;   // 0 none, 1 hard, 2 soft
+uniform int uShadowMode;   // 0 none, else shadowed (hard or soft is the sampler's filter)
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel; // a texel of one map, and the share of the texture's width a map takes
 uniform int uUnlit;
@@ -48,8 +48,8 @@ out vec4 fragColor;
 float sunlight() {
     if (uShadowMode == 0) return 1.0;
     // The near map wherever it covers the point, the whole reach's map elsewhere; each only
-    // where the soft filter's reach stays inside it, so no lookup strays into the other map.
-    float m = 1.5 * uShadowTexel.x;
+    // where the filter's reach stays inside it, so no lookup strays into the other map.
+    float m = uShadowTexel.x;
     vec3 p = vNearPos;
     float offset = 0.5;
     if (uShadowCascades < 2 || p.x < m || p.x > 1.0 - m || p.y < m || p.y > 1.0 - m || p.z > 1.0) {
@@ -59,17 +59,11 @@ float sunlight() {
     }
     p.x = p.x * uShadowTexel.y + offset;
     p.z -= 0.0004;
-    // One filtered tap compares a 2x2 block; it is all a hard shadow takes.
-    float centre = texture(uShadow, p);
-    if (uShadowMode == 1) return centre;
-    // Where that block is all lit or all shadowed the pixel lies clear of an edge and the tap is
-    // the answer: most of a frame ends here, at a quarter of the soft filter's price.
-    if (centre <= 0.0 || centre >= 1.0) return centre;
-    // Near an edge: four filtered taps half a texel apart, each a 2x2 block, soften over 3x3
-    // texels as nine plain taps would, at under half the price.
-    vec2 h = vec2(0.5 * uShadowTexel.x * uShadowTexel.y, 0.5 * uShadowTexel.x);
-    return 0.25 * (texture(uShadow, p + vec3(-h.x, -h.y, 0)) + texture(uShadow, p + vec3(h.x, -h.y, 0)) +
-                   texture(uShadow, p + vec3(-h.x, h.y, 0)) + texture(uShadow, p + vec3(h.x, h.y, 0)));
+    // One tap. Filtered, it compares the 2x2 nearest texels and blends the answers, so an edge
+    // is a ramp a texel wide; the near map's texels are small enough on screen that this ramp
+    // is the soft edge. More taps cost more than the near map's whole pass on a software
+    // renderer, which shades every tap of every pixel whatever a branch says.
+    return texture(uShadow, p);
 }
 
 void main() {

@@ -31,7 +31,7 @@ class StaticBatch;
 struct RenderSettings {
     Color ambient = Color(0.36f, 0.38f, 0.44f);
     bool shadows = true;          // off: no light casts shadows, whatever it asks for
-    int shadowMapSize = 512;      // texels a side; the box is fitted to the view, so this is plenty at 1280x720
+    int shadowMapSize = 512;      // texels a side of each map; the boxes are fitted to the view
     float shadowDistance = 60.0f; // metres from the camera that shadows reach
     // Metres of the view nearest the camera (where the bike rides) that get a second, finer
     // shadow map of their own; 0 (or not short of shadowDistance): one map for all of it.
