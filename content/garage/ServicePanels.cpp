@@ -28,6 +28,7 @@ SceneObject* window(Scene& s, const char* name, SceneObject* parent, const char*
     UiImage* img = ui::image(s, name, parent, L.full.pos, L.full.size, L.panel);
     img->color.a = 0.98f;
     SceneObject* o = &img->object();
+    keepOffsetWhenOpened(*o, L.full);
     Text* t = label(s, std::string(name) + "title", o, {0, L.full.size.y / 2 - 30}, {900, 44}, title, 32);
     t->bold = true;
     o->transform().setLocalPosition(game::garageui::kH0);

@@ -90,7 +90,7 @@ TEST(GarageAchievements, KeysOpenTheWindowAndEscapeClosesIt) {
     EXPECT_FALSE(g.open("myachwindow"));
 }
 
-TEST(GarageAchievements, NoEntryRunsUnderTheBackButtonOrTheHelpLineAtAnySizeOrTextScale) {
+TEST(GarageAchievements, TheWindowSitsUnderTheTopBarAndNoEntryRunsUnderBackOrTheHelpAtAnySizeOrTextScale) {
     using engine::Rect;
     auto rectOf = [](engine::SceneObject* o) {
         auto* r = o ? o->getComponent<engine::UiRect>() : nullptr;
@@ -112,6 +112,10 @@ TEST(GarageAchievements, NoEntryRunsUnderTheBackButtonOrTheHelpLineAtAnySizeOrTe
             const Rect back = rectOf(g.find("myachwindowback"));
             const Rect help = rectOf(g.find("myachhelp"));
             const Rect window = rectOf(g.find("myachwindow"));
+            // The window opens under the top bar, its title clear of the bar, and ends on screen.
+            EXPECT_GE(window.y + 0.5f, rectOf(g.find("topbar")).y + rectOf(g.find("topbar")).height);
+            EXPECT_LE(window.y + window.height, h + 0.5f);
+            EXPECT_TRUE(apart(rectOf(g.find("myachwindowtitle")), rectOf(g.find("topbar"))));
             float lowest = 0;
             for (int n = 1; n <= 54; ++n) {
                 const std::string name = "achi" + std::to_string(n);
