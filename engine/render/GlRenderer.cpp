@@ -168,9 +168,10 @@ private:
     // at finer texels on the right. One target for both keeps the pass one render pass.
     static constexpr int MaxCascades = 2;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 0, shadowLayers_ = 0;
+    int shadowSize_ = 0, shadowMaps_ = 0;
     bool shadowOk_ = false;
     int cascades_ = 0;
+    int maxTextureSize_ = 4096;
     Matrix4 cascadeViewProj_[MaxCascades];
     float cascadeOffset_[MaxCascades] = {}; // world metres the lookup moves off a surface
     std::vector<unsigned char> castsShadow_;
@@ -254,6 +255,9 @@ bool GlRenderer::init(std::string* error) {
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture > 0) maxTextureSize_ = maxTexture;
     // A hard shadow compares the one nearest texel; a soft one takes the shadow map's own
     // linear filter (no sampler).
     glGenSamplers(1, &samplerShadowHard_);
@@ -406,7 +410,7 @@ void GlRenderer::stretchScene() {
 }
 
 bool GlRenderer::ensureShadowMap(int size, int cascades) {
-    if (shadowTex_ && shadowSize_ == size && shadowLayers_ == cascades) return shadowOk_;
+    if (shadowTex_ && shadowSize_ == size && shadowMaps_ == cascades) return shadowOk_;
     if (!shadowTex_) glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size * cascades, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
@@ -429,7 +433,7 @@ bool GlRenderer::ensureShadowMap(int size, int cascades) {
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = size;
-    shadowLayers_ = cascades;
+    shadowMaps_ = cascades;
     shadowOk_ = ok;
     if (!ok && ctx_.log)
         ctx_.log->errorOnce("render.shadowmap", "the shadow map framebuffer is incomplete; shadows are off");
@@ -492,6 +496,7 @@ void GlRenderer::shadowPass(const RenderFrame& f) {
         drawCasters(f, k);
     }
     for (unsigned char c : castsShadow_) st.shadowMeshes += c;
+    st.shadowMaps = cascades_;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -765,8 +770,11 @@ void GlRenderer::draw(const RenderFrame& f) {
         const float nearZ = f.camera->nearClipPlane;
         const float farZ = std::fmin(f.camera->farClipPlane, settings.shadowDistance);
         const float split = settings.shadowNearDistance;
-        const int cascades = split > nearZ && split < farZ ? 2 : 1;
-        if (ensureShadowMap(std::clamp(settings.shadowMapSize, 256, 4096), cascades)) {
+        const int size = std::clamp(settings.shadowMapSize, 256, 4096);
+        // Two maps side by side need a texture twice as wide; a GPU that has none that wide
+        // gets the one map.
+        const int cascades = split > nearZ && split < farZ && 2 * size <= maxTextureSize_ ? 2 : 1;
+        if (ensureShadowMap(size, cascades)) {
             cascades_ = cascades;
             float texel = 0;
             cascadeViewProj_[0] = fitShadow(f, nearZ, farZ, 4.0f, texel);

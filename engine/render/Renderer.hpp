@@ -62,6 +62,8 @@ struct FrameStats {
     // shadow map (GPU backends only).
     int visibleMeshes = 0;
     int shadowMeshes = 0;
+    // Shadow maps drawn this frame: 0 without shadows, 2 with the near map beside the whole one.
+    int shadowMaps = 0;
     // Mesh draw calls of both passes (GPU backends only).
     int drawCalls = 0;
     // Merged scenery meshes in the frame (of `visibleMeshes`: those in view are counted there
