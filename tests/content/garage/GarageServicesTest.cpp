@@ -224,6 +224,39 @@ TEST(GarageChase, TheBannerComesEachVisitUntilThePlayerSaysNoMore) {
     EXPECT_EQ(g.find("chasebanner"), nullptr);
 }
 
+TEST(GarageChase, TheRecordsAndSettingsOpenClearOfTheBannerAndTheSidePanels) {
+    using engine::Rect;
+    auto rectOf = [](engine::SceneObject* o) {
+        auto* r = o ? o->getComponent<engine::UiRect>() : nullptr;
+        EXPECT_TRUE(r && r->laidOut());
+        return r && r->laidOut() ? r->screenRect() : Rect{};
+    };
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f || a.y + a.height <= b.y + 0.5f ||
+               b.y + b.height <= a.y + 0.5f;
+    };
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Garage g;
+        g.runtime->input().setScreenSize(w, h);
+        ASSERT_NE(g.find("chasebanner"), nullptr);
+        g.press("recordsbutton");
+        ASSERT_TRUE(g.open("mystatswindow"));
+        g.frames(1);
+        const Rect records = rectOf(g.find("mystatswindow"));
+        EXPECT_TRUE(apart(records, rectOf(g.find("chasebanner")))) << "the records cover the banner";
+        EXPECT_TRUE(apart(records, rectOf(g.find("mopoinfomenu")))) << "the records cover the performance labels";
+        EXPECT_TRUE(apart(records, rectOf(g.find("mainmenu")))) << "the records cover the menu";
+        g.press("mystatswindowback");
+        g.press("settingsbutton");
+        ASSERT_TRUE(g.open("settingsmenu"));
+        g.frames(1);
+        const Rect settings = rectOf(g.find("settingsmenu"));
+        EXPECT_TRUE(apart(settings, rectOf(g.find("chasebanner")))) << "the settings cover the banner";
+        EXPECT_TRUE(apart(settings, rectOf(g.find("dailystatstext")))) << "the settings cover the key hint";
+    }
+}
+
 TEST(GarageChase, RideItStartsSurvivalAsItsModeButtonDoes) {
     Garage g;
     g.click("chaseride");
