@@ -100,7 +100,7 @@ TEST(GarageAchievements, TheWindowSitsUnderTheTopBarAndNoEntryRunsUnderBackOrThe
     auto apart = [](const Rect& a, const Rect& b) {
         return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
     };
-    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {1600, 900}})
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {1600, 900}, {1280, 1024}, {1024, 768}, {2560, 1080}})
         for (float textScale : {1.0f, 2.0f}) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " text " << textScale);
             Garage g;
@@ -112,9 +112,12 @@ TEST(GarageAchievements, TheWindowSitsUnderTheTopBarAndNoEntryRunsUnderBackOrThe
             const Rect back = rectOf(g.find("myachwindowback"));
             const Rect help = rectOf(g.find("myachhelp"));
             const Rect window = rectOf(g.find("myachwindow"));
-            // The window opens under the top bar, its title clear of the bar, and ends on screen.
+            // The window opens under the top bar, its title clear of the bar, and all of it on
+            // screen, whatever the window's shape.
             EXPECT_GE(window.y + 0.5f, rectOf(g.find("topbar")).y + rectOf(g.find("topbar")).height);
-            EXPECT_LE(window.y + window.height, h + 0.5f);
+            EXPECT_TRUE(window.x >= -0.5f && window.x + window.width <= w + 0.5f && window.y >= -0.5f &&
+                        window.y + window.height <= h + 0.5f)
+                << "the window runs off the screen";
             EXPECT_TRUE(apart(rectOf(g.find("myachwindowtitle")), rectOf(g.find("topbar"))));
             float lowest = 0;
             for (int n = 1; n <= 54; ++n) {
@@ -136,7 +139,7 @@ TEST(GarageAchievements, TheWindowSitsUnderTheTopBarAndNoEntryRunsUnderBackOrThe
                 }
             }
             // The gap under the lowest row is there at every size, in proportion to it.
-            EXPECT_GE(back.y - lowest, 8.0f * h / 720) << "the last row sits right on Back";
+            EXPECT_GE(back.y - lowest, 8.0f * std::min(w / 1280.0f, h / 720.0f)) << "the last row sits right on Back";
         }
 }
 
