@@ -399,10 +399,11 @@ int runGame(const CliOptions& given) {
             "{\"frames\": %ld, \"seconds\": %.3f, \"fps\": %.1f, \"width\": %d, \"height\": %d, \"gpu\": %s, "
             "\"meshes\": %d, \"visible_meshes\": %d, \"shadow_meshes\": %d, \"draw_calls\": %d, \"shadows\": %s, "
             "\"render_scale\": %d, \"scene_width\": %d, \"scene_height\": %d, \"shadow_map\": %d, "
+            "\"shadow_maps\": %d, "
             "\"batches\": %d, \"batched_meshes\": %d, \"cpu_seconds\": %.3f, \"cpu_ms_per_frame\": %.2f}\n",
             frame, seconds, seconds > 0 ? frame / seconds : 0.0, r.width(), r.height(), r.hasGpu() ? "true" : "false",
             st.meshes, st.visibleMeshes, st.shadowMeshes, st.drawCalls, r.settings.shadows ? "true" : "false",
-            r.settings.renderScale, st.sceneWidth, st.sceneHeight, r.settings.shadowMapSize, st.batches,
+            r.settings.renderScale, st.sceneWidth, st.sceneHeight, r.settings.shadowMapSize, st.shadowMaps, st.batches,
             st.batchedMeshes, cpuSeconds, frame > 0 ? cpuSeconds * 1000.0 / frame : 0.0);
         return 0;
     }

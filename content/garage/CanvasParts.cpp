@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Build.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/garage/showoptions2.hpp"
 
@@ -36,6 +37,12 @@ Button* stateButton(Scene& s, std::string name, SceneObject* parent, Vector2 pos
     b->object().addComponent<game::showoptions2>()->shownumber = number;
     b->onClick.addCall(&b->object(), close ? "hideoptions" : "showopti");
     return b;
+}
+
+void keepOffsetWhenOpened(SceneObject& panel, const Place& place) {
+    auto* r = panel.getComponent<UiRect>();
+    if (!r || place.size.x <= 0 || place.size.y <= 0) return;
+    r->pivot = {0.5f - place.pos.x / place.size.x, 0.5f - place.pos.y / place.size.y};
 }
 
 } // namespace content::garage

@@ -29,4 +29,9 @@ engine::Button* stateButton(engine::Scene& s, std::string name, engine::SceneObj
                             engine::Vector2 size, std::string text, int number, bool close = false,
                             engine::Color color = kCanvas.button);
 
+// A panel the menu states open by moving it to (0, 0) still shows `place`'s offset from there
+// (a full window stays under the top bar, not half behind it): its rect is shifted off its
+// position by the offset, its children with it.
+void keepOffsetWhenOpened(engine::SceneObject& panel, const Place& place);
+
 } // namespace content::garage

@@ -48,6 +48,7 @@ SceneObject* panel(Scene& s, const char* name, SceneObject* parent, const Place&
                    Vector3 parkedAt = kH) {
     UiImage* img = ui::image(s, name, parent, p.pos, p.size, L.panel);
     SceneObject* o = &img->object();
+    keepOffsetWhenOpened(*o, p);
     if (title)
         label(s, std::string(name) + "title", o, {0, p.size.y / 2 - 34}, {p.size.x - 20, 48}, title, 32,
               TextAnchor::MiddleCenter)

@@ -62,7 +62,8 @@ struct CanvasLayout {
     Place partsmenu2{{0, 0}, {640, 150}};
     Place upgradeskehys{{0, 0}, {420, 470}};
     Place full{{0, -30}, {1280, 660}};
-    Place window{{0, 0}, {720, 520}};
+    // Between the menu and the bike's performance panel, and under the chase banner.
+    Place window{{0, -8}, {680, 520}};
     Place dialog{{0, 0}, {620, 320}};
     Place sellmenu{{0, 0}, {560, 320}};
 
@@ -100,7 +101,7 @@ struct PaintLayout {
 
 // The settings panel "settingsmenu": one column of switch buttons.
 struct SettingsLayout {
-    Place panel{{0, 0}, {620, 560}};
+    Place panel{{0, -26}, {620, 560}}; // under the chase banner, over the key hint
     float top = 190, step = 62;
     engine::Vector2 button{300, 52};
     float leftX = -155, rightX = 155;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/bikes/Bikes.hpp"
+#include "content/garage/CanvasParts.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "content/garage/SceneSettings.hpp"
@@ -87,8 +88,12 @@ namespace {
 
 // The hint over the garage the first time the level window opens; its button removes it.
 SceneObject* buildHint(Scene& s) {
-    UiImage* box = ui::image(s, "playerhelper1a", nullptr, {0, 0}, {620, 150}, Color(0.95f, 0.55f, 0.1f, 0.97f));
+    // Under the level window's help line and above its Back, clear of the Levels button it
+    // names: it is opened at the canvas's centre, and this offset holds from there.
+    const garage::Place place{{0, -130}, {620, 150}};
+    UiImage* box = ui::image(s, "playerhelper1a", nullptr, {0, 0}, place.size, Color(0.95f, 0.55f, 0.1f, 0.97f));
     SceneObject* o = &box->object();
+    garage::keepOffsetWhenOpened(*o, place);
     Text* t = ui::text(s, "hinttext", o, {0, 25}, {580, 80}, "Start with level 1: press Levels, then 1.", 26);
     t->color = Color::black();
     t->bold = true;
@@ -96,8 +101,6 @@ SceneObject* buildHint(Scene& s) {
     ok->object().addComponent<game::showoptions2>()->shownumber = 12;
     ok->onClick.addCall(&ok->object(), "hideoptions");
     ok->object().tag = "back";
-    // Shown over the top of the level window.
-    o->transform().setLocalPosition({0, 200, 0});
     return o;
 }
 

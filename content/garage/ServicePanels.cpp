@@ -28,6 +28,7 @@ SceneObject* window(Scene& s, const char* name, SceneObject* parent, const char*
     UiImage* img = ui::image(s, name, parent, L.full.pos, L.full.size, L.panel);
     img->color.a = 0.98f;
     SceneObject* o = &img->object();
+    keepOffsetWhenOpened(*o, L.full);
     Text* t = label(s, std::string(name) + "title", o, {0, L.full.size.y / 2 - 30}, {900, 44}, title, 32);
     t->bold = true;
     o->transform().setLocalPosition(game::garageui::kH0);
@@ -82,33 +83,43 @@ std::string achievementTitle(const game::Achievement& a) {
 
 SceneObject* buildAchievementsWindow(Scene& s, SceneObject* canvas) {
     SceneObject* w = window(s, "myachwindow", canvas, "Achievements");
-    label(s, "myachhelp", w, {0, 262}, {900, 26}, "Reach a target, then claim its 50 000 coins.", 18)->color =
-        Color(1, 1, 1, 0.75f);
+    constexpr float kHelpY = 262, kHelpHeight = 26;
+    label(s, "myachhelp", w, {0, kHelpY}, {900, kHelpHeight}, "Reach a target, then claim its 50 000 coins.", 18)
+        ->color = Color(1, 1, 1, 0.75f);
+    // Three columns of 18 rows between the help line and the Back button, with a gap above
+    // each so no entry runs under either.
+    constexpr int kRows = 18;
+    constexpr float kRowPitch = 28, kRowHeight = 26, kGap = 5;
+    constexpr Vector2 kBackPos{0, -300}, kBackSize{150, 44};
+    constexpr float kListTop = kHelpY - kHelpHeight / 2 - kGap;
+    constexpr float kListHeight = kRowPitch * (kRows - 1) + kRowHeight;
+    static_assert(kListTop - kListHeight >= kBackPos.y + kBackSize.y / 2 + 2 * kGap, "the last row clears Back");
+    constexpr float kListY = kListTop - kListHeight / 2;
     // Child 0 of the view is the list; the achievements state switches it on as it opens.
-    SceneObject* view = &ui::element(s, "Viewportachi", w, {0, -18}, {1240, 540})->object();
-    SceneObject* list = &ui::element(s, "achilist", view, {0, 0}, {1240, 540})->object();
+    SceneObject* view = &ui::element(s, "Viewportachi", w, {0, kListY}, {1240, kListHeight})->object();
+    SceneObject* list = &ui::element(s, "achilist", view, {0, 0}, {1240, kListHeight})->object();
     list->setActive(false);
     const auto cash = coinSprite(), done = tickSprite();
-    constexpr int kRows = 18;
     for (int n = 1; n <= 54; ++n) {
         const game::Achievement* a = game::achievement(n);
         const int col = (n - 1) / kRows, row = (n - 1) % kRows;
-        UiImage* entry = ui::image(s, "achi" + std::to_string(n), list, {-413.0f + 413 * col, 255.0f - 30 * row},
-                                   {405, 27}, row % 2 ? L.card : Color(0.16f, 0.18f, 0.24f, 1));
+        const float y = kListHeight / 2 - kRowHeight / 2 - kRowPitch * row;
+        UiImage* entry = ui::image(s, "achi" + std::to_string(n), list, {-413.0f + 413 * col, y}, {405, kRowHeight},
+                                   row % 2 ? L.card : Color(0.16f, 0.18f, 0.24f, 1));
         SceneObject* e = &entry->object();
         // Child 0 the claim button, child 1 the title, child 2 the progress: the entry's layout.
-        Button* claim = button(s, "claim", e, {160, 0}, {76, 23}, " ", Color::rgb8(70, 74, 86), 14);
+        Button* claim = button(s, "claim", e, {160, 0}, {76, kRowHeight - 4}, " ", Color::rgb8(70, 74, 86), 14);
         claim->interactable = false;
         claim->onClick.addCall(e, "take");
-        label(s, "title", e, {-95, 0}, {200, 27}, achievementTitle(*a), 15, TextAnchor::MiddleLeft);
-        label(s, "progress", e, {72, 0}, {96, 27}, "", 15, TextAnchor::MiddleRight, L.coin)->bold = true;
+        label(s, "title", e, {-95, 0}, {200, kRowHeight}, achievementTitle(*a), 15, TextAnchor::MiddleLeft);
+        label(s, "progress", e, {72, 0}, {96, kRowHeight}, "", 15, TextAnchor::MiddleRight, L.coin)->bold = true;
         auto* behaviour = e->addComponent<game::achi>();
         behaviour->achinumber = n;
         behaviour->working = 1;
         behaviour->cash = cash;
         behaviour->done = done;
     }
-    Button* back = stateButton(s, "myachwindowback", w, {0, -300}, {150, 44}, "Back", 77, false, L.back);
+    Button* back = stateButton(s, "myachwindowback", w, kBackPos, kBackSize, "Back", 77, false, L.back);
     back->object().tag = "back";
     return list;
 }

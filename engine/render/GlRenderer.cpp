@@ -148,12 +148,13 @@ private:
     GpuMesh& meshFor(const Mesh& m);
     GLuint textureFor(const Image* img);
     void evictUnused();
-    bool ensureShadowMap(int size);
+    bool ensureShadowMap(int size, int cascades);
     bool ensureSceneTarget(int w, int h);
     void stretchScene();
-    Matrix4 fitShadow(const RenderFrame& f, float& texelWorld);
-    void shadowPass(const RenderFrame& f, const Matrix4& lightViewProj);
-    void meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode, float normalOffset);
+    Matrix4 fitShadow(const RenderFrame& f, float nearZ, float farZ, float step, float& texelWorld);
+    void shadowPass(const RenderFrame& f);
+    void drawCasters(const RenderFrame& f, int cascade);
+    void meshPass(const RenderFrame& f, int shadowMode);
     void blendedPass(const RenderFrame& f);
     void overlayPass(const RenderFrame& f);
     void flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX, float scaleY);
@@ -162,12 +163,22 @@ private:
     GlProgram lit_, depth_, flat_;
     GLuint batchVao_ = 0, batchVbo_ = 0;
     std::size_t batchCapacity_ = 0;
+    // The sun's depth, a square map a cascade side by side in one texture: the whole shadowed
+    // reach of the view on the left and (when there are two) its near part, where the bike is,
+    // at finer texels on the right. One target for both keeps the pass one render pass.
+    static constexpr int MaxCascades = 2;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 0;
+    int shadowSize_ = 0, shadowMaps_ = 0;
+    bool shadowOk_ = false;
+    int cascades_ = 0;
+    int maxTextureSize_ = 4096;
+    Matrix4 cascadeViewProj_[MaxCascades];
+    float cascadeOffset_[MaxCascades] = {}; // world metres the lookup moves off a surface
+    std::vector<unsigned char> castsShadow_;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool sceneOk_ = false;
-    GLuint samplerRepeat_ = 0, samplerClamp_ = 0;
+    GLuint samplerRepeat_ = 0, samplerClamp_ = 0, samplerShadowHard_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     Image white_{1, 1, Color::white()};
@@ -204,6 +215,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &batchVbo_);
     glDeleteSamplers(1, &samplerRepeat_);
     glDeleteSamplers(1, &samplerClamp_);
+    glDeleteSamplers(1, &samplerShadowHard_);
 }
 
 bool GlRenderer::init(std::string* error) {
@@ -243,6 +255,20 @@ bool GlRenderer::init(std::string* error) {
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(samplerClamp_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture > 0) maxTextureSize_ = maxTexture;
+    // A hard shadow compares the one nearest texel; a soft one takes the shadow map's own
+    // linear filter (no sampler).
+    glGenSamplers(1, &samplerShadowHard_);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float lit[4] = {1, 1, 1, 1};
+    glSamplerParameterfv(samplerShadowHard_, GL_TEXTURE_BORDER_COLOR, lit);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glSamplerParameteri(samplerShadowHard_, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 
     // A soft round spot for particles.
     dot_ = Image(32, 32, Color::clear());
@@ -383,11 +409,14 @@ void GlRenderer::stretchScene() {
     glBindVertexArray(0);
 }
 
-bool GlRenderer::ensureShadowMap(int size) {
-    if (shadowFbo_ && shadowSize_ == size) return true;
+bool GlRenderer::ensureShadowMap(int size, int cascades) {
+    if (shadowTex_ && shadowSize_ == size && shadowMaps_ == cascades) return shadowOk_;
     if (!shadowTex_) glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size * cascades, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    // Linear filtering of a comparing sampler compares the four nearest texels and blends the
+    // answers: one lookup already gives a one-texel ramp in place of a step.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -404,20 +433,21 @@ bool GlRenderer::ensureShadowMap(int size) {
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = size;
+    shadowMaps_ = cascades;
+    shadowOk_ = ok;
     if (!ok && ctx_.log)
         ctx_.log->errorOnce("render.shadowmap", "the shadow map framebuffer is incomplete; shadows are off");
     return ok;
 }
 
-// An orthographic box from the sun around the part of the camera's view that shadows reach,
-// fitted to that part as the sun sees it (a sphere round it would waste most of the map on a
-// wide side-on view). Its sides grow in steps of whole metres and its centre moves in whole
+// An orthographic box from the sun around the slice of the camera's view from `nearZ` to `farZ`,
+// fitted to that slice as the sun sees it (a sphere round it would waste most of the map on a
+// wide side-on view). Its sides grow in steps of `step` metres and its centre moves in whole
 // shadow-map texels, so shadow edges neither swim nor crawl as the camera moves.
-Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
+Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float nearZ, float farZ, float step, float& texelWorld) {
     const Camera& cam = *f.camera;
     const Transform& ct = cam.transform();
     float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
-    float nearZ = cam.nearClipPlane, farZ = std::fmin(cam.farClipPlane, settings.shadowDistance);
     float t = std::tan(cam.fieldOfView * math::Deg2Rad * 0.5f);
 
     Vector3 dir = f.lightDirection;
@@ -434,7 +464,6 @@ Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
                 lo = Vector3::min(lo, l);
                 hi = Vector3::max(hi, l);
             }
-    const float step = 4.0f;
     float halfX = std::ceil((hi.x - lo.x) * 0.5f / step) * step;
     float halfY = std::ceil((hi.y - lo.y) * 0.5f / step) * step;
     float texelX = 2.0f * halfX / static_cast<float>(shadowSize_);
@@ -450,22 +479,36 @@ Matrix4 GlRenderer::fitShadow(const RenderFrame& f, float& texelWorld) {
     return Matrix4::orthographic(-halfX, halfX, -halfY, halfY, 0.0f, hi.z - lo.z + pullBack) * Matrix4::view(eye, rot);
 }
 
-void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) {
+void GlRenderer::shadowPass(const RenderFrame& f) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_.id);
+    FrameStats& st = stats();
+    castsShadow_.assign(f.meshes.size(), 0);
+    for (int k = 0; k < cascades_; ++k) {
+        glViewport(k * shadowSize_, 0, shadowSize_, shadowSize_);
+        drawCasters(f, k);
+    }
+    for (unsigned char c : castsShadow_) st.shadowMeshes += c;
+    st.shadowMaps = cascades_;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::drawCasters(const RenderFrame& f, int cascade) {
+    const Matrix4& lightViewProj = cascadeViewProj_[cascade];
     const Frustum sunBox = Frustum::of(lightViewProj);
     FrameStats& st = stats();
-    for (auto& item : f.meshes) {
+    for (std::size_t i = 0; i < f.meshes.size(); ++i) {
+        const auto& item = f.meshes[i];
         if (!item.castShadows || !sunBox.touches(item.bounds)) continue;
-        ++st.shadowMeshes;
+        castsShadow_[i] = 1;
         const auto& mats = *item.materials;
         GpuMesh& g = meshFor(*item.mesh);
         Matrix4 mvp = lightViewProj * item.model;
@@ -493,28 +536,30 @@ void GlRenderer::shadowPass(const RenderFrame& f, const Matrix4& lightViewProj) 
                 ++st.drawCalls;
             }
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::meshPass(const RenderFrame& f, const Matrix4& lightViewProj, int shadowMode, float normalOffset) {
+void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
     Matrix4 viewProj = f.projection * f.view;
     camForward_ = f.camera ? f.camera->transform().forward() : Vector3::forward();
     glUseProgram(lit_.id);
     glUniformMatrix4fv(lit_.loc("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(lit_.loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    glUniformMatrix4fv(lit_.loc("uLightViewProj"), 1, GL_FALSE, cascadeViewProj_[0].m);
+    glUniformMatrix4fv(lit_.loc("uNearViewProj"), 1, GL_FALSE, cascadeViewProj_[cascades_ > 1 ? 1 : 0].m);
+    glUniform1i(lit_.loc("uShadowCascades"), cascades_);
     Vector3 ld = f.lightDirection;
     glUniform3f(lit_.loc("uLightDir"), ld.x, ld.y, ld.z);
     Color lc = f.light ? f.light->color * f.light->intensity : Color::black();
     glUniform3f(lit_.loc("uLightColor"), lc.r, lc.g, lc.b);
     glUniform3f(lit_.loc("uAmbient"), settings.ambient.r, settings.ambient.g, settings.ambient.b);
     glUniform1f(lit_.loc("uShadowStrength"), f.light ? math::clamp01(f.light->shadowStrength) : 0.0f);
-    glUniform1f(lit_.loc("uNormalOffset"), normalOffset);
-    glUniform1f(lit_.loc("uShadowTexel"), shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
+    glUniform2f(lit_.loc("uNormalOffset"), cascadeOffset_[0], cascadeOffset_[cascades_ > 1 ? 1 : 0]);
+    const float texel = shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f;
+    glUniform2f(lit_.loc("uShadowTexel"), texel, cascades_ > 1 ? 0.5f : 1.0f);
     glUniform1i(lit_.loc("uTex"), 0);
     glUniform1i(lit_.loc("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex_ : 0);
+    glBindSampler(1, shadowMode == 1 ? samplerShadowHard_ : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, samplerRepeat_);
 
@@ -719,15 +764,29 @@ void GlRenderer::draw(const RenderFrame& f) {
     drawH_ = f.height;
     if (drawW_ <= 0 || drawH_ <= 0) return; // minimised
 
-    Matrix4 lightViewProj;
     int shadowMode = 0;
-    float normalOffset = 0;
-    if (f.camera && f.light && settings.shadows && f.light->shadows != LightShadows::None &&
-        ensureShadowMap(std::clamp(settings.shadowMapSize, 256, 4096))) {
-        lightViewProj = fitShadow(f, normalOffset);
-        normalOffset *= 1.5f;
-        shadowMode = f.light->shadows == LightShadows::Soft ? 2 : 1;
-        shadowPass(f, lightViewProj);
+    cascades_ = 0;
+    if (f.camera && f.light && settings.shadows && f.light->shadows != LightShadows::None) {
+        const float nearZ = f.camera->nearClipPlane;
+        const float farZ = std::fmin(f.camera->farClipPlane, settings.shadowDistance);
+        const float split = settings.shadowNearDistance;
+        const int size = std::clamp(settings.shadowMapSize, 256, 4096);
+        // Two maps side by side need a texture twice as wide; a GPU that has none that wide
+        // gets the one map.
+        const int cascades = split > nearZ && split < farZ && 2 * size <= maxTextureSize_ ? 2 : 1;
+        if (ensureShadowMap(size, cascades)) {
+            cascades_ = cascades;
+            float texel = 0;
+            cascadeViewProj_[0] = fitShadow(f, nearZ, farZ, 4.0f, texel);
+            cascadeOffset_[0] = 1.5f * texel;
+            if (cascades_ > 1) {
+                // The near box is small, so it follows the view in finer steps.
+                cascadeViewProj_[1] = fitShadow(f, nearZ, split, 1.0f, texel);
+                cascadeOffset_[1] = 1.5f * texel;
+            }
+            shadowMode = f.light->shadows == LightShadows::Soft ? 2 : 1;
+            shadowPass(f);
+        }
     }
 
     // Below 100 % the scene goes into a smaller target first and is stretched over the window.
@@ -752,7 +811,7 @@ void GlRenderer::draw(const RenderFrame& f) {
     if (f.camera) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        meshPass(f, lightViewProj, shadowMode, normalOffset);
+        meshPass(f, shadowMode);
         blendedPass(f);
     }
     if (scaled) stretchScene();

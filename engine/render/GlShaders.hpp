@@ -7,18 +7,23 @@ inline constexpr const char* litVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uViewProj, uLightViewProj;
+uniform mat4 uModel, uViewProj, uLightViewProj, uNearViewProj;
 uniform mat3 uNormalMat;
-uniform float uNormalOffset;
+uniform vec2 uNormalOffset; // the whole reach's map, the near map
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLightPos;
+out vec3 vLightPos;
+out vec3 vNearPos;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vNormal = uNormalMat * aNormal;
     vUv = aUv;
-    // Looking the shadow up a little off the surface keeps a face from shadowing itself.
-    vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+    // Looking the shadow up a little off the surface keeps a face from shadowing itself; by a
+    // texel and a half of each map, so the finer map keeps its shadows close to their casters.
+    // Both boxes are orthographic: no divide by w.
+    vec3 n = normalize(vNormal);
+    vLightPos = (uLightViewProj * vec4(world.xyz + n * uNormalOffset.x, 1.0)).xyz * 0.5 + 0.5;
+    vNearPos = (uNearViewProj * vec4(world.xyz + n * uNormalOffset.y, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -26,33 +31,39 @@ void main() {
 inline constexpr const char* litFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLightPos;
+in vec3 vLightPos;
+in vec3 vNearPos;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
+uniform sampler2DShadow uShadow; // the whole reach's map, then the near one to its right
+uniform int uShadowCascades;
 uniform vec3 uLightDir, uLightColor, uAmbient;
-uniform int uShadowMode;   // 0 none, 1 hard, 2 soft
-uniform float uShadowStrength, uShadowTexel;
+uniform int uShadowMode;   // 0 none, else shadowed (hard or soft is the sampler's filter)
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel; // a texel of one map, and the share of the texture's width a map takes
 uniform int uUnlit;
 uniform int uTextured;
 out vec4 fragColor;
 
 float sunlight() {
     if (uShadowMode == 0) return 1.0;
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    // The near map wherever it covers the point, the whole reach's map elsewhere; each only
+    // where the filter's reach stays inside it, so no lookup strays into the other map.
+    float m = uShadowTexel.x;
+    vec3 p = vNearPos;
+    float offset = 0.5;
+    if (uShadowCascades < 2 || p.x < m || p.x > 1.0 - m || p.y < m || p.y > 1.0 - m || p.z > 1.0) {
+        p = vLightPos;
+        if (p.x < m || p.x > 1.0 - m || p.y < m || p.y > 1.0 - m || p.z > 1.0) return 1.0;
+        offset = 0.0;
+    }
+    p.x = p.x * uShadowTexel.y + offset;
     p.z -= 0.0004;
-    // One filtered tap compares a 2x2 block; it is all a hard shadow takes.
-    float centre = texture(uShadow, p);
-    if (uShadowMode == 1) return centre;
-    // Where that block is all lit or all shadowed the pixel lies clear of an edge and the tap is
-    // the answer: most of a frame ends here, at a quarter of the soft filter's price.
-    if (centre <= 0.0 || centre >= 1.0) return centre;
-    // Near an edge: four filtered taps half a texel apart, each a 2x2 block, soften over 3x3
-    // texels as nine plain taps would, at under half the price.
-    float h = 0.5 * uShadowTexel;
-    return 0.25 * (texture(uShadow, p + vec3(-h, -h, 0)) + texture(uShadow, p + vec3(h, -h, 0)) +
-                   texture(uShadow, p + vec3(-h, h, 0)) + texture(uShadow, p + vec3(h, h, 0)));
+    // One tap. Filtered, it compares the 2x2 nearest texels and blends the answers, so an edge
+    // is a ramp a texel wide; the near map's texels are small enough on screen that this ramp
+    // is the soft edge. More taps cost more than the near map's whole pass on a software
+    // renderer, which shades every tap of every pixel whatever a branch says.
+    return texture(uShadow, p);
 }
 
 void main() {

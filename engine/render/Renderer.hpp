@@ -31,8 +31,11 @@ class StaticBatch;
 struct RenderSettings {
     Color ambient = Color(0.36f, 0.38f, 0.44f);
     bool shadows = true;          // off: no light casts shadows, whatever it asks for
-    int shadowMapSize = 512;      // texels a side; the box is fitted to the view, so this is plenty at 1280x720
+    int shadowMapSize = 512;      // texels a side of each map; the boxes are fitted to the view
     float shadowDistance = 60.0f; // metres from the camera that shadows reach
+    // Metres of the view nearest the camera (where the bike rides) that get a second, finer
+    // shadow map of their own; 0 (or not short of shadowDistance): one map for all of it.
+    float shadowNearDistance = 12.0f;
     // Per cent of the window's pixels the 3D scene is drawn at (50..100) before it is scaled up
     // to the window; the canvas and overlay are always drawn at the window's full size.
     int renderScale = 100;
@@ -59,6 +62,8 @@ struct FrameStats {
     // shadow map (GPU backends only).
     int visibleMeshes = 0;
     int shadowMeshes = 0;
+    // Shadow maps drawn this frame: 0 without shadows, 2 with the near map beside the whole one.
+    int shadowMaps = 0;
     // Mesh draw calls of both passes (GPU backends only).
     int drawCalls = 0;
     // Merged scenery meshes in the frame (of `visibleMeshes`: those in view are counted there

@@ -6,6 +6,7 @@ namespace engine {
 
 float Canvas::scaleFor(int windowWidth, int windowHeight) const {
     if (windowWidth <= 0 || windowHeight <= 0 || referenceWidth <= 0 || referenceHeight <= 0) return 1.0f;
+    if (expand) return std::fmin(windowWidth / referenceWidth, windowHeight / referenceHeight);
     // Blending on a log scale keeps a 2x wider window and a 2x taller one symmetric.
     float w = std::log2(windowWidth / referenceWidth);
     float h = std::log2(windowHeight / referenceHeight);

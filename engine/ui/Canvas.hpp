@@ -13,6 +13,12 @@ class Canvas : public Component {
 public:
     float referenceWidth = 1280.0f;
     float referenceHeight = 720.0f;
+    // On: the whole reference rect stays in view at the smaller of the width's and the height's
+    // scale, and a window of another shape gets room at its sides or its top and bottom (where
+    // elements anchored to the edges go); nothing laid out inside the reference is cut off.
+    // Off: matchWidthOrHeight decides, and a window of another shape cuts off the reference's
+    // edges.
+    bool expand = true;
     // 0 scales by the width, 1 by the height, between blends the two (on a log scale).
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0; // higher draws on top and is hit first

@@ -1,6 +1,7 @@
 // The garage's achievements window, leaderboards and usage-data switch on the real scene 0:
 // opened from the home menu with the mouse and the keys, claims, boards from a real server on
 // loopback and the board that says it is unavailable.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +9,8 @@
 #include "engine/net/LeaderboardClient.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/Services.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Widgets.hpp"
 #include "game/garage/menunavigator.hpp"
 #include "server/Database.hpp"
 #include "server/Server.hpp"
@@ -85,6 +88,59 @@ TEST(GarageAchievements, KeysOpenTheWindowAndEscapeClosesIt) {
     g.key(Key::Escape);
     g.frames(2);
     EXPECT_FALSE(g.open("myachwindow"));
+}
+
+TEST(GarageAchievements, TheWindowSitsUnderTheTopBarAndNoEntryRunsUnderBackOrTheHelpAtAnySizeOrTextScale) {
+    using engine::Rect;
+    auto rectOf = [](engine::SceneObject* o) {
+        auto* r = o ? o->getComponent<engine::UiRect>() : nullptr;
+        EXPECT_TRUE(r && r->laidOut());
+        return r && r->laidOut() ? r->screenRect() : Rect{};
+    };
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {1600, 900}, {1280, 1024}, {1024, 768}, {2560, 1080}})
+        for (float textScale : {1.0f, 2.0f}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " text " << textScale);
+            Garage g;
+            g.runtime->input().setScreenSize(w, h);
+            g.runtime->gui().setTextScale(textScale);
+            g.press("achievementsbutton");
+            ASSERT_TRUE(g.open("myachwindow"));
+            g.frames(1);
+            const Rect back = rectOf(g.find("myachwindowback"));
+            const Rect help = rectOf(g.find("myachhelp"));
+            const Rect window = rectOf(g.find("myachwindow"));
+            // The window opens under the top bar, its title clear of the bar, and all of it on
+            // screen, whatever the window's shape.
+            EXPECT_GE(window.y + 0.5f, rectOf(g.find("topbar")).y + rectOf(g.find("topbar")).height);
+            EXPECT_TRUE(window.x >= -0.5f && window.x + window.width <= w + 0.5f && window.y >= -0.5f &&
+                        window.y + window.height <= h + 0.5f)
+                << "the window runs off the screen";
+            EXPECT_TRUE(apart(rectOf(g.find("myachwindowtitle")), rectOf(g.find("topbar"))));
+            float lowest = 0;
+            for (int n = 1; n <= 54; ++n) {
+                const std::string name = "achi" + std::to_string(n);
+                const Rect e = rectOf(g.find(name));
+                EXPECT_TRUE(apart(e, back)) << name << " runs under Back";
+                EXPECT_TRUE(apart(e, help)) << name << " runs under the help line";
+                EXPECT_TRUE(e.x >= window.x && e.x + e.width <= window.x + window.width && e.y >= window.y &&
+                            e.y + e.height <= window.y + window.height)
+                    << name << " leaves the window";
+                lowest = std::max(lowest, e.y + e.height);
+                // Each entry's texts stay inside it, however large the text is set.
+                for (const char* part : {"title", "progress"}) {
+                    auto* t = g.find(name + "/" + part)->getComponent<engine::Text>();
+                    const Rect box = rectOf(&t->object());
+                    const engine::Vector2 sc = t->object().getComponent<engine::UiRect>()->screenScale();
+                    EXPECT_LE(t->preferredSize(0).y * sc.y, e.height + 1) << name << "/" << part;
+                    EXPECT_LE(box.y + box.height, e.y + e.height + 1) << name << "/" << part;
+                }
+            }
+            // The gap under the lowest row is there at every size, in proportion to it.
+            EXPECT_GE(back.y - lowest, 8.0f * std::min(w / 1280.0f, h / 720.0f)) << "the last row sits right on Back";
+        }
 }
 
 TEST(GarageLeaderboards, WithNoServerTheBoardSaysItIsUnavailable) {
@@ -169,6 +225,39 @@ TEST(GarageChase, TheBannerComesEachVisitUntilThePlayerSaysNoMore) {
     EXPECT_TRUE(g.prefs().hasKey("chasee5"));
     g.reload();
     EXPECT_EQ(g.find("chasebanner"), nullptr);
+}
+
+TEST(GarageChase, TheRecordsAndSettingsOpenClearOfTheBannerAndTheSidePanels) {
+    using engine::Rect;
+    auto rectOf = [](engine::SceneObject* o) {
+        auto* r = o ? o->getComponent<engine::UiRect>() : nullptr;
+        EXPECT_TRUE(r && r->laidOut());
+        return r && r->laidOut() ? r->screenRect() : Rect{};
+    };
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f || a.y + a.height <= b.y + 0.5f ||
+               b.y + b.height <= a.y + 0.5f;
+    };
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Garage g;
+        g.runtime->input().setScreenSize(w, h);
+        ASSERT_NE(g.find("chasebanner"), nullptr);
+        g.press("recordsbutton");
+        ASSERT_TRUE(g.open("mystatswindow"));
+        g.frames(1);
+        const Rect records = rectOf(g.find("mystatswindow"));
+        EXPECT_TRUE(apart(records, rectOf(g.find("chasebanner")))) << "the records cover the banner";
+        EXPECT_TRUE(apart(records, rectOf(g.find("mopoinfomenu")))) << "the records cover the performance labels";
+        EXPECT_TRUE(apart(records, rectOf(g.find("mainmenu")))) << "the records cover the menu";
+        g.press("mystatswindowback");
+        g.press("settingsbutton");
+        ASSERT_TRUE(g.open("settingsmenu"));
+        g.frames(1);
+        const Rect settings = rectOf(g.find("settingsmenu"));
+        EXPECT_TRUE(apart(settings, rectOf(g.find("chasebanner")))) << "the settings cover the banner";
+        EXPECT_TRUE(apart(settings, rectOf(g.find("dailystatstext")))) << "the settings cover the key hint";
+    }
 }
 
 TEST(GarageChase, RideItStartsSurvivalAsItsModeButtonDoes) {

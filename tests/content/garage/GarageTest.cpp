@@ -6,6 +6,7 @@
 #include "content/garage/Garage.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "game/garage/menunavigator.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 
@@ -92,6 +93,17 @@ TEST(GarageLevels, TheFirstPressLocksTheSeriesAndShowsTheHintOnce) {
     EXPECT_EQ(hints(), 1);
     ASSERT_NE(g.find("playerhelper1a(Clone)"), nullptr);
     EXPECT_EQ(g.find("playerhelper1a(Clone)")->transform().parent(), &g.find("Canvas")->transform());
+    // The hint covers neither the button it names nor the window's help line.
+    g.frames(1);
+    auto rect = [&](const char* name) {
+        auto* r = g.find(name)->getComponent<engine::UiRect>();
+        return r ? r->screenRect() : engine::Rect{};
+    };
+    auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (const char* under : {"seriesbutton1", "levelwindowhelp", "levelwindowback"})
+        EXPECT_TRUE(apart(rect("playerhelper1a(Clone)"), rect(under))) << "the hint covers " << under;
 
     g.click("hintok");
     EXPECT_EQ(hints(), 0);

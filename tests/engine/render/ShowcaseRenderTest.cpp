@@ -1,8 +1,10 @@
 // Draws the showcase in a real window (under Xvfb) and checks what ends up on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "content/showcase/Showcase.hpp"
 #include "engine/app/Harness.hpp"
@@ -153,6 +155,35 @@ TEST_F(Showcase, APillarOutOfViewStillShadowsTheGroundInView) {
     h.component<MeshRenderer>("Pillar")->enabled = false;
     float open = brightness(frame(), centre, 4);
     EXPECT_LT(shadowed, open - 0.08f) << "shadow " << shadowed << ", without the pillar " << open;
+}
+
+TEST_F(Showcase, TheNearMapSharpensAShadowEdgeCloseToTheCamera) {
+    // Straight down from 3 m onto the pillar's shadow: the whole of it lies in the near map's
+    // reach, so its edges are far sharper than the one map for the view's whole reach draws them.
+    Camera* cam = h.runtime.renderer().currentCamera();
+    ASSERT_NE(cam, nullptr);
+    cam->fieldOfView = 20;
+    cam->transform().setPositionAndRotation(pillarShadow(2.0f) + Vector3{0, 3.0f, 0}, Quaternion::euler(90, 0, 0));
+    // Pixels between shadow and sun along a row low in the frame, right of the canvas's widgets
+    // (the band's edge crosses it there), and how dark the shadow is.
+    auto edge = [&](float nearDistance, float& depth) {
+        h.runtime.renderer().settings.shadowNearDistance = nearDistance;
+        h.frames(2);
+        const Image& img = frame();
+        std::vector<float> row;
+        for (int x = 340; x < img.width; ++x) row.push_back(brightness(img, {static_cast<float>(x), 620, 0}, 0));
+        const float lo = *std::min_element(row.begin(), row.end()), hi = *std::max_element(row.begin(), row.end());
+        depth = hi - lo;
+        return std::count_if(row.begin(), row.end(),
+                             [&](float b) { return b > lo + 0.1f * depth && b < hi - 0.1f * depth; });
+    };
+    float nearDepth = 0, oneDepth = 0;
+    const auto nearEdge = edge(12.0f, nearDepth);
+    const auto oneEdge = edge(0.0f, oneDepth);
+    EXPECT_GT(nearDepth, 0.08f) << "the near map shadows";
+    EXPECT_GT(oneDepth, 0.08f) << "one map alone shadows";
+    EXPECT_GT(nearEdge, 0) << "an edge is in the row";
+    EXPECT_LT(nearEdge * 3, oneEdge) << "near map: " << nearEdge << " px of edge, one map: " << oneEdge;
 }
 
 TEST_F(Showcase, WithShadowsSwitchedOffTheGroundIsLitAlike) {

@@ -240,6 +240,34 @@ TEST(Canvas, ScalesReferencePixelsToTheWindow) {
     EXPECT_EQ(c.click, 1);
 }
 
+TEST(Canvas, AWindowOfAnotherShapeKeepsTheWholeReferenceInViewAndGrowsAtTheEdges) {
+    UiWorld w([&](Scene& s) {
+        // The reference's corners, and an element anchored to the canvas's right edge.
+        ui::element(s, "topleft", s.find("Canvas"), {-630, 350}, {20, 20});
+        ui::element(s, "bottomright", s.find("Canvas"), {630, -350}, {20, 20});
+        auto* edge = ui::element(s, "edge", s.find("Canvas"), {-10, 0}, {20, 20});
+        edge->anchorMin = edge->anchorMax = {1, 0.5f};
+    });
+    struct Shape {
+        int w, h;
+        float scale;
+    };
+    for (Shape sh : {Shape{1280, 1024, 1.0f}, {1024, 768, 0.8f}, {2560, 1080, 1.5f}, {1920, 1080, 1.5f}}) {
+        SCOPED_TRACE(::testing::Message() << sh.w << "x" << sh.h);
+        w.input().setScreenSize(sh.w, sh.h);
+        w.frame();
+        const Rect& tl = w.h.component<UiRect>("topleft")->screenRect();
+        const Rect& br = w.h.component<UiRect>("bottomright")->screenRect();
+        EXPECT_FLOAT_EQ(tl.width, 20 * sh.scale) << "the smaller of the two scales";
+        EXPECT_GE(tl.x, 0);
+        EXPECT_GE(tl.y, 0);
+        EXPECT_LE(br.x + br.width, sh.w + 0.01f);
+        EXPECT_LE(br.y + br.height, sh.h + 0.01f);
+        const Rect& e = w.h.component<UiRect>("edge")->screenRect();
+        EXPECT_NEAR(e.x + e.width, sh.w, 0.01f) << "edge anchors follow the window's own edge";
+    }
+}
+
 TEST(Slider, PointerSetsTheValueAndFiresValueChanged) {
     std::vector<float> seen;
     UiWorld w([&](Scene& s) {
