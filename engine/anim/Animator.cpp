@@ -422,8 +422,7 @@ void Animator::step(float dt, bool pose) {
     if (controller_ && !bound_) rebind();
     advance(dt);
     if (pose) {
-        applyPose();
-        solveIK();
+        poseBones();
     } else if (ikPass) {
         dropGoals();
     }
@@ -431,6 +430,12 @@ void Animator::step(float dt, bool pose) {
 }
 
 void Animator::poseNow() {
+    // Off, or not started yet (its object still waking), it has no pose of this moment to give.
+    if (!started() || !isLive()) return;
+    poseBones();
+}
+
+void Animator::poseBones() {
     applyPose();
     solveIK();
 }

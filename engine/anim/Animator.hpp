@@ -112,7 +112,8 @@ public:
     void step(float dt, bool pose = true);
     // Poses the bones (pose and IK) from where the animation stands now. Code that is about to
     // read or take over the bones calls it (a fall, a trick that drives the bones itself), so the
-    // bones it meets do not depend on whether the last frames were drawn.
+    // bones it meets do not depend on whether the last frames were drawn. Nothing while the
+    // animator is off or has not started.
     void poseNow();
     void advance(float dt);
     void applyPose();
@@ -120,6 +121,7 @@ public:
     void dispatchEvents();
 
 private:
+    void poseBones();                           // pose, then IK
     static constexpr size_t kHeldBoneRoom = 16; // four limbs of three bones, the head and chest
     void dropGoals();
     struct ParamValue {

@@ -209,7 +209,7 @@ void biker_logic_mecanim::createRagDoll() {
     if (!hips) return;
     // The figure takes the animation's pose of this moment, whether the frames were drawn or not
     // (a headless ride leaves the bones unposed).
-    if (myAnimator && myAnimator->isLive()) myAnimator->poseNow();
+    if (myAnimator) myAnimator->poseNow();
     std::array<Quaternion, kBones.size()> pose;
     for (size_t i = 0; i < kBones.size(); ++i)
         if (Transform* b = transform().find(kBones[i])) pose[i] = b->localRotation();

@@ -49,7 +49,7 @@ Routine BikeAnimation::lookForHandles() {
 
 void BikeAnimation::DisableRagdoll(bool active) {
     // The fall starts from the animation's pose of this moment, drawn or not.
-    if (active && !ragdoll_.limp() && animator && animator->started() && animator->isLive()) animator->poseNow();
+    if (active && !ragdoll_.limp() && animator) animator->poseNow();
     // A fall starts with the rider on the seat, legs about the frame: the parts inside it wait to
     // come clear before they collide with it.
     ragdoll_.setLimp(active, myBike.get());

@@ -284,7 +284,7 @@ void BikeControl::setRiderAnimator(bool on) {
     engine::Animator* a = riderAnimator_.get();
     if (!a || a->enabled() == on) return;
     // A trick takes the bones over from the pose the animation has now, drawn or not.
-    if (!on && a->started() && a->isLive()) a->poseNow();
+    if (!on) a->poseNow();
     a->setEnabled(on);
 }
 
