@@ -55,6 +55,10 @@ const Mixer::Voice* Mixer::find(VoiceId id) const { return const_cast<Mixer*>(th
 static float safe(float v, float lo, float hi, float fallback) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
+// The ranges a voice's settings are kept in, whoever sets them.
+static float safeVolume(float v) { return safe(v, 0.0f, 4.0f, 0.0f); }
+static float safePitch(float v) { return safe(v, 0.01f, 16.0f, 1.0f); }
+static float safePan(float v) { return safe(v, -1.0f, 1.0f, 0.0f); }
 
 Mixer::VoiceId Mixer::play(const ClipPtr& clip, VoiceParams p) {
     if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
@@ -73,10 +77,10 @@ Mixer::VoiceId Mixer::play(const ClipPtr& clip, VoiceParams p) {
     *slot = Voice{};
     slot->id = nextId_++;
     slot->clip = clip;
-    slot->pitch = safe(p.pitch, 0.01f, 16.0f, 1.0f);
-    slot->pan = safe(p.pan, -1.0f, 1.0f, 0.0f);
+    slot->pitch = safePitch(p.pitch);
+    slot->pan = safePan(p.pan);
     slot->gain = 0.0f;
-    slot->target = safe(p.volume, 0.0f, 4.0f, 0.0f);
+    slot->target = safeVolume(p.volume);
     slot->loop = p.loop;
     slot->started = ++startCounter_;
     return slot->id;
@@ -101,17 +105,17 @@ void Mixer::stopAll() {
 
 void Mixer::setVolume(VoiceId id, float volume) {
     std::lock_guard g(lock_);
-    if (Voice* v = find(id); v && !v->stopping) v->target = safe(volume, 0.0f, 4.0f, 0.0f);
+    if (Voice* v = find(id); v && !v->stopping) v->target = safeVolume(volume);
 }
 
 void Mixer::setPitch(VoiceId id, float pitch) {
     std::lock_guard g(lock_);
-    if (Voice* v = find(id)) v->pitch = safe(pitch, 0.01f, 16.0f, 1.0f);
+    if (Voice* v = find(id)) v->pitch = safePitch(pitch);
 }
 
 void Mixer::setPan(VoiceId id, float pan) {
     std::lock_guard g(lock_);
-    if (Voice* v = find(id)) v->pan = safe(pan, -1.0f, 1.0f, 0.0f);
+    if (Voice* v = find(id)) v->pan = safePan(pan);
 }
 
 void Mixer::setLoop(VoiceId id, bool loop) {
@@ -129,8 +133,8 @@ bool Mixer::update(VoiceId id, float volume, float pitch) {
     std::lock_guard g(lock_);
     Voice* v = find(id);
     if (!v || v->stopping) return false;
-    v->target = safe(volume, 0.0f, 4.0f, 0.0f);
-    v->pitch = safe(pitch, 0.01f, 16.0f, 1.0f);
+    v->target = safeVolume(volume);
+    v->pitch = safePitch(pitch);
     return true;
 }
 
@@ -138,10 +142,10 @@ bool Mixer::update(VoiceId id, float volume, float pitch, bool loop, float pan) 
     std::lock_guard g(lock_);
     Voice* v = find(id);
     if (!v || v->stopping) return false;
-    v->target = safe(volume, 0.0f, 4.0f, 0.0f);
-    v->pitch = safe(pitch, 0.01f, 16.0f, 1.0f);
+    v->target = safeVolume(volume);
+    v->pitch = safePitch(pitch);
     v->loop = loop;
-    v->pan = safe(pan, -1.0f, 1.0f, 0.0f);
+    v->pan = safePan(pan);
     return true;
 }
 
@@ -152,7 +156,7 @@ int Mixer::activeVoices() const {
 
 void Mixer::setMasterVolume(float v) {
     std::lock_guard g(lock_);
-    master_ = safe(v, 0.0f, 4.0f, 0.0f);
+    master_ = safeVolume(v);
 }
 
 float Mixer::masterVolume() const {
