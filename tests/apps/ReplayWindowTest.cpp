@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/apps/ReportLine.hpp"
 #include "tests/apps/RunWheelie.hpp"
 #include "tests/engine/store/TempDir.hpp"
 
@@ -15,13 +16,8 @@ namespace wheelie {
 namespace {
 
 using engine::testing::TempDir;
+using testing::lastReport;
 using testing::runWheelie;
-
-nlohmann::json lastReport(const testing::Run& r) {
-    auto lines = testing::linesOf(r.out);
-    EXPECT_FALSE(lines.empty()) << r.err;
-    return lines.empty() ? nlohmann::json() : nlohmann::json::parse(lines.back(), nullptr, false);
-}
 
 // The display the test runs under, passed on to the game, with the sanitizers' settings the
 // test itself runs with (a windowed game under the leak checker reports the GL driver's own).

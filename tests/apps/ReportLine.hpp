@@ -12,13 +12,18 @@
 
 namespace wheelie::testing {
 
+// The run's last line, its `--report`.
+inline nlohmann::json lastReport(const Run& r) {
+    auto lines = linesOf(r.out);
+    EXPECT_FALSE(lines.empty()) << r.err;
+    return lines.empty() ? nlohmann::json{} : nlohmann::json::parse(lines.back());
+}
+
 inline nlohmann::json reportOf(const engine::testing::TempDir& home, std::vector<std::string> args) {
     args.insert(args.begin(), {"--headless", "--profile", home.file("p"), "--report"});
     auto r = runWheelie(args, home.path().string());
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    auto lines = linesOf(r.out);
-    EXPECT_FALSE(lines.empty()) << r.err;
-    return lines.empty() ? nlohmann::json{} : nlohmann::json::parse(lines.back());
+    return lastReport(r);
 }
 
 } // namespace wheelie::testing
