@@ -50,15 +50,6 @@ SceneObject* box(Scene& s, const char* name, SceneObject* parent, Vector3 at, Ve
     return o;
 }
 
-SceneObject* trigger(Scene& s, const char* name, Vector3 at, Vector3 size) {
-    SceneObject* o = s.createObject(name);
-    o->transform().setPosition(at);
-    auto* c = o->addComponent<BoxCollider>();
-    c->setSize(size);
-    c->setTrigger(true);
-    return o;
-}
-
 // The street: what the bike's line is seen on, side-on.
 constexpr float kStopZ = 3.2f;
 constexpr float kYardZ = 41;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/world/vehicleScript.hpp"
@@ -67,6 +68,15 @@ void lanetraffic::spawn(bool right, float bikeX) {
     if (!car) return;
     if (auto* v = car->getComponent<game::vehicleScript>()) v->nameWP_GO = right ? "laneR1" : "laneL1";
     cars_[right ? 0 : 1].push_back(Ref<SceneObject>(car));
+}
+
+SceneObject* trigger(Scene& s, const char* name, Vector3 at, Vector3 size) {
+    SceneObject* o = s.createObject(name);
+    o->transform().setPosition(at);
+    auto* c = o->addComponent<BoxCollider>();
+    c->setSize(size);
+    c->setTrigger(true);
+    return o;
 }
 
 } // namespace content::city

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Color.hpp"
+#include "engine/core/Vector.hpp"
 #include "engine/scene/Component.hpp"
 #include "game/world/vehicleScript.hpp"
 
@@ -38,6 +39,9 @@ private:
 // A car on wheel colliders facing its own +Z, its axles (front steered, rear driven) in `axles`.
 engine::SceneObject* wheelCar(engine::Scene& s, const char* name, engine::Color look,
                               std::vector<game::AxleInfo>& axles);
+
+// A box trigger of `size` at `at` in the world, on an object of its own.
+engine::SceneObject* trigger(engine::Scene& s, const char* name, engine::Vector3 at, engine::Vector3 size);
 
 // "city/lanecar0" … "city/lanecar3".
 void registerCityTemplates(engine::TemplateRegistry& templates);

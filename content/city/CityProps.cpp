@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/bikes/MeshKit.hpp"
+#include "content/city/CityParts.hpp"
 #include "content/modes/ModeParts.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -43,15 +44,6 @@ SceneObject* boxPart(Scene& s, const char* name, SceneObject* parent, Vector3 at
     o->transform().setLocalPosition(at);
     o->addComponent<MeshRenderer>(boxMesh(size), std::vector<MaterialPtr>{m});
     if (collide) o->addComponent<BoxCollider>()->setSize(size);
-    return o;
-}
-
-SceneObject* trigger(Scene& s, const char* name, Vector3 at, Vector3 size) {
-    SceneObject* o = s.createObject(name);
-    o->transform().setPosition(at);
-    auto* c = o->addComponent<BoxCollider>();
-    c->setSize(size);
-    c->setTrigger(true);
     return o;
 }
 
