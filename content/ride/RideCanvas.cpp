@@ -251,6 +251,8 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     saveReplayButton(s, paused, {0, -19});
     SceneObject* complete = menuPanel(s, "levelcomplete", menu, nullptr);
     Transform* card = complete->transform().getChild(0);
+    // The end screen's title (game::showEndScreen); empty, the figures' first line stands for it.
+    hudText(s, "endtitle", &card->object(), L.menuTitle, "", 40);
     hudText(s, "menuinfoa", &card->object(), L.menuInfo, "", 28);
     complete->transform().setLocalPosition(kHidden);
 
