@@ -65,11 +65,15 @@ foreach(size ${WHEELIE_ICON_SIZES})
 endforeach()
 add_custom_target(wheelie_icons ALL DEPENDS ${WHEELIE_ICONS})
 # The project's site, where the AppStream entry points software centres for the homepage and the
-# screenshot; a packager sets it (-DWHEELIE_HOMEPAGE=https://...), the default is a placeholder.
+# screenshot, and under which the game's rating, more-games and social links live (/rate, /games,
+# /social); a packager sets it (-DWHEELIE_HOMEPAGE=https://...). The default is a placeholder on a
+# reserved example name, which the game takes for "no page": it then shows none of those buttons.
 set(WHEELIE_HOMEPAGE "https://wheelie.example.org" CACHE STRING "the project's web site, without a trailing slash")
-if(NOT WHEELIE_HOMEPAGE MATCHES "^https?://[^ ]+[^/ ]$")
+# Only the characters of an address, so the value goes into the program as a plain C string.
+if(NOT WHEELIE_HOMEPAGE MATCHES "^https?://[-A-Za-z0-9._~:/?#@!$&'()*+,;=%]*[-A-Za-z0-9._~:?#@!$&'()*+,;=%]$")
   message(FATAL_ERROR "WHEELIE_HOMEPAGE must be an http(s) address without a trailing slash, not '${WHEELIE_HOMEPAGE}'")
 endif()
+target_compile_definitions(wheelie_board PRIVATE WHEELIE_HOMEPAGE="${WHEELIE_HOMEPAGE}")
 configure_file(${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${WHEELIE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${WHEELIE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -12,10 +12,25 @@
 #include "engine/services/LinkOpener.hpp"
 #include "engine/store/Store.hpp"
 
+// The packaging's home page; a build without one has no outbound links.
+#ifndef WHEELIE_HOMEPAGE
+#define WHEELIE_HOMEPAGE ""
+#endif
+
 namespace wheelie {
 
-engine::ServiceSettings serviceSettings(const engine::Store& store) {
+std::string homePage(const engine::Store& store) {
+    if (const char* env = std::getenv("WHEELIE_HOMEPAGE")) return env;
+    if (store.hasKey("homepage")) return store.getString("homepage");
+    return packagedHomePage();
+}
+
+const char* packagedHomePage() { return WHEELIE_HOMEPAGE; }
+
+engine::ServiceSettings serviceSettings(const engine::Store& store, std::string* homepageProblem) {
     engine::ServiceSettings s;
+    std::string why = engine::linksUnder(s, homePage(store));
+    if (homepageProblem) *homepageProblem = why;
     if (std::string v = store.getString("leaderboardserver"); !v.empty()) s.leaderboardServer = v;
     if (const char* env = std::getenv("WHEELIE_SERVER"); env && *env) s.leaderboardServer = env;
     if (std::string v = store.getString("raceserver"); !v.empty()) s.raceServer = v;
@@ -52,7 +67,11 @@ GameServices::~GameServices() {
 std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const std::string& profileDir,
                                                engine::Log& log) {
     auto g = std::make_unique<GameServices>();
-    g->services.settings = serviceSettings(store);
+    std::string homepageProblem;
+    g->services.settings = serviceSettings(store, &homepageProblem);
+    if (!homepageProblem.empty())
+        log.warning("No links to the game's pages: the home page '" + homePage(store).substr(0, 120) +
+                    "' is refused (" + homepageProblem + ")");
     g->accounts = std::make_shared<net::AccountKeeper>(accountFile(profileDir));
     if (!g->accounts->loadProblem().empty()) log.warning(g->accounts->loadProblem());
     std::string error;

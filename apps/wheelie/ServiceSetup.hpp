@@ -24,8 +24,15 @@ namespace wheelie {
 
 // The settings a profile's store and the environment give: "leaderboardserver" (text) or
 // $WHEELIE_SERVER for the server address, "raceserver" (HOST:PORT) or $WHEELIE_RACE_SERVER for its
-// race rooms, "shareusagedata" (1 on) for sharing usage events.
-engine::ServiceSettings serviceSettings(const engine::Store& store);
+// race rooms, "shareusagedata" (1 on) for sharing usage events, and the home page the outbound
+// links live under (homePage). `homepageProblem`, when given, says why a page was refused.
+engine::ServiceSettings serviceSettings(const engine::Store& store, std::string* homepageProblem = nullptr);
+
+// The game's home page: $WHEELIE_HOMEPAGE when it is set (empty too: no page), else the profile's
+// "homepage" setting when it has one, else the page the build was packaged with (WHEELIE_HOMEPAGE
+// in CMake).
+std::string homePage(const engine::Store& store);
+const char* packagedHomePage();
 
 // "HOST:PORT" with a port 1 to 65535 written in digits; false leaves `host` and `port` alone.
 bool parseHostPort(const std::string& text, std::string& host, int& port);

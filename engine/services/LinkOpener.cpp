@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.hpp"
@@ -26,6 +28,23 @@ std::string linkProblem(const std::string& url) {
             return "the address holds a space, a control character or a character outside ASCII";
     }
     return {};
+}
+
+bool isPlaceholderLink(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return false;
+    std::string host = url.substr(scheme + 3, url.find_first_of("/?#", scheme + 3) - (scheme + 3));
+    if (std::size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+    if (std::size_t colon = host.rfind(':'); colon != std::string::npos) host.erase(colon);
+    while (!host.empty() && host.back() == '.') host.pop_back();
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto endsWith = [&](std::string_view tail) {
+        return host.size() >= tail.size() && host.compare(host.size() - tail.size(), tail.size(), tail) == 0 &&
+               (host.size() == tail.size() || host[host.size() - tail.size() - 1] == '.');
+    };
+    for (std::string_view reserved : {"example.org", "example.com", "example.net", "example", "invalid", "test"})
+        if (endsWith(reserved)) return true;
+    return false;
 }
 
 bool LinkOpener::open(const std::string& url) {

@@ -10,6 +10,10 @@ class Log;
 // Why `url` is not opened; empty when it may be.
 std::string linkProblem(const std::string& url);
 
+// True for an address on a name kept for examples and tests (example.org and its kin, *.example,
+// *.invalid, *.test): no real page is ever there, so a link to one is no link at all.
+bool isPlaceholderLink(const std::string& url);
+
 class LinkOpener {
 public:
     // The program that opens a link, found on PATH when it has no "/" (tests give their own).

@@ -23,9 +23,11 @@ struct ServiceSettings {
     std::string leaderboardServer = "http://127.0.0.1:8787"; // a wheelie-server on this machine
     std::string raceServer = "127.0.0.1:8788";               // its race rooms, HOST:PORT
     std::string leaderboardTitle = "wheelie";
-    std::string storePage = "https://wheelie.example.org/rate";      // the rating prompt's link
-    std::string developerPage = "https://wheelie.example.org/games"; // "more games"
-    std::string socialPage = "https://wheelie.example.org/social";   // the garage's coin gift
+    // The outbound links, all under the game's home page (see linksUnder); empty when there is
+    // no page, and a button that would open one then hides itself and pays nothing.
+    std::string storePage;       // the rating prompt's link
+    std::string developerPage;   // "more games" and the settings' link panel
+    std::string socialPage;      // the garage's coin gift
     bool shareUsageData = false; // events go to the server only when the player says so
 };
 
@@ -38,6 +40,11 @@ public:
     AdService* ads = nullptr;
     ServiceSettings settings;
 };
+
+// Points the three links at `homepage`'s /rate, /games and /social. A page that is empty, a
+// reserved example or test name (the build's placeholder is one), or not a plain http(s)
+// address leaves every link empty; the return says why when the address was refused.
+std::string linksUnder(ServiceSettings& settings, const std::string& homepage);
 
 // The world's advertising, or nullptr when it has none.
 inline AdService* adsOf(const Context& ctx) { return ctx.services ? ctx.services->ads : nullptr; }

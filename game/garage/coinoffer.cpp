@@ -5,6 +5,7 @@
 #include "engine/scene/Time.hpp"
 #include "engine/services/LinkOpener.hpp"
 #include "engine/services/Services.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "game/garage/GarageUi.hpp"
@@ -19,8 +20,14 @@ namespace {
 // plain http(s) address.
 bool openLink(Behaviour& b, std::string ServiceSettings::*which) {
     Services* s = b.context().services;
-    if (!s || !s->links) return false;
+    if (!s || !s->links || (s->settings.*which).empty()) return false;
     return s->links->open(s->settings.*which);
+}
+
+// A button for a page the game has no address for would do nothing when pressed.
+void hideWithoutLink(Behaviour& b, std::string ServiceSettings::*which) {
+    Services* s = b.context().services;
+    if (!s || !s->links || (s->settings.*which).empty()) b.object().setActive(false);
 }
 
 } // namespace
@@ -60,10 +67,14 @@ const MessageTable* coinoffer::messages() const {
     return &t;
 }
 
+void facebutton::start() { hideWithoutLink(*this, &ServiceSettings::socialPage); }
+
 void facebutton::buyy() {
-    // A gift for a visit that never opened would pay for nothing: no opener, no coins.
-    if (!openLink(*this, &ServiceSettings::socialPage)) return;
-    coins = prefs().getInt("coins") + 50000;
+    // A gift for a visit that never opened would pay for nothing: no opener, no coins. Two
+    // presses before the button is gone at the frame's end still pay once.
+    if (paid || !openLink(*this, &ServiceSettings::socialPage)) return;
+    paid = true;
+    coins = addSaturating(prefs().getInt("coins"), 50000);
     prefs().setInt("coins", coins);
     garageui::showCoins(scene(), prefs());
     scene().destroy(&object());
@@ -73,6 +84,8 @@ const MessageTable* facebutton::messages() const {
     static const MessageTable t = Messages<facebutton>().on("buyy", &facebutton::buyy).table;
     return &t;
 }
+
+void offer2::start() { hideWithoutLink(*this, &ServiceSettings::developerPage); }
 
 void offer2::buyy() { openLink(*this, &ServiceSettings::developerPage); }
 void offer2::deletee() { scene().destroy(&object()); }

@@ -23,6 +23,9 @@ public:
 class facebutton : public engine::Behaviour {
 public:
     int coins = 0;
+    bool paid = false;
+    // Without a social page to visit the button hides itself.
+    void start() override;
     // Pays once the link was handed to the desktop's opener.
     void buyy();
     const engine::MessageTable* messages() const override;
@@ -30,6 +33,8 @@ public:
 
 class offer2 : public engine::Behaviour {
 public:
+    // Without a web site to open the panel hides itself.
+    void start() override;
     void buyy();
     void deletee();
     const engine::MessageTable* messages() const override;

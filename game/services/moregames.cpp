@@ -9,8 +9,14 @@ namespace game {
 
 using namespace engine;
 
+void moregames::start() {
+    Services* s = context().services;
+    if (!s || !s->links || s->settings.developerPage.empty()) object().setActive(false);
+}
+
 void moregames::showmore() {
-    if (Services* s = context().services; s && s->links) s->links->open(s->settings.developerPage);
+    if (Services* s = context().services; s && s->links && !s->settings.developerPage.empty())
+        s->links->open(s->settings.developerPage);
 }
 
 const MessageTable* moregames::messages() const {

@@ -10,6 +10,13 @@ namespace game {
 using namespace engine;
 
 void rate::start() {
+    // With no store page there is nothing to rate at: the prompt goes, and the one ask is kept
+    // for a build that has a page.
+    Services* s = context().services;
+    if (!s || !s->links || s->settings.storePage.empty()) {
+        killme();
+        return;
+    }
     israted = prefs().getInt("israted");
     if (!(prefs().getFloat("totalwheelies") > 50000.0f) || israted != 0) {
         killme();
@@ -20,7 +27,8 @@ void rate::start() {
 }
 
 void rate::openmylink() {
-    if (Services* s = context().services; s && s->links) s->links->open(s->settings.storePage);
+    if (Services* s = context().services; s && s->links && !s->settings.storePage.empty())
+        s->links->open(s->settings.storePage);
     killme();
 }
 

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/services/LinkOpener.hpp"
+#include "engine/services/Services.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 
 using garagefixture::Garage;
@@ -69,6 +72,19 @@ TEST(Offers, TheExpertSwitchIsStoredAndTheLinkPanelGoesAway) {
     EXPECT_EQ(g.prefs().getInt("expertmode"), 1);
     g.click("settingsbutton");
     EXPECT_TRUE(g.find("Toggle")->getComponent<Toggle>()->isOn());
+    // A build with no home page shows no link to one; with a page, "x" removes the panel.
+    EXPECT_FALSE(g.find("linkpanel")->activeInHierarchy());
+    Log quiet;
+    quiet.setEcho(false);
+    LinkOpener opener(quiet, "/bin/true");
+    Services services;
+    services.links = &opener;
+    linksUnder(services.settings, "https://wheelie.games");
+    g.runtime->context().services = &services;
+    g.reload();
+    g.click("settingsbutton");
+    EXPECT_TRUE(g.find("facebutton")->activeInHierarchy());
     g.click("linkclose");
     EXPECT_EQ(g.find("linkpanel"), nullptr);
+    g.runtime->context().services = nullptr;
 }

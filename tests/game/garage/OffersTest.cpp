@@ -1,7 +1,14 @@
 // The day turnover by the calendar, the gas refill, the social-page gift and the expert switch.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <thread>
 
 #include "engine/app/Runtime.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/services/LinkOpener.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/ui/Build.hpp"
@@ -9,6 +16,7 @@
 #include "game/garage/coinoffer.hpp"
 #include "game/garage/dailybonus.hpp"
 #include "game/garage/debugslider.hpp"
+#include "tests/engine/store/TempDir.hpp"
 
 using namespace engine;
 
@@ -85,27 +93,86 @@ TEST(GasRefill, ExactlyThePriceLeavesNothingAndAFullTank) {
     EXPECT_EQ(h.prefs().getInt("howmany"), 5);
 }
 
-TEST(SocialGift, PaysOnceWhenTheSettingsLinkOpensAndNothingWithoutIt) {
-    game::facebutton* face = nullptr;
-    Harness h([&](Scene& s) { face = s.createObject("facebutton")->addComponent<game::facebutton>(); });
-    h.prefs().setInt("coins", 10);
-    face->buyy();
-    EXPECT_EQ(h.prefs().getInt("coins"), 10) << "no opener: nothing opened, nothing paid";
+namespace {
 
+// The garage's settings with the gift button and the link panel as the content builds them,
+// and a stand-in for xdg-open that keeps the addresses it was given.
+struct GiftGarage {
+    engine::testing::TempDir dir;
+    std::string opened = dir.file("opened.txt");
+    std::string program = dir.file("fake-open");
+    Log log;
+    LinkOpener opener{log, program};
     Services services;
-    LinkOpener opener(h.rt->log(), "/bin/true");
-    services.links = &opener;
-    services.settings.socialPage = "file:///etc/passwd";
-    h.rt->context().services = &services;
-    face->buyy();
-    EXPECT_EQ(h.prefs().getInt("coins"), 10) << "only an http(s) address is opened";
+    std::unique_ptr<Harness> h;
 
-    services.settings.socialPage = "https://example.org/social";
-    face->buyy();
-    EXPECT_EQ(h.prefs().getInt("coins"), 50010);
-    h.rt->runFrames(1, 0.02);
-    EXPECT_EQ(h.rt->scene().findAny("facebutton"), nullptr) << "the button goes once it paid";
-    h.rt->context().services = nullptr;
+    explicit GiftGarage(const std::string& homepage) {
+        engine::testing::writeAll(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + opened + "'\n");
+        ::chmod(program.c_str(), 0755);
+        log.setEcho(false);
+        services.links = &opener;
+        linksUnder(services.settings, homepage);
+        h = std::make_unique<Harness>([this](Scene& s) {
+            s.context().services = &services;
+            s.createObject("facebutton")->addComponent<game::facebutton>();
+            s.createObject("linkpanel")->addComponent<game::offer2>();
+        });
+        h->prefs().setInt("coins", 10);
+    }
+    ~GiftGarage() { h->rt->context().services = nullptr; }
+    SceneObject* button() { return h->rt->scene().findAny("facebutton"); }
+    // Presses as a player would, twice in one frame; the button goes at the frame's end.
+    void pressTwice() {
+        for (int i = 0; i < 2; ++i)
+            if (SceneObject* b = button()) b->sendMessage("buyy");
+        h->rt->runFrames(1, 0.02);
+    }
+    std::string linksOpened() {
+        for (int i = 0; i < 500 && !std::filesystem::exists(opened); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return engine::testing::readAll(opened);
+    }
+};
+
+} // namespace
+
+TEST(SocialGift, WithoutAPageTheButtonsHideAndNothingIsPaid) {
+    for (const char* page : {"", "https://wheelie.example.org", "file:///etc/passwd", "https://a b"}) {
+        GiftGarage g(page);
+        ASSERT_NE(g.button(), nullptr);
+        EXPECT_FALSE(g.button()->activeSelf()) << page;
+        EXPECT_FALSE(g.h->rt->scene().findAny("linkpanel")->activeSelf()) << page;
+        g.pressTwice();
+        EXPECT_EQ(g.h->prefs().getInt("coins"), 10) << page;
+        EXPECT_FALSE(std::filesystem::exists(g.opened)) << page;
+    }
+}
+
+TEST(SocialGift, APageOpensItsSocialPathAndPaysOnceSaturating) {
+    GiftGarage g("https://wheelie.games/");
+    ASSERT_TRUE(g.button()->activeSelf());
+    EXPECT_TRUE(g.h->rt->scene().findAny("linkpanel")->activeSelf());
+    g.pressTwice();
+    EXPECT_EQ(g.h->prefs().getInt("coins"), 50010);
+    EXPECT_EQ(g.button(), nullptr) << "the button goes once it paid";
+    EXPECT_EQ(g.linksOpened(), "https://wheelie.games/social\n");
+
+    GiftGarage rich("https://wheelie.games");
+    rich.h->prefs().setInt("coins", INT_MAX - 100);
+    rich.pressTwice();
+    EXPECT_EQ(rich.h->prefs().getInt("coins"), INT_MAX);
+}
+
+TEST(SocialGift, NoOpenerOrAnOpenerThatCannotStartPaysNothing) {
+    GiftGarage g("https://wheelie.games");
+    g.services.links = nullptr;
+    g.pressTwice();
+    EXPECT_EQ(g.h->prefs().getInt("coins"), 10);
+    LinkOpener broken(g.h->rt->log(), g.dir.file("no-such-opener"));
+    g.services.links = &broken;
+    g.pressTwice();
+    EXPECT_EQ(g.h->prefs().getInt("coins"), 10);
+    EXPECT_NE(g.button(), nullptr);
 }
 
 TEST(ExpertMode, BikeTwentyThreeLosesTheGearButtonOtherBikesKeepIt) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/LinkOpener.hpp"
+#include "engine/services/Services.hpp"
 #include "engine/store/Store.hpp"
 #include "game/services/eventtracker.hpp"
 #include "game/services/moregames.hpp"
@@ -114,6 +115,13 @@ TEST(RatePrompt, ShowsOnceAndOnlyPast50000) {
     } cases[] = {{50000.0f, 0, false}, {50001.0f, 0, true}, {90000.0f, 1, false}, {10.0f, 0, false}};
     for (const Case& c : cases) {
         Harness h;
+        Log quiet;
+        quiet.setEcho(false);
+        LinkOpener opener(quiet, "/bin/true");
+        Services services;
+        services.links = &opener;
+        services.settings.storePage = "https://wheelie.games/rate";
+        h.runtime.context().services = &services;
         h.prefs().setFloat("totalwheelies", c.total);
         h.prefs().setInt("israted", c.israted);
         SceneObject* prompt = h.scene().createObject("rate");
@@ -131,7 +139,24 @@ TEST(RatePrompt, ShowsOnceAndOnlyPast50000) {
             h.frames(2);
             EXPECT_EQ(h.scene().findAny("rate2"), nullptr);
         }
+        h.runtime.context().services = nullptr;
     }
+}
+
+TEST(RatePrompt, WithoutAStorePageItGoesAndKeepsTheOneAsk) {
+    Harness h;
+    Log quiet;
+    quiet.setEcho(false);
+    LinkOpener opener(quiet, "/bin/true");
+    Services services;
+    services.links = &opener;
+    h.runtime.context().services = &services;
+    h.prefs().setFloat("totalwheelies", 90000.0f);
+    h.scene().createObject("rate")->addComponent<game::rate>();
+    h.frames(2);
+    EXPECT_EQ(h.scene().findAny("rate"), nullptr);
+    EXPECT_FALSE(h.prefs().hasKey("israted"));
+    h.runtime.context().services = nullptr;
 }
 
 namespace {
@@ -184,6 +209,66 @@ TEST(Links, OnlyHttpAddressesAreOpenedAndEachAsOneArgument) {
     LinkOpener missing(log, fake.dir.file("no-such-opener"));
     EXPECT_FALSE(missing.open("https://example.org"));
     EXPECT_TRUE(log.contains("could not be started"));
+}
+
+TEST(Links, TheHomePageGivesEveryLinkAndAPlaceholderOrBadPageGivesNone) {
+    struct Case {
+        const char* page;
+        const char* base; // the links' common start; nullptr: no links
+        bool refused;     // a reason comes back
+    } cases[] = {
+        {"https://wheelie.games", "https://wheelie.games", false},
+        {"https://wheelie.games/", "https://wheelie.games", false},
+        {"http://127.0.0.1:8080/wheelie", "http://127.0.0.1:8080/wheelie", false},
+        {"https://notexample.org", "https://notexample.org", false},
+        {"https://example.org.wheelie.games", "https://example.org.wheelie.games", false},
+        {"", nullptr, false},
+        {"https://wheelie.example.org", nullptr, false},
+        {"https://EXAMPLE.com./x", nullptr, false},
+        {"https://user@site.test:8443", nullptr, false},
+        {"https://page.invalid", nullptr, false},
+        {"file:///etc/passwd", nullptr, true},
+        {"javascript:alert(1)", nullptr, true},
+        {"https://", nullptr, true},
+        {"https://wheelie games", nullptr, true},
+        {"https://wheelie.games/?id=1", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        ServiceSettings s;
+        s.socialPage = "https://left.over/social";
+        const std::string why = linksUnder(s, c.page);
+        EXPECT_EQ(!why.empty(), c.refused) << c.page << ": " << why;
+        if (!c.base) {
+            EXPECT_TRUE(s.storePage.empty() && s.developerPage.empty() && s.socialPage.empty()) << c.page;
+            continue;
+        }
+        EXPECT_EQ(s.storePage, std::string(c.base) + "/rate") << c.page;
+        EXPECT_EQ(s.developerPage, std::string(c.base) + "/games") << c.page;
+        EXPECT_EQ(s.socialPage, std::string(c.base) + "/social") << c.page;
+    }
+}
+
+TEST(Links, MoreGamesHidesItselfWithoutAPage) {
+    for (bool page : {false, true}) {
+        FakeOpener fake;
+        Harness h;
+        LinkOpener opener(h.log(), fake.program);
+        Services services;
+        services.links = &opener;
+        if (page) linksUnder(services.settings, "https://wheelie.games");
+        h.runtime.context().services = &services;
+        SceneObject* button = h.scene().createObject("moregames");
+        auto* more = button->addComponent<game::moregames>();
+        h.frames(1);
+        EXPECT_EQ(button->activeSelf(), page);
+        more->showmore();
+        if (page) {
+            EXPECT_EQ(fake.opened(), "1\nhttps://wheelie.games/games\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(fake.out));
+        }
+        h.runtime.context().services = nullptr;
+    }
 }
 
 TEST(Links, TheRatingPromptAndMoreGamesOpenTheirSettings) {
