@@ -34,6 +34,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/progress/EndScreen.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -528,9 +529,20 @@ int runGame(const CliOptions& given) {
             targetLine = ", \"target_line\": " + nlohmann::json(text ? text->text : std::string()).dump();
         }
         std::string modeFields;
+        // How the ride stood at the end: speed, and the body's pitch (nose up positive) and roll
+        // away from upright along the track.
+        {
+            const RideEnd end = rideEnd(runtime.scene());
+            char figures[200];
+            std::snprintf(figures, sizeof figures,
+                          ", \"final_speed\": %.1f, \"final_pitch\": %.1f, \"final_roll\": %.1f, \"resets\": %d",
+                          end.speed, end.pitch, end.roll, end.resets);
+            modeFields += figures;
+            modeFields += ", \"end_title\": " + nlohmann::json(game::endScreenTitle(runtime.scene())).dump();
+        }
         if (mode)
-            modeFields = ", \"mode\": " + nlohmann::json(mode->name).dump() +
-                         modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
+            modeFields += ", \"mode\": " + nlohmann::json(mode->name).dump() +
+                          modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
         std::printf(
             "{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
             "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "

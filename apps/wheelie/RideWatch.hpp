@@ -8,7 +8,20 @@ namespace game {
 class BikeControl;
 }
 
+namespace engine {
+class Scene;
+}
+
 namespace wheelie {
+
+// The ridden vehicle as a ride ends: its speed in km/h, the body's pitch (nose up positive) and
+// roll in degrees away from upright along its track, and the bike resets of the ride. Zeros
+// when the scene has no "mopo".
+struct RideEnd {
+    float speed = 0, pitch = 0, roll = 0;
+    int resets = 0;
+};
+RideEnd rideEnd(engine::Scene& s);
 
 class RideWatch : public engine::Behaviour {
 public:
