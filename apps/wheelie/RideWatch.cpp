@@ -39,8 +39,8 @@ RideEnd rideEnd(engine::Scene& s) {
     if (body) out.speed = body->velocity().magnitude() * 3;
     const engine::Vector3 e = (engine::Quaternion::inverse(engine::Quaternion::euler(0, yaw, 0)) * turn).eulerAngles();
     // Our Euler X turns the nose down; a wheelie's pitch reads positive.
-    out.pitch = -signedDegrees(e.x);
-    out.roll = signedDegrees(e.z);
+    out.pitch = 0.0f - signedDegrees(e.x);
+    out.roll = signedDegrees(e.z) + 0.0f; // no "-0.0" in the report
     return out;
 }
 

@@ -23,8 +23,9 @@ struct RideEnd {
 };
 RideEnd rideEnd(engine::Scene& s);
 
-class RideWatch : public engine::Behaviour {
-public:
+// What the watch has seen, kept apart from it: the report is written after the scene the watch
+// lived in may have given way to another (the next level, the garage).
+struct RideFigures {
     float maxSpeed = 0;
     float maxWheelie = 0;
     float minEndo = 0;
@@ -35,6 +36,10 @@ public:
 
     // A fall or a win: what a run that stops with the ride waits for.
     bool over() const { return crashed || won; }
+};
+
+class RideWatch : public engine::Behaviour, public RideFigures {
+public:
     void fixedUpdate() override;
 
 private:
