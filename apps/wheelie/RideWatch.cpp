@@ -38,9 +38,11 @@ RideEnd rideEnd(engine::Scene& s) {
     }
     if (body) out.speed = body->velocity().magnitude() * 3;
     const engine::Vector3 e = (engine::Quaternion::inverse(engine::Quaternion::euler(0, yaw, 0)) * turn).eulerAngles();
-    // Our Euler X turns the nose down; a wheelie's pitch reads positive.
-    out.pitch = 0.0f - signedDegrees(e.x);
-    out.roll = signedDegrees(e.z) + 0.0f; // no "-0.0" in the report
+    // Our Euler X turns the nose down; a wheelie's pitch reads positive. Tenths, as the report
+    // writes them, and never a "-0.0".
+    auto tenths = [](float a) { return std::round(a * 10) / 10 + 0.0f; };
+    out.pitch = tenths(-signedDegrees(e.x));
+    out.roll = tenths(signedDegrees(e.z));
     return out;
 }
 
