@@ -76,6 +76,9 @@ TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
             put("timetogold3", "10X");
             put("tracktarget", "Target: Wheelie 9000m    8999/9000");
             put("tracktarget2", "Time left: 900");
+            // The most a mode writes on the end card.
+            put("menuinfoa",
+                "Distance: 12 345 m\nBest: 23 456 m\nTime: 12:34.5\n+ 1 234 coins\n+ 567 exp\nNew record!");
             if (SceneObject* spawn = s.find("bikespawn")) {
                 spawn->sendMessage("spawncoins");
                 spawn->sendMessage("spawnennatyswheelie");
