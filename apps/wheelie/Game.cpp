@@ -34,6 +34,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/progress/EndScreen.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -353,13 +354,30 @@ int runGame(const CliOptions& given) {
     }
     const int coinsBefore = runtime.prefs().getInt("coins");
     runtime.scenes().loadNow(scene);
-    RideWatch* watch = runtime.scene().createObject("ridewatch")->addComponent<RideWatch>();
-    watch->coinsAtStart = coinsBefore;
+    RideWatch* watching = runtime.scene().createObject("ridewatch")->addComponent<RideWatch>();
+    watching->coinsAtStart = coinsBefore;
+    // The watch and the pilots go with their scene; what they saw stays here for the report.
+    engine::Ref<RideWatch> watchRef(watching);
+    RideFigures seen = *watching;
+    const RideFigures* watch = &seen;
     Autopilot* pilot = nullptr;
     BicyclePilot* bicyclePilot = nullptr;
+    engine::Ref<BicyclePilot> bicycleRef;
+    bool bicycleRan = false;
+    struct {
+        float maxSpeed = 0, maxWheelie = 0;
+        bool crashed = false;
+    } pedalled;
+    auto keepWhatWasSeen = [&] {
+        if (RideWatch* w = watchRef.get()) seen = *w;
+        if (BicyclePilot* b = bicycleRef.get()) pedalled = {b->maxSpeed, b->maxWheelie, b->crashed};
+        else bicyclePilot = nullptr;
+    };
     if (!o.autopilot.empty() && onBicycle) {
         bicyclePilot = runtime.scene().createObject("autopilot")->addComponent<BicyclePilot>();
         bicyclePilot->plan = bicyclePlan;
+        bicycleRef.reset(bicyclePilot);
+        bicycleRan = true;
     } else if (!o.autopilot.empty()) {
         pilot = runtime.scene().createObject("autopilot")->addComponent<Autopilot>();
         pilot->plan = plan;
@@ -456,6 +474,7 @@ int runGame(const CliOptions& given) {
         }
         if (recorder) recorder->frame(dt);
         runtime.frame(dt);
+        keepWhatWasSeen();
         if (ghost) ghost->follow(runtime.time().time());
         if (recorder && !runtime.headless()) saveReplayIfAsked(runtime, *recorder, replayInfo, profileDir(o.profile));
         ++frame;
@@ -480,6 +499,7 @@ int runGame(const CliOptions& given) {
         replayAgainFrom(viewer->restartAt(), viewer->speed(), viewer->paused());
         return 1;
     }
+    keepWhatWasSeen();
     // An endless run that ends here (its seconds are up, the window closed) keeps its distance
     // record now: when the world is taken down the counter may go before the watch that asks it.
     if (auto* endless = runtime.scene().findObjectOfType<content::endless::endlesswatch>()) endless->check();
@@ -528,9 +548,20 @@ int runGame(const CliOptions& given) {
             targetLine = ", \"target_line\": " + nlohmann::json(text ? text->text : std::string()).dump();
         }
         std::string modeFields;
+        // How the ride stood at the end: speed, and the body's pitch (nose up positive) and roll
+        // away from upright along the track.
+        {
+            const RideEnd end = rideEnd(runtime.scene());
+            char figures[200];
+            std::snprintf(figures, sizeof figures,
+                          ", \"final_speed\": %.1f, \"final_pitch\": %.1f, \"final_roll\": %.1f, \"resets\": %d",
+                          end.speed, end.pitch, end.roll, end.resets);
+            modeFields += figures;
+            modeFields += ", \"end_title\": " + nlohmann::json(game::endScreenTitle(runtime.scene())).dump();
+        }
         if (mode)
-            modeFields = ", \"mode\": " + nlohmann::json(mode->name).dump() +
-                         modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
+            modeFields += ", \"mode\": " + nlohmann::json(mode->name).dump() +
+                          modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
         std::printf(
             "{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
             "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
@@ -538,10 +569,9 @@ int runGame(const CliOptions& given) {
             "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\", \"startup_seconds\": %.3f%s}\n",
             rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
             runtime.time().time(), wall, static_cast<long long>(steps),
-            bicyclePilot ? bicyclePilot->maxSpeed : watch->maxSpeed,
-            bicyclePilot ? bicyclePilot->maxWheelie : watch->maxWheelie, watch->minEndo, p.getInt("coins"),
-            watch->crashed || (bicyclePilot && bicyclePilot->crashed) ? "true" : "false", watch->won ? "true" : "false",
-            perStep, targetLine.c_str(),
+            bicycleRan ? pedalled.maxSpeed : watch->maxSpeed, bicycleRan ? pedalled.maxWheelie : watch->maxWheelie,
+            watch->minEndo, p.getInt("coins"), watch->crashed || (bicycleRan && pedalled.crashed) ? "true" : "false",
+            watch->won ? "true" : "false", perStep, targetLine.c_str(),
             static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
             static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds,
             (modeFields + modeFigures(runtime.scene()) + replayFields).c_str());

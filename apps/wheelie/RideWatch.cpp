@@ -9,6 +9,43 @@
 
 namespace wheelie {
 
+namespace {
+
+// An angle of 0..360 as -180..180.
+float signedDegrees(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a > 180) a -= 360;
+    if (a < -180) a += 360;
+    return a;
+}
+
+} // namespace
+
+RideEnd rideEnd(engine::Scene& s) {
+    RideEnd out;
+    engine::SceneObject* o = s.find("mopo");
+    if (!o) return out;
+    auto* body = o->getComponent<engine::RigidBody>();
+    const engine::Quaternion turn = body ? body->rotation() : o->transform().rotation();
+    float yaw;
+    if (auto* bike = o->getComponent<game::BikeControl>()) {
+        out.resets = bike->resets;
+        yaw = bike->rideYaw;
+    } else {
+        // A vehicle without a track heading of its own: upright along the way it points.
+        const engine::Vector3 f = turn * engine::Vector3::forward();
+        yaw = std::atan2(f.x, f.z) * 57.2957795f;
+    }
+    if (body) out.speed = body->velocity().magnitude() * 3;
+    const engine::Vector3 e = (engine::Quaternion::inverse(engine::Quaternion::euler(0, yaw, 0)) * turn).eulerAngles();
+    // Our Euler X turns the nose down; a wheelie's pitch reads positive. Tenths, as the report
+    // writes them, and never a "-0.0".
+    auto tenths = [](float a) { return std::round(a * 10) / 10 + 0.0f; };
+    out.pitch = tenths(-signedDegrees(e.x));
+    out.roll = tenths(signedDegrees(e.z));
+    return out;
+}
+
 void RideWatch::fixedUpdate() {
     game::BikeControl* b = bike_.get();
     if (!b) {

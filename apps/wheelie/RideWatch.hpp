@@ -8,10 +8,24 @@ namespace game {
 class BikeControl;
 }
 
+namespace engine {
+class Scene;
+}
+
 namespace wheelie {
 
-class RideWatch : public engine::Behaviour {
-public:
+// The ridden vehicle as a ride ends: its speed in km/h, the body's pitch (nose up positive) and
+// roll in degrees away from upright along its track, and the bike resets of the ride. Zeros
+// when the scene has no "mopo".
+struct RideEnd {
+    float speed = 0, pitch = 0, roll = 0;
+    int resets = 0;
+};
+RideEnd rideEnd(engine::Scene& s);
+
+// What the watch has seen, kept apart from it: the report is written after the scene the watch
+// lived in may have given way to another (the next level, the garage).
+struct RideFigures {
     float maxSpeed = 0;
     float maxWheelie = 0;
     float minEndo = 0;
@@ -22,6 +36,10 @@ public:
 
     // A fall or a win: what a run that stops with the ride waits for.
     bool over() const { return crashed || won; }
+};
+
+class RideWatch : public engine::Behaviour, public RideFigures {
+public:
     void fixedUpdate() override;
 
 private:

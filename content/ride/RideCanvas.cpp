@@ -41,11 +41,12 @@ struct RideHudLayout {
     // One line each, stacked under the target lines; the floating coins and the record marker
     // below the tutorial card, apart from each other and clear of the menus in the right corner.
     Place currentWheelie{{0, 247}, {480, 44}};
-    Place wheeliehint{{0, 207}, {700, 26}};
+    // Its lower edge meets the top of the end window, never goes under it.
+    Place wheeliehint{{0, 212}, {700, 24}};
     Place timetogold3{{-490, 165}, {220, 60}};
     Place timetogold{{0, 40}, {10, 10}};
-    // Far enough under the coins that the two stay apart at twice the text size.
-    Place timetogold2{{0, -62}, {10, 10}};
+    // Left of the bike and the rider's helmet, under the combo and beside the tutorial card.
+    Place timetogold2{{-470, 50}, {10, 10}};
     Place tutopaikka{{0, 140}, {760, 100}};
     // Throttle and brake spots of the four layouts, and the two trick panel spots.
     Place accelplace{{520, -240}, {220, 180}};
@@ -66,12 +67,13 @@ struct RideHudLayout {
     Place gasbutton{{-585, 180}, {90, 44}};
     // Menus. The crash and level menus stand in the right corner, so the fall stays in view;
     // "gamemenu" is shown at its anchor, the middle of the right edge, less a margin.
-    Place gamemenu{{0, 0}, {460, 420}};
+    Place gamemenu{{0, 0}, {460, 400}};
     float gamemenuMargin = 24;
-    // The card covers the crash title, which a win replaces.
-    Place menuCard{{0, 110}, {440, 200}};
-    Place menuTitle{{0, 55}, {420, 60}};
-    Place menuInfo{{0, 0}, {420, 160}};
+    // The card covers the crash title, which a win replaces: the title on top, the figures (up
+    // to six lines of a mode's) under it, both clear of the buttons below.
+    Place menuCard{{0, 80}, {440, 240}};
+    Place menuTitle{{0, 90}, {420, 50}};
+    Place menuInfo{{0, -25}, {420, 170}};
     Place restartbutton{{-110, -150}, {200, 70}};
     Place garagebutton{{110, -150}, {200, 70}};
     Place gearsbutton{{0, -65}, {260, 46}};
@@ -124,7 +126,7 @@ void buildHud(Scene& s, SceneObject* canvas, SceneObject* camera) {
     hudText(s, "tracktarget", canvas, L.tracktarget, "", 26, TextAnchor::MiddleLeft);
     hudText(s, "tracktarget2", canvas, L.tracktarget2, "", 22, TextAnchor::MiddleLeft);
     hudText(s, "current wheelie", canvas, L.currentWheelie, "", 30)->wrap = false;
-    hudText(s, "wheeliehint", canvas, L.wheeliehint, "", 22)->color = Color::rgb8(255, 214, 64);
+    hudText(s, "wheeliehint", canvas, L.wheeliehint, "", 20)->color = Color::rgb8(255, 214, 64);
     hudText(s, "timetogold3", canvas, L.timetogold3, "", 44)->color = Color::rgb8(255, 150, 40);
     // Anchors where the floating coins and the record markers appear.
     ui::element(s, "timetogold", canvas, L.timetogold.pos, L.timetogold.size);
@@ -221,7 +223,7 @@ SceneObject* menuPanel(Scene& s, const char* name, SceneObject* menu, const char
     UiRect* panel = ui::element(s, name, menu, {0, 0}, L.gamemenu.size);
     UiImage* card = ui::image(s, std::string(name) + "card", &panel->object(), L.menuCard.pos, L.menuCard.size, kPanel);
     card->color.a = 1;
-    if (title) hudText(s, (std::string(name) + "title").c_str(), &card->object(), L.menuTitle, title, 40);
+    if (title) hudText(s, (std::string(name) + "title").c_str(), &card->object(), L.menuTitle, title, 36);
     return &panel->object();
 }
 
@@ -252,8 +254,8 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     SceneObject* complete = menuPanel(s, "levelcomplete", menu, nullptr);
     Transform* card = complete->transform().getChild(0);
     // The end screen's title (game::showEndScreen); empty, the figures' first line stands for it.
-    hudText(s, "endtitle", &card->object(), L.menuTitle, "", 40);
-    hudText(s, "menuinfoa", &card->object(), L.menuInfo, "", 28);
+    hudText(s, "endtitle", &card->object(), L.menuTitle, "", 36);
+    hudText(s, "menuinfoa", &card->object(), L.menuInfo, "", 24, TextAnchor::UpperCenter);
     complete->transform().setLocalPosition(kHidden);
 
     Button* again = ui::button(s, "restartbutton", menu, L.restartbutton.pos, L.restartbutton.size, "Restart",

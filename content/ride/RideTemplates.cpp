@@ -17,8 +17,9 @@ namespace {
 // Floating texts and overlays remove themselves after this many physics steps.
 void lastsFor(SceneObject* o, float steps) { o->addComponent<game::coinprefab>()->maxtime = steps; }
 
-SceneObject* floatingText(Scene& s, const char* name, const char* text, Color color, float size) {
-    Text* t = ui::text(s, name, nullptr, {0, 0}, {420, 110}, text, size);
+SceneObject* floatingText(Scene& s, const char* name, const char* text, Color color, float size,
+                          Vector2 box = {420, 110}) {
+    Text* t = ui::text(s, name, nullptr, {0, 0}, box, text, size);
     t->color = color;
     t->bold = true;
     return &t->object();
@@ -78,7 +79,7 @@ void registerRideTemplates(TemplateRegistry& templates) {
         return o;
     });
     templates.add(ridepaths::coinprefab2, [](Scene& s) {
-        SceneObject* o = floatingText(s, "coinprefab2", "New record!", Color::rgb8(255, 120, 40), 40);
+        SceneObject* o = floatingText(s, "coinprefab2", "New record!", Color::rgb8(255, 120, 40), 40, {300, 60});
         lastsFor(o, 120);
         return o;
     });

@@ -1,4 +1,5 @@
 #include "game/bike/BikeAnimation.hpp"
+#include "game/progress/EndScreen.hpp"
 
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -158,7 +159,10 @@ void BikeAnimation::kaatuunytt() {
     if (!isgoal)
         if (SceneObject* o = scene().find("sound1"))
             if (auto* src = o->getComponent<AudioSource>()) src->mute = true;
-    if (menu) menu->transform().setLocalPosition({0, 0, 0});
+    if (menu) {
+        menu->transform().setLocalPosition({0, 0, 0});
+        showTutorial(scene(), false);
+    }
 }
 
 void BikeAnimation::maaliin1() {

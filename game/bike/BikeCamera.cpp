@@ -78,11 +78,10 @@ void BikeCamera::BikeStuntnew(const std::string& numbers) {
 }
 
 void BikeCamera::RestBike() {
-    if (restTime != 0.0f || !myRigidbody) return;
-    myRigidbody->addForce({0, 500000, 0});
-    Quaternion upright = Quaternion::euler(0, transform().eulerAngles().y, 0);
-    myRigidbody->setRotation(upright);
-    restTime = 2;
+    if (restTime != 0.0f) return;
+    // Upright along the track, never turned to the camera: the bike may only run along its road.
+    BikeControl* b = bikeScript.get();
+    if (b && b->resetUpright()) restTime = 2;
 }
 
 const MessageTable* BikeCamera::messages() const {

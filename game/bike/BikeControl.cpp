@@ -150,6 +150,8 @@ void BikeControl::start() {
             myRigidbody->setConstraints(C::FreezePositionZ | C::FreezeRotationY | C::FreezeRotationZ);
         }
     }
+    rideYaw = transform().eulerAngles().y;
+    rideStart_ = transform().position();
 
     sound1.reset(sc.find("sound1"));
 
@@ -172,6 +174,7 @@ void BikeControl::start() {
     totalwheelies = store.getFloat("totalwheelies");
 
     bikespawn.reset(sc.find("bikespawn"));
+    tutorialPlace_.reset(sc.find("tutopaikka"));
     mytime = mytime2 = 0;
 
     startRoutine(findparts2());
@@ -288,6 +291,33 @@ void BikeControl::showFlame() {
     if (flame_ && !flame_->isPlaying()) flame_->play();
 }
 
+bool BikeControl::resetUpright() {
+    engine::RigidBody* rb = myRigidbody;
+    if (!rb || crash || !enabled() || rb->isKinematic()) return false;
+    const Quaternion upright = Quaternion::euler(0, rideYaw, 0);
+    // Back on the bike's own line across the track: the body may only move along it and up, and
+    // a bike set down beside the road would fall off the slab.
+    const Vector3 along = upright * Vector3::forward();
+    const Vector3 at = rb->position();
+    const float ahead = Vector3::dot(at - rideStart_, along);
+    Vector3 onLine = rideStart_ + along * ahead;
+    onLine.y = at.y;
+    rb->setPosition(onLine);
+    rb->setRotation(upright);
+    // Rolling on at the speed it had along the road; no spin, no slide across it.
+    const Vector3 v = rb->velocity();
+    rb->setVelocity(along * Vector3::dot(v, along) + Vector3{0, v.y, 0});
+    rb->setAngularVelocity({0, 0, 0});
+    rb->addForce({0, 500000, 0});
+    Wheelie = 0;
+    Endo = 0;
+    flipRotate = 0;
+    if (bikeSetting.MainBody) bikeSetting.MainBody->setLocalRotation(Quaternion::identity());
+    if (bikeSetting.MainBody2) bikeSetting.MainBody2->setLocalRotation(Quaternion::identity());
+    ++resets;
+    return true;
+}
+
 void BikeControl::crashRider() {
     engine::SceneObject* p = playerr.get();
     if (!p) p = scene().find("Player");
@@ -301,7 +331,8 @@ void BikeControl::fixedUpdate() {
     engine::RigidBody* rb = myRigidbody;
     const Vector3 forward = transform().forward();
 
-    haastetimer -= kStep;
+    // Nobody can ride for the target while reading the card, so the clock waits for it.
+    if (levelClock && !tutorialUp()) haastetimer -= kStep;
 
     if (rb && speed > 5 && speed < s.LimitForwardSpeed - 20 && accelFwd == 1 && Endo > -1 && !brake)
         rb->addForce(forward * static_cast<float>(acc * 100));

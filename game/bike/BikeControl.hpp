@@ -113,6 +113,13 @@ public:
     // Ours, for whoever watches the ride: set when the level's target was met, and kept even if
     // the rider falls later on (the clock runs on after a win).
     bool levelComplete = false;
+    // Ours: the heading the bike rides the track at (degrees about Y, set at start) and how many
+    // times the player has put it back upright this ride.
+    float rideYaw = 0;
+    int resets = 0;
+    // Ours: the level clock -- its count down, "Time left:" and the fall when it runs out. A mode
+    // whose ride has no time limit turns it off; it also stands still while a tutorial card is up.
+    bool levelClock = true;
     int keulii = 0;
     engine::SceneObject* lightoff = nullptr;
 
@@ -147,6 +154,9 @@ public:
     void paukkuu();
     void paukkuuturbo();
     void voittiradan();
+    // The bike reset: upright on the road where it stands, facing along the track, rider seated.
+    // False (nothing done) once the rider is off, while paused or before the bike has a body.
+    bool resetUpright();
 
     void awake() override;
     void start() override;
@@ -192,6 +202,8 @@ private:
     void levelTargets();
     void levelTimeLimit();
     void clearRiderDrift();
+    bool tutorialUp() const;
+    engine::Ref<engine::SceneObject> tutorialPlace_;
 
     void engineSound();
 
@@ -200,6 +212,8 @@ private:
 
     engine::Ref<engine::Animator> riderAnimator_;
     engine::Quaternion steerRest_;
+    // Where the bike stood at start: a reset puts it back on this line across the track.
+    engine::Vector3 rideStart_;
     engine::Ref<gyro> tilt_;
     std::array<engine::ParticleSystem*, 4> dust_{};
     std::array<engine::AudioSource*, 4> dustSound_{};

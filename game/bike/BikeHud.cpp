@@ -140,9 +140,16 @@ void BikeHud::showTimeLeft(float seconds) {
     if (engine::Text* t = bike_.tracktargettext2.get(); timeLine_.stale(t, key)) {
         timeLine_.line.assign("Time left: ");
         // The clock runs on after a win; the line never shows less than nothing.
-        timeLine_.line.append(engine::formatNumber(std::fmax(seconds, 0.0f), "#"));
+        // "#" writes nothing for zero; the clock at its end reads 0.
+        const std::string whole = engine::formatNumber(std::fmax(seconds, 0.0f), "#");
+        timeLine_.line.append(whole.empty() ? "0" : whole);
         timeLine_.put(t, key);
     }
+}
+
+void BikeHud::hideTimeLeft() {
+    if (engine::Text* t = bike_.tracktargettext2.get(); t && !t->text.empty()) t->text.clear();
+    timeLine_.valid = false;
 }
 
 void BikeHud::showTarget(const LevelTarget& target, const RideTotals& totals, long long key) {

@@ -41,6 +41,7 @@ public:
     void clearCurrentWheelie();
     void showCombo();
     void showTimeLeft(float seconds);
+    void hideTimeLeft();
     // The target line for `key` (what the line shows of the ride); rebuilt only when it changes.
     void showTarget(const LevelTarget& target, const RideTotals& totals, long long key);
     // The wheelie hint and the "Too much speed to wheelie" text while the bike is too fast to lift.

@@ -11,6 +11,7 @@
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/LevelTargets.hpp"
+#include "game/progress/EndScreen.hpp"
 #include "game/progress/bikespawn.hpp"
 
 namespace game {
@@ -60,15 +61,18 @@ void BikeControl::clearRiderDrift() {
     if (auto* rider = p->getComponent<BikeAnimation>()) rider->drifting = 0;
 }
 
+bool BikeControl::tutorialUp() const {
+    const engine::SceneObject* place = tutorialPlace_.get();
+    if (!place) return false;
+    for (const engine::Transform* c : place->transform().children())
+        if (c->object().activeInHierarchy() && !c->object().destroyed()) return true;
+    return false;
+}
+
 void BikeControl::levelTargets() {
     if (maa < 1 || maa > 999) return;
 
-    if (haastetimer < 1) crashRider();
-
-    hud_.showTimeLeft(haastetimer);
-
-    if (maa > 100) return;
-    const LevelTarget target = levelTarget(maa);
+    const LevelTarget target = maa <= 100 ? levelTarget(maa) : LevelTarget{};
     RideTotals r;
     r.roundwheelie = roundwheelie;
     r.roundendo = roundendo;
@@ -81,10 +85,29 @@ void BikeControl::levelTargets() {
     r.Endo = Endo;
     r.randomstunt = randomstunt;
     r.mytime4 = mytime4;
+    // What the line shows: the totals with the stunt under way counted in, so a player sees the
+    // metres grow while riding them rather than only once the wheel comes down.
+    RideTotals live = r;
+    if (eturengasoliylhaal == 1) live.roundwheelie += mytime;
+    if (takaengasoliylhaal == 1) live.roundendo += mytime2;
+    if (suttas == 1) live.rounddrifting += suttauslaskuri2;
 
+    if (levelClock) {
+        if (haastetimer < 1) {
+            // Out of time in the middle of a stunt that already reaches the target: that is a win,
+            // not a fall. The stunt itself still pays when it ends, as any other.
+            if (!levelComplete && target.kind != TargetKind::None && targetMet(target, live)) voittiradan();
+            crashRider();
+        }
+        hud_.showTimeLeft(haastetimer);
+    } else {
+        hud_.hideTimeLeft();
+    }
+
+    if (maa > 100) return;
     // The level is part of the key: a mode may change it in the middle of the ride.
-    const long long key = progressKey(target, r) * 128 + maa;
-    hud_.showTarget(target, r, key);
+    const long long key = progressKey(target, live) * 128 + maa;
+    hud_.showTarget(target, live, key);
     if (targetMet(target, r)) voittiradan();
 }
 
@@ -93,24 +116,13 @@ void BikeControl::voittiradan() {
     ready = 0;
     levelComplete = true;
 
-    engine::Scene& sc = scene();
-    engine::SceneObject* menu = sc.find("gamemenu");
-    if (menu) {
-        if (engine::Transform* crashPanel = menu->transform().getChild(0)) {
-            engine::Vector3 p = crashPanel->localPosition();
-            crashPanel->setLocalPosition({9990, p.y, p.z});
-        }
-        if (engine::Transform* winPanel = menu->transform().getChild(1)) winPanel->setLocalPosition({0, 0, 0});
-    }
-
     engine::Store& store = prefs();
     const int gained = engine::mulSaturating(engine::mulSaturating(maa, expkerroin), 3);
     store.setInt("exp", engine::addSaturating(store.getInt("exp"), gained));
 
-    // The coins were paid during the ride; the menu only reports them.
-    hud_.setMenuText("menuinfoa", "Level complete!\n\n+" + std::to_string(gained) + " exp\n+ " +
-                                      std::to_string(roundcoins) + " coins");
-    if (menu) menu->transform().setLocalPosition({0, 0, 0});
+    // The coins were paid during the ride; the window only reports them.
+    showEndScreen(scene(), "Level complete!",
+                  "+" + std::to_string(gained) + " exp\n+ " + std::to_string(roundcoins) + " coins");
 
     if (maa >= store.getInt("maxlevel")) {
         if (maa >= 100) {

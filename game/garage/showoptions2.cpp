@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Format.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -15,6 +16,7 @@
 #include "game/bike/turbosound.hpp"
 #include "game/garage/GarageUi.hpp"
 #include "game/garage/selecttrack.hpp"
+#include "game/progress/EndScreen.hpp"
 
 namespace game {
 
@@ -438,9 +440,25 @@ void showoptions2::hideoptions() {
 void showoptions2::pauseRide() {
     SceneObject* menu = scene().find("gamemenu");
     if (!menu) return;
+    // The pause key again resumes, as the menu's own Resume does.
+    if (paused_) {
+        resumeRide();
+        return;
+    }
+    // The ride is over and its end window up: the back key does what the window's Garage button
+    // does, and nothing else freezes the scene under a window that has no way out of a pause.
+    if (!endScreenTitle(scene()).empty()) {
+        // The pause button answers on the key's release, when the back key is no longer news.
+        const Input& in = input();
+        if (in.backPressed() || in.getKeyDown(Key::Escape) || in.getKeyUp(Key::Escape))
+            if (SceneObject* r = scene().find("restart")) r->sendMessage("togaragee");
+        return;
+    }
     menu->transform().setLocalPosition({0, 0, 0});
+    showTutorial(scene(), false);
     setVolume(scene(), "sound4", 0);
     setTurboReady(scene(), 0);
+    paused_ = true;
     SceneObject* mopo = scene().find("mopo");
     if (!mopo) return;
     auto* bike = mopo->getComponent<BikeControl>();
@@ -449,7 +467,7 @@ void showoptions2::pauseRide() {
     bike->ready = 0;
     bike->olipaussil = 1;
     bike->accelFwd = 0;
-    if (Transform* c = mopo->transform().getChild(0)) c->object().setActive(false);
+    // The bike and its rider stay drawn as they were: a paused ride shows the frozen scene.
     bike->setEnabled(false);
     if (auto* rb = mopo->getComponent<RigidBody>()) {
         // A kinematic body forgets its motion; the ride goes on from the same speed and spin.
@@ -463,10 +481,13 @@ void showoptions2::pauseRide() {
 
 void showoptions2::resumeRide() {
     SceneObject* menu = scene().find("gamemenu");
-    if (!menu) return;
+    if (!menu || !paused_) return;
+    paused_ = false;
     menu->transform().setLocalPosition({9990, 0, 0});
+    showTutorial(scene(), true);
     setVolume(scene(), "sound4", 0.2f);
     setTurboReady(scene(), 1);
+    time().timeScale = 1;
     SceneObject* mopo = scene().find("mopo");
     if (!mopo) return;
     auto* bike = mopo->getComponent<BikeControl>();
@@ -477,11 +498,9 @@ void showoptions2::resumeRide() {
         rb->setVelocity(pausedVelocity_);
         rb->setAngularVelocity(pausedSpin_);
     }
-    if (Transform* c = mopo->transform().getChild(0)) c->object().setActive(true);
     bike->ready = 1;
     bike->Wheelie = bike->wheelieoli;
     setVolume(scene(), "sound1", 1);
-    time().timeScale = 1;
 }
 
 const MessageTable* showoptions2::messages() const {

@@ -48,6 +48,7 @@ private:
     void pauseRide();
     void resumeRide();
     engine::Vector3 pausedVelocity_, pausedSpin_;
+    bool paused_ = false;
 };
 
 } // namespace game

@@ -14,6 +14,8 @@ namespace {
 // Panels are hidden by moving them thousands of units off; anything near the origin is in view.
 bool inView(const Transform* t) { return t && std::fabs(t->localPosition().x) < 1000; }
 
+constexpr float kOffScreen = 9990;
+
 Text* textOf(Scene& s, const char* name) {
     SceneObject* o = s.find(name);
     return o && !o->destroyed() ? o->getComponent<Text>() : nullptr;
@@ -30,6 +32,17 @@ void showEndScreen(Scene& s, const std::string& title, const std::string& figure
     if (Text* t = textOf(s, "endtitle")) t->text = title;
     if (Text* t = textOf(s, "menuinfoa")) t->text = figures;
     m.setLocalPosition({0, 0, 0});
+    showTutorial(s, false);
+}
+
+void showTutorial(Scene& s, bool shown) {
+    SceneObject* place = s.find("tutopaikka");
+    if (!place) return;
+    Transform& t = place->transform();
+    Vector3 p = t.localPosition();
+    if (inView(&t) == shown) return;
+    p.x += shown ? -kOffScreen : kOffScreen;
+    t.setLocalPosition(p);
 }
 
 std::string endScreenTitle(Scene& s) {

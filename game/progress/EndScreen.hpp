@@ -20,4 +20,8 @@ void showEndScreen(engine::Scene& s, const std::string& title, const std::string
 // (riding, or paused).
 std::string endScreenTitle(engine::Scene& s);
 
+// The tutorial card ("tutopaikka") stands where the end window and the pause menu open: it steps
+// off screen while one of them is up and back when the ride goes on.
+void showTutorial(engine::Scene& s, bool shown);
+
 } // namespace game

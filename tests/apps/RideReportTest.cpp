@@ -83,6 +83,36 @@ TEST(RideReport, ARideWithoutALengthEndsWithTheWin) {
     EXPECT_EQ(second["coins"].get<int>(), first["coins"].get<int>() + second["coins_earned"].get<int>());
 }
 
+// How the ride stood at its end: speed, the body's pitch and roll off upright, the resets, and
+// the end window's title for each way a ride ends.
+TEST(RideReport, TheEndOfTheRideIsReported) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* title;
+    } cases[] = {
+        {{"--autopilot", "throttle", "--seconds", "6"}, ""},
+        {{"--autopilot", "auto"}, "Level complete!"},
+        {{"--autopilot", "throttle"}, "You crashed"}, // the level clock runs out
+    };
+    for (auto& c : cases) {
+        TempDir home;
+        std::vector<std::string> args{"--level", "1", "--bike", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto j = ride(home, args);
+        ASSERT_TRUE(j.is_object());
+        SCOPED_TRACE(j.dump());
+        for (const char* k : {"final_speed", "final_pitch", "final_roll", "resets", "end_title"})
+            ASSERT_TRUE(j.contains(k)) << k;
+        EXPECT_EQ(j["end_title"], c.title);
+        EXPECT_EQ(j["resets"], 0);
+        if (std::string(c.title).empty()) {
+            EXPECT_GT(j["final_speed"].get<double>(), 15.0);
+            EXPECT_NEAR(j["final_pitch"].get<double>(), 0.0, 3.0);
+            EXPECT_NEAR(j["final_roll"].get<double>(), 0.0, 3.0);
+        }
+    }
+}
+
 TEST(RideReport, BadPlansAndRangesAreRefused) {
     TempDir home;
     struct Case {

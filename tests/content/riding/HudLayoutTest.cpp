@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "tests/content/riding/RealRide.hpp"
 
@@ -65,6 +67,8 @@ TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
             // A level won at a four-digit speed, with the wheelie line, the floating coins and the
             // record marker all up at once.
             r.bike().voittiradan();
+            // Held as they are put: the bike would clear its hint in the next step.
+            r.bike().setEnabled(false);
             put("speedtext", "1389");
             put("coins", "2 147 483 647");
             put("current wheelie", "Too much speed to wheelie");
@@ -72,6 +76,9 @@ TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
             put("timetogold3", "10X");
             put("tracktarget", "Target: Wheelie 9000m    8999/9000");
             put("tracktarget2", "Time left: 900");
+            // The most a mode writes on the end card.
+            put("menuinfoa",
+                "Distance: 12 345 m\nBest: 23 456 m\nTime: 12:34.5\n+ 1 234 coins\n+ 567 exp\nNew record!");
             if (SceneObject* spawn = s.find("bikespawn")) {
                 spawn->sendMessage("spawncoins");
                 spawn->sendMessage("spawnennatyswheelie");
@@ -94,13 +101,62 @@ TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
                 EXPECT_GE(t.ink.y, 0) << t.name;
                 EXPECT_LE(t.ink.y + t.ink.height, h) << t.name;
             }
-            // Two texts are covered on purpose by an opaque card: the crash title by the level
-            // result, and the tutorial's hint by whichever menu ends the ride.
-            auto covered = [](const Ink& t) { return t.name == "gamemenu" || t.name == "hint"; };
+            // The crash title is covered on purpose by the level result's opaque card.
+            auto covered = [](const Ink& t) { return t.name == "gamemenu"; };
             for (size_t i = 0; i < texts.size(); ++i)
                 for (size_t j = i + 1; j < texts.size(); ++j) {
                     if (covered(texts[i]) || covered(texts[j])) continue;
                     EXPECT_FALSE(overlap(texts[i].ink, texts[j].ink)) << texts[i].name << " covers " << texts[j].name;
                 }
+            // Nothing of the ride is cut by the end window, and the record marker keeps clear of
+            // the rider's helmet.
+            SceneObject* menu = s.find("gamemenu");
+            const Rect window = menu->getComponent<UiRect>()->screenRect();
+            for (const Ink& t : texts) {
+                Transform* parent = s.findAny(t.name)->transform().parent();
+                // The touch controls' labels go under the window with their buttons.
+                if (parent && parent->object().getComponent<Button>()) continue;
+                bool inWindow = t.name == "gamemenu";
+                for (Transform* p = parent; p && !inWindow; p = p->parent()) inWindow = &p->object() == menu;
+                if (!inWindow) { EXPECT_FALSE(overlap(t.ink, window)) << t.name << " is cut by the end window"; }
+            }
+            SceneObject* helmet = s.findAny("helmet");
+            ASSERT_NE(helmet, nullptr);
+            const Vector3 at =
+                s.find("Main Camera")->getComponent<Camera>()->worldToScreenPoint(helmet->transform().position(), w, h);
+            int markers = 0;
+            for (const Ink& t : texts) {
+                if (t.name.rfind("coinprefab2", 0) != 0) continue;
+                ++markers;
+                const float m = 0.04f * h; // the helmet's own size around its centre
+                EXPECT_FALSE(overlap(t.ink, {at.x - m, at.y - m, 2 * m, 2 * m})) << "\"New record!\" over the helmet";
+            }
+            EXPECT_EQ(markers, 1);
         }
+}
+
+// The pause menu opens over the ride without covering the tutorial card's words: the card steps
+// aside while the menu is up and comes back with the ride.
+TEST(HudLayout, ThePauseMenuAndTheTutorialCardNeverShareTheScreen) {
+    RealRide r(1, 0);
+    Scene& s = r.rt.scene();
+    auto hintShown = [&] {
+        for (const Ink& t : visibleTexts(s, 1280, 720))
+            if (t.name == "hint") return true;
+        return false;
+    };
+    r.rt.frame(0.02);
+    ASSERT_TRUE(hintShown()) << "level 1 opens with its tutorial";
+    r.hold(Key::P);
+    r.rt.frame(0.02);
+    r.hold(Key::P, false);
+    r.rt.frame(0.02);
+    ASSERT_EQ(r.rt.time().timeScale, 0.0f);
+    EXPECT_FALSE(hintShown());
+    r.hold(Key::Space);
+    r.rt.frame(0.02);
+    r.hold(Key::Space, false);
+    r.rt.frame(0.02);
+    ASSERT_EQ(r.rt.time().timeScale, 1.0f);
+    EXPECT_TRUE(hintShown());
 }

@@ -233,6 +233,7 @@ inline void buildRide(engine::Scene& sc, const Options& o) {
     engine::SceneObject* menu = child(sc, "gamemenu", nullptr, {9999, 0, 0});
     child(sc, "crashpanel", menu, {0, 0, 0});
     child(sc, "levelcompletepanel", menu, {9990, 5, 0});
+    child(sc, "endtitle", menu, {})->addComponent<engine::Text>();
     child(sc, "menuinfoa", menu, {})->addComponent<engine::Text>();
     child(sc, "menurestarttext", menu, {})->addComponent<engine::Text>();
 }

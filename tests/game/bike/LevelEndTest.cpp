@@ -7,6 +7,7 @@
 
 #include "BikeControlFixture.hpp"
 #include "engine/core/Log.hpp"
+#include "game/progress/EndScreen.hpp"
 
 using namespace bikefixture;
 
@@ -137,6 +138,86 @@ TEST(LevelEndTest, TheTargetLineFollowsTheRide) {
     EXPECT_EQ(ride.text("tracktarget"), "Target: Wheelie 50m    12/50");
 }
 
+// The stunt under way counts on the line as it is ridden, not only once it has ended.
+TEST(LevelEndTest, TheTargetLineCountsTheStuntUnderWay) {
+    struct Case {
+        int maa;
+        std::function<void(game::BikeControl&)> riding;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1,
+         [](game::BikeControl& b) {
+             b.roundwheelie = 5;
+             b.mytime = 7.4f;
+             b.eturengasoliylhaal = 1;
+             b.Wheelie = 40;
+         },
+         "Target: Wheelie 50m    12/50"},
+        {2,
+         [](game::BikeControl& b) {
+             b.roundendo = 3;
+             b.mytime2 = 6;
+             b.takaengasoliylhaal = 1;
+         },
+         "Target: Endo 20m    9/20"},
+        {3,
+         [](game::BikeControl& b) {
+             b.suttauslaskuri2 = 11;
+             b.suttas = 1;
+         },
+         "Target: Drift 20m    11/20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maa);
+        Ride ride(level(c.maa));
+        ride.untilReady();
+        game::BikeControl& b = ride.bike();
+        c.riding(b);
+        b.update(); // the frame's line, before the step ends the stunt the fixture cannot ride
+        EXPECT_EQ(ride.text("tracktarget"), c.line);
+        EXPECT_EQ(b.ready, 1) << "a stunt under way does not win before it has ended";
+    }
+}
+
+// Out of time during a stunt: a win when what is ridden so far meets the target, else the fall.
+TEST(LevelEndTest, TimeRunningOutDuringAStuntThatMeetsTheTargetWins) {
+    for (auto [metres, wins] : {std::pair{811.0f, true}, {30.0f, false}}) {
+        SCOPED_TRACE(metres);
+        Ride ride(level(1));
+        ride.untilReady();
+        game::BikeControl& b = ride.bike();
+        b.mytime = metres;
+        b.eturengasoliylhaal = 1;
+        b.Wheelie = 40;
+        b.haastetimer = 0.5f;
+        b.update();
+        EXPECT_EQ(b.levelComplete, wins);
+        EXPECT_EQ(ride.harness.prefs().getInt("exp"), wins ? 3 : 0);
+        EXPECT_EQ(game::endScreenTitle(ride.harness.scene()), wins ? "Level complete!" : "");
+        EXPECT_EQ(ride.rider()->falls, 1) << "the clock still ends the ride, behind the window";
+    }
+}
+
+// A ride with the level clock off (the modes without a time limit): no count down, no line, no fall.
+TEST(LevelEndTest, TheLevelClockCanBeTurnedOffAndReadsZeroAtItsEnd) {
+    Ride ride(level(1));
+    ride.untilReady();
+    game::BikeControl& b = ride.bike();
+    b.haastetimer = 0.3f;
+    b.update();
+    EXPECT_EQ(ride.text("tracktarget2"), "Time left: 0");
+    Ride off(level(1));
+    off.untilReady();
+    game::BikeControl& o = off.bike();
+    o.levelClock = false;
+    o.haastetimer = 0.5f;
+    off.steps(10);
+    EXPECT_FLOAT_EQ(o.haastetimer, 0.5f);
+    EXPECT_EQ(off.text("tracktarget2"), "");
+    EXPECT_EQ(off.rider()->falls, 0);
+}
+
 TEST(LevelEndTest, WinningShowsTheLevelCompletePanelWithExperienceAndCoins) {
     Ride ride(level(10, 2));
     ride.untilReady();
@@ -147,7 +228,9 @@ TEST(LevelEndTest, WinningShowsTheLevelCompletePanelWithExperienceAndCoins) {
     b.object().sendMessage("voittiradan");
 
     EXPECT_EQ(ride.harness.prefs().getInt("exp"), 160); // 10 x 2 x 3 on top
-    EXPECT_EQ(ride.text("menuinfoa"), "Level complete!\n\n+60 exp\n+ 123 coins");
+    EXPECT_EQ(ride.text("endtitle"), "Level complete!");
+    EXPECT_EQ(ride.text("menuinfoa"), "+60 exp\n+ 123 coins");
+    EXPECT_EQ(game::endScreenTitle(ride.harness.scene()), "Level complete!");
     EXPECT_EQ(local(ride, "gamemenu"), (engine::Vector3{0, 0, 0}));
     EXPECT_EQ(local(ride, "crashpanel").x, 9990);
     EXPECT_EQ(local(ride, "levelcompletepanel"), (engine::Vector3{0, 0, 0}));
