@@ -94,6 +94,8 @@ void buildRace(Scene& s, bool hills, float finishZ) {
             spawner->fallback = -1;
             spawner->welcome = false;
         }
+    // The race ends on its own line, not at the end of the park's road.
+    if (SceneObject* end = s.find("roadend")) end->setActive(false);
     SceneObject* line = s.createObject("maali");
     line->tag = "maali";
     line->transform().setPosition({-2, 1, finishZ});
