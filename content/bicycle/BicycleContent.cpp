@@ -18,6 +18,7 @@
 #include "game/bicycle/hiddenitem.hpp"
 #include "game/bicycle/spawnaaja.hpp"
 #include "game/bicycle/trainingmode.hpp"
+#include "game/world/coinprefab.hpp"
 
 namespace content {
 
@@ -136,6 +137,13 @@ void registerBicycleTemplates(TemplateRegistry& templates) {
     templates.add(bicyclepaths::ragdoll, buildRagdoll);
     templates.add(bicyclepaths::testDriveBike, testDriveBike);
     templates.add(bicyclepaths::dailyEvent, dailyEvent);
+    templates.add(bicyclepaths::hint, [](Scene& s) {
+        Text* t = ui::text(s, "bicyclehint", nullptr, {0, 0}, {900, 76}, "", 26);
+        t->color = Color::rgb8(255, 214, 64);
+        t->bold = true;
+        t->object().addComponent<game::coinprefab>();
+        return &t->object();
+    });
 }
 
 } // namespace bicycle

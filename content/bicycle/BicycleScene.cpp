@@ -97,6 +97,11 @@ void buildScene(Scene& s, const bicycle::BicycleMap& map, const char* title) {
     sp->prefix = bicyclepaths::bicyclePrefix;
     sp->fallback = 0;
     sp->coinprefab = ridepaths::coinprefab;
+    // Above the rider, under the wheelie count, and gone again before the first ramp.
+    sp->hintprefab = bicyclepaths::hint;
+    sp->hintAt = {0, 190, 0};
+    sp->hintLife = -125;
+    sp->hintGap = 3.5f;
 }
 
 } // namespace
