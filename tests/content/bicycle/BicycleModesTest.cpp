@@ -496,5 +496,28 @@ TEST(BicycleHints, TheWelcomeHintsFitTheirBoxClearOfTheRiderAndGoSoon) {
     for (Text* text : hints()) EXPECT_NE(text->object().name.rfind("bicyclehint", 0), 0u) << "still up at 12 s";
 }
 
+// One clock at most, and only the mode's own: the daily event's, the training target's; no level
+// clock in these rides.
+TEST(ModeClocks, OnlyTheModesOwnClockShows) {
+    auto clocks = [](Runtime& rt) {
+        std::vector<std::string> out;
+        for (Text* t : rt.scene().findAll<Text>())
+            if (t->text.find("ime left") != std::string::npos) out.push_back(t->object().name + ": " + t->text);
+        return out;
+    };
+    MainRide daily(0, 0, 1);
+    daily.seconds(5);
+    EXPECT_EQ(clocks(daily.rt), std::vector<std::string>{"timeattacktext: 25 S. time left"});
+    MainRide training(3000, 14);
+    training.seconds(5);
+    ASSERT_EQ(clocks(training.rt).size(), 1u);
+    EXPECT_EQ(clocks(training.rt)[0].rfind("tracktarget2: Time left: ", 0), 0u);
+    for (int scene : {content::kBicycleScene, content::kBicycleScene2}) {
+        BicycleRide bicycle(scene);
+        bicycle.seconds(5);
+        EXPECT_TRUE(clocks(bicycle.rt).empty()) << scene;
+    }
+}
+
 } // namespace
 } // namespace bicycletest
