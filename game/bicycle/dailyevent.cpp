@@ -96,6 +96,7 @@ void dailyevent::taskDone() {
     p.setInt("coins", p.getInt("coins") + paid);
     if (BikeControl* b = bike_.get()) {
         b->coins = p.getInt("coins");
+        if (Text* t = b->cointext.get()) t->text = std::to_string(b->coins);
         // The event is the ride: it is over, and the bike rolls out.
         b->ready = 0;
     }
