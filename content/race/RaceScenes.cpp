@@ -151,7 +151,7 @@ void buildRace(Scene& s, bool hills, float finishZ) {
         if (SceneObject* t = s.find("endplace"))
             if (auto* text = t->getComponent<Text>()) text->text = "Online race";
         // The list of riders and times, then the own place and points under it.
-        label(s, "menutext", menu, {{0, 45}, {540, 130}}, "", 18);
+        label(s, "menutext", menu, {{0, 45}, {540, 130}}, "", 22);
         if (SceneObject* f = s.find("menuinfoa")) {
             f->transform().setLocalPosition({0, -65, 0});
             if (auto* r = f->getComponent<UiRect>()) r->size = {540, 70};
