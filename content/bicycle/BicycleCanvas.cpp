@@ -46,12 +46,12 @@ struct BicycleHudLayout {
     Vector2 stuntSize{100, 56};
     float stuntSpacing = 108;
     Place keys{{-20, -200}, {520, 60}};
-    Place menu{{0, 40}, {600, 420}};
-    Place endPlace{{0, 180}, {560, 30}};
-    Place endTitle{{0, 140}, {560, 56}};
+    Place menu{{0, 0}, {600, 460}}; // shown at the origin, over the key list
+    Place endPlace{{0, 195}, {560, 30}};
+    Place endTitle{{0, 155}, {560, 56}};
     Place endFigures{{0, 10}, {540, 200}};
-    Place rideAgain{{-145, -145}, {270, 70}};
-    Place menuGarage{{145, -145}, {270, 70}};
+    Place rideAgain{{-145, -165}, {270, 70}};
+    Place menuGarage{{145, -165}, {270, 70}};
 };
 const BicycleHudLayout kLayout;
 
@@ -204,7 +204,7 @@ void endWindow(Scene& s, SceneObject* canvas) {
     bar->transform().setLocalPosition(kHidden);
 
     UiImage* menu = ui::image(s, "menu", frame, L.menu.pos, L.menu.size, kPanel);
-    menu->color.a = 1; // the key list under it does not show through the figures
+    menu->color.a = 1; // nothing under it shows through the figures
     SceneObject* m = &menu->object();
     m->addComponent<game::bicyclerestart>();
     // Which ride this was; the content of each scene names it.
