@@ -11,6 +11,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/dailyevent.hpp"
 #include "game/bicycle/trainingmode.hpp"
+#include "game/progress/EndScreen.hpp"
 
 namespace wheelie {
 
@@ -35,11 +36,20 @@ std::string modeReport(engine::Runtime& rt, const ModeDef& mode, const BicyclePi
         j["daily_variant"] = d ? d->random : -1;
         j["daily_time_left"] = d ? std::round(d->mytime * 10) / 10 : 0.0;
         j["daily_result"] = t ? t->text : std::string();
+        j["daily_done"] = t && t->text == "Daily event done!";
     } else {
         engine::SceneObject* o = rt.scene().find("trainingmode");
         auto* tm = o ? o->getComponent<game::trainingmode>() : nullptr;
         j["training_target"] = tm ? game::trainingmode::targetText(tm->targettricknumber) : "";
         j["training_streak"] = tm ? tm->howmanytrick : 0;
+    }
+    // What the end window of the ride says, once it is up.
+    if (!game::endScreenTitle(rt.scene()).empty()) {
+        engine::SceneObject* f = rt.scene().find("menuinfoa");
+        auto* t = f ? f->getComponent<engine::Text>() : nullptr;
+        j["end_figures"] = t ? t->text : std::string();
+    } else {
+        j["end_figures"] = nullptr;
     }
     std::string s;
     for (auto& [k, v] : j.items()) s += ", " + nlohmann::json(k).dump() + ": " + v.dump();

@@ -14,6 +14,8 @@
 #include "engine/app/Runtime.hpp"
 #include "engine/net/LeaderboardClient.hpp"
 #include "engine/net/RoomClient.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/progress/EndScreen.hpp"
 #include "game/race/lobby.hpp"
 #include "game/race/racemanager.hpp"
 
@@ -90,6 +92,7 @@ int runOnline(const CliOptions& o) {
     int place = 0, ratingPoints = -1, rating = -1;
     double raceTime = -1;
     bool won = false;
+    std::string endTitle, endFigures; // the race's end window as the results left it
     engine::Scene* pilotedScene = nullptr;
     long frame = 0;
     while (!stopAsked && !runtime.quitRequested() && (o.frames < 0 || frame < o.frames)) {
@@ -117,6 +120,9 @@ int runOnline(const CliOptions& o) {
                             {{"name", r.name},
                              {"time", r.score == 0 ? std::string("-") : net::protocol::room::raceTimeText(r.score)}});
                     won = m->voitin == 1;
+                    endTitle = game::endScreenTitle(*s);
+                    if (engine::SceneObject* f = s->find("menuinfoa"))
+                        if (auto* t = f->getComponent<engine::Text>()) endFigures = t->text;
                 }
                 if (m->omaaika > 0) raceTime = m->omaaika / 1000.0;
                 if (m->place > 0) place = m->place;
@@ -151,6 +157,8 @@ int runOnline(const CliOptions& o) {
             {"coins_earned", p.getInt("coins") - coinsBefore},
             {"results", results},
             {"reason", why},
+            {"end_title", endTitle},
+            {"end_figures", endFigures},
         };
         std::printf("%s\n", r.dump().c_str());
     }

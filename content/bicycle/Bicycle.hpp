@@ -20,6 +20,8 @@ inline constexpr const char* testDriveBike = "freestylemopot/mopo14";
 inline constexpr const char* testDrivePrefix = "freestylemopot/mopo";
 inline constexpr int testDriveNumber = 14;
 inline constexpr const char* dailyEvent = "modes/dailyevent";
+// The first-start hints of the bicycle scenes: two lines, wide and short, above the rider.
+inline constexpr const char* hint = "bicycles/hint";
 } // namespace bicyclepaths
 
 // The two bicycle maps: the park and the hills.

@@ -46,7 +46,12 @@ struct BicycleHudLayout {
     Vector2 stuntSize{100, 56};
     float stuntSpacing = 108;
     Place keys{{-20, -200}, {520, 60}};
-    Place menu{{0, 20}, {560, 320}};
+    Place menu{{0, 0}, {600, 460}}; // shown at the origin, over the key list
+    Place endPlace{{0, 195}, {560, 30}};
+    Place endTitle{{0, 155}, {560, 56}};
+    Place endFigures{{0, 10}, {540, 200}};
+    Place rideAgain{{-145, -165}, {270, 70}};
+    Place menuGarage{{145, -165}, {270, 70}};
 };
 const BicycleHudLayout kLayout;
 
@@ -149,22 +154,7 @@ void controls(Scene& s, SceneObject* canvas) {
     });
     Button* garage = button(s, "garagebutton", canvas, L.garage, "Garage", Action::Garage);
     garage->onClick.addCall(hub, "resettii");
-    // The pause key pauses and resumes; a game over has stopped time for good and is left alone.
-    Text* paused = label(s, "pausedtext", canvas, L.paused, "", 48);
-    Button* pause = button(s, "pausebutton", canvas, L.pause, "II", Action::CyclePause);
-    const std::string pausedText = "Paused (" + firstKeyOf(keys, Action::CyclePause) + ")";
-    // Shown under the pause line while paused, out of sight otherwise.
-    SceneObject* save = ride::saveReplayButton(s, canvas, {L.paused.pos.x, L.paused.pos.y - 70});
-    const Vector3 saveAt = save->transform().localPosition();
-    save->transform().setLocalPosition(kHidden);
-    pause->onClick.addListener([&s, paused, pausedText, save, saveAt] {
-        SceneObject* menu = s.find("menu");
-        if (menu && menu->transform().localPosition().x < 5000) return;
-        Time& t = *s.context().time;
-        t.timeScale = t.timeScale == 0 ? 1.0f : 0.0f;
-        paused->text = t.timeScale == 0 ? pausedText : "";
-        save->transform().setLocalPosition(t.timeScale == 0 ? saveAt : kHidden);
-    });
+    button(s, "pausebutton", canvas, L.pause, "II", Action::CyclePause);
 
     // The stunts: their keys and pad buttons are read by the pedal controls themselves, so
     // these buttons answer to the pointer alone.
@@ -198,22 +188,54 @@ void controls(Scene& s, SceneObject* canvas) {
           15);
 }
 
-void gameOverMenu(Scene& s, SceneObject* canvas) {
+// The end window: "gamemenu" stays at the origin as a frame with the pause bar (child 0) and the
+// result card "menu" (child 1), each shown by moving it in, so the shared end-screen calls read
+// and show it as they do in the motorbike rides.
+void endWindow(Scene& s, SceneObject* canvas) {
     const BicycleHudLayout& L = kLayout;
-    UiImage* menu = ui::image(s, "menu", canvas, L.menu.pos, L.menu.size, kPanel);
+    SceneObject* frame = &ui::element(s, "gamemenu", canvas, {0, 0}, {1280, 720})->object();
+
+    SceneObject* bar = &ui::element(s, "pausebar", frame, {0, 0}, {1280, 720})->object();
+    const std::string pausedText = "Paused (" + firstKeyOf(bindingsOf(s), Action::CyclePause) + ")";
+    label(s, "pausedtext", bar, L.paused, pausedText, 48);
+    SceneObject* save = ride::saveReplayButton(s, bar, {L.paused.pos.x, L.paused.pos.y - 70});
+    const Vector3 saveAt = save->transform().localPosition();
+    save->transform().setLocalPosition(kHidden);
+    bar->transform().setLocalPosition(kHidden);
+
+    UiImage* menu = ui::image(s, "menu", frame, L.menu.pos, L.menu.size, kPanel);
+    menu->color.a = 1; // nothing under it shows through the figures
     SceneObject* m = &menu->object();
-    auto* again = m->addComponent<game::bicyclerestart>();
-    (void)again;
-    label(s, "gameovertitle", m, {{0, 90}, {520, 70}}, "Game over", 48)->color = Color::rgb8(255, 90, 70);
-    Button* ride =
-        ui::button(s, "rideagain", m, {-130, -70}, {220, 80}, "Ride again (Enter)", Color::rgb8(90, 200, 110));
+    m->addComponent<game::bicyclerestart>();
+    // Which ride this was; the content of each scene names it.
+    label(s, "endplace", m, L.endPlace, "", 20)->color = Color::rgb8(200, 205, 215);
+    label(s, "endtitle", m, L.endTitle, "Game over", 44)->color = Color::rgb8(255, 90, 70);
+    label(s, "menuinfoa", m, L.endFigures, "", 22);
+    Button* ride = ui::button(s, "rideagain", m, L.rideAgain.pos, L.rideAgain.size, "Ride again (Enter)",
+                              Color::rgb8(90, 200, 110));
     ride->keys = {Key::Return};
     ride->gamepadButtons = {GamepadButton::A};
     ride->onClick.addCall(m, "ajauudestaan");
-    Button* garage = ui::button(s, "menugarage", m, {130, -70}, {220, 80}, "Garage (G)", Color::rgb8(230, 180, 70));
+    Button* garage = ui::button(s, "menugarage", m, L.menuGarage.pos, L.menuGarage.size, "Garage (G / Esc)",
+                                Color::rgb8(230, 180, 70));
+    // Escape is the ride's way back; on the end window it takes the same way.
     garage->keys = {Key::G};
+    garage->action = Action::Garage;
+    garage->gamepadButtons = {GamepadButton::B};
     garage->onClick.addCall(m, "tallille");
     m->transform().setLocalPosition(kHidden);
+
+    // The pause key pauses and resumes; a finished ride has stopped time for good and is left alone.
+    if (SceneObject* p = s.find("pausebutton"))
+        if (auto* pause = p->getComponent<Button>())
+            pause->onClick.addListener([&s, bar, m, save, saveAt] {
+                if (m->transform().localPosition().x < 5000) return;
+                Time& t = *s.context().time;
+                t.timeScale = t.timeScale == 0 ? 1.0f : 0.0f;
+                const bool paused = t.timeScale == 0;
+                bar->transform().setLocalPosition(paused ? Vector3{0, 0, 0} : kHidden);
+                save->transform().setLocalPosition(paused ? saveAt : kHidden);
+            });
 }
 
 } // namespace
@@ -224,7 +246,7 @@ void buildBicycleCanvas(Scene& s) {
     hud(s, c);
     pedalRing(s, c);
     controls(s, c);
-    gameOverMenu(s, c);
+    endWindow(s, c);
 }
 
 } // namespace content::bicycle

@@ -18,6 +18,7 @@
 #include "game/bicycle/hiddenitem.hpp"
 #include "game/bicycle/spawnaaja.hpp"
 #include "game/bicycle/trainingmode.hpp"
+#include "game/world/coinprefab.hpp"
 
 namespace content {
 
@@ -44,13 +45,20 @@ struct Variant {
     game::dailytask::Kind kind;
     float target;
     const char* text;
+    const char* goal;
 };
 constexpr Variant kVariants[] = {
-    {game::dailytask::Kind::Distance, 250, "Daily event: ride 250 m in 30 seconds!"},
-    {game::dailytask::Kind::Wheelie, 20, "Daily event: one wheelie of 20 m in 30 seconds!"},
-    {game::dailytask::Kind::Speed, 90, "Daily event: reach 90 km/h in 30 seconds!"},
-    {game::dailytask::Kind::Flag, 4, "Daily event: reach the flag in 30 seconds!"},
+    {game::dailytask::Kind::Distance, 250, "Daily event: ride 250 m in 30 seconds!", "ride 250 m"},
+    {game::dailytask::Kind::Wheelie, 20, "Daily event: one wheelie of 20 m in 30 seconds!", "one wheelie of 20 m"},
+    {game::dailytask::Kind::Speed, 90, "Daily event: reach 90 km/h in 30 seconds!", "reach 90 km/h"},
+    {game::dailytask::Kind::Flag, 4, "Daily event: reach the flag in 30 seconds!", "reach the flag"},
 };
+
+struct Place {
+    Vector2 pos, size;
+};
+const Place kDailyTask{{0, 200}, {900, 36}};
+const Place kDailyClock{{0, 160}, {420, 40}};
 
 // The event and its four variants (children 0 to 3), each with its task and its marker in the
 // world: a flag for the flag task, a banner over the road for the others.
@@ -65,6 +73,7 @@ SceneObject* dailyEvent(Scene& s) {
         task->kind = v.kind;
         task->target = v.target;
         task->text = v.text;
+        task->goal = v.goal;
         SceneObject* marker = s.createObject("dailymarker", variant);
         const float along = v.kind == game::dailytask::Kind::Flag       ? 180.0f
                             : v.kind == game::dailytask::Kind::Distance ? 250.0f
@@ -105,13 +114,14 @@ void addRideModes(Scene& s) {
     SceneObject* spot = s.createObject("dailyeventspot");
     spot->addComponent<game::dailyeventspot>()->eventTemplate = bicyclepaths::dailyEvent;
     if (SceneObject* canvas = s.find("Canvas")) {
-        Text* t = ui::text(s, "timeattacktext", canvas, {380, 180}, {380, 44}, "", 30);
-        t->bold = true;
-        t->color = Color::rgb8(255, 120, 200);
-        // The task of the drawn variant, shown under the clock.
-        Text* task = ui::text(s, "dailytasktext", canvas, {0, 180}, {640, 36}, "", 24);
+        // The task on one line across the top, its clock under it: neither runs into the other,
+        // and both stay above the rider.
+        Text* task = ui::text(s, "dailytasktext", canvas, kDailyTask.pos, kDailyTask.size, "", 24);
         task->bold = true;
         task->color = Color::white();
+        Text* t = ui::text(s, "timeattacktext", canvas, kDailyClock.pos, kDailyClock.size, "", 30);
+        t->bold = true;
+        t->color = Color::rgb8(255, 120, 200);
     }
 }
 
@@ -127,6 +137,13 @@ void registerBicycleTemplates(TemplateRegistry& templates) {
     templates.add(bicyclepaths::ragdoll, buildRagdoll);
     templates.add(bicyclepaths::testDriveBike, testDriveBike);
     templates.add(bicyclepaths::dailyEvent, dailyEvent);
+    templates.add(bicyclepaths::hint, [](Scene& s) {
+        Text* t = ui::text(s, "bicyclehint", nullptr, {0, 0}, {900, 76}, "", 26);
+        t->color = Color::rgb8(255, 214, 64);
+        t->bold = true;
+        t->object().addComponent<game::coinprefab>();
+        return &t->object();
+    });
 }
 
 } // namespace bicycle

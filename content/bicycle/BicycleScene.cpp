@@ -12,6 +12,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Widgets.hpp"
 #include "game/bicycle/camSwitcher.hpp"
 #include "game/bicycle/controlHub.hpp"
 #include "game/bicycle/cyclesound.hpp"
@@ -67,7 +68,7 @@ void buildCamera(Scene& s) {
     c->height = 1;
 }
 
-void buildScene(Scene& s, const bicycle::BicycleMap& map) {
+void buildScene(Scene& s, const bicycle::BicycleMap& map, const char* title) {
     Scene::BuildScope scope(s);
     bicycle::buildWorld(s, map);
     SceneObject* place = s.createObject("spawnplace");
@@ -87,6 +88,8 @@ void buildScene(Scene& s, const bicycle::BicycleMap& map) {
     s.createObject("interstitialad")->addComponent<game::mainosnayta>();
     buildCamera(s);
     bicycle::buildBicycleCanvas(s);
+    if (SceneObject* place = s.find("endplace"))
+        if (auto* t = place->getComponent<Text>()) t->text = title;
 
     // Last, so the bicycle comes into a scene that has everything it looks up.
     SceneObject* spawner = s.createObject("spawnaaja");
@@ -94,11 +97,16 @@ void buildScene(Scene& s, const bicycle::BicycleMap& map) {
     sp->prefix = bicyclepaths::bicyclePrefix;
     sp->fallback = 0;
     sp->coinprefab = ridepaths::coinprefab;
+    // Above the rider, under the wheelie count, and gone again before the first ramp.
+    sp->hintprefab = bicyclepaths::hint;
+    sp->hintAt = {0, 190, 0};
+    sp->hintLife = -125;
+    sp->hintGap = 3.5f;
 }
 
 } // namespace
 
-void buildBicycleScene(Scene& s) { buildScene(s, bicycle::parkMap()); }
-void buildBicycleScene2(Scene& s) { buildScene(s, bicycle::hillsMap()); }
+void buildBicycleScene(Scene& s) { buildScene(s, bicycle::parkMap(), "Bicycle park"); }
+void buildBicycleScene2(Scene& s) { buildScene(s, bicycle::hillsMap(), "Bicycle hills"); }
 
 } // namespace content

@@ -47,6 +47,21 @@ SceneObject* solid(Scene& s, const char* name, Vector3 at, Vector3 size, const M
     return o;
 }
 
+// The line the ride ends on, a little before the road's fence, under a banner: a trigger across
+// the whole park, tagged "roadend", so a rider beside the road ends there too.
+void roadEnd(Scene& s, const BicycleMap& map, const WorldPaint& p) {
+    SceneObject* o = s.createObject("roadend");
+    o->tag = "roadend";
+    o->transform().setPosition({0, 2, map.roadLength - 8});
+    auto* box = o->addComponent<BoxCollider>();
+    box->setSize({120, 6, 1});
+    box->setTrigger(true);
+    MeshKit k;
+    for (float x : {-2.8f, 2.8f}) k.rod(p.fence, {x, -2, 0}, {x, 1.6f, 0}, 0.06f);
+    for (int i = 0; i < 8; ++i) k.box(i % 2 ? p.fence : p.barrel, {-2.45f + i * 0.7f, 1.3f, 0}, {0.7f, 0.5f, 0.05f});
+    k.attach(o, "roadend mesh");
+}
+
 void ground(Scene& s, const BicycleMap& map, const WorldPaint& p) {
     const float length = map.roadLength + 200;
     SceneObject* g = s.createObject("ground");
@@ -193,6 +208,7 @@ void buildWorld(Scene& s, const BicycleMap& map) {
     for (const Vector2& t : map.trees) tree(s, t, p);
     for (const Hill& h : map.hills) hill(s, h, p);
     for (const Hidden& h : map.hidden) hiddenItem(s, h, p);
+    roadEnd(s, map, p);
     if (map.pondRadius > 0) {
         // Its water stands high enough to catch the frame, not only the wheels.
         solid(s, "pond", map.pond + Vector3{0, 0.1f, 0}, {map.pondRadius * 2, 0.5f, map.pondRadius * 2}, p.water,

@@ -94,6 +94,8 @@ void buildRace(Scene& s, bool hills, float finishZ) {
             spawner->fallback = -1;
             spawner->welcome = false;
         }
+    // The race ends on its own line, not at the end of the park's road.
+    if (SceneObject* end = s.find("roadend")) end->setActive(false);
     SceneObject* line = s.createObject("maali");
     line->tag = "maali";
     line->transform().setPosition({-2, 1, finishZ});
@@ -120,7 +122,11 @@ void buildRace(Scene& s, bool hills, float finishZ) {
     auto* menus = s.createObject("restart")->addComponent<game::restart>();
     menus->onlineLobby = "lobby";
     SceneObject* ro = &menus->object();
-    SceneObject* gm = &s.createObject("gamemenu")->addComponent<game::gamemenu>()->object();
+    // The bicycle canvas's end window carries the menu handlers here, so that one "gamemenu" is
+    // both the window the race ends on and the leave handler.
+    SceneObject* gm = s.find("gamemenu");
+    if (!gm) gm = s.createObject("gamemenu");
+    gm->addComponent<game::gamemenu>();
     auto rebind = [&](const char* name, SceneObject* target, const char* op, const char* text) {
         SceneObject* b = s.find(name);
         auto* button = b ? b->getComponent<Button>() : nullptr;
@@ -132,11 +138,24 @@ void buildRace(Scene& s, bool hills, float finishZ) {
     };
     rebind("rideagain", ro, "restart2", nullptr);
     rebind("menugarage", ro, "togaragee", "Lobby (G)");
+    // Escape is the leave button's here (disconnect and garage); the lobby button keeps G.
+    if (SceneObject* b = s.find("menugarage"))
+        if (auto* button = b->getComponent<Button>()) {
+            button->action.reset();
+            button->gamepadButtons.clear();
+        }
     rebind("garagebutton", gm, "lobbystapois", "Leave");
     if (SceneObject* menu = s.find("menu")) {
-        if (SceneObject* t = s.find("gameovertitle"))
+        if (SceneObject* t = s.find("endtitle"))
             if (auto* text = t->getComponent<Text>()) text->text = "Finish";
-        label(s, "menutext", menu, {{0, 15}, {520, 110}}, "", 18);
+        if (SceneObject* t = s.find("endplace"))
+            if (auto* text = t->getComponent<Text>()) text->text = "Online race";
+        // The list of riders and times, then the own place and points under it.
+        label(s, "menutext", menu, {{0, 45}, {540, 130}}, "", 22);
+        if (SceneObject* f = s.find("menuinfoa")) {
+            f->transform().setLocalPosition({0, -65, 0});
+            if (auto* r = f->getComponent<UiRect>()) r->size = {540, 70};
+        }
     } else {
         label(s, "menutext", canvas, {{0, 10}, {520, 140}}, "", 24);
     }

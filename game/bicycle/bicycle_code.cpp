@@ -18,6 +18,7 @@
 #include "game/bicycle/cyclesound.hpp"
 #include "game/bicycle/floatingtext.hpp"
 #include "game/bicycle/pedalControls.hpp"
+#include "game/progress/EndScreen.hpp"
 
 namespace game {
 
@@ -48,6 +49,9 @@ void bicycle_code::start() {
     if (p.getInt("speed") > 0) speedarvo = p.getInt("speed");
     myrecord = p.getFloat("myrecord");
     coins = p.getInt("coins");
+    coinsAtStart = coins;
+    hiddenAtStart = p.getInt("howmanyhiddenfound");
+    lastAt_ = transform().position();
     Scene& s = scene();
     currentwheelie = findOn<Text>(s, "currentwheelie");
     recordtext = findOn<Text>(s, "record");
@@ -109,6 +113,7 @@ void bicycle_code::showRecord() {
 void bicycle_code::payWheelie() {
     eturengasoliylhaal = 0;
     const int payment = static_cast<int>(math::round(mytime * 10));
+    bestWheelie = std::max(bestWheelie, mytime);
     Store& p = prefs();
     coins = p.getInt("coins") + payment;
     p.setInt("coins", coins);
@@ -132,6 +137,13 @@ void bicycle_code::fixedUpdate() {
     const float dt = time().deltaTime();
     const float V = hub->Vertical;
     const bool stunt = linkToStunt && linkToStunt->stuntIsOn;
+    if (!crashed) {
+        rideSeconds += dt;
+        const Vector3 at = transform().position();
+        // A put-back to the start is no distance ridden.
+        if (const float step = Vector3::distance(at, lastAt_); step < 5) rideDistance += step;
+        lastAt_ = at;
+    }
 
     // 1. Jump timer.
     if (hyppasi == 1 && ++hyppylaskuri > 50) {
@@ -357,7 +369,7 @@ void bicycle_code::update() {
     if (rideOver) return;
     // 1. Over the top.
     if (Wheelie > 110) {
-        gameOver();
+        endRide(End::OverTheTop);
         return;
     }
     // 2.
@@ -382,11 +394,36 @@ void bicycle_code::lateUpdate() {
     restartHandled_ = false;
 }
 
-void bicycle_code::gameOver() {
+void bicycle_code::gameOver() { endRide(End::Crash); }
+
+const char* bicycle_code::endTitle(End why) {
+    switch (why) {
+    case End::OverTheTop: return "Over the top!";
+    case End::RoadEnd: return "End of the road!";
+    case End::Crash: break;
+    }
+    return "You came off!";
+}
+
+std::string bicycle_code::endFigures() const {
+    Store& p = const_cast<bicycle_code*>(this)->prefs();
+    const auto whole = [](float v) { return std::to_string(static_cast<long long>(math::round(v))); };
+    const int stunts = linkToStunt ? linkToStunt->stuntsDone : 0;
+    const int found = p.getInt("howmanyhiddenfound");
+    return "Distance: " + whole(rideDistance) + " m in " + formatNumber(rideSeconds, "0.0") + " s\n" +
+           "Best wheelie: " + whole(bestWheelie) + " m (record " + whole(myrecord) + " m)\n" +
+           "Coins earned: " + std::to_string(p.getInt("coins") - coinsAtStart) + "\n" +
+           "Stunts: " + std::to_string(stunts) + "\n" + "Hidden items: " + std::to_string(found - hiddenAtStart) +
+           " found (" + std::to_string(found) + "/10)";
+}
+
+void bicycle_code::endRide(End why) {
     if (rideOver) return;
+    // A wheelie still up at the end of the road is paid; one that went over is lost.
+    if (why == End::RoadEnd && eturengasoliylhaal == 1) payWheelie();
     rideOver = true;
     Scene& s = scene();
-    if (SceneObject* menu = s.find("menu")) menu->transform().setLocalPosition({0, 0, 0});
+    showEndScreen(s, endTitle(why), endFigures());
     if (SceneObject* ad = s.find("interstitialad")) ad->sendMessage("GameOver");
     time().timeScale = 0;
     if (SceneObject* o = s.find("gameScenarioo")) s.destroy(o);
@@ -417,6 +454,9 @@ void bicycle_code::onCollisionEnter(const Collision& c) {
 
 void bicycle_code::onTriggerEnter(Collider& other) {
     if (other.object().compareTag("hiddenitem")) other.object().sendMessage("koskee");
+    // The single-player maps end in a fence; the line before it ends the ride as ridden out.
+    else if (other.object().compareTag("roadend") && ismultiplayer == 0 && !crashed && !crashPending_)
+        endRide(End::RoadEnd);
 }
 
 const MessageTable* bicycle_code::messages() const {

@@ -93,6 +93,14 @@ public:
     // The ride ended: the menu is up and the bicycle is on its way out.
     bool rideOver = false;
 
+    // -- what this ride did, for its end screen -------------------------------------------------
+    enum class End { OverTheTop, Crash, RoadEnd };
+    float rideSeconds = 0;
+    float rideDistance = 0; // metres ridden
+    float bestWheelie = 0;  // the longest wheelie paid in this ride, metres
+    int coinsAtStart = 0;
+    int hiddenAtStart = 0;
+
     void start() override;
     void fixedUpdate() override;
     void update() override;
@@ -105,6 +113,10 @@ public:
     void FrontSuspensionRestoration(int sprWeakness);
     // The single-player game over: menu, interstitial, time stopped, the ride's objects removed.
     void gameOver();
+    // The same, with why the ride ended: the end window's title and the ride's figures.
+    void endRide(End why);
+    std::string endFigures() const;
+    static const char* endTitle(End why);
     const engine::MessageTable* messages() const override;
 
     engine::RigidBody* body() const { return body_; }
@@ -118,6 +130,7 @@ private:
     cyclesound* sound_ = nullptr;
     bool crashPending_ = false;
     bool restartHandled_ = false;
+    engine::Vector3 lastAt_;
 };
 
 } // namespace game

@@ -1,8 +1,10 @@
 #include "game/bicycle/bicyclerestart.hpp"
 
+#include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/services/SponsorReel.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 
@@ -13,13 +15,23 @@ using namespace engine;
 // The menu's keys are bound while it waits off screen; they act only once it is shown.
 bool bicyclerestart::shown() const { return transform().localPosition().x < 5000; }
 
-void bicyclerestart::ajauudestaan() {
+void bicyclerestart::update() {
     if (!shown()) return;
+    if (scene().findObjectOfType<SponsorReel>()) {
+        waitKeys_ = 2;
+        return;
+    }
+    Input& in = input();
+    if (waitKeys_ > 0 && !in.getKey(Key::Escape) && !in.getKey(Key::Return) && !in.getKey(Key::G)) --waitKeys_;
+}
+
+void bicyclerestart::ajauudestaan() {
+    if (!ready()) return;
     time().timeScale = 1;
     scenes().loadScene(scene().index());
 }
 void bicyclerestart::tallille() {
-    if (!shown()) return;
+    if (!ready()) return;
     time().timeScale = 1;
     scenes().loadScene(0);
 }

@@ -13,7 +13,14 @@ public:
     void ajauudestaan();
     void tallille();
     bool shown() const;
+    void update() override;
     const engine::MessageTable* messages() const override;
+
+private:
+    // Frames to wait, with the keys up, after a sponsor card over the menu has gone: the Escape
+    // or Enter that closed the card is not also a choice on the menu.
+    int waitKeys_ = 0;
+    bool ready() const { return shown() && waitKeys_ == 0; }
 };
 
 } // namespace game

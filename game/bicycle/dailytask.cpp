@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Math.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/dailyevent.hpp"
 #include "game/bike/BikeControl.hpp"
@@ -19,6 +21,23 @@ void showTask(Scene& s, const std::string& text) {
 } // namespace
 
 void dailytask::start() { showTask(scene(), text); }
+
+bool dailytask::reachableBy(Store& p) const {
+    if (kind != Kind::Speed) return true;
+    const int top = p.getInt("arvospeed");
+    return top <= 0 || static_cast<float>(top) >= target;
+}
+
+std::string dailytask::progressText() const {
+    const auto whole = [](float v) { return std::to_string(static_cast<long long>(math::round(v))); };
+    switch (kind) {
+    case Kind::Distance: return whole(std::max(progress, 0.0f)) + " of " + whole(target) + " m";
+    case Kind::Wheelie: return whole(progress) + " of " + whole(target) + " m";
+    case Kind::Speed: return whole(progress) + " of " + whole(target) + " km/h";
+    case Kind::Flag: break;
+    }
+    return progress > 1e8f ? std::string("the flag not seen") : whole(progress) + " m from the flag";
+}
 
 void dailytask::fixedUpdate() {
     BikeControl* b = bike_.get();
@@ -53,10 +72,7 @@ void dailytask::fixedUpdate() {
     }
     if (!done || b->crash) return;
     if (Transform* parent = transform().parent())
-        if (auto* event = parent->object().getComponent<dailyevent>(); event && !event->done) {
-            event->kill();
-            showTask(scene(), "Daily event done!");
-        }
+        if (auto* event = parent->object().getComponent<dailyevent>(); event && !event->done) event->taskDone();
 }
 
 } // namespace game

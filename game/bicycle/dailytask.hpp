@@ -5,6 +5,10 @@
 
 #include "engine/scene/Component.hpp"
 
+namespace engine {
+class Store;
+}
+
 namespace game {
 
 class BikeControl;
@@ -16,6 +20,13 @@ public:
     engine::Transform* flag = nullptr; // the marker of a flag task
     float progress = 0;
     std::string text; // shown in "dailytasktext" while it runs
+    std::string goal; // the task in a few words, for the end screen ("reach 90 km/h")
+
+    // Whether the chosen bike can meet it at all: a speed task asks for no more than the bike's
+    // top speed, its "arvospeed" (the ride's forward limit). A store without it cannot say.
+    bool reachableBy(engine::Store& p) const;
+    // How far the ride got, in the task's own unit ("180 of 250 m").
+    std::string progressText() const;
 
     void start() override;
 

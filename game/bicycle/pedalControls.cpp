@@ -172,7 +172,10 @@ Routine pedalControls::StuntHoldForOneSecond() {
 
 void pedalControls::StuntManual() { play("manual"); }
 
-void pedalControls::startbunny1() { startRoutine(StuntBunnyHope()); }
+void pedalControls::startbunny1() {
+    ++stuntsDone;
+    startRoutine(StuntBunnyHope());
+}
 
 bool pedalControls::startStunt(const std::string& name) {
     if (name == "StuntBunnyHope") startRoutine(StuntBunnyHope());
@@ -182,6 +185,7 @@ bool pedalControls::startStunt(const std::string& name) {
     else if (name == "StuntHoldForOneSecond") startRoutine(StuntHoldForOneSecond());
     else if (name == "StuntManual") StuntManual();
     else return false;
+    ++stuntsDone;
     return true;
 }
 

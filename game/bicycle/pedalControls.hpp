@@ -46,6 +46,7 @@ public:
     // The last pushes, oldest overwritten first; pushCount counts every push of the ride.
     std::array<StuntPush, 64> pushes{};
     int pushCount = 0;
+    int stuntsDone = 0; // stunts started this ride
 
     void start() override;
     void update() override;

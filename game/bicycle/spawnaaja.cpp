@@ -15,15 +15,17 @@ void spawnaaja::start() {
     mopo = p.getInt("mopo");
     if (welcome && !p.hasKey("tuto1")) {
         p.setInt("tuto1", 1);
-        floatingText(scene(), coinprefab, {0, 0, 0}, "Hello new player!\nWheelie as far as you can!", -200);
+        floatingText(scene(), hintprefab.empty() ? coinprefab : hintprefab, hintAt,
+                     "Hello new player!\nWheelie as far as you can!", hintLife);
         startRoutine(secondHint());
     }
     spawnaamopo();
 }
 
 Routine spawnaaja::secondHint() {
-    co_await WaitSeconds{5.0f};
-    floatingText(scene(), coinprefab, {0, 0, 0}, "Roll pedal on right to accelerate\nTilt phone to steer", -200);
+    co_await WaitSeconds{hintGap};
+    floatingText(scene(), hintprefab.empty() ? coinprefab : hintprefab, hintAt,
+                 "Roll pedal on right to accelerate\nTilt phone to steer", hintLife);
 }
 
 void spawnaaja::spawnaamopo() {

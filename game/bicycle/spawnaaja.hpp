@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vector.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
 
@@ -24,6 +25,12 @@ public:
     float yaw = 0;       // degrees about up; the main ride's track runs along +X
     bool welcome = true; // the first-start hints
     std::string coinprefab = "coinprefab";
+    // The hints: their own text template (the coin text's when empty), where on the canvas they
+    // sit, where their step counter starts, and the wait before the second.
+    std::string hintprefab;
+    engine::Vector3 hintAt{0, 0, 0};
+    float hintLife = -200;
+    float hintGap = 5;
 
     void start() override;
     void spawnaamopo();

@@ -1,5 +1,8 @@
 #include "game/bicycle/trainingmode.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Format.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Random.hpp"
@@ -7,6 +10,7 @@
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/progress/EndScreen.hpp"
 
 namespace game {
 
@@ -52,7 +56,7 @@ void trainingmode::arpootempun() {
 }
 
 void trainingmode::update() {
-    if (ready != 1) return;
+    if (ready != 1 || finished) return;
     if (tracktargettext1) tracktargettext1->text = "Time left: " + formatNumber(timeria, "0");
     BikeControl* b = bikescriptt.get();
     if (!b) return;
@@ -66,41 +70,83 @@ void trainingmode::update() {
     arpootempun();
     ready = 0;
     ++howmanytrick;
+    ++targetsMet;
+    bestStreak = std::max(bestStreak, howmanytrick);
     say(tracktargettext2, kPraise[Component::random().range(0, 5)]);
     say(tracktargettext1, "");
-    startRoutine(jatkuuoikein());
+    next(jatkuuoikein());
+}
+
+void trainingmode::next(Routine pause) {
+    if (targetsDone() < rounds) {
+        startRoutine(std::move(pause));
+        return;
+    }
+    finish("Training complete", nullptr);
+}
+
+std::string trainingmode::figures() const {
+    const auto n = [](int v) { return std::to_string(v); };
+    return "Tricks held: " + n(targetsMet) + " of " + n(targetsDone()) + "\n" + "Wrong trick: " + n(targetsFailed) +
+           ", out of time: " + n(targetsTimedOut) + "\n" + "Best streak: " + n(bestStreak) + "\n" +
+           "Time: " + formatNumber(seconds, "0.0") + " s";
+}
+
+void trainingmode::finish(const char* title, const char* why) {
+    if (finished) return;
+    finished = true;
+    ready = 0;
+    say(tracktargettext1, "");
+    say(tracktargettext2, "");
+    if (BikeControl* b = bikescriptt.get()) b->ready = 0;
+    showEndScreen(scene(), title, why ? std::string(why) + "\n" + figures() : figures());
 }
 
 void trainingmode::vaaratemppu() {
+    if (finished) return;
     ready = 0;
     howmanytrick = 0;
+    ++targetsFailed;
     if (BikeControl* b = bikescriptt.get()) b->howmanytrick = 0;
     say(tracktargettext2, "Fail!");
     say(tracktargettext1, "");
-    startRoutine(jatkuu());
+    next(jatkuu());
 }
 
 void trainingmode::oikeatemppu() {
+    if (finished) return;
     arpootempun();
     timeria = 15;
     ++howmanytrick;
+    ++targetsMet;
+    bestStreak = std::max(bestStreak, howmanytrick);
+    if (targetsDone() >= rounds) finish("Training complete", nullptr);
 }
 
 void trainingmode::fixedUpdate() {
+    if (finished) return;
+    BikeControl* b = bikescriptt.get();
+    if (b && b->crash) {
+        finish("Training over", "You crashed");
+        return;
+    }
+    if (b) seconds += 0.02f;
     if (ready != 1) return;
     timeria -= 0.02f;
     if (timeria < 0) {
         ready = 0;
         howmanytrick = 0;
-        if (BikeControl* b = bikescriptt.get()) b->howmanytrick = 0;
+        ++targetsTimedOut;
+        if (b) b->howmanytrick = 0;
         say(tracktargettext2, "");
         say(tracktargettext1, "Time is up!");
-        startRoutine(jatkuu());
+        next(jatkuu());
     }
 }
 
 Routine trainingmode::jatkuu() {
     co_await WaitSeconds{3.0f};
+    if (finished) co_return;
     arpootempun();
     timeria = 15;
     ready = 1;
@@ -108,6 +154,7 @@ Routine trainingmode::jatkuu() {
 
 Routine trainingmode::jatkuuoikein() {
     co_await WaitSeconds{2.0f};
+    if (finished) co_return;
     arpootempun();
     timeria = 15;
     ready = 1;

@@ -16,12 +16,34 @@ RaceOutcome resultCheck(const std::vector<RaceRow>& players, const std::string& 
         o.menutext += p.name + ": " + (p.score == 0 ? std::string("-") : rp::raceTimeText(p.score)) + "\n\n";
     }
     if (localIndex >= 0 && localIndex < static_cast<int>(players.size())) o.munnumero = localIndex;
+    for (int a : o.aikaa) o.finishers += a != rp::AbsentScore;
     if (o.munnumero >= 0 && o.munnumero <= 3) {
         rp::Ranking r = rp::rank(o.aikaa, o.munnumero);
         o.points = r.points;
         o.won = r.won;
+        const int own = o.aikaa[o.munnumero];
+        if (own != rp::AbsentScore) {
+            o.place = 1;
+            for (int i = 0; i < 4; ++i) o.place += i != o.munnumero && o.aikaa[i] > own;
+        }
     }
     return o;
+}
+
+std::string endTitle(const RaceOutcome& o) {
+    if (o.won) return "You won!";
+    if (o.place <= 0) return "Race over";
+    static const char* suffix[] = {"th", "st", "nd", "rd"};
+    return std::to_string(o.place) + suffix[o.place <= 3 ? o.place : 0] + " place";
+}
+
+std::string endFigures(const RaceOutcome& o, int coins) {
+    std::string out = o.place > 0 ? "Place: " + std::to_string(o.place) + " of " + std::to_string(o.finishers) +
+                                        (o.finishers == 1 ? " finisher" : " finishers")
+                                  : std::string("Not finished");
+    out += "\nRating points: +" + std::to_string(o.points);
+    if (coins > 0) out += "\nCoins: +" + std::to_string(coins);
+    return out;
 }
 
 std::string scoreLines(const std::vector<RaceRow>& players) {

@@ -17,11 +17,17 @@ struct RaceOutcome {
     std::string menutext; // one "name: time\n\n" line per player, "-" for the unfinished
     int points = 0;
     bool won = false;
+    int place = 0; // the own place among the finishers; 0 when the own rider did not finish
+    int finishers = 0;
 };
 
 // `localIndex`, when known (0 or more), is the own list position: two riders may carry the same
 // name, and each must still rank as itself.
 RaceOutcome resultCheck(const std::vector<RaceRow>& players, const std::string& localName, int localIndex = -1);
+// The end window's title for the own result ("You won!", "2nd place", "Race over") and the
+// figures under the list: place, rating points and the winner's coins.
+std::string endTitle(const RaceOutcome& o);
+std::string endFigures(const RaceOutcome& o, int coins);
 // `naytascoreet`: every player's line, the unfinished with their score as it stands.
 std::string scoreLines(const std::vector<RaceRow>& players);
 

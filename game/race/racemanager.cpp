@@ -287,6 +287,9 @@ void racemanager::resultCheck() {
     // The server ranks with its accepted times; its total, when it has come, is the one kept.
     if (serverRating >= 0) munarvo = serverRating;
     p.setInt("munarvo", munarvo);
+    // The finish card becomes the race's end window: the own result over the list.
+    if (Text* t = textOf(scene(), "endtitle")) t->text = race::endTitle(o);
+    if (Text* t = textOf(scene(), "menuinfoa")) t->text = race::endFigures(o, voitin == 1 ? 1000 : 0);
     startRoutine(endNotice(winner));
 }
 

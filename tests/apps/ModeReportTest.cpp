@@ -65,7 +65,7 @@ TEST(ModeReport, TheDailyEventCrashesTheRiderAfterItsThirtySeconds) {
     EXPECT_GE(j["daily_variant"].get<int>(), 0);
     EXPECT_LT(j["daily_variant"].get<int>(), 4);
     auto late =
-        ride(home, {"--mode", "daily", "--bike", "0", "--autopilot", "throttle", "--seconds", "35", "--seed", "3"});
+        ride(home, {"--mode", "daily", "--bike", "0", "--autopilot", "throttle", "--seconds", "35", "--seed", "2"});
     EXPECT_FALSE(late["daily_running"].get<bool>());
     EXPECT_EQ(late["daily_result"], "Time is up!");
     EXPECT_TRUE(late["crashed"].get<bool>());

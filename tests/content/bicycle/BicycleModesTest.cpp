@@ -8,6 +8,8 @@
 #include "content/bikes/Bikes.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/WheelCollider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/biker_logic_mecanim.hpp"
@@ -17,7 +19,9 @@
 #include "game/bicycle/trainingmode.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/progress/EndScreen.hpp"
 #include "tests/content/bicycle/BicycleRide.hpp"
+#include <memory>
 
 namespace bicycletest {
 namespace {
@@ -192,21 +196,14 @@ TEST(BicycleRider, StuntsPlayTheirAnimationsAndTheRiderLeansIntoTurns) {
 }
 
 // Scene 1 as the mode buttons start it.
-struct MainRide {
-    Runtime rt{[] {
-        RuntimeOptions o;
-        o.echoLog = false;
-        return o;
-    }()};
+struct MainRide : ridetest::RideRig {
     MainRide(int maa, int mopo, int dailyevent = 0) {
-        content::registerContent(rt);
         rt.prefs().setInt("maa", maa);
         rt.prefs().setInt("mopo", mopo);
         rt.prefs().setInt("dailyevent", dailyevent);
         content::storeBaseValues(rt.prefs(), 0);
         rt.scenes().loadNow(1);
     }
-    void seconds(float s) { rt.runFrames(static_cast<int>(s / 0.02f + 0.5f), 0.02); }
     game::BikeControl* bike() {
         SceneObject* o = rt.scene().find("mopo");
         return o ? o->getComponent<game::BikeControl>() : nullptr;
@@ -312,6 +309,214 @@ TEST(DailyRide, ADoneTaskEndsTheEventWithoutAFall) {
     EXPECT_EQ(daily.rt.scene().find("dailytasktext")->getComponent<Text>()->text, "Daily event done!");
     daily.seconds(30);
     EXPECT_EQ(daily.rt.scene().find("Player")->getComponent<game::BikeAnimation>()->time, 0);
+}
+
+// -- end windows -----------------------------------------------------------------------------------
+
+std::string figuresOf(Runtime& rt) {
+    SceneObject* o = rt.scene().find("menuinfoa");
+    return o ? o->getComponent<Text>()->text : std::string();
+}
+
+// Each of these rides comes to its end its own way, and the end window names it with the mode's
+// title over what the player did.
+TEST(EndWindows, EveryBicycleDailyAndTrainingRideEndsOnItsOwnTitleAndFigures) {
+    using ridetest::RideRig;
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<RideRig>()> ride; // run to the ride's end
+        const char* title;
+        std::vector<std::string> figures;
+    };
+    auto bicycle = [](int scene, Vector3 at, bool wheelie) {
+        return [=]() -> std::shared_ptr<RideRig> {
+            auto r = std::make_shared<BicycleRide>(scene);
+            if (at.z != 0) r->place(at);
+            r->seconds(0.3f);
+            r->speedUp(wheelie ? 12 : 18);
+            if (wheelie) r->hold(Key::Q);
+            r->until([&] { return r->rt.time().timeScale == 0; }, 40);
+            return r;
+        };
+    };
+    auto main = [](int maa, int mopo, int daily, std::function<void(MainRide&)> play) {
+        return [=]() -> std::shared_ptr<RideRig> {
+            auto r = std::make_shared<MainRide>(maa, mopo, daily);
+            play(*r);
+            return r;
+        };
+    };
+    const Case cases[] = {
+        {"a wheelie over the top in the park",
+         bicycle(content::kBicycleScene, {}, true),
+         "Over the top!",
+         {"Bicycle park", "Distance: ", "Best wheelie: ", "Coins earned: ", "Stunts: 0", "Hidden items: "}},
+        {"a log on the hills",
+         bicycle(content::kBicycleScene2, {0, 0.4f, 400}, false),
+         "You came off!",
+         {"Bicycle hills", "Distance: ", " m in "}},
+        {"the end of the park's road",
+         bicycle(content::kBicycleScene, {0, 0.4f, 862}, false),
+         "End of the road!",
+         {"Bicycle park", "Distance: "}},
+        {"a daily task done",
+         main(0, 0, 1,
+              [](MainRide& r) {
+                  r.seconds(1.5f);
+                  auto* task = r.rt.scene().find("dailyevent")->getComponentInChildren<game::dailytask>();
+                  if (task->kind == game::dailytask::Kind::Flag)
+                      task->flag->setPosition(r.rt.scene().find("mopo")->transform().position());
+                  else task->target = 0;
+                  r.seconds(0.1f);
+              }),
+         "Daily event done!",
+         {"Task: ", "Done in ", "Reward: 500 coins"}},
+        {"a daily task out of time",
+         main(0, 0, 1, [](MainRide& r) { r.seconds(30); }),
+         "Daily event failed",
+         {"Task: ", "Time is up!", "Best: ", "Reward: none"}},
+        {"a training session of five targets",
+         main(3000, 14, 0,
+              [](MainRide& r) {
+                  r.seconds(4.2f);
+                  auto* t = r.rt.scene().find("trainingmode")->getComponent<game::trainingmode>();
+                  t->oikeatemppu();
+                  for (int i = 0; i < 4; ++i) {
+                      r.until([&] { return t->ready == 1; }, 5);
+                      t->vaaratemppu();
+                  }
+                  r.seconds(0.1f);
+              }),
+         "Training complete",
+         {"Tricks held: 1 of 5", "Wrong trick: 4, out of time: 0", "Best streak: 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<RideRig> r = c.ride();
+        EXPECT_EQ(game::endScreenTitle(r->rt.scene()), c.title);
+        std::string shown = figuresOf(r->rt);
+        if (SceneObject* place = r->rt.scene().find("endplace")) shown += "\n" + place->getComponent<Text>()->text;
+        for (const std::string& f : c.figures) EXPECT_NE(shown.find(f), std::string::npos) << f << " in\n" << shown;
+    }
+}
+
+TEST(EndWindows, TheDailyRewardIsPaidOnceAndAFallEndsTheEventAsFailed) {
+    MainRide r(0, 0, 1);
+    r.seconds(1.5f);
+    const int before = r.rt.prefs().getInt("coins");
+    auto* event = r.rt.scene().find("dailyevent")->getComponent<game::dailyevent>();
+    event->taskDone();
+    event->taskDone();
+    EXPECT_EQ(r.rt.prefs().getInt("coins"), before + 500);
+    MainRide fall(0, 0, 1);
+    fall.seconds(1.5f);
+    fall.rt.scene().find("Player")->getComponent<game::BikeAnimation>()->kaatuunytt();
+    fall.seconds(0.1f);
+    EXPECT_EQ(game::endScreenTitle(fall.rt.scene()), "Daily event failed");
+    EXPECT_NE(figuresOf(fall.rt).find("You crashed"), std::string::npos);
+    EXPECT_EQ(fall.rt.scene().find("dailyevent"), nullptr) << "no clock runs on after the fall";
+}
+
+TEST(EndWindows, TheBicycleEndWindowGoesOnByItsKeysAndPauseIsNoEnd) {
+    BicycleRide r;
+    // Paused: the pause bar is up, which is no end of the ride.
+    r.rt.scene().find("pausebutton")->getComponent<Button>()->onClick.invoke();
+    EXPECT_EQ(r.rt.time().timeScale, 0.0f);
+    EXPECT_EQ(game::endScreenTitle(r.rt.scene()), "");
+    r.rt.scene().find("pausebutton")->getComponent<Button>()->onClick.invoke();
+    r.bike().gameOver();
+    EXPECT_EQ(game::endScreenTitle(r.rt.scene()), "You came off!");
+    // P no longer pauses under the end window; Escape takes the back way, to the garage.
+    r.rt.scene().find("pausebutton")->getComponent<Button>()->onClick.invoke();
+    EXPECT_EQ(game::endScreenTitle(r.rt.scene()), "You came off!");
+    r.hold(Key::Escape);
+    r.rt.runFrames(2, 0.02);
+    r.hold(Key::Escape, false);
+    r.rt.runFrames(2, 0.02);
+    EXPECT_EQ(r.rt.scenes().activeIndex(), 0);
+}
+
+// The daily task is drawn among those the chosen bike can meet: bike 0 tops out near 80 km/h and
+// is never asked for 90, nor the 55 km/h monkey bike; a faster bike still gets that task.
+TEST(DailyDraw, OnlyTasksTheBikeCanMeetAndTheSeedDecides) {
+    auto draw = [](int bike, std::uint64_t seed) {
+        RuntimeOptions o;
+        o.echoLog = false;
+        o.seed = seed;
+        Runtime rt(std::move(o));
+        content::bicycle::registerBicycleTemplates(rt.templates());
+        rt.scenes().add(0, "fixture", [](Scene& s) { s.instantiate(content::bicyclepaths::dailyEvent, {}, {}); });
+        content::storeBaseValues(rt.prefs(), bike);
+        rt.scenes().loadNow(0);
+        rt.runFrames(1, 0.02);
+        auto* e = rt.scene().findObjectOfType<game::dailyevent>();
+        return e && e->task() ? e->task()->kind : game::dailytask::Kind::Distance;
+    };
+    using K = game::dailytask::Kind;
+    int fastSpeed = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        EXPECT_NE(draw(0, seed), K::Speed) << "seed " << seed;
+        EXPECT_NE(draw(13, seed), K::Speed) << "seed " << seed;
+        fastSpeed += draw(1, seed) == K::Speed;
+        EXPECT_EQ(draw(0, seed), draw(0, seed)) << "seed " << seed;
+    }
+    EXPECT_GT(fastSpeed, 5) << "the 145 km/h bike is still asked for 90";
+}
+
+// The first-start hints sit above the rider in a box they fit, and are gone within seconds.
+TEST(BicycleHints, TheWelcomeHintsFitTheirBoxClearOfTheRiderAndGoSoon) {
+    BicycleRide r(content::kBicycleScene, false);
+    r.rt.input().setScreenSize(1280, 720);
+    r.load(content::kBicycleScene);
+    SceneObject* cam = r.rt.scene().find("Main Camera");
+    auto* camera = cam->getComponent<Camera>();
+    auto hints = [&] { return r.rt.scene().findAll<Text>(); };
+    int seen = 0;
+    for (float t = 0; t < 12; t += 0.5f) {
+        r.rt.runFrames(1, 0.02);
+        for (Text* text : hints()) {
+            if (text->object().name.rfind("bicyclehint", 0) != 0) continue;
+            ++seen;
+            auto* rect = text->object().getComponent<UiRect>();
+            ASSERT_TRUE(rect && rect->laidOut());
+            const Rect box = rect->screenRect();
+            const Vector2 scale = rect->screenScale();
+            const Vector2 size = text->preferredSize(box.width / scale.x);
+            EXPECT_LE(size.y * scale.y, box.height + 1) << text->text << ": wraps out of its box";
+            // The rider's head, on screen: the hint's box ends above it (screen y grows upwards
+            // in the camera's points, downwards in the canvas's rects).
+            const Vector3 head = r.rt.scene().find("mopo")->transform().position() + Vector3{0, 1.8f, 0};
+            const Vector3 p = camera->worldToScreenPoint(head, 1280, 720);
+            EXPECT_LT(box.y + box.height, 720 - p.y) << text->text << ": over the rider";
+        }
+        r.rt.runFrames(24, 0.02);
+    }
+    EXPECT_GT(seen, 0) << "a fresh profile is greeted";
+    r.seconds(0.1f);
+    for (Text* text : hints()) EXPECT_NE(text->object().name.rfind("bicyclehint", 0), 0u) << "still up at 12 s";
+}
+
+// One clock at most, and only the mode's own: the daily event's, the training target's; no level
+// clock in these rides.
+TEST(ModeClocks, OnlyTheModesOwnClockShows) {
+    auto clocks = [](Runtime& rt) {
+        std::vector<std::string> out;
+        for (Text* t : rt.scene().findAll<Text>())
+            if (t->text.find("ime left") != std::string::npos) out.push_back(t->object().name + ": " + t->text);
+        return out;
+    };
+    MainRide daily(0, 0, 1);
+    daily.seconds(5);
+    EXPECT_EQ(clocks(daily.rt), std::vector<std::string>{"timeattacktext: 25 S. time left"});
+    MainRide training(3000, 14);
+    training.seconds(5);
+    ASSERT_EQ(clocks(training.rt).size(), 1u);
+    EXPECT_EQ(clocks(training.rt)[0].rfind("tracktarget2: Time left: ", 0), 0u);
+    for (int scene : {content::kBicycleScene, content::kBicycleScene2}) {
+        BicycleRide bicycle(scene);
+        bicycle.seconds(5);
+        EXPECT_TRUE(clocks(bicycle.rt).empty()) << scene;
+    }
 }
 
 } // namespace

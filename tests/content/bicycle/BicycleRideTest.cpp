@@ -16,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/services/Advertising.hpp"
 #include "engine/services/Services.hpp"
+#include "engine/services/SponsorReel.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/biker_logic_mecanim.hpp"
 #include "game/bicycle/camSwitcher.hpp"
@@ -256,9 +257,25 @@ TEST(BicycleRide, AWheeliePastItsLimitEndsTheRide) {
     EXPECT_EQ(r.rt.scene().find("mopo"), nullptr);
     EXPECT_EQ(r.rt.scene().find("gameScenario"), nullptr);
     EXPECT_EQ(r.rt.scene().find("camSwitcher")->getComponent<game::camSwitcher>(), nullptr);
-    // Ride again from the menu: the scene starts over with time running.
+    // The sponsor card is over the menu: Enter waits, and the Escape that closes the card is no
+    // choice on the menu under it.
     r.hold(Key::Q, false);
     r.hold(Key::W, false);
+    r.hold(Key::Return);
+    r.rt.runFrames(2, 0.02);
+    r.hold(Key::Return, false);
+    r.rt.runFrames(2, 0.02);
+    EXPECT_EQ(r.menuAt(), (Vector3{0, 0, 0}));
+    r.rt.runFrames(160, 0.02);
+    ASSERT_NE(r.rt.scene().findObjectOfType<SponsorReel>(), nullptr);
+    r.hold(Key::Escape);
+    r.rt.runFrames(2, 0.02);
+    r.hold(Key::Escape, false);
+    r.rt.runFrames(3, 0.02);
+    EXPECT_EQ(r.rt.scene().findObjectOfType<SponsorReel>(), nullptr);
+    EXPECT_EQ(r.rt.scenes().activeIndex(), content::kBicycleScene) << "still on the end window";
+    EXPECT_EQ(r.menuAt(), (Vector3{0, 0, 0}));
+    // Ride again from the menu: the scene starts over with time running.
     r.hold(Key::Return);
     r.rt.runFrames(2, 0.02);
     r.hold(Key::Return, false);

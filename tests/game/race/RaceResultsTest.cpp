@@ -9,6 +9,34 @@
 
 using namespace game::race;
 
+// The end window names the own result: a win, a place among the finishers, or no finish.
+TEST(RaceResults, TheEndWindowSaysThePlaceAndThePoints) {
+    struct Row {
+        std::vector<RaceRow> riders;
+        const char* own;
+        const char* title;
+        const char* figures;
+    };
+    const Row rows[] = {
+        {{{"Ann", -75'500}, {"Bo", -80'250}},
+         "Ann",
+         "You won!",
+         "Place: 1 of 2 finishers\nRating points: +50\nCoins: +1000"},
+        {{{"Ann", -75'500}, {"Bo", -80'250}}, "Bo", "2nd place", "Place: 2 of 2 finishers\nRating points: +20"},
+        {{{"A", -1000}, {"B", -2000}, {"C", -3000}, {"D", -4000}},
+         "D",
+         "4th place",
+         "Place: 4 of 4 finishers\nRating points: +0"},
+        {{{"A", -1000}, {"B", -1000}}, "B", "1st place", "Place: 1 of 2 finishers\nRating points: +20"},
+        {{{"Ann", -75'500}, {"Bo", 0}}, "Bo", "Race over", "Not finished\nRating points: +0"},
+    };
+    for (const Row& r : rows) {
+        RaceOutcome o = resultCheck(r.riders, r.own);
+        EXPECT_EQ(endTitle(o), r.title) << r.own;
+        EXPECT_EQ(endFigures(o, o.won ? 1000 : 0), r.figures) << r.own;
+    }
+}
+
 TEST(RaceResults, TheListTheSlotsAndThePoints) {
     // Two riders who both finish: +50 and the win for the first, +20 for the second.
     auto first = resultCheck({{"Ann", -75'500}, {"Bo", -80'250}}, "Ann");
