@@ -1,5 +1,7 @@
 #include "content/modes/ModeParts.hpp"
 
+#include <cmath>
+
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
@@ -9,6 +11,7 @@
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecar.hpp"
 #include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
 #include "game/modes/survival.hpp"
@@ -109,6 +112,24 @@ void survivalwatch::fixedUpdate() {
             survived = s->mytimer;
             s->kuolee();
         }
+    }
+}
+
+void crossingcar::fixedUpdate() {
+    auto* car = object().getComponent<game::challengecar>();
+    game::BikeControl* b = bikeIn(scene());
+    if (!car || !b) return;
+    // The car's own left is its way forward.
+    const Vector3 d = b->transform().position() - transform().position();
+    const float ahead = Vector3::dot(d, -transform().right());
+    const float side = Vector3::dot(d, transform().forward());
+    const bool inTheWay = ahead > 0 && ahead < reach && std::fabs(side) < across;
+    if (inTheWay && car->ready == 1) {
+        car->ready = 0;
+        holding_ = true;
+    } else if (!inTheWay && holding_) {
+        holding_ = false;
+        car->ready = 1;
     }
 }
 

@@ -79,6 +79,18 @@ private:
     bool told_ = false;
 };
 
+// On a crossing's challenge car: it waits while the bike stands in its way, where it would
+// otherwise drive on through a bike that stopped or fell on the crossing.
+class crossingcar : public engine::Behaviour {
+public:
+    float reach = 4;     // how far ahead of its middle the car looks
+    float across = 2.3f; // half the lane it sweeps, with the bike's length
+    void fixedUpdate() override;
+
+private:
+    bool holding_ = false;
+};
+
 // A hostile car: it hunts the bike down its line on the agent. Catching the bike knocks the
 // rider off; hitting anything else or being left far behind wrecks it, and survival sends more.
 class hunter : public engine::Behaviour {

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
 #include "game/modes/challengecar.hpp"
@@ -33,6 +34,7 @@
 #include "game/modes/survival.hpp"
 #include "game/modes/timechallengetimer.hpp"
 #include "game/modes/wheeliechallenge.hpp"
+#include "game/progress/EndScreen.hpp"
 #include "game/world/kyytilainen.hpp"
 #include "game/world/normalcar.hpp"
 #include "game/world/props.hpp"
@@ -122,7 +124,69 @@ TEST(ModeRides, TheDragRaceLaunchesOnGoAndPaysAtTheFinish) {
     EXPECT_LT(d->mylaptime, 30);
     EXPECT_EQ(r.rt.prefs().getInt("coins"), 5000);
     EXPECT_NEAR(r.rt.prefs().getFloat("besttime1"), d->mylaptime, 1e-4f);
-    EXPECT_EQ(r.text("menuinfoa").rfind("New record!", 0), 0u);
+    EXPECT_EQ(game::endScreenTitle(r.scene()), "New record!");
+    EXPECT_NE(r.text("menuinfoa").find("Reaction: 0.2"), std::string::npos) << r.text("menuinfoa");
+    // The HUD's counter shows the payout the moment it is made, and keeps showing it.
+    r.seconds(0.5f);
+    EXPECT_EQ(r.bike()->coins, 5000);
+    EXPECT_EQ(r.text("coins"), "5000");
+}
+
+TEST(ModeRides, ThrottleHeldThroughTheLightsIsAFalseStartThatStoresNoTime) {
+    ModeRide r(m::kDragScene, 999, 8);
+    r.rt.prefs().setInt("coins", 0);
+    auto* d = r.the<game::draglogic>();
+    ASSERT_NE(d, nullptr);
+    // Full throttle from the start, through "Ready" and "Set".
+    ASSERT_TRUE(r.ride([&] { return d->falseStart; }, 10, 1));
+    EXPECT_LT(d->mytimer, game::draglogic::kGo) << "caught before Go!";
+    EXPECT_EQ(game::endScreenTitle(r.scene()), "False start");
+    r.ride([] { return false; }, 30, 1); // and on over the finish line
+    EXPECT_EQ(d->itsemaalissa, 0);
+    EXPECT_FALSE(r.rt.prefs().hasKey("besttime1") && r.rt.prefs().getFloat("besttime1") < 600) << "no time stored";
+    EXPECT_EQ(r.rt.prefs().getInt("coins"), 0);
+    EXPECT_EQ(game::endScreenTitle(r.scene()), "False start");
+}
+
+// Every motorbike mode ends on its own window: its title, its figures, a Restart that rides it
+// again, and none of the level's clock while it runs.
+TEST(ModeRides, EveryModeEndsOnItsOwnEndWindow) {
+    struct Case {
+        int scene, maa;
+        float throttle; // held until the end
+        bool fall;      // the test knocks the rider off; otherwise the mode ends the ride itself
+        const char* title;
+        const char* figure;
+    } cases[] = {
+        {m::kBlocksScene, 0, 1, true, "Course over", "Blocks passed: "},
+        {m::kLavaScene, 101, 1, true, "Lava course over", "Blocks passed: "},
+        {m::kTimeChallengeScene, 416, 0, false, "Time up!", "Time left: 0 S."},
+        {m::kWheelieChallengeScene, 0, 1, true, "Wheelie challenge over", "Points reached: 0"},
+        {m::kSurvivalScene, 999, 0, false, "Survival over", "Survived: "},
+        {content::endless::kEndlessScene, 999, 1, true, "Run over", "Distance: "},
+        {m::kDragScene, 999, 0, true, "Crashed before the finish", "No time"},
+    };
+    for (const Case& c : cases) {
+        ModeRide r(c.scene, c.maa, 8);
+        r.ride([] { return false; }, 3, c.throttle);
+        ASSERT_NE(r.bike(), nullptr) << c.title;
+        EXPECT_EQ(r.scene().find("tracktarget2"), nullptr) << c.title << ": no level clock";
+        // Level number 0 is never timed; the others are, here out of reach.
+        if (c.maa > 0) EXPECT_GT(r.bike()->haastetimer, 1e6f) << c.title << ": no level time limit";
+        EXPECT_EQ(game::endScreenTitle(r.scene()), "") << c.title;
+        if (c.fall) r.scene().find("Player")->getComponent<game::BikeAnimation>()->kaatuunytt();
+        ASSERT_TRUE(r.ride([&] { return r.bike()->crash; }, 25, c.throttle)) << c.title;
+        r.seconds(0.1f);
+        EXPECT_EQ(game::endScreenTitle(r.scene()), c.title);
+        EXPECT_NE(r.text("menuinfoa").find(c.figure), std::string::npos) << c.title << ": " << r.text("menuinfoa");
+        // Restart rides the mode again from its start.
+        SceneObject* again = r.scene().findAny("restartbutton");
+        ASSERT_NE(again, nullptr);
+        again->getComponent<Button>()->onClick.invoke();
+        r.seconds(0.1f);
+        EXPECT_EQ(r.scene().index(), c.scene) << c.title;
+        EXPECT_EQ(game::endScreenTitle(r.scene()), "") << c.title;
+    }
 }
 
 TEST(ModeRides, TheBlockCourseGrowsAheadAndKeepsTheCityRecord) {
