@@ -355,8 +355,7 @@ void buildBlockScene(Scene& s, Blocks form) {
     if (form != Blocks::Traffic) {
         // The course's "Record / current" counts blocks: said once over it, so the two numbers mean something.
         Text* caption = modeText(s, "blockscaption", {0, 100}, {700, 30}, 20);
-        caption->text =
-            lavaForm ? "Blocks passed, best and this ride - jump the lava" : "Blocks passed, best and this ride";
+        caption->text = lavaForm ? "Blocks passed - jump the lava pools" : "Blocks passed";
         caption->color = Color(1.0f, 0.9f, 0.35f);
     }
     if (form == Blocks::Traffic) {

@@ -488,3 +488,19 @@ TEST(ModeRides, EveryRideHasSaveReplayInItsPauseMenu) {
 }
 
 } // namespace
+
+// A drift level has the level's clock but no target of its own: its line says what to do, with
+// the player's key, and counts the metres; a level of the series keeps its own target line.
+TEST(ModeRides, ADriftLevelSaysWhatItAsksAndCountsTheMetres) {
+    ModeRide drift(1, 303, 0);
+    drift.seconds(2);
+    ASSERT_NE(drift.bike(), nullptr);
+    EXPECT_EQ(drift.text("tracktarget"), "Drift level 3: drift with Down or S    0m");
+    drift.bike()->rounddrifting = 41.6f;
+    drift.seconds(0.1f);
+    EXPECT_EQ(drift.text("tracktarget"), "Drift level 3: drift with Down or S    42m");
+
+    ModeRide level(1, 3, 0);
+    level.seconds(2);
+    EXPECT_EQ(level.text("tracktarget").rfind("Target: Drift 20m", 0), 0u) << level.text("tracktarget");
+}
