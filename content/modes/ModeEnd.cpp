@@ -16,6 +16,7 @@
 #include "game/modes/timechallengetimer.hpp"
 #include "game/modes/wheeliechallenge.hpp"
 #include "game/progress/EndScreen.hpp"
+#include "game/world/onScreenConrols.hpp"
 
 namespace content::modes {
 
@@ -97,7 +98,9 @@ EndCard endCard(Scene& s, Store& p, const RideStart& before, bool finished) {
         const float record = std::max(d->record, static_cast<float>(d->passedDistance));
         EndCard e;
         if (finished && ghost) {
-            const bool faster = ghost->time < before.ghostRecord;
+            // A profile that never rode here has no record yet; the ghost counts that as 98 s.
+            const float old = before.ghostRecord < 1 ? 98.0f : before.ghostRecord;
+            const bool faster = ghost->time < old;
             e.title = faster ? "New record!" : "Finish!";
             e.figures = "Time: " + seconds(ghost->time, "0.0") + "\nRecord: " + seconds(ghost->ennatystime, "0.0");
         } else {
@@ -129,6 +132,8 @@ void modeend::show(bool finished) {
     shown = true;
     // The drag race's finish and false start put up their own window.
     if (auto* d = any<game::draglogic>(scene()); d && (d->itsemaalissa == 1 || d->falseStart)) return;
+    // The road panel of the endless run would lie over the window.
+    if (auto* panel = any<game::onScreenConrols>(scene())) panel->shown = false;
     EndCard e = endCard(scene(), prefs(), before, finished);
     if (!e.title.empty()) game::showEndScreen(scene(), e.title, e.figures);
 }

@@ -167,6 +167,12 @@ void buildModeBase(Scene& s, float spawnX) {
             button->onClick.removeAllListeners();
             button->onClick.addCall(restart, "again");
         }
+    if (SceneObject* pause = s.findAny("pausebutton"))
+        if (auto* button = pause->getComponent<Button>()) {
+            pause->addComponent<modepause>();
+            button->onClick.removeAllListeners();
+            button->onClick.addCall(pause, "pauseorleave");
+        }
     modeText(s, "timeattacktext", {0, 170}, {700, 50}, 34);
     // The ride's "timetogold" is only an anchor for floating texts; the modes write their clock
     // and records into it, so here it is a text as well.

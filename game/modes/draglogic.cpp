@@ -134,7 +134,7 @@ void draglogic::checkFalseStart(BikeControl& b) {
 }
 
 std::string draglogic::falseStartText(float best) {
-    return "The bike moved before \"Go!\"\nNo time, no coins\n\nRecord: " +
+    return "Moved before \"Go!\"\nNo time, no coins\nRecord: " +
            (best < 666 ? formatNumber(best, "#.###") + " S." : std::string("none yet"));
 }
 

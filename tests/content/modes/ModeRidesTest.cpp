@@ -146,6 +146,25 @@ TEST(ModeRides, ThrottleHeldThroughTheLightsIsAFalseStartThatStoresNoTime) {
     EXPECT_FALSE(r.rt.prefs().hasKey("besttime1") && r.rt.prefs().getFloat("besttime1") < 600) << "no time stored";
     EXPECT_EQ(r.rt.prefs().getInt("coins"), 0);
     EXPECT_EQ(game::endScreenTitle(r.scene()), "False start");
+    // With the ride over, the pause key (Escape) is the way back to the garage, not a pause
+    // behind the end window.
+    r.scene().findAny("pausebutton")->getComponent<Button>()->onClick.invoke();
+    r.seconds(0.1f);
+    EXPECT_EQ(r.scene().index(), 0);
+    EXPECT_EQ(r.rt.time().timeScale, 1);
+}
+
+TEST(ModeRides, BeforeTheEndThePauseKeyPausesAModeRide) {
+    ModeRide r(m::kBlocksScene, 0, 8);
+    r.ride([] { return false; }, 2, 1);
+    r.scene().findAny("pausebutton")->getComponent<Button>()->onClick.invoke();
+    r.seconds(0.1f);
+    EXPECT_EQ(r.scene().index(), m::kBlocksScene);
+    EXPECT_EQ(r.rt.time().timeScale, 0);
+    EXPECT_LT(std::fabs(r.scene().find("pausepanel")->transform().position().x -
+                        r.scene().find("gamemenu")->transform().position().x),
+              1.0f)
+        << "the pause panel is in view";
 }
 
 // Every motorbike mode ends on its own window: its title, its figures, a Restart that rides it
