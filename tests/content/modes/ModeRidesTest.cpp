@@ -523,3 +523,26 @@ TEST(ModeRides, ADriftLevelSaysWhatItAsksAndCountsTheMetres) {
     level.seconds(2);
     EXPECT_EQ(level.text("tracktarget").rfind("Target: Drift 20m", 0), 0u) << level.text("tracktarget");
 }
+
+// A crossing's car waits for a bike that stands in its way (stopped, or fallen when the clock
+// ran out) instead of driving on through it, and goes on once the way is clear.
+TEST(ModeRides, ACrossingCarWaitsForTheBikeInItsWay) {
+    ModeRide r(m::kTimeChallengeScene, 416, 8);
+    r.ride([] { return false; }, 1, 0);
+    const float bikeX = r.scene().find("mopo")->transform().position().x;
+    // The fast car's lane of this block's crossing runs over the standing bike.
+    ASSERT_NE(r.scene().instantiate("modes/trafficblock3", {bikeX - 27.5f, 0, 0}), nullptr);
+    r.seconds(0.1f);
+    game::challengecar* fast = nullptr;
+    for (auto* c : r.scene().findAll<game::challengecar>())
+        if (std::fabs(c->transform().position().x - bikeX) < 0.5f && !dynamic_cast<game::challengecar2*>(c)) fast = c;
+    ASSERT_NE(fast, nullptr);
+    Ref<SceneObject> car(&fast->object());
+    r.ride([] { return false; }, 6, 0);
+    ASSERT_TRUE(car);
+    EXPECT_GT(car->transform().position().z, 2.0f) << "stopped short of the bike";
+    // The bike rides off; the car goes on down its street.
+    r.ride([] { return false; }, 3, 1);
+    // Gone once 10 past the bike's line, or on its way there.
+    EXPECT_TRUE(!car || car->transform().position().z < -5.0f);
+}
