@@ -49,9 +49,9 @@ using namespace engine;
 namespace {
 
 const Color kAsphalt{0.22f, 0.23f, 0.25f};
+const Color kLine{0.92f, 0.92f, 0.85f};
 // A year: far past any ride.
 constexpr int kNoLevelClock = 365 * 24 * 3600;
-const Color kLine{0.92f, 0.92f, 0.85f};
 
 MaterialPtr material(const char* name, Color c) {
     static MaterialSet made;

@@ -1,8 +1,8 @@
 #include "game/modes/draglogic.hpp"
 
-#include "engine/audio/AudioSource.hpp"
 #include <cmath>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/render/SpriteRenderer.hpp"

@@ -1,5 +1,7 @@
 #include "game/modes/endlessghostlaskuri.hpp"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -54,7 +56,9 @@ Routine endlessghostlaskuri::lookup() {
         RaycastQuery q;
         q.ignoreHierarchy = &body->transform().root();
         RaycastHit hit;
-        if (physics().raycast(at, Vector3::down(), hit, 20, q)) rideHeight_ = at.y - hit.point.y;
+        // A bike still dropping onto the start road would lift the ghost for the whole ride.
+        if (physics().raycast(at, Vector3::down(), hit, 20, q))
+            rideHeight_ = std::clamp(at.y - hit.point.y, 0.0f, 1.5f);
     }
     running = 1;
     if (!sampling_) {
