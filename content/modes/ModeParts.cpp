@@ -141,7 +141,7 @@ void crossingcar::fixedUpdate() {
     const Vector3 d = b->transform().position() - transform().position();
     const float ahead = Vector3::dot(d, -transform().right());
     const float side = Vector3::dot(d, transform().forward());
-    const bool inTheWay = ahead > 0 && ahead < reach && std::fabs(side) < across;
+    const bool inTheWay = ahead > nose && ahead < nose + reach && std::fabs(side) < across;
     if (inTheWay && car->ready == 1) {
         car->ready = 0;
         holding_ = true;
