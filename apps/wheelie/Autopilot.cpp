@@ -17,11 +17,13 @@ struct Named {
     const char* name;
     Plan plan;
 };
-constexpr Named kPlans[] = {
-    {"throttle", Plan::Throttle}, {"wheelie", Plan::Wheelie}, {"endo", Plan::Endo},
-    {"drift", Plan::Drift},       {"auto", Plan::Auto},       {"drag", Plan::Drag},
-    {"blocks", Plan::Blocks},     {"lava", Plan::Blocks},     {"wheeliechallenge", Plan::WheelieChallenge},
-    {"survival", Plan::Survival}, {"city", Plan::Throttle},   {"timechallenge", Plan::Blocks}};
+constexpr Named kPlans[] = {{"throttle", Plan::Throttle},   {"wheelie", Plan::Wheelie},
+                            {"endo", Plan::Endo},           {"drift", Plan::Drift},
+                            {"auto", Plan::Auto},           {"drag", Plan::Drag},
+                            {"dragjump", Plan::DragJump},   {"blocks", Plan::Blocks},
+                            {"lava", Plan::Blocks},         {"wheeliechallenge", Plan::WheelieChallenge},
+                            {"survival", Plan::Survival},   {"city", Plan::Throttle},
+                            {"timechallenge", Plan::Blocks}};
 } // namespace
 
 bool planFromName(const std::string& name, Plan& out) {
@@ -71,6 +73,7 @@ void Autopilot::fixedUpdate() {
     case Plan::Drift: drift(*b); break;
     case Plan::Auto: autoplan(*b); break;
     case Plan::Drag: drag(*b); break;
+    case Plan::DragJump: dragJump(*b); break;
     case Plan::Blocks: cruise(*b, 55); break;
     case Plan::WheelieChallenge: wheelie(*b); break;
     case Plan::Survival: cruise(*b, 150); break;
@@ -246,6 +249,14 @@ void Autopilot::drag(game::BikeControl& b) {
     b.accelBack = 0;
     // Leaning forward keeps the front wheel down under full throttle.
     tilt(go && b.Wheelie > 3 ? -0.4f : 0.0f);
+}
+
+void Autopilot::dragJump(game::BikeControl& b) {
+    auto* race = scene().findObjectOfType<game::draglogic>();
+    const bool over = race && (race->itsemaalissa == 1 || race->falseStart);
+    b.accelFwd = over ? 0.0f : 1.0f;
+    b.accelBack = over ? -1.0f : 0.0f;
+    tilt(!over && b.Wheelie > 3 ? -0.4f : 0.0f);
 }
 
 void Autopilot::cruise(game::BikeControl& b, float kmh) {

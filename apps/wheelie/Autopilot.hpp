@@ -13,7 +13,7 @@ class BikeControl;
 
 namespace wheelie {
 
-enum class Plan { Throttle, Wheelie, Endo, Drift, Auto, Drag, Blocks, WheelieChallenge, Survival };
+enum class Plan { Throttle, Wheelie, Endo, Drift, Auto, Drag, DragJump, Blocks, WheelieChallenge, Survival };
 
 // The plan of this name; false when there is none.
 bool planFromName(const std::string& name, Plan& out);
@@ -47,6 +47,8 @@ private:
     void autoplan(game::BikeControl& b);
     // Waits at the line, launches a quarter of a second after "Go!" and stops past the finish.
     void drag(game::BikeControl& b);
+    // The throttle held from the start, through the lights: the moving start.
+    void dragJump(game::BikeControl& b);
     // Rides on at a steady pace that carries the jumps.
     void cruise(game::BikeControl& b, float kmh);
     engine::Ref<game::BikeControl> bike_;

@@ -62,6 +62,7 @@ std::string usage() {
            "  --bike B            ride bike B (0 to 13)\n"
            "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, auto (meets the\n"
            "                      level's target), or a mode's plan: drag (launches on \"Go!\"),\n"
+           "                      dragjump (throttle through the lights: a false start),\n"
            "                      blocks, lava, wheeliechallenge, survival, city, timechallenge;\n"
            "                      on the bicycle"
            " pedal or bikewheelie\n"

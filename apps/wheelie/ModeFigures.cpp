@@ -38,6 +38,7 @@ std::string modeFigures(engine::Scene& s) {
         // Nothing measured is null: a jump start has no reaction, an unfinished run no time.
         out += d->liikkuuko == 2 ? number("reaction_time", d->myreaction) : ", \"reaction_time\": null";
         out += d->itsemaalissa == 1 ? number("run_time", d->mylaptime) : ", \"run_time\": null";
+        out += d->falseStart ? ", \"false_start\": true" : ", \"false_start\": false";
     }
     if (auto* c = first<game::challenge>(s)) out += ", \"blocks\": " + std::to_string(c->howmany);
     if (auto* t = first<game::timechallengetimer>(s)) out += ", \"time_left\": " + std::to_string(t->timer);

@@ -1,5 +1,6 @@
 #include "content/endless/EndlessParts.hpp"
 
+#include "content/modes/ModeEnd.hpp"
 #include "content/modes/ModeParts.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/Scene.hpp"
@@ -36,6 +37,12 @@ void gatesScript::onTriggerEnter(Collider& other) {
     if (passed || !modes::isBike(other)) return;
     passed = 1;
     if (auto* ghost = behaviourOn<game::endlessghostlaskuri>(scene(), "gameScenario")) ghost->startrace2();
+    // The timed run is over: the bike rolls to a stop under its end window.
+    if (auto* b = behaviourOn<game::BikeControl>(scene(), "mopo")) {
+        b->accelFwd = 0;
+        b->accelBack = -1;
+    }
+    if (auto* end = behaviourOn<modes::modeend>(scene(), "modeend")) end->finish();
 }
 
 void endlesswatch::start() { counter_.reset(behaviourOn<game::distanceCounter>(scene(), "gameScenario")); }

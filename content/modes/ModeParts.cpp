@@ -1,5 +1,7 @@
 #include "content/modes/ModeParts.hpp"
 
+#include <cmath>
+
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
@@ -8,11 +10,15 @@
 #include "engine/scene/Time.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/garage/showoptions2.hpp"
 #include "game/modes/challenge.hpp"
+#include "game/modes/challengecar.hpp"
 #include "game/modes/challengecube.hpp"
 #include "game/modes/draglogic.hpp"
 #include "game/modes/survival.hpp"
 #include "game/modes/wheeliechallenge.hpp"
+#include "game/progress/EndScreen.hpp"
+#include "game/progress/restart.hpp"
 
 namespace content::modes {
 
@@ -43,6 +49,19 @@ void modeagain::again() {
 
 const MessageTable* modeagain::messages() const {
     static const MessageTable table = Messages<modeagain>().on("again", &modeagain::again).table;
+    return &table;
+}
+
+void modepause::pauseorleave() {
+    if (!game::endScreenTitle(scene()).empty()) {
+        if (auto* r = behaviourOn<game::restart>(scene(), "restart")) r->togaragee();
+        return;
+    }
+    if (auto* pause = object().getComponent<game::showoptions2>()) pause->showopti();
+}
+
+const MessageTable* modepause::messages() const {
+    static const MessageTable table = Messages<modepause>().on("pauseorleave", &modepause::pauseorleave).table;
     return &table;
 }
 
@@ -108,7 +127,27 @@ void survivalwatch::fixedUpdate() {
         if (auto* s = object().getComponent<game::survival>()) {
             survived = s->mytimer;
             s->kuolee();
+            // The clock on the screen stops with the ride, at the time the end window names.
+            s->setEnabled(false);
         }
+    }
+}
+
+void crossingcar::fixedUpdate() {
+    auto* car = object().getComponent<game::challengecar>();
+    game::BikeControl* b = bikeIn(scene());
+    if (!car || !b) return;
+    // The car's own left is its way forward.
+    const Vector3 d = b->transform().position() - transform().position();
+    const float ahead = Vector3::dot(d, -transform().right());
+    const float side = Vector3::dot(d, transform().forward());
+    const bool inTheWay = ahead > nose && ahead < nose + reach && std::fabs(side) < across;
+    if (inTheWay && car->ready == 1) {
+        car->ready = 0;
+        holding_ = true;
+    } else if (!inTheWay && holding_) {
+        holding_ = false;
+        car->ready = 1;
     }
 }
 

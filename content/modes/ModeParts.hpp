@@ -28,6 +28,15 @@ public:
     const engine::MessageTable* messages() const override;
 };
 
+// On the pause button of a mode ride: once the ride has ended on its end window there is
+// nothing to pause, so the pause key (Escape) goes back to the garage as the window's Garage
+// button does; before that it pauses as in every ride.
+class modepause : public engine::Behaviour {
+public:
+    void pauseorleave();
+    const engine::MessageTable* messages() const override;
+};
+
 // The drag strip's finish line.
 class dragfinish : public engine::Behaviour {
 public:
@@ -77,6 +86,20 @@ public:
 
 private:
     bool told_ = false;
+};
+
+// On a crossing's challenge car: it waits while the bike stands in its way, where it would
+// otherwise drive on through a bike that stopped or fell on the crossing. A car already beside
+// the bike (the bike ran into its side) drives on past it: waiting there, both would be stuck.
+class crossingcar : public engine::Behaviour {
+public:
+    float nose = 2.0f;   // from its middle to its front, less a little
+    float reach = 4;     // how far beyond its front the car looks
+    float across = 2.3f; // half the lane it sweeps, with the bike's length
+    void fixedUpdate() override;
+
+private:
+    bool holding_ = false;
 };
 
 // A hostile car: it hunts the bike down its line on the agent. Catching the bike knocks the

@@ -11,6 +11,7 @@
 #include "content/city/CarModels.hpp"
 #include "content/city/CityParts.hpp"
 #include "content/city/CityProps.hpp"
+#include "content/modes/ModeEnd.hpp"
 #include "content/modes/ModeParts.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/ride/RideParts.hpp"
@@ -49,6 +50,8 @@ namespace {
 
 const Color kAsphalt{0.22f, 0.23f, 0.25f};
 const Color kLine{0.92f, 0.92f, 0.85f};
+// A year: far past any ride.
+constexpr int kNoLevelClock = 365 * 24 * 3600;
 
 MaterialPtr material(const char* name, Color c) {
     static MaterialSet made;
@@ -142,6 +145,9 @@ void buildModeBase(Scene& s, float spawnX) {
     b->coinprefab2 = ridepaths::coinprefab2;
     b->explosion = ridepaths::explosion;
     b->haasterataajat = haasterataajat();
+    // The modes keep their own clocks (or none): the level time limit of "maa" 101 and up
+    // would end a long survival or endless ride with a fall, so it is out of reach here.
+    for (size_t i = 100; i < b->haasterataajat.size(); ++i) b->haasterataajat[i] = kNoLevelClock;
     // The modes bring their own road: building a ride's track section only to take it away again
     // was a tenth of a headless replay's work.
     b->makesTrack = false;
@@ -161,6 +167,12 @@ void buildModeBase(Scene& s, float spawnX) {
             button->onClick.removeAllListeners();
             button->onClick.addCall(restart, "again");
         }
+    if (SceneObject* pause = s.findAny("pausebutton"))
+        if (auto* button = pause->getComponent<Button>()) {
+            pause->addComponent<modepause>();
+            button->onClick.removeAllListeners();
+            button->onClick.addCall(pause, "pauseorleave");
+        }
     modeText(s, "timeattacktext", {0, 170}, {700, 50}, 34);
     // The ride's "timetogold" is only an anchor for floating texts; the modes write their clock
     // and records into it, so here it is a text as well.
@@ -172,8 +184,11 @@ void buildModeBase(Scene& s, float spawnX) {
         t->bold = true;
         t->color = Color(1.0f, 0.9f, 0.35f);
     }
+    // ... and none of the level's "Time left" on the HUD.
+    if (SceneObject* clock = s.findAny("tracktarget2")) s.destroy(clock);
     addSceneSettings(s, 3);
     addRaceHelmet(s);
+    s.createObject("modeend")->addComponent<modeend>();
 }
 
 namespace {
@@ -260,6 +275,8 @@ void crossing(Scene& s, SceneObject* root, float x) {
         auto* box = car->addComponent<BoxCollider>();
         box->setCenter({0, 0.8f, 0});
         box->setSize({4.2f, 1.3f, 1.8f});
+        // Before the car's own step, so a held car does not move in that step.
+        car->addComponent<crossingcar>();
         if (c.slow) car->addComponent<game::challengecar2>();
         else car->addComponent<game::challengecar>()->kaista = 2;
     }
@@ -341,6 +358,12 @@ void buildBlockScene(Scene& s, Blocks form) {
                              &c->palikka6, &c->palikka7, &c->palikka8, &c->palikka9, &c->palikka10};
     for (int i = 0; i < 10; ++i) *blocks[i] = blockPath(form, i + 1);
     c->islava = lavaForm ? 1 : 0;
+    if (form != Blocks::Traffic) {
+        // The course's "Record / current" counts blocks: said once over it, so the two numbers mean something.
+        Text* caption = modeText(s, "blockscaption", {0, 100}, {700, 30}, 20);
+        caption->text = lavaForm ? "Blocks passed - jump the lava pools" : "Blocks passed";
+        caption->color = Color(1.0f, 0.9f, 0.35f);
+    }
     if (form == Blocks::Traffic) {
         // Against the clock through the cross traffic: the course keeps no score, the countdown
         // in "timeattacktext" ends the ride.

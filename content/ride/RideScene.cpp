@@ -12,6 +12,7 @@
 #include "engine/render/Light.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
+#include "game/modes/driftlevel.hpp"
 #include "game/progress/bikespawn.hpp"
 #include "game/progress/restart.hpp"
 #include "game/services/mainosnayta.hpp"
@@ -101,6 +102,8 @@ void buildRideScene(Scene& scene) {
     buildRideCanvas(scene, camera, restart);
     // The trick training, the test-drive bike's spawner and the daily event's place.
     addRideModes(scene);
+    // The drift levels' line: what the level asks, as the levels' targets do.
+    scene.createObject("driftlevel")->addComponent<game::driftlevel>();
     addSceneSettings(scene, 2);
     addRaceHelmet(scene);
 }

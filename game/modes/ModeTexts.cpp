@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/bike/BikeControl.hpp"
 
 namespace game::modes {
 
@@ -30,6 +31,13 @@ int payCoins(Store& prefs, int amount) {
     int coins = now > INT_MAX ? INT_MAX : now < INT_MIN ? INT_MIN : static_cast<int>(now);
     prefs.setInt("coins", coins);
     return coins;
+}
+
+void showCoins(Scene& scene, int balance) {
+    // The HUD writes the bike's count every frame: a text set alone would be put back at once.
+    if (SceneObject* mopo = scene.find("mopo"))
+        if (auto* b = mopo->getComponent<BikeControl>()) b->coins = balance;
+    setText(scene.find("coins"), std::to_string(balance));
 }
 
 } // namespace game::modes

@@ -22,5 +22,8 @@ void setText(engine::SceneObject* o, const std::string& s);
 void showPicture(engine::SceneObject* o, const std::shared_ptr<engine::Image>& picture);
 // Adds to "coins" without running past the largest balance; returns the new balance.
 int payCoins(engine::Store& prefs, int amount);
+// Puts a new balance on the ride's coin counter: the bike's own count, which the HUD shows, and
+// the "coins" text at once.
+void showCoins(engine::Scene& scene, int balance);
 
 } // namespace game::modes

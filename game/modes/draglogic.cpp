@@ -1,5 +1,7 @@
 #include "game/modes/draglogic.hpp"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -8,6 +10,7 @@
 #include "engine/store/Store.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/ModeTexts.hpp"
+#include "game/progress/EndScreen.hpp"
 
 namespace game {
 
@@ -89,7 +92,10 @@ void draglogic::fixedUpdate() {
         lights(valo1, valo1, valo1);
     }
 
-    if (mytimer <= kGo) return;
+    if (mytimer <= kGo) {
+        if (BikeControl* b = bike()) checkFalseStart(*b);
+        return;
+    }
     const float sinceGo = mytimer - kGo;
     if (itsemaalissa == 0) setText(laptime.get(), formatNumber(sinceGo, "#.###") + " S.");
     BikeControl* b = bike();
@@ -109,7 +115,46 @@ void draglogic::fixedUpdate() {
     }
 }
 
+void draglogic::checkFalseStart(BikeControl& b) {
+    const float x = b.transform().position().x;
+    if (!lineKnown_) {
+        lineKnown_ = true;
+        lineX_ = x;
+        return;
+    }
+    if (std::fabs(x - lineX_) <= kCreep) return;
+    // A run timed from "Go!" with the bike already rolling would beat every clean launch.
+    falseStart = true;
+    playing = 0;
+    b.accelFwd = 0;
+    b.accelBack = -1;
+    setText(textt.get(), "False start");
+    setText(laptime.get(), "");
+    showEndScreen(scene(), "False start", falseStartText(besttime1));
+}
+
+std::string draglogic::falseStartText(float best) {
+    return "Moved before \"Go!\"\nNo time, no coins\nRecord: " +
+           (best < 666 ? formatNumber(best, "#.###") + " S." : std::string("none yet"));
+}
+
+void draglogic::splitResult(const std::string& result, std::string& title, std::string& figures) {
+    const size_t end = result.find('\n');
+    title = result.substr(0, end);
+    figures.clear();
+    if (end == std::string::npos) return;
+    size_t from = end + 1;
+    while (from <= result.size()) {
+        size_t to = result.find('\n', from);
+        if (to == std::string::npos) to = result.size();
+        if (to > from) figures += (figures.empty() ? "" : "\n") + result.substr(from, to - from);
+        from = to + 1;
+    }
+}
+
 void draglogic::resettii() {
+    falseStart = false;
+    lineKnown_ = false;
     itsemaalissa = 0;
     liikkuuko = 0;
     said = 0;
@@ -138,16 +183,15 @@ void draglogic::itsemaaliin() {
     // crossed the line before the lights would otherwise get a time below zero as a record.
     if (itsemaalissa == 1 || playing != 1 || mytimer <= kGo) return;
     const float runTime = mytimer - kGo;
-    SceneObject* menu = scene().find("gamemenu");
-    if (menu)
-        if (Transform* bar = menu->transform().getChild(0)) bar->setLocalPosition({9990, 0, 0});
     if (BikeControl* b = bike()) b->accelBack = -1;
     itsemaalissa = 1;
     mylaptime = runTime;
-    if (menu) menu->transform().setLocalPosition({0, 0, 0});
     coins = modes::payCoins(prefs(), kRunCoins);
+    modes::showCoins(scene(), coins);
     const bool record = besttime1 > runTime;
-    setText(scene().find("menuinfoa"), resultText(record, myreaction, runTime, besttime1));
+    std::string title, figures;
+    splitResult(resultText(record, myreaction, runTime, besttime1), title, figures);
+    showEndScreen(scene(), title, figures);
     if (record) {
         prefs().setFloat("besttime1", runTime);
         besttime1 = runTime;

@@ -41,8 +41,13 @@ public:
     int said = 0;
     int randomsky = 0;
 
+    // The bike left the line before "Go!": the run ends there, with no time, record or pay.
+    bool falseStart = false;
+
     static constexpr float kGo = 6;
     static constexpr int kRunCoins = 5000;
+    // How far the bike may roll from where it stood before the lights before it has moved.
+    static constexpr float kCreep = 1.0f;
 
     void start() override;
     void fixedUpdate() override;
@@ -54,6 +59,11 @@ public:
 
     // The result panel's text for a finished run.
     static std::string resultText(bool record, float reaction, float runTime, float best);
+    // The same split for the end window: its first line is the title, the rest without the
+    // blank lines are the figures, so they fit the card.
+    static void splitResult(const std::string& result, std::string& title, std::string& figures);
+    // The end window's figures after a false start.
+    static std::string falseStartText(float best);
 
 private:
     engine::Routine findmopo();
@@ -61,7 +71,10 @@ private:
                 const std::shared_ptr<engine::Image>& c);
     void play(const engine::ClipPtr& clip);
     BikeControl* bike();
+    void checkFalseStart(BikeControl& b);
     int cue_ = 0; // the light cues already given this run, so each comes once
+    bool lineKnown_ = false;
+    float lineX_ = 0; // where the bike stood before the lights
 };
 
 } // namespace game

@@ -1,5 +1,10 @@
 #include "game/modes/endlessghostlaskuri.hpp"
 
+#include <algorithm>
+
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/store/Store.hpp"
@@ -46,6 +51,15 @@ Routine endlessghostlaskuri::lookup() {
     co_await WaitSeconds{1.0f};
     mopo.reset(scene().find(bodyName));
     ghostt.reset(scene().find("ghostii"));
+    if (SceneObject* body = mopo.get()) {
+        const Vector3 at = body->transform().position();
+        RaycastQuery q;
+        q.ignoreHierarchy = &body->transform().root();
+        RaycastHit hit;
+        // A bike still dropping onto the start road would lift the ghost for the whole ride.
+        if (physics().raycast(at, Vector3::down(), hit, 20, q))
+            rideHeight_ = std::clamp(at.y - hit.point.y, 0.0f, 1.5f);
+    }
     running = 1;
     if (!sampling_) {
         sampling_ = true;
@@ -77,16 +91,36 @@ void endlessghostlaskuri::update() {
     if (n == 0 || laskurii + 1 >= n) return;
     Transform& g = ghost->transform();
     if (laskurii == 0) {
-        g.setPosition(ennatyspaikat[0]);
+        Vector3 first = ennatyspaikat[0];
+        first.y = roadHeight(first.x, first.y);
+        g.setPosition(first);
         return;
     }
-    const Vector3 target = ennatyspaikat[static_cast<size_t>(laskurii + 1)];
+    Vector3 target = ennatyspaikat[static_cast<size_t>(laskurii + 1)];
+    target.y = roadHeight(target.x, target.y);
     if (g.position().x < target.x || laskurii < 30) {
         g.setPosition(Vector3::lerp(g.position(), target, 0.1f));
         if (Transform* model = g.getChild(0))
             model->setRotation(
                 Quaternion::slerp(model->rotation(), ennatysasennot[static_cast<size_t>(laskurii + 1)], 0.1f));
     }
+}
+
+float endlessghostlaskuri::roadHeight(float x, float fallback) {
+    if (rideHeight_ < 0) return fallback;
+    // Down from well above the road's highest hill; what is not road (a car, a prop) is looked
+    // through.
+    Vector3 from{x, fallback + 60, ghostLane};
+    RaycastQuery q;
+    if (SceneObject* ghost = ghostt.get()) q.ignoreHierarchy = &ghost->transform();
+    for (int i = 0; i < 6; ++i) {
+        RaycastHit hit;
+        if (!physics().raycast(from, Vector3::down(), hit, 200, q)) return fallback;
+        Transform* t = hit.transform();
+        if (t && (t->object().tag == "Street" || t->root().object().tag == "Street")) return hit.point.y + rideHeight_;
+        from = {x, hit.point.y - 0.05f, ghostLane};
+    }
+    return fallback;
 }
 
 void endlessghostlaskuri::startrace2() {

@@ -33,7 +33,8 @@ public:
     // The sampled body: "Body" on the bicycle, "mopo" on a motorbike.
     std::string bodyName = "Body";
     // The ghost rides this far across the road from the recorded line, beside the rider. The
-    // road here rises and falls, so the recorded height is kept as well as the distance.
+    // road rises and falls and need not be the record's road (another seed lays another one),
+    // so the ghost takes the height of the road it is on, not the recorded one.
     float ghostLane = 1.6f;
 
     void start() override;
@@ -48,9 +49,14 @@ public:
     // "6969positionx12" and the like.
     std::string key(const char* what, int i) const { return std::to_string(maa) + what + std::to_string(i); }
 
+    // The height of the road under `x` on the ghost's line, or `fallback` where there is none.
+    float roadHeight(float x, float fallback);
+
 private:
     void loadRecord();
     bool sampling_ = false;
+    // How high the ridden body sits over the road: the ghost rides as high over today's road.
+    float rideHeight_ = -1;
 };
 
 } // namespace game

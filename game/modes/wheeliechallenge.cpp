@@ -31,7 +31,7 @@ void wheeliechallenge::hitnow() {
         return;
     }
     coins = modes::payCoins(prefs(), kMarkerCoins);
-    modes::setText(scene().find("coins"), std::to_string(coins));
+    modes::showCoins(scene(), coins);
     if (SceneObject* spawn = scene().find("bikespawn"))
         if (auto* b = spawn->getComponent<bikespawn>()) {
             b->coins = kMarkerCoins;

@@ -37,9 +37,24 @@ TEST(MotorbikeModeReport, TheDragRaceReportsItsReactionAndRunTimeLast) {
     EXPECT_GT(r.j["run_time"].get<double>(), 5);
     EXPECT_LT(r.j["run_time"].get<double>(), 30);
     EXPECT_EQ(r.j["coins"], 5000);
+    EXPECT_EQ(r.j["false_start"], false);
     // The ride's own fields stay first; the mode's come after them.
     EXPECT_LT(r.line.find("allocations_per_step"), r.line.find("reaction_time"));
     EXPECT_LT(r.line.find("reaction_time"), r.line.find("run_time"));
+}
+
+TEST(MotorbikeModeReport, ThrottleThroughTheLightsIsAFalseStartWithNoTimeAndNoPay) {
+    TempDir home;
+    Report r = ride(home, {"--mode", "drag", "--autopilot", "dragjump", "--bike", "8", "--seconds", "40"});
+    ASSERT_TRUE(r.j.is_object());
+    EXPECT_EQ(r.j["false_start"], true);
+    EXPECT_TRUE(r.j["run_time"].is_null());
+    EXPECT_EQ(r.j["coins"], 0);
+    // The next, clean run is timed and paid.
+    Report clean = ride(home, {"--mode", "drag", "--autopilot", "drag", "--bike", "8", "--seconds", "40"});
+    EXPECT_EQ(clean.j["false_start"], false);
+    EXPECT_GT(clean.j["run_time"].get<double>(), 5);
+    EXPECT_EQ(clean.j["coins"], 5000);
 }
 
 TEST(MotorbikeModeReport, EachModeGivesItsFigure) {

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/challenge.hpp"
 #include "game/modes/challengecar.hpp"
@@ -33,6 +34,7 @@
 #include "game/modes/survival.hpp"
 #include "game/modes/timechallengetimer.hpp"
 #include "game/modes/wheeliechallenge.hpp"
+#include "game/progress/EndScreen.hpp"
 #include "game/world/kyytilainen.hpp"
 #include "game/world/normalcar.hpp"
 #include "game/world/props.hpp"
@@ -122,7 +124,88 @@ TEST(ModeRides, TheDragRaceLaunchesOnGoAndPaysAtTheFinish) {
     EXPECT_LT(d->mylaptime, 30);
     EXPECT_EQ(r.rt.prefs().getInt("coins"), 5000);
     EXPECT_NEAR(r.rt.prefs().getFloat("besttime1"), d->mylaptime, 1e-4f);
-    EXPECT_EQ(r.text("menuinfoa").rfind("New record!", 0), 0u);
+    EXPECT_EQ(game::endScreenTitle(r.scene()), "New record!");
+    EXPECT_NE(r.text("menuinfoa").find("Reaction: 0.2"), std::string::npos) << r.text("menuinfoa");
+    // The HUD's counter shows the payout the moment it is made, and keeps showing it.
+    r.seconds(0.5f);
+    EXPECT_EQ(r.bike()->coins, 5000);
+    EXPECT_EQ(r.text("coins"), "5000");
+}
+
+TEST(ModeRides, ThrottleHeldThroughTheLightsIsAFalseStartThatStoresNoTime) {
+    ModeRide r(m::kDragScene, 999, 8);
+    r.rt.prefs().setInt("coins", 0);
+    auto* d = r.the<game::draglogic>();
+    ASSERT_NE(d, nullptr);
+    // Full throttle from the start, through "Ready" and "Set".
+    ASSERT_TRUE(r.ride([&] { return d->falseStart; }, 10, 1));
+    EXPECT_LT(d->mytimer, game::draglogic::kGo) << "caught before Go!";
+    EXPECT_EQ(game::endScreenTitle(r.scene()), "False start");
+    r.ride([] { return false; }, 30, 1); // and on over the finish line
+    EXPECT_EQ(d->itsemaalissa, 0);
+    EXPECT_FALSE(r.rt.prefs().hasKey("besttime1") && r.rt.prefs().getFloat("besttime1") < 600) << "no time stored";
+    EXPECT_EQ(r.rt.prefs().getInt("coins"), 0);
+    EXPECT_EQ(game::endScreenTitle(r.scene()), "False start");
+    // With the ride over, the pause key (Escape) is the way back to the garage, not a pause
+    // behind the end window.
+    r.scene().findAny("pausebutton")->getComponent<Button>()->onClick.invoke();
+    r.seconds(0.1f);
+    EXPECT_EQ(r.scene().index(), 0);
+    EXPECT_EQ(r.rt.time().timeScale, 1);
+}
+
+TEST(ModeRides, BeforeTheEndThePauseKeyPausesAModeRide) {
+    ModeRide r(m::kBlocksScene, 0, 8);
+    r.ride([] { return false; }, 2, 1);
+    r.scene().findAny("pausebutton")->getComponent<Button>()->onClick.invoke();
+    r.seconds(0.1f);
+    EXPECT_EQ(r.scene().index(), m::kBlocksScene);
+    EXPECT_EQ(r.rt.time().timeScale, 0);
+    EXPECT_LT(std::fabs(r.scene().find("pausepanel")->transform().position().x -
+                        r.scene().find("gamemenu")->transform().position().x),
+              1.0f)
+        << "the pause panel is in view";
+}
+
+// Every motorbike mode ends on its own window: its title, its figures, a Restart that rides it
+// again, and none of the level's clock while it runs.
+TEST(ModeRides, EveryModeEndsOnItsOwnEndWindow) {
+    struct Case {
+        int scene, maa;
+        float throttle; // held until the end
+        bool fall;      // the test knocks the rider off; otherwise the mode ends the ride itself
+        const char* title;
+        const char* figure;
+    } cases[] = {
+        {m::kBlocksScene, 0, 1, true, "Course over", "Blocks passed: "},
+        {m::kLavaScene, 101, 1, true, "Lava course over", "Blocks passed: "},
+        {m::kTimeChallengeScene, 416, 0, false, "Time up!", "Time left: 0 S."},
+        {m::kWheelieChallengeScene, 0, 1, true, "Wheelie challenge over", "Points reached: 0"},
+        {m::kSurvivalScene, 999, 0, false, "Survival over", "Survived: "},
+        {content::endless::kEndlessScene, 999, 1, true, "Run over", "Distance: "},
+        {m::kDragScene, 999, 0, true, "Crashed before the finish", "No time"},
+    };
+    for (const Case& c : cases) {
+        ModeRide r(c.scene, c.maa, 8);
+        r.ride([] { return false; }, 3, c.throttle);
+        ASSERT_NE(r.bike(), nullptr) << c.title;
+        EXPECT_EQ(r.scene().find("tracktarget2"), nullptr) << c.title << ": no level clock";
+        // Level number 0 is never timed; the others are, here out of reach.
+        if (c.maa > 0) EXPECT_GT(r.bike()->haastetimer, 1e6f) << c.title << ": no level time limit";
+        EXPECT_EQ(game::endScreenTitle(r.scene()), "") << c.title;
+        if (c.fall) r.scene().find("Player")->getComponent<game::BikeAnimation>()->kaatuunytt();
+        ASSERT_TRUE(r.ride([&] { return r.bike()->crash; }, 25, c.throttle)) << c.title;
+        r.seconds(0.1f);
+        EXPECT_EQ(game::endScreenTitle(r.scene()), c.title);
+        EXPECT_NE(r.text("menuinfoa").find(c.figure), std::string::npos) << c.title << ": " << r.text("menuinfoa");
+        // Restart rides the mode again from its start.
+        SceneObject* again = r.scene().findAny("restartbutton");
+        ASSERT_NE(again, nullptr);
+        again->getComponent<Button>()->onClick.invoke();
+        r.seconds(0.1f);
+        EXPECT_EQ(r.scene().index(), c.scene) << c.title;
+        EXPECT_EQ(game::endScreenTitle(r.scene()), "") << c.title;
+    }
 }
 
 TEST(ModeRides, TheBlockCourseGrowsAheadAndKeepsTheCityRecord) {
@@ -424,3 +507,42 @@ TEST(ModeRides, EveryRideHasSaveReplayInItsPauseMenu) {
 }
 
 } // namespace
+
+// A drift level has the level's clock but no target of its own: its line says what to do, with
+// the player's key, and counts the metres; a level of the series keeps its own target line.
+TEST(ModeRides, ADriftLevelSaysWhatItAsksAndCountsTheMetres) {
+    ModeRide drift(1, 303, 0);
+    drift.seconds(2);
+    ASSERT_NE(drift.bike(), nullptr);
+    EXPECT_EQ(drift.text("tracktarget"), "Drift level 3: drift with Down or S    0m");
+    drift.bike()->rounddrifting = 41.6f;
+    drift.seconds(0.1f);
+    EXPECT_EQ(drift.text("tracktarget"), "Drift level 3: drift with Down or S    42m");
+
+    ModeRide level(1, 3, 0);
+    level.seconds(2);
+    EXPECT_EQ(level.text("tracktarget").rfind("Target: Drift 20m", 0), 0u) << level.text("tracktarget");
+}
+
+// A crossing's car waits for a bike that stands in its way (stopped, or fallen when the clock
+// ran out) instead of driving on through it, and goes on once the way is clear.
+TEST(ModeRides, ACrossingCarWaitsForTheBikeInItsWay) {
+    ModeRide r(m::kTimeChallengeScene, 416, 8);
+    r.ride([] { return false; }, 1, 0);
+    const float bikeX = r.scene().find("mopo")->transform().position().x;
+    // The fast car's lane of this block's crossing runs over the standing bike.
+    ASSERT_NE(r.scene().instantiate("modes/trafficblock3", {bikeX - 27.5f, 0, 0}), nullptr);
+    r.seconds(0.1f);
+    game::challengecar* fast = nullptr;
+    for (auto* c : r.scene().findAll<game::challengecar>())
+        if (std::fabs(c->transform().position().x - bikeX) < 0.5f && !dynamic_cast<game::challengecar2*>(c)) fast = c;
+    ASSERT_NE(fast, nullptr);
+    Ref<SceneObject> car(&fast->object());
+    r.ride([] { return false; }, 6, 0);
+    ASSERT_TRUE(car);
+    EXPECT_GT(car->transform().position().z, 2.0f) << "stopped short of the bike";
+    // The bike rides off; the car goes on down its street.
+    r.ride([] { return false; }, 3, 1);
+    // Gone once 10 past the bike's line, or on its way there.
+    EXPECT_TRUE(!car || car->transform().position().z < -5.0f);
+}

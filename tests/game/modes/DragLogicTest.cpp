@@ -7,6 +7,7 @@
 
 #include "engine/core/Image.hpp"
 #include "game/modes/draglogic.hpp"
+#include "game/progress/EndScreen.hpp"
 #include "tests/game/modes/ModeFixture.hpp"
 
 using namespace engine;
@@ -117,11 +118,16 @@ TEST(DragLogic, EveryFinishedRunPaysAndOnlyABetterTimeIsARecord) {
     r.d().itsemaaliin();
     EXPECT_EQ(r.h.prefs().getInt("coins"), 5100);
     EXPECT_NEAR(r.h.prefs().getFloat("besttime1"), 9.5f, 1e-4f);
-    EXPECT_EQ(modetest::textIn(r.h, "menuinfoa"), "New record!\n5000 coins\n\n Reaction: 0.45\n Time:9.5");
+    // The end window: the result's first line over the rest.
+    EXPECT_EQ(game::endScreenTitle(r.h.scene()), "New record!");
+    EXPECT_EQ(modetest::textIn(r.h, "menuinfoa"), "5000 coins\n Reaction: 0.45\n Time:9.5");
     EXPECT_EQ(r.d().playing, 0);
     EXPECT_EQ(r.h.find("gamemenu")->transform().localPosition(), (Vector3{0, 0, 0}));
     EXPECT_EQ(r.h.find("bar")->transform().localPosition().x, 9990);
     EXPECT_EQ(r.bike().accelBack, -1);
+    // The HUD's counter shows what was paid.
+    EXPECT_EQ(r.bike().coins, 5100);
+    EXPECT_EQ(modetest::textIn(r.h, "coins"), "5100");
     // The finish line touched again in the same run pays nothing more.
     r.d().itsemaaliin();
     EXPECT_EQ(r.h.prefs().getInt("coins"), 5100);
@@ -133,7 +139,9 @@ TEST(DragLogic, EveryFinishedRunPaysAndOnlyABetterTimeIsARecord) {
     r.d().myreaction = 1.25f;
     r.d().itsemaaliin();
     EXPECT_EQ(r.h.prefs().getInt("coins"), 10100);
-    EXPECT_EQ(modetest::textIn(r.h, "menuinfoa"), "Good run!\n5000 coins\n\n Reaction: 1.25\n Time:9.5\n\nRecord: 9.5");
+    EXPECT_EQ(game::endScreenTitle(r.h.scene()), "Good run!");
+    EXPECT_EQ(modetest::textIn(r.h, "menuinfoa"), "5000 coins\n Reaction: 1.25\n Time:9.5\nRecord: 9.5");
+    EXPECT_EQ(r.bike().coins, 10100);
 }
 
 TEST(DragLogic, TheFinishBeforeGoDoesNotCount) {
@@ -144,6 +152,37 @@ TEST(DragLogic, TheFinishBeforeGoDoesNotCount) {
     EXPECT_EQ(r.h.prefs().getInt("coins"), 100);
     EXPECT_EQ(r.d().itsemaalissa, 0);
     EXPECT_FLOAT_EQ(r.h.prefs().getFloat("besttime1"), 10);
+}
+
+TEST(DragLogic, ABikeThatMovesBeforeGoIsAFalseStartWithNoTimeNoPayAndItsOwnEndWindow) {
+    struct Case {
+        float clock; // when the bike rolls
+        float by;    // how far
+        bool falseStart;
+    } cases[] = {{1.0f, 2.0f, true}, {3.0f, 1.5f, true}, {5.9f, -1.5f, true}, {3.0f, 0.6f, false}, {6.2f, 5.0f, false}};
+    for (const Case& c : cases) {
+        Drag r(20, 1);
+        r.h.frames(1);
+        r.bike().accelFwd = 0;
+        r.until(0.5f); // the bike is found and stands at the line
+        r.until(c.clock);
+        r.h.find("mopo")->transform().setPosition({c.by, 0, 0});
+        r.until(6.5f);
+        EXPECT_EQ(r.d().falseStart, c.falseStart) << c.clock << " " << c.by;
+        r.until(12.0f);
+        r.d().itsemaaliin();
+        if (c.falseStart) {
+            EXPECT_EQ(game::endScreenTitle(r.h.scene()), "False start") << c.clock;
+            EXPECT_NE(modetest::textIn(r.h, "menuinfoa").find("Record: 20 S."), std::string::npos);
+            EXPECT_EQ(r.d().itsemaalissa, 0) << "the finish after a false start does not count";
+            EXPECT_FLOAT_EQ(r.h.prefs().getFloat("besttime1"), 20) << "no time stored";
+            EXPECT_EQ(r.h.prefs().getInt("coins"), 100) << "no pay";
+        } else {
+            EXPECT_EQ(r.d().itsemaalissa, 1) << c.clock;
+            EXPECT_NEAR(r.h.prefs().getFloat("besttime1"), 6.0f, 0.03f);
+            EXPECT_EQ(r.h.prefs().getInt("coins"), 5100);
+        }
+    }
 }
 
 TEST(DragLogic, ResultTexts) {

@@ -3,7 +3,11 @@
 // distance caption and record, and the traffic's removal distances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/Harness.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
@@ -108,6 +112,53 @@ TEST(EndlessGhost, TheGhostChasesTheRecordPointOfTheSameMomentAndStandsAtTheEnd)
     const Vector3 stood = ghost->transform().position();
     later.h.frames(20);
     EXPECT_EQ(ghost->transform().position().x, stood.x);
+}
+
+// Today's road: flat at 0 up to x 40, then a step up to 3, neither of which the record rode.
+void roadScene(Scene& s) {
+    endlessScene(s);
+    struct Slab {
+        float fromX, toX, top;
+    };
+    for (const Slab& p : {Slab{-50, 40, 0}, Slab{40, 400, 3}}) {
+        SceneObject* road = s.createObject("road");
+        road->tag = "Street";
+        road->transform().setPosition({(p.fromX + p.toX) / 2, p.top - 0.5f, 0});
+        road->addComponent<BoxCollider>()->setSize({p.toX - p.fromX, 1, 10});
+    }
+    // A car on the road is no road to ride on.
+    SceneObject* car = s.createObject("car");
+    car->transform().setPosition({20, 1, 1.6f});
+    car->addComponent<BoxCollider>()->setSize({4, 2, 2});
+    s.find("Body")->transform().setPosition({0, 0.5f, 0});
+}
+
+TEST(EndlessGhost, TheGhostRidesOnTodaysRoadWhateverHeightTheRecordRodeAt) {
+    // Records made on other roads: one far above today's, one far below.
+    for (float recordedY : {12.0f, -6.0f}) {
+        RuntimeOptions o;
+        o.store = makeMemoryStore();
+        for (int i = 0; i < 60; ++i) {
+            o.store->setFloat("6969positionx" + std::to_string(i), 1.0f * i);
+            o.store->setFloat("6969positiony" + std::to_string(i), recordedY);
+            o.store->setFloat("6969rotationw" + std::to_string(i), 1);
+        }
+        Harness h(roadScene, std::move(o));
+        SceneObject* ghost = h.find("ghostii");
+        float lowest = 1e9f, highest = -1e9f;
+        // Sampled 0.5 over the road at the start, the rider stands; the ghost goes on along the path.
+        for (int f = 0; f < 400; ++f) {
+            h.frames(1);
+            const Vector3 at = ghost->transform().position();
+            if (at.x < 5 || std::fabs(at.x - 40) < 8) continue; // settling in, and the step itself
+            const float road = at.x < 40 ? 0.0f : 3.0f;
+            lowest = std::min(lowest, at.y - road);
+            highest = std::max(highest, at.y - road);
+        }
+        EXPECT_GT(ghost->transform().position().x, 45) << recordedY;
+        EXPECT_NEAR(lowest, 0.5f, 0.1f) << recordedY;
+        EXPECT_NEAR(highest, 0.5f, 0.1f) << recordedY;
+    }
 }
 
 void counterScene(Scene& s) {

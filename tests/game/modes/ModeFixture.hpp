@@ -18,10 +18,15 @@ inline engine::Text* text(engine::Scene& s, const char* name, engine::SceneObjec
 
 inline void rideObjects(engine::Scene& s, bool withBike = true) {
     engine::SceneObject* canvas = s.createObject("Canvas");
-    for (const char* n : {"current wheelie", "timetogold", "menuinfoa", "timeattacktext", "coins"}) text(s, n, canvas);
+    for (const char* n : {"current wheelie", "timetogold", "timeattacktext", "coins"}) text(s, n, canvas);
     engine::SceneObject* menu = s.createObject("gamemenu", canvas);
     menu->transform().setLocalPosition({9990, 0, 0});
     s.createObject("bar", menu);
+    // The end window's card: its title over the figures.
+    engine::SceneObject* card = s.createObject("card", menu);
+    card->transform().setLocalPosition({9990, 0, 0});
+    text(s, "endtitle", card);
+    text(s, "menuinfoa", card);
     for (const char* n : {"startlights", "startlights2", "startlights3"})
         s.createObject(n, canvas)->addComponent<engine::UiImage>();
     if (withBike) {
