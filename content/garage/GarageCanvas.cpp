@@ -24,6 +24,7 @@
 #include "game/garage/showoptions2.hpp"
 #include "game/garage/startmode.hpp"
 #include "game/garage/tuneslider.hpp"
+#include "game/garage/windowdimmer.hpp"
 
 namespace content::garage {
 
@@ -98,6 +99,7 @@ void homeScreen(Scene& s, SceneObject* c, SceneObject* renderplace) {
         {"recordsbutton", "Records", 5, L.button},
         {"achievementsbutton", "Achievements", 55, L.button},
         {"leaderboardsbutton", "Leaderboards", 6, L.button},
+        {"quitbutton", "Quit", 2020, L.back},
     };
     float y = L.menuTop;
     for (const Entry& e : entries) {
@@ -241,7 +243,7 @@ void upgrades(Scene& s, SceneObject* c) {
     SceneObject* f = panel(s, "upgradeskehys", c, L.upgradeskehys, "Upgrades");
     static const char* kRows[] = {"Motor", "Revs", "Suspension", "Turbo"};
     for (int i = 0; i < 4; ++i) {
-        const float y = 130.0f - 90 * i;
+        const float y = 150.0f - 90 * i;
         UiImage* r = ui::image(s, std::string("upgrade") + kRows[i], f, {0, y}, {390, 80}, L.card);
         SceneObject* row = &r->object();
         // Children 0 to 3 are what the row drives: price, plus, level, minus.
@@ -256,7 +258,7 @@ void upgrades(Scene& s, SceneObject* c) {
         auto* u = row->addComponent<game::buyupgrade>();
         u->isrpm = i;
     }
-    backButton(s, f, {0, -200}, 4);
+    backButton(s, f, {0, -235}, 4);
 }
 
 // -- records, name, shop, settings -------------------------------------------------------------
@@ -304,7 +306,7 @@ void settings(Scene& s, SceneObject* c, SceneObject* garage) {
     label(s, "deletewarning", d, {0, 5}, {560, 40}, "Coins, bikes, parts and records are all lost.", 20);
     Button* yes = button(s, "deleteyes", d, {-110, -90}, {180, 60}, "Delete", L.danger);
     yes->onClick.addCall(garage, "deleteconfirmed");
-    Button* no = button(s, "deleteno", d, {110, -90}, {180, 60}, "Keep", L.back);
+    Button* no = button(s, "deleteno", d, {110, -90}, {180, 60}, "Cancel", L.back);
     no->onClick.addCall(garage, "deletecancelled");
     no->object().tag = "back";
 }
@@ -315,7 +317,17 @@ void sell(Scene& s, SceneObject* c) {
     label(s, "sellprizeinfo", m, {0, 30}, {500, 130}, "", 28);
     Button* now = button(s, "sellnowbutton", m, {-90, -110}, {160, 56}, "Sell", L.danger);
     now->onClick.addCall(m, "sellbike");
-    backButton(s, m, {90, -110}, 222);
+    backButton(s, m, {90, -110}, 222, true, "Cancel");
+}
+
+// Escape on the home screen and the home menu's Quit ask first.
+void quitMenu(Scene& s, SceneObject* c, SceneObject* garage) {
+    SceneObject* d = panel(s, "quitmenu", c, L.dialog, nullptr, kH0);
+    label(s, "quitquestion", d, {0, 50}, {560, 80}, "Quit?", 40)->bold = true;
+    Button* yes = button(s, "quityes", d, {-110, -80}, {180, 60}, "Quit", L.danger);
+    yes->onClick.addCall(garage, "quitgame");
+    Button* no = stateButton(s, "quitno", d, {110, -80}, {180, 60}, "Cancel", 2020, true, L.back);
+    no->object().tag = "back";
 }
 
 // Panels whose content comes with their own features: they open and close like the others.
@@ -546,9 +558,19 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     nameMenu(s, c);
     settings(s, c, garage);
     buildControlsPanel(s, c);
+    quitMenu(s, c, garage);
+    UiImage* shade = ui::image(s, "windowshade", c, {0, 0}, {6000, 6000}, L.shade);
+    shade->object().transform().setLocalPosition(kH0);
+    shade->object().addComponent<game::windowdimmer>()->windows = {
+        "levelwindow",   "levelwindow2",     "levelmenu",    "bikeselection", "mystatswindow", "myachwindow",
+        "rankingwindow", "dailyrankingmenu", "settingsmenu", "controlsmenu",  "shopmenu",      "namemenu",
+        "sellmenu",      "deletedialog",     "quitmenu",     "coinoffers"};
     topBar(s, c);
     buildOffers(s, c, s.findAny("settingsmenu"));
-    c->addComponent<game::menunavigator>()->preferred = {"playbutton", "ridebutton", "seriesbutton1"};
+    auto* nav = c->addComponent<game::menunavigator>();
+    // A question that destroys something opens on its safe answer: one Enter never wipes.
+    nav->preferred = {"playbutton", "ridebutton", "seriesbutton1", "deleteno", "sellmenuback", "quitno"};
+    nav->homeback = "quitbutton";
 
     // What the usage events count: the ranking lists, the parts and paint menus, expert mode.
     if (SceneObject* tracker = s.findAny("eventtracker")) {

@@ -36,8 +36,8 @@ struct CanvasLayout {
 
     // Home screen.
     Place mainmenu{{-495, 0}, {250, 560}};
-    float menuTop = 240, menuStep = 53;
-    engine::Vector2 menuButton{220, 47};
+    float menuTop = 240, menuStep = 48;
+    engine::Vector2 menuButton{220, 43};
     Place globalname{{0, -170}, {560, 50}};
     Place previousbike{{-285, -20}, {70, 90}};
     Place nextbike{{285, -20}, {70, 90}};
@@ -60,7 +60,8 @@ struct CanvasLayout {
     Place statspohja{{0, 0}, {250, 560}};
     Place partsmenu{{0, 0}, {330, 610}};
     Place partsmenu2{{0, 0}, {640, 150}};
-    Place upgradeskehys{{0, 0}, {420, 470}};
+    // As tall as the home menu it opens over, so none of that shows round it.
+    Place upgradeskehys{{0, 0}, {420, 560}};
     Place full{{0, -30}, {1280, 660}};
     // Between the menu and the bike's performance panel, and under the chase banner.
     Place window{{0, -8}, {680, 520}};
@@ -68,7 +69,9 @@ struct CanvasLayout {
     Place sellmenu{{0, 0}, {560, 320}};
 
     // Colours.
-    engine::Color panel{0.07f, 0.08f, 0.11f, 0.96f};
+    // Opaque: a window over another must not show the one below through it.
+    engine::Color panel{0.07f, 0.08f, 0.11f, 1.0f};
+    engine::Color shade{0, 0, 0, 0.6f}; // over what lies below the top window
     engine::Color card{0.13f, 0.15f, 0.2f, 1.0f};
     engine::Color button{0.24f, 0.28f, 0.36f, 1.0f};
     engine::Color accent = engine::Color::rgb8(245, 150, 30);

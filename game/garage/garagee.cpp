@@ -43,11 +43,14 @@ void garagee::deletecancelled() {
     sound(scene(), "soitabuttonpush");
 }
 
+void garagee::quitgame() { scenes().requestQuit(); }
+
 const MessageTable* garagee::messages() const {
     static const MessageTable t = Messages<garagee>()
                                       .on("deletee", &garagee::deletee)
                                       .on("deleteconfirmed", &garagee::deleteconfirmed)
                                       .on("deletecancelled", &garagee::deletecancelled)
+                                      .on("quitgame", &garagee::quitgame)
                                       .table;
     return &t;
 }
