@@ -16,6 +16,7 @@
 #include "game/garage/GarageUi.hpp"
 #include "game/garage/buyupgrade.hpp"
 #include "game/garage/garagee.hpp"
+#include "game/garage/levelinfo.hpp"
 #include "game/garage/menunavigator.hpp"
 #include "game/garage/rendercamera.hpp"
 #include "game/garage/saveparts.hpp"
@@ -392,6 +393,8 @@ SceneObject* levelWindow(Scene& s, SceneObject* c) {
         b->interactable = k == 0;
     }
     backButton(s, w2, {0, -275}, 777);
+    label(s, "levelgridinfo", w2, {-370, -275}, {520, 50}, "", 17)->wrap = true;
+    w2->addComponent<game::levelgrid>();
     return grid;
 }
 
@@ -460,6 +463,13 @@ void levelMenu(Scene& s, SceneObject* c) {
         sc->islocked = e.locked;
         sc->ridescene = modes::findModeStart("lava")->scene;
         b->onClick.addCall(&b->object(), "click");
+        if (e.locked) {
+            // The third lava course, for players who have come some way through the levels.
+            sc->unlocklevel = 10;
+            sc->opentext = "Lava 3";
+            sc->note = std::string(e.name) + "note";
+            label(s, sc->note, &ch->object(), {0, -62}, {330, 22}, "", 15)->color = L.coin;
+        }
     }
 
     // The modes, two rows of six buttons from the mode table; each starts what `--mode NAME` starts.
@@ -494,6 +504,7 @@ void levelMenu(Scene& s, SceneObject* c) {
             if (on) lt->setlevel(k);
         });
     }
+    label(s, "onlinenote", m, {0, -212}, {760, 30}, "", 18)->color = L.coin;
     backButton(s, m, {0, -255}, 16);
 }
 
@@ -526,6 +537,10 @@ void bikeList(Scene& s, SceneObject* c) {
         ->color = L.coin;
     chosen->raycastTarget = false;
     chosen->object().transform().setLocalPosition(kH0);
+    // What RIDE rides next and whether the chosen bike is up to it.
+    label(s, "levelneed", w, {0, 243}, {1100, 32}, "", 22)->bold = true;
+    label(s, "levelbikecheck", w, {0, -180}, {1100, 30}, "", 20);
+    w->addComponent<game::levelinfo>();
     stateButton(s, "ridebutton", w, {120, -240}, {220, 64}, "RIDE", 1123, false, L.accent);
     backButton(s, w, {-120, -240}, 2000);
 }

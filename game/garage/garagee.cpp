@@ -20,6 +20,7 @@ void garagee::start() {
         prefs().setInt("garraa", 1);
         setClickable(scene(), "seriesbuttononline", false);
         setText(scene(), "onlinetext", "Online\nLocked");
+        setText(scene(), "onlinenote", "Online races open from your next visit to the garage: ride first.");
     }
 }
 

@@ -179,3 +179,106 @@ TEST(GarageNavigation, TheShadeLiesRightUnderTheTopWindowAndBlocksWhatIsBelow) {
     g.frames(1);
     EXPECT_FALSE(g.open("windowshade"));
 }
+
+TEST(GarageLevelWindow, ALevelTooFastForTheBikeSaysSoAndNamesOneThatCan) {
+    struct Case {
+        int maa, bike;
+        const char* need;  // in "levelneed"
+        const char* check; // in "levelbikecheck" ("" for none)
+    };
+    const Case cases[] = {
+        {16, 0, "Level 16: a twelve o'clock wheelie faster than 100 km/h",
+         "Duke 125 is too slow: its wheelies top out at 65 km/h. Supermoto 450 can (105 km/h)."},
+        // None owned is fast enough: the cheapest that is, with its price.
+        {74, 6, "Level 74: a twelve o'clock wheelie faster than 190 km/h",
+         "Diavel is too slow: its wheelies top out at 150 km/h. Busa can (195 km/h, 350 000 coins)."},
+        {8, 0, "Level 8: a wheelie faster than 100 km/h", "Duke 125 is too slow"},
+        // Owned bikes come first, however dear.
+        {8, 6, "Level 8", "Diavel can: its wheelies go up to 150 km/h."},
+        {26, 2, "Level 26: an endo faster than 100 km/h", "Supermoto 450 can: its endos go up to 110 km/h."},
+        {1, 0, "Level 1: wheelie 50 m over the ride", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maa);
+        Garage g;
+        g.prefs().setInt("firstpress", 1);
+        g.prefs().setInt("maxlevel", 80);
+        g.prefs().setInt("unlocked6", 1);
+        g.prefs().setInt("unlocked2", 1);
+        g.prefs().setInt("coins", 1000000);
+        if (c.bike) g.showBike(c.bike);
+        g.click("playbutton");
+        g.click("seriesbutton1");
+        g.click("level" + std::to_string(c.maa));
+        ASSERT_TRUE(g.open("bikeselection"));
+        g.frames(1);
+        EXPECT_EQ(g.text("levelneed").rfind(c.need, 0), 0u) << g.text("levelneed");
+        const std::string check = g.text("levelbikecheck");
+        if (*c.check) EXPECT_EQ(check.rfind(c.check, 0), 0u) << check;
+        else EXPECT_EQ(check, "");
+    }
+    // Choosing the bike the line names makes the same level fine.
+    Garage g;
+    g.prefs().setInt("firstpress", 1);
+    g.prefs().setInt("maxlevel", 16);
+    g.prefs().setInt("coins", 30000);
+    g.click("playbutton");
+    g.click("seriesbutton1");
+    g.click("level16");
+    g.click("bike2");
+    g.frames(1);
+    EXPECT_EQ(g.text("levelbikecheck"), "Supermoto 450 can: its wheelies go up to 105 km/h.");
+    // ... and the grid, back under it, no longer marks level 16 as too fast.
+    g.click("bikeselectionback");
+    g.frames(1);
+    EXPECT_EQ(g.childText("level16", "number"), "16");
+    auto colour = [&](const char* level) {
+        return g.find(level)->transform().find("number")->object().getComponent<engine::Text>()->color;
+    };
+    EXPECT_EQ(colour("level16"), engine::Color::white());
+}
+
+TEST(GarageLevelWindow, LockedLevelsLookLockedAndAClickSaysHowToOpenThem) {
+    Garage g;
+    g.prefs().setInt("firstpress", 1);
+    g.prefs().setInt("maxlevel", 9);
+    g.click("playbutton");
+    g.click("seriesbutton1");
+    g.frames(1);
+    auto number = [&](const std::string& level) {
+        return g.find(level)->transform().find("number")->object().getComponent<engine::Text>();
+    };
+    EXPECT_EQ(number("level9")->color, engine::Color::white());
+    EXPECT_LT(number("level10")->color.a, 0.5f) << "a locked level's number is greyed";
+    EXPECT_NE(number("level8")->color, number("level7")->color) << "level 8 is orange: too fast for the Duke";
+    // A locked button takes no press, but a click on it is answered.
+    engine::SceneObject* o = g.find("level37");
+    const engine::Rect r = o->getComponent<engine::UiRect>()->screenRect();
+    const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+    g.runtime->input().pointerDown(0, at);
+    g.frames(1);
+    g.runtime->input().pointerUp(0, at);
+    g.frames(1);
+    EXPECT_EQ(g.text("levelgridinfo"),
+              "Level 37 is locked: levels open one at a time. Finish level 9 to open level 10.");
+    EXPECT_FALSE(g.open("bikeselection"));
+    EXPECT_NE(g.prefs().getInt("maa"), 37);
+}
+
+TEST(GarageLevelWindow, TheLockedChallengeAndOnlineSayHowToOpen) {
+    Garage g; // a first visit: online is locked
+    g.click("modesbutton");
+    EXPECT_EQ(g.childText("seriesbuttononline", "onlinetext"), "Online\nLocked");
+    EXPECT_NE(g.text("onlinenote"), "");
+    EXPECT_EQ(g.text("challenge2note"), "Finish level 10 to open it");
+    EXPECT_FALSE(g.clickable("challenge2"));
+    g.prefs().setInt("maxlevel", 11);
+    g.reload();
+    g.click("modesbutton");
+    EXPECT_EQ(g.text("onlinenote"), "") << "the second visit opens online";
+    EXPECT_TRUE(g.clickable("seriesbuttononline"));
+    EXPECT_TRUE(g.clickable("challenge2")) << "level 10 finished";
+    EXPECT_EQ(g.text("challenge2note"), "");
+    g.clickOnly("challenge2");
+    EXPECT_EQ(g.prefs().getInt("maa"), 103);
+}
