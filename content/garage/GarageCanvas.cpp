@@ -68,9 +68,9 @@ SceneObject* anchor(Scene& s, const char* name, SceneObject* parent, const Place
 void topBar(Scene& s, SceneObject* c) {
     ui::image(s, "topbar", c, {0, 330}, {1280, 60}, Color(0, 0, 0, 0.55f));
     label(s, "coinslabel", c, L.coinsLabel.pos, L.coinsLabel.size, "Coins", 20, TextAnchor::MiddleLeft, L.coin);
-    label(s, "coins", c, L.coins.pos, L.coins.size, "0", 30, TextAnchor::MiddleLeft, L.coin)->bold = true;
+    label(s, "coins", c, L.coins.pos, L.coins.size, "0", 24, TextAnchor::MiddleLeft, L.coin)->bold = true;
     stateButton(s, "shopbutton", c, L.shopbutton.pos, L.shopbutton.size, "+", 7, false, L.accent);
-    label(s, "nametext", c, L.nametext.pos, L.nametext.size, "", 24, TextAnchor::MiddleRight);
+    label(s, "nametext", c, L.nametext.pos, L.nametext.size, "", 20, TextAnchor::MiddleRight);
     stateButton(s, "namebutton", c, L.namebutton.pos, L.namebutton.size, "Name", 8);
     stateButton(s, "settingsbutton", c, L.settingsbutton.pos, L.settingsbutton.size, "Settings", 10111);
     // The two back buttons only come up while a menu is open; both go home.
@@ -230,7 +230,13 @@ void parts(Scene& s, SceneObject* c) {
     }
     label(s, "partinfotext", row, {-55, 48}, {500, 36}, "", 26)->bold = true;
     Button* buy = button(s, "savepartsbutton", row, {250, -5}, {120, 110}, "Buy", L.go, 24);
-    if (Transform* t = buy->object().transform().find("Text")) t->object().getComponent<UiRect>()->size = {0, -40};
+    // "Buy" in the upper half, its price (child 1) in the lower: apart at any text size.
+    if (Transform* t = buy->object().transform().find("Text")) {
+        UiRect* r = t->object().getComponent<UiRect>();
+        r->anchorMin = {0, 0.5f};
+        r->anchorMax = {1, 1};
+        r->size = {0, -4};
+    }
     label(s, "price", &buy->object(), {0, -28}, {120, 36}, "", 21, TextAnchor::MiddleCenter, L.coin)->bold = true;
     buy->object().addComponent<game::saveparts>();
     buy->onClick.addCall(&buy->object(), "saveparts2");
@@ -255,7 +261,7 @@ void upgrades(Scene& s, SceneObject* c) {
         Button* minus = button(s, "minus", row, {-50, 0}, {54, 54}, "-", L.button, 34);
         minus->object().addComponent<game::minuslevel>();
         minus->onClick.addCall(&minus->object(), "click");
-        label(s, "name", row, {-125, 0}, {120, 40}, kRows[i], 22, TextAnchor::MiddleLeft);
+        label(s, "name", row, {-130, 0}, {125, 40}, kRows[i], 19, TextAnchor::MiddleLeft);
         auto* u = row->addComponent<game::buyupgrade>();
         u->isrpm = i;
     }
@@ -518,22 +524,28 @@ void bikeList(Scene& s, SceneObject* c) {
         SceneObject* entry = &ui::image(s, "bikeentry" + std::to_string(n), w,
                                         {-516.0f + 172 * col, 140.0f - 150 * row}, {166, 140}, L.card)
                                   ->object();
-        // Child 0 the button, child 1 the values, child 2 the price label.
-        Button* b = button(s, "bike" + std::to_string(n), entry, {0, 30}, {156, 70}, st.name, L.button, 19);
+        // Child 0 the button, child 1 the values, child 2 the price label, child 3 the mark that
+        // says owned or chosen, in the price's place.
+        Button* b = button(s, "bike" + std::to_string(n), entry, {0, 34}, {156, 62}, st.name, L.button, 19);
         auto* sb = b->object().addComponent<game::selectbikee>();
         sb->bikenumber = n;
         sb->pricee = st.prize;
         sb->speed = st.speed;
         sb->wheelie = st.wheelie;
         b->onClick.addCall(&b->object(), "ostaa");
-        label(s, "values", entry, {0, -22}, {162, 26},
-              "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 14);
-        label(s, "price", entry, {0, -50}, {162, 28}, n == 0 ? "" : coinText(st.prize), 20, TextAnchor::MiddleCenter,
+        label(s, "values", entry, {0, -18}, {162, 34},
+              "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 13);
+        label(s, "price", entry, {0, -52}, {162, 26}, n == 0 ? "" : coinText(st.prize), 19, TextAnchor::MiddleCenter,
               L.coin)
             ->bold = true;
+        label(s, "mark", entry, {0, -52}, {162, 26}, "", 17)->bold = true;
     }
-    UiImage* chosen = ui::image(s, "upgradewindow", w, {0, -130}, {520, 40}, Color(0, 0, 0, 0));
-    label(s, "upgradewindowtext", &chosen->object(), {0, 0}, {520, 40}, "Bike chosen: it is on the turntable.", 20)
+    // Opened at (0, 0) by the bike list, it keeps its place under the cards.
+    const Place chosenPlace{{0, -132}, {620, 36}};
+    UiImage* chosen = ui::image(s, "upgradewindow", w, chosenPlace.pos, chosenPlace.size, Color(0, 0, 0, 0));
+    keepOffsetWhenOpened(chosen->object(), chosenPlace);
+    label(s, "upgradewindowtext", &chosen->object(), {0, 0}, chosenPlace.size, "Bike chosen: it is on the turntable.",
+          20)
         ->color = L.coin;
     chosen->raycastTarget = false;
     chosen->object().transform().setLocalPosition(kH0);

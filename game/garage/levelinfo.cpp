@@ -29,6 +29,8 @@ const Color kFine = Color::rgb8(110, 210, 120);
 const Color kLockedText{1, 1, 1, 0.35f};
 const Color kLockedButton{0.11f, 0.12f, 0.16f, 1.0f};
 const Color kOpenButton{0.24f, 0.28f, 0.36f, 1.0f}; // the garage's button colour
+const Color kCard{0.13f, 0.15f, 0.2f, 1.0f};
+const Color kChosenCard{0.42f, 0.26f, 0.08f, 1.0f}; // the card in the accent's darker shade
 
 bool onScreen(const SceneObject& o) { return o.transform().localPosition().x < 5000; }
 
@@ -123,6 +125,21 @@ void levelinfo::update() {
     if (check && bike) {
         const bool fine = garagerules::fastEnoughFor(maa, valuesOf(*bike));
         putText(textOn(&check->object()), levelBikeText(maa, *bike, all), fine ? kFine : kSlow);
+    }
+    // The entries: child 2 the price, child 3 the mark in its place.
+    for (selectbikee* e : s.componentsOfType<selectbikee>()) {
+        Transform* entry = e->destroyed() ? nullptr : e->transform().parent();
+        if (!entry || entry->childCount() < 4) continue;
+        const bool owned = e->bikenumber <= 0 || rendertiedot::owned(prefs(), e->bikenumber, 0);
+        const bool chosen = bike && bike->number == e->bikenumber;
+        putText(textOn(&entry->getChild(2)->object()), owned ? std::string() : coinText(e->pricee),
+                Color::rgb8(255, 214, 64));
+        putText(textOn(&entry->getChild(3)->object()),
+                chosen  ? "Chosen"
+                : owned ? "Owned"
+                        : "",
+                chosen ? kSlow : kFine);
+        if (auto* card = entry->object().getComponent<UiImage>()) card->color = chosen ? kChosenCard : kCard;
     }
 }
 

@@ -26,7 +26,8 @@ std::string levelNeedText(int maa);
 // in one line; "" for a level that asks no speed.
 std::string levelBikeText(int maa, const ListedBike& bike, const std::vector<ListedBike>& all);
 
-// On the bike choice ("bikeselection"): fills its "levelneed" and "levelbikecheck".
+// On the bike choice ("bikeselection"): fills its "levelneed" and "levelbikecheck", and marks
+// the bikes the player owns and the chosen one in the list (a bought bike shows no price).
 class levelinfo : public engine::Behaviour {
 public:
     void update() override;

@@ -26,6 +26,13 @@ SceneObject* windowdimmer::topWindow() const {
 
 void windowdimmer::lateUpdate() {
     SceneObject* top = topWindow();
+    if ((top != nullptr) != windowOpen_) {
+        if (!homeonlytag.empty())
+            for (auto& o : scene().objects())
+                if (!o->destroyed() && o->compareTag(homeonlytag) && o->activeSelf() == (top != nullptr))
+                    o->setActive(top == nullptr);
+        windowOpen_ = top != nullptr;
+    }
     Transform* shade = &transform();
     if (!top) {
         // Parked rather than switched off: a behaviour that is off runs no update to come back.

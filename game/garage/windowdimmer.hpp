@@ -14,10 +14,16 @@ class windowdimmer : public engine::Behaviour {
 public:
     // The windows that stack, by name; all are children of the shade's parent.
     std::vector<std::string> windows;
+    // What belongs to the home screen only and stays out of the way while a window is open
+    // (the chase banner), by tag.
+    std::string homeonlytag;
 
     void lateUpdate() override;
     // The open window the shade lies under; null when none is open.
     engine::SceneObject* topWindow() const;
+
+private:
+    bool windowOpen_ = false;
 };
 
 } // namespace game
