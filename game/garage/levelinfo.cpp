@@ -177,7 +177,7 @@ void levelgrid::update() {
         }
         if (info && bike)
             putText(info,
-                    slowShown ? "Orange: too fast for the " + bike->name + ". The bike choice names one that can."
+                    slowShown ? "Orange: the " + bike->name + " is too slow for these. Pick one to see a bike that can."
                               : "Finish a level to open the next one.",
                     kWhite);
     }

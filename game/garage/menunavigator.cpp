@@ -148,6 +148,11 @@ void menunavigator::refocus(const std::vector<Selectable*>& all) {
 void menunavigator::update() {
     const Input& in = input();
     if (in.mouseButton()) shown_ = false;
+    // The keys go on from what the mouse pressed, and a window it opened gives the highlight
+    // back to that button when it closes.
+    for (const Pointer& p : in.pointers())
+        if (p.pressedThisFrame)
+            if (Selectable* under = gui().widgetAt(p.position); under && under->isInteractable()) focused_.reset(under);
     // A text field being typed in keeps the keys for itself.
     if (InputField* f = gui().focusedField(); f && f->isFocused()) return;
     const bool shift = in.getKey(Key::LeftShift) || in.getKey(Key::RightShift);

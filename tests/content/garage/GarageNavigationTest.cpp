@@ -150,11 +150,16 @@ TEST(GarageNavigation, DeleteAndSellOpenOnCancelSoEnterWipesNothing) {
             ASSERT_TRUE(g.open(c.dialog));
             g.frames(1);
             EXPECT_EQ(focusedName(g), c.cancel);
-            for (int i = 0; i < 3; ++i) g.key(Key::Return);
+            // After the mouse the first Enter only shows the highlight.
+            for (int i = 0; i < (mouse ? 2 : 1); ++i) g.key(Key::Return);
+            g.frames(2);
+            EXPECT_FALSE(g.open(c.dialog)) << "Enter answered Cancel";
+            EXPECT_EQ(focusedName(g), c.button) << "back on the button that asked";
+            // Enter after Enter only asks again and cancels again.
+            for (int i = 0; i < 5; ++i) g.key(Key::Return);
             g.frames(2);
             EXPECT_EQ(g.prefs().getInt("coins"), 5000) << "Enter alone wiped or sold";
             EXPECT_EQ(g.prefs().getInt("unlocked1"), 1);
-            EXPECT_FALSE(g.open(c.dialog));
         }
     }
 }
