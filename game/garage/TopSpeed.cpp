@@ -4,9 +4,10 @@
 
 namespace game::garagerules {
 
-int rideTopSpeed(const BaseValues& bike) { return bike.speed; }
+// The ride drives up to the "arvospeed" stored from the bike's base speed.
+int rideTopSpeed(const SpeedOf& bike) { return bike.base.speed; }
 
-int wheelieTopSpeed(const BaseValues& bike) { return rideTopSpeed(bike) - 5; }
+int wheelieTopSpeed(const SpeedOf& bike) { return rideTopSpeed(bike) - 5; }
 
 int levelSpeedNeed(int maa) {
     const LevelTarget t = levelTarget(maa);
@@ -19,14 +20,14 @@ int levelSpeedNeed(int maa) {
     }
 }
 
-int levelSpeedReach(int maa, const BaseValues& bike) {
+int levelSpeedReach(int maa, const SpeedOf& bike) {
     const TargetKind k = levelTarget(maa).kind;
     if (k == TargetKind::WheelieOver || k == TargetKind::WheelieClock) return wheelieTopSpeed(bike);
     if (k == TargetKind::EndoOver || k == TargetKind::EndoClock) return rideTopSpeed(bike);
     return 0;
 }
 
-bool fastEnoughFor(int maa, const BaseValues& bike) {
+bool fastEnoughFor(int maa, const SpeedOf& bike) {
     const int need = levelSpeedNeed(maa);
     return need == 0 || levelSpeedReach(maa, bike) > need - 1;
 }

@@ -34,10 +34,11 @@ const Color kChosenCard{0.42f, 0.26f, 0.08f, 1.0f}; // the card in the accent's 
 
 bool onScreen(const SceneObject& o) { return o.transform().localPosition().x < 5000; }
 
-garagerules::BaseValues valuesOf(const ListedBike& b) {
+garagerules::SpeedOf valuesOf(const ListedBike& b, const Store& prefs) {
     garagerules::BaseValues v;
     v.speed = b.speed;
-    return v;
+    v.wheelie = b.wheelie;
+    return {prefs, b.number, v};
 }
 
 Text* textOn(SceneObject* o) { return o ? o->getComponentInChildren<Text>(true) : nullptr; }
@@ -64,6 +65,7 @@ std::vector<ListedBike> listedBikes(Scene& s, const Store& prefs) {
         b.number = e->bikenumber;
         b.speed = e->speed;
         b.price = e->pricee;
+        b.wheelie = e->wheelie;
         b.owned = e->bikenumber <= 0 || rendertiedot::owned(prefs, e->bikenumber, 0);
         if (Text* t = textOn(&e->object())) b.name = t->text;
         out.push_back(std::move(b));
@@ -94,17 +96,19 @@ std::string levelNeedText(int maa) {
     return "Level " + plainDecimal(maa) + ": " + what;
 }
 
-std::string levelBikeText(int maa, const ListedBike& bike, const std::vector<ListedBike>& all) {
+std::string levelBikeText(int maa, const ListedBike& bike, const std::vector<ListedBike>& all, const Store& prefs) {
     if (garagerules::levelSpeedNeed(maa) == 0) return "";
     const TargetKind k = levelTarget(maa).kind;
     const char* stunt = k == TargetKind::WheelieOver || k == TargetKind::WheelieClock ? "wheelies" : "endos";
-    auto reach = [&](const ListedBike& b) { return plainDecimal(garagerules::levelSpeedReach(maa, valuesOf(b))); };
-    if (garagerules::fastEnoughFor(maa, valuesOf(bike)))
+    auto reach = [&](const ListedBike& b) {
+        return plainDecimal(garagerules::levelSpeedReach(maa, valuesOf(b, prefs)));
+    };
+    if (garagerules::fastEnoughFor(maa, valuesOf(bike, prefs)))
         return bike.name + " can: its " + stunt + " go up to " + reach(bike) + " km/h.";
     std::string out = bike.name + " is too slow: its " + stunt + " top out at " + reach(bike) + " km/h. ";
     const ListedBike* best = nullptr;
     for (const ListedBike& b : all) {
-        if (!garagerules::fastEnoughFor(maa, valuesOf(b))) continue;
+        if (!garagerules::fastEnoughFor(maa, valuesOf(b, prefs))) continue;
         if (!best || (b.owned && !best->owned) || (b.owned == best->owned && b.price < best->price)) best = &b;
     }
     if (!best) return out + "No bike is that fast.";
@@ -123,8 +127,8 @@ void levelinfo::update() {
     Transform* check = transform().find("levelbikecheck");
     putText(need ? textOn(&need->object()) : nullptr, levelNeedText(maa), kWhite);
     if (check && bike) {
-        const bool fine = garagerules::fastEnoughFor(maa, valuesOf(*bike));
-        putText(textOn(&check->object()), levelBikeText(maa, *bike, all), fine ? kFine : kSlow);
+        const bool fine = garagerules::fastEnoughFor(maa, valuesOf(*bike, prefs()));
+        putText(textOn(&check->object()), levelBikeText(maa, *bike, all, prefs()), fine ? kFine : kSlow);
     }
     // The entries: child 2 the price, child 3 the mark in its place.
     for (selectbikee* e : s.componentsOfType<selectbikee>()) {
@@ -170,7 +174,8 @@ void levelgrid::update() {
             if (!level || !b) continue;
             Text* number = textOn(&t->object());
             const bool locked = !b->interactable;
-            const bool slow = !locked && bike && !garagerules::fastEnoughFor(level->maanumero, valuesOf(*bike));
+            const bool slow =
+                !locked && bike && !garagerules::fastEnoughFor(level->maanumero, valuesOf(*bike, prefs()));
             slowShown = slowShown || slow;
             if (auto* img = t->object().getComponent<UiImage>()) img->color = locked ? kLockedButton : kOpenButton;
             if (number) number->color = locked ? kLockedText : slow ? kSlow : kWhite;

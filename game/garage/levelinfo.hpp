@@ -12,7 +12,7 @@ namespace game {
 
 // A bike of the bike list, as the level window weighs it.
 struct ListedBike {
-    int number = 0, speed = 0, price = 0;
+    int number = 0, speed = 0, wheelie = 0, price = 0;
     bool owned = false;
     std::string name;
 };
@@ -24,7 +24,8 @@ std::vector<ListedBike> listedBikes(engine::Scene& s, const engine::Store& prefs
 std::string levelNeedText(int maa);
 // Whether `bike` can do level `maa`, and if not which bike can (owned first, then the cheapest),
 // in one line; "" for a level that asks no speed.
-std::string levelBikeText(int maa, const ListedBike& bike, const std::vector<ListedBike>& all);
+std::string levelBikeText(int maa, const ListedBike& bike, const std::vector<ListedBike>& all,
+                          const engine::Store& prefs);
 
 // On the bike choice ("bikeselection"): fills its "levelneed" and "levelbikecheck", and marks
 // the bikes the player owns and the chosen one in the list (a bought bike shows no price).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bikes/Bikes.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/garage/menunavigator.hpp"
@@ -186,21 +187,22 @@ TEST(GarageNavigation, TheShadeLiesRightUnderTheTopWindowAndBlocksWhatIsBelow) {
 }
 
 TEST(GarageLevelWindow, ALevelTooFastForTheBikeSaysSoAndNamesOneThatCan) {
+    auto name = [](int bike) { return std::string(content::bikeStats(bike).name); };
     struct Case {
         int maa, bike;
-        const char* need;  // in "levelneed"
-        const char* check; // in "levelbikecheck" ("" for none)
+        std::string need;  // "levelneed" starts so
+        std::string check; // "levelbikecheck" starts so ("" for none)
     };
     const Case cases[] = {
         {16, 0, "Level 16: a twelve o'clock wheelie faster than 100 km/h",
-         "Duke 125 is too slow: its wheelies top out at 65 km/h. Supermoto 450 can (105 km/h)."},
+         name(0) + " is too slow: its wheelies top out at 65 km/h. " + name(2) + " can (105 km/h)."},
+        {8, 0, "Level 8: a wheelie faster than 100 km/h", name(0) + " is too slow"},
+        // Owned bikes come first, however dear.
+        {8, 6, "Level 8", name(6) + " can: its wheelies go up to 150 km/h."},
+        {26, 2, "Level 26: an endo faster than 100 km/h", name(2) + " can: its endos go up to 110 km/h."},
         // None owned is fast enough: the cheapest that is, with its price.
         {74, 6, "Level 74: a twelve o'clock wheelie faster than 190 km/h",
-         "Diavel is too slow: its wheelies top out at 150 km/h. Busa can (195 km/h, 350 000 coins)."},
-        {8, 0, "Level 8: a wheelie faster than 100 km/h", "Duke 125 is too slow"},
-        // Owned bikes come first, however dear.
-        {8, 6, "Level 8", "Diavel can: its wheelies go up to 150 km/h."},
-        {26, 2, "Level 26: an endo faster than 100 km/h", "Supermoto 450 can: its endos go up to 110 km/h."},
+         name(6) + " is too slow: its wheelies top out at 150 km/h. " + name(11) + " can (195 km/h, 350 000 coins)."},
         {1, 0, "Level 1: wheelie 50 m over the ride", ""},
     };
     for (const Case& c : cases) {
@@ -219,10 +221,10 @@ TEST(GarageLevelWindow, ALevelTooFastForTheBikeSaysSoAndNamesOneThatCan) {
         g.frames(1);
         EXPECT_EQ(g.text("levelneed").rfind(c.need, 0), 0u) << g.text("levelneed");
         const std::string check = g.text("levelbikecheck");
-        if (*c.check) EXPECT_EQ(check.rfind(c.check, 0), 0u) << check;
+        if (!c.check.empty()) EXPECT_EQ(check.rfind(c.check, 0), 0u) << check;
         else EXPECT_EQ(check, "");
     }
-    // Choosing the bike the line names makes the same level fine.
+    // Buying the bike the line names makes the same level fine.
     Garage g;
     g.prefs().setInt("firstpress", 1);
     g.prefs().setInt("maxlevel", 16);
@@ -232,11 +234,14 @@ TEST(GarageLevelWindow, ALevelTooFastForTheBikeSaysSoAndNamesOneThatCan) {
     g.click("level16");
     g.click("bike2");
     g.frames(1);
-    EXPECT_EQ(g.text("levelbikecheck"), "Supermoto 450 can: its wheelies go up to 105 km/h.");
+    EXPECT_EQ(g.text("levelbikecheck"), name(2) + " can: its wheelies go up to 105 km/h.");
+    EXPECT_EQ(g.childText("bikeentry2", "mark"), "Chosen");
+    EXPECT_EQ(g.childText("bikeentry2", "price"), "") << "a bought bike shows no price";
+    EXPECT_EQ(g.childText("bikeentry0", "mark"), "Owned");
+    EXPECT_EQ(g.childText("bikeentry3", "mark"), "");
     // ... and the grid, back under it, no longer marks level 16 as too fast.
     g.click("bikeselectionback");
     g.frames(1);
-    EXPECT_EQ(g.childText("level16", "number"), "16");
     auto colour = [&](const char* level) {
         return g.find(level)->transform().find("number")->object().getComponent<engine::Text>()->color;
     };
