@@ -28,6 +28,7 @@ enum class Do {
     Sound,         // the button sound
     BackOn,        // the two back buttons come up
     BackOff,       // ... and go
+    BackOffAtHome, // ... and go when no window they came up for is open any more
     CamOff,        // child 0 of "Main Camera" off
     Pivot,         // the camera pivot to the default view
     PivotSide,     // ... to the side view of the upgrades and achievements
@@ -241,8 +242,12 @@ const Table& hideTable() {
          {kSound, close("upgradeskehys", kH), close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH),
           kPivot, open("kustompohja", "menuparent5")}},
         {5,
-         {kSound, close("mystatswindow", kH0), close("paintmenu", kF), close("partsmenu", kH),
-          close("partsmenu2", kH)}},
+         {kSound,
+          close("mystatswindow", kH0),
+          close("paintmenu", kF),
+          close("partsmenu", kH),
+          close("partsmenu2", kH),
+          {Do::BackOffAtHome}}},
         // A board's read leaves the time scale at 0; the garage behind it runs on again.
         {6, {kSound, close("rankingwindow", kH0), kTime1}},
         {7, {kSound, close("shopmenu", kH0), {Do::ChildOff, "iapcamera"}}},
@@ -250,17 +255,17 @@ const Table& hideTable() {
         {9, {{Do::MoveParent, nullptr, nullptr, {9990, 9990, 0}}}},
         {12, {{Do::DestroyParent}}},
         {15, {close("levelwindow", kH0)}},
-        {16, {close("levelmenu", kH0), {Do::ChildOn, "dailystats"}, {Do::ContentLevelsHome}}},
+        {16, {close("levelmenu", kH0), {Do::ChildOn, "dailystats"}, {Do::ContentLevelsHome}, {Do::BackOffAtHome}}},
         {33, {kSound, close("drivermenu", kH), close("partsmenu", kH), close("paintmenu", kH), kCamOff}},
         // The level window is the first level down: leaving it is being home.
-        {77, {kSound, close("levelwindow", kH0), {Do::BackOff}}},
+        {77, {kSound, close("levelwindow", kH0), {Do::BackOffAtHome}}},
         {222, {close("sellmenu", kH0), open("kustompohja", "menuparent5")}},
         {777, {kSound, close("levelwindow2", kH0)}},
         {10111,
          {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
           close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0), kPivot,
           close("settingsmenu", kF0)}},
-        {2000, {kSound, close("bikeselection", kH0)}},
+        {2000, {kSound, close("bikeselection", kH0), {Do::BackOffAtHome}}},
         {2010, {kSound, close("controlsmenu", kH0), open("settingsmenu")}},
         {2020, {kSound, close("quitmenu", kH0)}},
         // Colours chosen and not bought come off the bike on show again.
@@ -340,6 +345,15 @@ bool runStep(showoptions2& self, const Step& st) {
                 found = true;
             }
         return found;
+    }
+    case Do::BackOffAtHome: {
+        // The windows the two back buttons come up for; under any of them they stay.
+        for (const char* w : {"levelwindow", "levelwindow2", "levelmenu", "bikeselection", "mystatswindow",
+                              "myachwindow", "dailyrankingmenu"})
+            if (SceneObject* o = s.findAny(w); o && o->transform().localPosition().x < 5000) return true;
+        for (const char* b : {"primarybackbutton", "primarybackbutton2"})
+            if (SceneObject* o = s.findAny(b)) o->setActive(false);
+        return true;
     }
     case Do::CamOff: return setChild0(s, "Main Camera", false);
     case Do::Pivot: return setPivot(s, showoptions2::kPivot);

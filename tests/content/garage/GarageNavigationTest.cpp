@@ -65,6 +65,30 @@ TEST(GarageNavigation, HomeAndTheArrowCloseEveryWindowAndGoThemselves) {
     }
 }
 
+TEST(GarageNavigation, TheBackButtonsStayWhileAWindowTheyCameUpForIsOpen) {
+    struct Case {
+        std::vector<const char*> path;
+        bool upAfterEscape;
+    };
+    const Case cases[] = {
+        {{"recordsbutton"}, false},
+        {{"modesbutton"}, false},
+        {{"achievementsbutton"}, false},
+        {{"playbutton", "seriesbutton2"}, true}, // the modes over the level window: back to it
+        {{"playbutton", "seriesbutton1", "level1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.back());
+        Garage g;
+        g.prefs().setInt("firstpress", 1);
+        for (const char* b : c.path) enter(g, b);
+        ASSERT_TRUE(backButtonsUp(g));
+        g.key(Key::Escape);
+        g.frames(1);
+        EXPECT_EQ(backButtonsUp(g), c.upAfterEscape);
+    }
+}
+
 TEST(GarageNavigation, EscapeGoesBackOneLevelAndTheHighlightToTheOpener) {
     struct Case {
         std::vector<const char*> path; // pressed with Enter, in order
