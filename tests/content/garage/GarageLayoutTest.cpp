@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Gui.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/garage/GarageUi.hpp"
+#include "game/garage/levelinfo.hpp"
 #include "game/garage/windowdimmer.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 
@@ -104,7 +106,7 @@ TEST(GarageLayout, EveryWindowsTextsFitTheirBoxesAndCoverNoneAndTheTopWindowIsOp
         {"mainmenu", {}},
         {"levelwindow", {"playbutton"}},
         {"levelwindow2", {"playbutton", "seriesbutton1"}},
-        {"bikeselection", {"playbutton", "seriesbutton1", "level16"}},
+        {"bikeselection", {"playbutton", "seriesbutton1", "level74"}}, // the longest bike check
         {"bikeselection", {"bikesbutton", "bike2"}},
         {"levelmenu", {"modesbutton"}},
         {"kustompohja", {"customisebutton"}},
@@ -138,7 +140,7 @@ TEST(GarageLayout, EveryWindowsTextsFitTheirBoxesAndCoverNoneAndTheTopWindowIsOp
                 Garage g;
                 // A player some way in: long balances, a long name, a bike to sell and to buy.
                 g.prefs().setInt("firstpress", 1);
-                g.prefs().setInt("maxlevel", 20);
+                g.prefs().setInt("maxlevel", 99);
                 g.prefs().setInt("coins", 2147483000);
                 g.prefs().setString("myname", "Maximilian Wheelieki");
                 g.prefs().setInt("unlocked1", 1);
@@ -148,6 +150,9 @@ TEST(GarageLayout, EveryWindowsTextsFitTheirBoxesAndCoverNoneAndTheTopWindowIsOp
                 g.runtime->gui().setTextScale(scale);
                 g.frames(1);
                 for (const char* b : win.path) g.press(b);
+                // The longest answer a click on a locked level gets.
+                if (std::string(win.name) == "levelwindow2")
+                    game::garageui::setText(g.scene(), "levelgridinfo", game::levelgrid::lockedText(100, 99));
                 g.frames(2);
                 ASSERT_TRUE(g.open(win.name));
 
