@@ -67,10 +67,10 @@ SceneObject* buildColourShop(Scene& s, SceneObject* canvas) {
     }
     // Child 1 of the buy button is the price of what is chosen.
     Button* buy = button(s, "oldpaintbuy", m, {-75, -200}, {130, 56}, " ", kCanvas.go, 20);
-    Text* price = label(s, "price", &buy->object(), {0, -13}, {130, 24}, "0", 17);
+    Text* price = label(s, "price", &buy->object(), {0, -14}, {130, 22}, "0", 17);
     price->color = kCanvas.coin;
     price->bold = true;
-    label(s, "buylabel", &buy->object(), {0, 11}, {130, 26}, "Buy", 20)->bold = true;
+    label(s, "buylabel", &buy->object(), {0, 12}, {130, 24}, "Buy", 20)->bold = true;
     buy->object().addComponent<game::savepaint>();
     buy->onClick.addCall(&buy->object(), "savepainttomopo");
     Button* back = button(s, "colorshopback", m, {75, -200}, {130, 56}, "Back", kCanvas.back, 20);

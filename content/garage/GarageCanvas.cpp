@@ -16,6 +16,7 @@
 #include "game/garage/GarageUi.hpp"
 #include "game/garage/buyupgrade.hpp"
 #include "game/garage/garagee.hpp"
+#include "game/garage/levelinfo.hpp"
 #include "game/garage/menunavigator.hpp"
 #include "game/garage/rendercamera.hpp"
 #include "game/garage/saveparts.hpp"
@@ -24,6 +25,7 @@
 #include "game/garage/showoptions2.hpp"
 #include "game/garage/startmode.hpp"
 #include "game/garage/tuneslider.hpp"
+#include "game/garage/windowdimmer.hpp"
 
 namespace content::garage {
 
@@ -66,9 +68,9 @@ SceneObject* anchor(Scene& s, const char* name, SceneObject* parent, const Place
 void topBar(Scene& s, SceneObject* c) {
     ui::image(s, "topbar", c, {0, 330}, {1280, 60}, Color(0, 0, 0, 0.55f));
     label(s, "coinslabel", c, L.coinsLabel.pos, L.coinsLabel.size, "Coins", 20, TextAnchor::MiddleLeft, L.coin);
-    label(s, "coins", c, L.coins.pos, L.coins.size, "0", 30, TextAnchor::MiddleLeft, L.coin)->bold = true;
+    label(s, "coins", c, L.coins.pos, L.coins.size, "0", 24, TextAnchor::MiddleLeft, L.coin)->bold = true;
     stateButton(s, "shopbutton", c, L.shopbutton.pos, L.shopbutton.size, "+", 7, false, L.accent);
-    label(s, "nametext", c, L.nametext.pos, L.nametext.size, "", 24, TextAnchor::MiddleRight);
+    label(s, "nametext", c, L.nametext.pos, L.nametext.size, "", 20, TextAnchor::MiddleRight);
     stateButton(s, "namebutton", c, L.namebutton.pos, L.namebutton.size, "Name", 8);
     stateButton(s, "settingsbutton", c, L.settingsbutton.pos, L.settingsbutton.size, "Settings", 10111);
     // The two back buttons only come up while a menu is open; both go home.
@@ -98,6 +100,7 @@ void homeScreen(Scene& s, SceneObject* c, SceneObject* renderplace) {
         {"recordsbutton", "Records", 5, L.button},
         {"achievementsbutton", "Achievements", 55, L.button},
         {"leaderboardsbutton", "Leaderboards", 6, L.button},
+        {"quitbutton", "Quit", 2020, L.back},
     };
     float y = L.menuTop;
     for (const Entry& e : entries) {
@@ -227,7 +230,13 @@ void parts(Scene& s, SceneObject* c) {
     }
     label(s, "partinfotext", row, {-55, 48}, {500, 36}, "", 26)->bold = true;
     Button* buy = button(s, "savepartsbutton", row, {250, -5}, {120, 110}, "Buy", L.go, 24);
-    if (Transform* t = buy->object().transform().find("Text")) t->object().getComponent<UiRect>()->size = {0, -40};
+    // "Buy" in the upper half, its price (child 1) in the lower: apart at any text size.
+    if (Transform* t = buy->object().transform().find("Text")) {
+        UiRect* r = t->object().getComponent<UiRect>();
+        r->anchorMin = {0, 0.5f};
+        r->anchorMax = {1, 1};
+        r->size = {0, -4};
+    }
     label(s, "price", &buy->object(), {0, -28}, {120, 36}, "", 21, TextAnchor::MiddleCenter, L.coin)->bold = true;
     buy->object().addComponent<game::saveparts>();
     buy->onClick.addCall(&buy->object(), "saveparts2");
@@ -241,7 +250,7 @@ void upgrades(Scene& s, SceneObject* c) {
     SceneObject* f = panel(s, "upgradeskehys", c, L.upgradeskehys, "Upgrades");
     static const char* kRows[] = {"Motor", "Revs", "Suspension", "Turbo"};
     for (int i = 0; i < 4; ++i) {
-        const float y = 130.0f - 90 * i;
+        const float y = 150.0f - 90 * i;
         UiImage* r = ui::image(s, std::string("upgrade") + kRows[i], f, {0, y}, {390, 80}, L.card);
         SceneObject* row = &r->object();
         // Children 0 to 3 are what the row drives: price, plus, level, minus.
@@ -252,11 +261,11 @@ void upgrades(Scene& s, SceneObject* c) {
         Button* minus = button(s, "minus", row, {-50, 0}, {54, 54}, "-", L.button, 34);
         minus->object().addComponent<game::minuslevel>();
         minus->onClick.addCall(&minus->object(), "click");
-        label(s, "name", row, {-125, 0}, {120, 40}, kRows[i], 22, TextAnchor::MiddleLeft);
+        label(s, "name", row, {-130, 0}, {125, 40}, kRows[i], 19, TextAnchor::MiddleLeft);
         auto* u = row->addComponent<game::buyupgrade>();
         u->isrpm = i;
     }
-    backButton(s, f, {0, -200}, 4);
+    backButton(s, f, {0, -235}, 4);
 }
 
 // -- records, name, shop, settings -------------------------------------------------------------
@@ -304,7 +313,7 @@ void settings(Scene& s, SceneObject* c, SceneObject* garage) {
     label(s, "deletewarning", d, {0, 5}, {560, 40}, "Coins, bikes, parts and records are all lost.", 20);
     Button* yes = button(s, "deleteyes", d, {-110, -90}, {180, 60}, "Delete", L.danger);
     yes->onClick.addCall(garage, "deleteconfirmed");
-    Button* no = button(s, "deleteno", d, {110, -90}, {180, 60}, "Keep", L.back);
+    Button* no = button(s, "deleteno", d, {110, -90}, {180, 60}, "Cancel", L.back);
     no->onClick.addCall(garage, "deletecancelled");
     no->object().tag = "back";
 }
@@ -315,7 +324,17 @@ void sell(Scene& s, SceneObject* c) {
     label(s, "sellprizeinfo", m, {0, 30}, {500, 130}, "", 28);
     Button* now = button(s, "sellnowbutton", m, {-90, -110}, {160, 56}, "Sell", L.danger);
     now->onClick.addCall(m, "sellbike");
-    backButton(s, m, {90, -110}, 222);
+    backButton(s, m, {90, -110}, 222, true, "Cancel");
+}
+
+// Escape on the home screen and the home menu's Quit ask first.
+void quitMenu(Scene& s, SceneObject* c, SceneObject* garage) {
+    SceneObject* d = panel(s, "quitmenu", c, L.dialog, nullptr, kH0);
+    label(s, "quitquestion", d, {0, 50}, {560, 80}, "Quit?", 40)->bold = true;
+    Button* yes = button(s, "quityes", d, {-110, -80}, {180, 60}, "Quit", L.danger);
+    yes->onClick.addCall(garage, "quitgame");
+    Button* no = stateButton(s, "quitno", d, {110, -80}, {180, 60}, "Cancel", 2020, true, L.back);
+    no->object().tag = "back";
 }
 
 // Panels whose content comes with their own features: they open and close like the others.
@@ -380,6 +399,8 @@ SceneObject* levelWindow(Scene& s, SceneObject* c) {
         b->interactable = k == 0;
     }
     backButton(s, w2, {0, -275}, 777);
+    label(s, "levelgridinfo", w2, {-370, -275}, {520, 50}, "", 17)->wrap = true;
+    w2->addComponent<game::levelgrid>();
     return grid;
 }
 
@@ -448,6 +469,13 @@ void levelMenu(Scene& s, SceneObject* c) {
         sc->islocked = e.locked;
         sc->ridescene = modes::findModeStart("lava")->scene;
         b->onClick.addCall(&b->object(), "click");
+        if (e.locked) {
+            // The third lava course, for players who have come some way through the levels.
+            sc->unlocklevel = 10;
+            sc->opentext = "Lava 3";
+            sc->note = std::string(e.name) + "note";
+            label(s, sc->note, &ch->object(), {0, -62}, {330, 22}, "", 15)->color = L.coin;
+        }
     }
 
     // The modes, two rows of six buttons from the mode table; each starts what `--mode NAME` starts.
@@ -482,6 +510,7 @@ void levelMenu(Scene& s, SceneObject* c) {
             if (on) lt->setlevel(k);
         });
     }
+    label(s, "onlinenote", m, {0, -212}, {760, 30}, "", 18)->color = L.coin;
     backButton(s, m, {0, -255}, 16);
 }
 
@@ -495,25 +524,35 @@ void bikeList(Scene& s, SceneObject* c) {
         SceneObject* entry = &ui::image(s, "bikeentry" + std::to_string(n), w,
                                         {-516.0f + 172 * col, 140.0f - 150 * row}, {166, 140}, L.card)
                                   ->object();
-        // Child 0 the button, child 1 the values, child 2 the price label.
-        Button* b = button(s, "bike" + std::to_string(n), entry, {0, 30}, {156, 70}, st.name, L.button, 19);
+        // Child 0 the button, child 1 the values, child 2 the price label, child 3 the mark that
+        // says owned or chosen, in the price's place.
+        Button* b = button(s, "bike" + std::to_string(n), entry, {0, 34}, {156, 62}, st.name, L.button, 19);
         auto* sb = b->object().addComponent<game::selectbikee>();
         sb->bikenumber = n;
         sb->pricee = st.prize;
         sb->speed = st.speed;
         sb->wheelie = st.wheelie;
         b->onClick.addCall(&b->object(), "ostaa");
-        label(s, "values", entry, {0, -22}, {162, 26},
-              "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 14);
-        label(s, "price", entry, {0, -50}, {162, 28}, n == 0 ? "" : coinText(st.prize), 20, TextAnchor::MiddleCenter,
+        label(s, "values", entry, {0, -18}, {162, 34},
+              "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 13);
+        label(s, "price", entry, {0, -52}, {162, 26}, n == 0 ? "" : coinText(st.prize), 19, TextAnchor::MiddleCenter,
               L.coin)
             ->bold = true;
+        label(s, "mark", entry, {0, -52}, {162, 26}, "", 17)->bold = true;
     }
-    UiImage* chosen = ui::image(s, "upgradewindow", w, {0, -130}, {520, 40}, Color(0, 0, 0, 0));
-    label(s, "upgradewindowtext", &chosen->object(), {0, 0}, {520, 40}, "Bike chosen: it is on the turntable.", 20)
+    // Opened at (0, 0) by the bike list, it keeps its place under the cards.
+    const Place chosenPlace{{0, -132}, {620, 36}};
+    UiImage* chosen = ui::image(s, "upgradewindow", w, chosenPlace.pos, chosenPlace.size, Color(0, 0, 0, 0));
+    keepOffsetWhenOpened(chosen->object(), chosenPlace);
+    label(s, "upgradewindowtext", &chosen->object(), {0, 0}, chosenPlace.size, "Bike chosen: it is on the turntable.",
+          20)
         ->color = L.coin;
     chosen->raycastTarget = false;
     chosen->object().transform().setLocalPosition(kH0);
+    // What RIDE rides next and whether the chosen bike is up to it.
+    label(s, "levelneed", w, {0, 243}, {1100, 32}, "", 22)->bold = true;
+    label(s, "levelbikecheck", w, {0, -180}, {1100, 30}, "", 20);
+    w->addComponent<game::levelinfo>();
     stateButton(s, "ridebutton", w, {120, -240}, {220, 64}, "RIDE", 1123, false, L.accent);
     backButton(s, w, {-120, -240}, 2000);
 }
@@ -546,9 +585,19 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     nameMenu(s, c);
     settings(s, c, garage);
     buildControlsPanel(s, c);
+    quitMenu(s, c, garage);
+    UiImage* shade = ui::image(s, "windowshade", c, {0, 0}, {6000, 6000}, L.shade);
+    shade->object().transform().setLocalPosition(kH0);
+    shade->object().addComponent<game::windowdimmer>()->windows = {
+        "levelwindow",   "levelwindow2",     "levelmenu",    "bikeselection", "mystatswindow", "myachwindow",
+        "rankingwindow", "dailyrankingmenu", "settingsmenu", "controlsmenu",  "shopmenu",      "namemenu",
+        "sellmenu",      "deletedialog",     "quitmenu",     "coinoffers"};
     topBar(s, c);
     buildOffers(s, c, s.findAny("settingsmenu"));
-    c->addComponent<game::menunavigator>()->preferred = {"playbutton", "ridebutton", "seriesbutton1"};
+    auto* nav = c->addComponent<game::menunavigator>();
+    // A question that destroys something opens on its safe answer: one Enter never wipes.
+    nav->preferred = {"playbutton", "ridebutton", "seriesbutton1", "deleteno", "sellmenuback", "quitno"};
+    nav->homeback = "quitbutton";
 
     // What the usage events count: the ranking lists, the parts and paint menus, expert mode.
     if (SceneObject* tracker = s.findAny("eventtracker")) {

@@ -28,7 +28,7 @@ struct CanvasLayout {
     Place coinsLabel{{-592, 330}, {76, 40}}; // ends short of the number, even at 200 % text
     Place coins{{-445, 330}, {200, 40}};
     Place shopbutton{{-320, 330}, {44, 40}};
-    Place nametext{{-70, 330}, {300, 40}};
+    Place nametext{{-55, 330}, {270, 40}}; // clear of the Gas button at its left
     Place namebutton{{190, 330}, {120, 40}};
     Place settingsbutton{{340, 330}, {130, 40}};
     Place primarybackbutton{{560, 330}, {130, 44}};
@@ -36,11 +36,12 @@ struct CanvasLayout {
 
     // Home screen.
     Place mainmenu{{-495, 0}, {250, 560}};
-    float menuTop = 240, menuStep = 53;
-    engine::Vector2 menuButton{220, 47};
+    float menuTop = 240, menuStep = 48;
+    engine::Vector2 menuButton{220, 43};
     Place globalname{{0, -170}, {560, 50}};
-    Place previousbike{{-285, -20}, {70, 90}};
-    Place nextbike{{285, -20}, {70, 90}};
+    // Clear of the side panels, so none of them cuts an arrow in half.
+    Place previousbike{{-250, -20}, {70, 90}};
+    Place nextbike{{250, -20}, {70, 90}};
     Place unlockplace{{0, -255}, {10, 10}};
     Place selectglobalmopo{{0, 0}, {430, 84}};
     Place mopoinfopaikka{{480, 30}, {10, 10}};
@@ -50,7 +51,8 @@ struct CanvasLayout {
 
     // Anchors the panels open at.
     Place menuparent{{-455, 0}, {10, 10}};
-    Place menuparent2{{30, -283}, {10, 10}};
+    // The option row covers the key hint under it whole, and stops short of the bike's name.
+    Place menuparent2{{0, -290}, {10, 10}};
     Place menuparent3{{-420, 0}, {10, 10}};
     Place menuparent5{{-495, 0}, {10, 10}};
     Place menuparent5b{{-495, 0}, {10, 10}};
@@ -59,8 +61,9 @@ struct CanvasLayout {
     Place kustompohja{{0, 0}, {250, 560}};
     Place statspohja{{0, 0}, {250, 560}};
     Place partsmenu{{0, 0}, {330, 610}};
-    Place partsmenu2{{0, 0}, {640, 150}};
-    Place upgradeskehys{{0, 0}, {420, 470}};
+    Place partsmenu2{{0, 0}, {720, 150}};
+    // As tall as the home menu it opens over, so none of that shows round it.
+    Place upgradeskehys{{0, 0}, {420, 560}};
     Place full{{0, -30}, {1280, 660}};
     // Between the menu and the bike's performance panel, and under the chase banner.
     Place window{{0, -8}, {680, 520}};
@@ -68,7 +71,9 @@ struct CanvasLayout {
     Place sellmenu{{0, 0}, {560, 320}};
 
     // Colours.
-    engine::Color panel{0.07f, 0.08f, 0.11f, 0.96f};
+    // Opaque: a window over another must not show the one below through it.
+    engine::Color panel{0.07f, 0.08f, 0.11f, 1.0f};
+    engine::Color shade{0, 0, 0, 0.6f}; // over what lies below the top window
     engine::Color card{0.13f, 0.15f, 0.2f, 1.0f};
     engine::Color button{0.24f, 0.28f, 0.36f, 1.0f};
     engine::Color accent = engine::Color::rgb8(245, 150, 30);

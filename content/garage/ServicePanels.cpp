@@ -26,7 +26,6 @@ const CanvasLayout& L = kCanvas;
 
 SceneObject* window(Scene& s, const char* name, SceneObject* parent, const char* title) {
     UiImage* img = ui::image(s, name, parent, L.full.pos, L.full.size, L.panel);
-    img->color.a = 0.98f;
     SceneObject* o = &img->object();
     keepOffsetWhenOpened(*o, L.full);
     Text* t = label(s, std::string(name) + "title", o, {0, L.full.size.y / 2 - 30}, {900, 44}, title, 32);
@@ -167,23 +166,24 @@ SceneObject* buildRankingLoading(Scene& s) {
 // "Ride it" starts it as its mode button does; "Later" hides it for this visit.
 SceneObject* buildChaseBanner(Scene& s) {
     SceneObject* root = &ui::element(s, "chaseobj", nullptr, {0, 0}, {10, 10})->object();
-    // One strip under the top bar, clear of the rider's head and of the panels at the sides.
-    UiImage* box = ui::image(s, "chasebanner", root, {0, 277}, {680, 42}, Color(0.55f, 0.08f, 0.06f, 0.96f));
+    // One strip under the top bar, clear of the rider's head and of the panels at the sides
+    // (the upgrades reach 210 px left of the middle, the performance panel starts 340 right).
+    UiImage* box = ui::image(s, "chasebanner", root, {68, 277}, {548, 42}, Color(0.55f, 0.08f, 0.06f, 1.0f));
     SceneObject* b = &box->object();
-    label(s, "chasetitle", b, {-185, 8}, {300, 22}, "Survival: the cars give chase", 16, TextAnchor::MiddleLeft)->bold =
+    label(s, "chasetitle", b, {-142, 8}, {250, 22}, "Survival: the cars give chase", 15, TextAnchor::MiddleLeft)->bold =
         true;
-    label(s, "chasetext", b, {-185, -11}, {300, 18}, "How long can you stay ahead?", 13, TextAnchor::MiddleLeft);
+    label(s, "chasetext", b, {-142, -11}, {250, 18}, "How long can you stay ahead?", 13, TextAnchor::MiddleLeft);
     const modes::ModeStart* survival = modes::findModeStart("survival");
-    Button* ride = button(s, "chaseride", b, {28, 0}, {100, 34}, "Ride it", L.go, 17);
+    Button* ride = button(s, "chaseride", b, {36, 0}, {88, 34}, "Ride it", L.go, 16);
     auto* go = ride->object().addComponent<game::startmode>();
     go->ridescene = survival->scene;
     go->maa = survival->maa;
     ride->onClick.addCall(&ride->object(), "click");
-    Button* later = button(s, "chaselater", b, {136, 0}, {100, 34}, "Later", L.back, 17);
+    Button* later = button(s, "chaselater", b, {130, 0}, {88, 34}, "Later", L.back, 16);
     later->object().addComponent<game::showoptions2>()->shownumber = 12;
     // Not a back button: the keys keep working in the home screen around it.
     later->onClick.addCall(&later->object(), "hideoptions");
-    Button* never = button(s, "chasenever", b, {264, 0}, {140, 34}, "Don't show\nagain", L.button, 14);
+    Button* never = button(s, "chasenever", b, {226, 0}, {92, 34}, "Don't show\nagain", L.button, 13);
     if (SceneObject* daily = s.findAny("dailybonus")) never->onClick.addCall(daily, "nochase");
     return root;
 }

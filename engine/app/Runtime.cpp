@@ -141,7 +141,9 @@ void Runtime::redraw() {
 }
 
 void Runtime::runFrames(int n, double dt) {
-    for (int i = 0; i < n && !quit_; ++i) frame(dt);
+    for (int i = 0; i < n && !quitRequested(); ++i) frame(dt);
 }
+
+bool Runtime::quitRequested() const { return quit_ || scenes_->quitRequested(); }
 
 } // namespace engine

@@ -79,7 +79,7 @@ public:
     void runFixedSteps(int n) { runFrames(n, time_.fixedDeltaTime); }
 
     void quit() { quit_ = true; }
-    bool quitRequested() const { return quit_; }
+    bool quitRequested() const;
 
 private:
     bool headless_;

@@ -45,6 +45,9 @@ public:
     int activeIndex() const;
     const std::string& activeName() const;
     bool loadPending() const { return pending_ >= 0; }
+    // A behaviour's way out of the game (a menu's Quit): the frame loop stops after this frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // Called by the frame loop at the very end of a frame.
     void endOfFrame();
@@ -66,6 +69,7 @@ private:
     int pending_ = -1;
     std::shared_ptr<AsyncLoad> pendingAsync_;
     int asyncFrames_ = 0;
+    bool quitRequested_ = false;
 };
 
 } // namespace engine

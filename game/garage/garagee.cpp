@@ -20,6 +20,7 @@ void garagee::start() {
         prefs().setInt("garraa", 1);
         setClickable(scene(), "seriesbuttononline", false);
         setText(scene(), "onlinetext", "Online\nLocked");
+        setText(scene(), "onlinenote", "Online races open from your next visit to the garage: ride first.");
     }
 }
 
@@ -43,11 +44,14 @@ void garagee::deletecancelled() {
     sound(scene(), "soitabuttonpush");
 }
 
+void garagee::quitgame() { scenes().requestQuit(); }
+
 const MessageTable* garagee::messages() const {
     static const MessageTable t = Messages<garagee>()
                                       .on("deletee", &garagee::deletee)
                                       .on("deleteconfirmed", &garagee::deleteconfirmed)
                                       .on("deletecancelled", &garagee::deletecancelled)
+                                      .on("quitgame", &garagee::quitgame)
                                       .table;
     return &t;
 }

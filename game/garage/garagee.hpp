@@ -15,6 +15,8 @@ public:
     // The dialog's answers.
     void deleteconfirmed();
     void deletecancelled();
+    // The quit dialog's yes: the game closes after this frame.
+    void quitgame();
     const engine::MessageTable* messages() const override;
 };
 

@@ -96,16 +96,63 @@ void menunavigator::press() {
 
 bool menunavigator::back() {
     Button* last = nullptr;
-    for (Selectable* s : reachable())
-        if (auto* b = dynamic_cast<Button*>(s); b && b->object().compareTag(backtag)) last = b;
+    Button* home = nullptr;
+    for (Selectable* s : reachable()) {
+        auto* b = dynamic_cast<Button*>(s);
+        if (!b) continue;
+        if (b->object().compareTag(backtag)) last = b;
+        else if (!homeback.empty() && b->object().name == homeback) home = b;
+    }
+    if (!last) last = home;
     if (!last) return false;
     last->click();
     return true;
 }
 
+void menunavigator::refocus(const std::vector<Selectable*>& all) {
+    Selectable* was = focused_.get();
+    std::erase_if(openers_, [](const Ref<Selectable>& r) { return r.get() == nullptr; });
+    // The newest opener one can reach again is where the player left: the window it opened has
+    // closed. Everything opened after it closed with it.
+    for (size_t i = openers_.size(); i-- > 0;) {
+        Selectable* o = openers_[i].get();
+        if (std::find(all.begin(), all.end(), o) == all.end()) continue;
+        openers_.resize(i);
+        focused_.reset(o);
+        return;
+    }
+    if (was && !was->destroyed()) {
+        if (openers_.size() >= 16) openers_.erase(openers_.begin());
+        openers_.emplace_back(was);
+    }
+    for (const std::string& name : preferred)
+        for (Selectable* s : all)
+            if (s->object().name == name) {
+                focused_.reset(s);
+                return;
+            }
+    Selectable* nearest = nullptr;
+    float best = 0;
+    for (Selectable* s : all) {
+        Vector2 d = centre(rectOf(s)->screenRect()) - lastCentre_;
+        float dd = d.x * d.x + d.y * d.y;
+        if (!nearest || dd < best) {
+            nearest = s;
+            best = dd;
+        }
+    }
+    // With nothing to reach the highlight waits on its widget for the window to close.
+    if (nearest) focused_.reset(nearest);
+}
+
 void menunavigator::update() {
     const Input& in = input();
     if (in.mouseButton()) shown_ = false;
+    // The keys go on from what the mouse pressed, and a window it opened gives the highlight
+    // back to that button when it closes.
+    for (const Pointer& p : in.pointers())
+        if (p.pressedThisFrame)
+            if (Selectable* under = gui().widgetAt(p.position); under && under->isInteractable()) focused_.reset(under);
     // A text field being typed in keeps the keys for itself.
     if (InputField* f = gui().focusedField(); f && f->isFocused()) return;
     const bool shift = in.getKey(Key::LeftShift) || in.getKey(Key::RightShift);
@@ -122,39 +169,22 @@ void menunavigator::update() {
     }
     if (down(Key::Up, GamepadButton::DpadUp)) move({0, -1});
     if (down(Key::Down, GamepadButton::DpadDown)) move({0, 1});
-    auto preferredOf = [this](const std::vector<Selectable*>& all) -> Selectable* {
-        for (const std::string& name : preferred)
-            for (Selectable* s : all)
-                if (s->object().name == name) return s;
-        return nullptr;
-    };
-    if (!focused_.get())
-        if (Selectable* p = preferredOf(reachable())) focus(p);
-    // A press that opened a panel over the highlight, or closed the one it was in: the highlight
-    // goes to what is nearest to where it was, so the keys go on where the eyes are.
-    if (shown_) {
+    {
         auto all = reachable();
         Selectable* now = focused_.get();
         if (now && std::find(all.begin(), all.end(), now) != all.end()) {
             lastCentre_ = centre(rectOf(now)->screenRect());
-        } else if (Selectable* p = preferredOf(all)) {
-            focus(p);
-        } else if (!all.empty()) {
-            Selectable* nearest = nullptr;
-            float best = 0;
-            for (Selectable* s : all) {
-                Vector2 d = centre(rectOf(s)->screenRect()) - lastCentre_;
-                float dd = d.x * d.x + d.y * d.y;
-                if (!nearest || dd < best) {
-                    nearest = s;
-                    best = dd;
-                }
-            }
-            focus(nearest);
+        } else {
+            refocus(all);
+            // The first highlight of the screen shows from the start, so a first Enter presses it.
+            if (!now && focused_.get()) shown_ = true;
         }
     }
     if (in.getKeyDown(Key::Return) || in.getButtonDown(GamepadButton::A)) {
-        if (!focused_.get() || !shown_) tab(true);
+        // After the mouse the first Enter only shows where the highlight is: it never presses
+        // something the player has not seen highlighted.
+        if (!focused_.get()) tab(true);
+        else if (!shown_) shown_ = true;
         else press();
     }
     if (in.getKeyDown(Key::Escape) || in.getButtonDown(GamepadButton::B)) back();

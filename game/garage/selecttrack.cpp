@@ -125,6 +125,19 @@ const MessageTable* levelchooser::messages() const {
 
 // -- challenges --------------------------------------------------------------------------------
 
+void startchallenge::start() {
+    if (islocked == 0 || unlocklevel <= 0) return;
+    const int finished = prefs().getInt("maxlevel") - 1;
+    if (finished < unlocklevel) {
+        setText(scene(), note, "Finish level " + plainDecimal(unlocklevel) + " to open it");
+        return;
+    }
+    islocked = 0;
+    setClickable(&object(), true);
+    if (!opentext.empty()) setText(&object(), opentext);
+    setText(scene(), note, "");
+}
+
 void startchallenge::click() {
     if (islocked != 0) return;
     prefs().setInt("maa", challengenumber + 101);

@@ -81,6 +81,12 @@ public:
     int islava = 0;
     // The scene the challenge rides in; the challenges' own scene comes with them.
     int ridescene = 1;
+    // A locked challenge opens once level `unlocklevel` is finished ("maxlevel" above it); 0
+    // keeps the lock set on the button. Open, its label reads `opentext`; while locked the text
+    // object `note` says how to open it.
+    int unlocklevel = 0;
+    std::string opentext, note;
+    void start() override;
     void click();
     const engine::MessageTable* messages() const override;
 };

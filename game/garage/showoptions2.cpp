@@ -30,11 +30,13 @@ enum class Do {
     Sound,         // the button sound
     BackOn,        // the two back buttons come up
     BackOff,       // ... and go
+    BackOffAtHome, // ... and go when no window they came up for is open any more
     CamOff,        // child 0 of "Main Camera" off
     Pivot,         // the camera pivot to the default view
     PivotSide,     // ... to the side view of the upgrades and achievements
     Open,          // `name` to (0, 0, 0), or to the local position of the anchor `arg`
     Close,         // `name` to the off-screen spot `at`
+    Park,          // ... the same where the scene may have no such panel: never ends the state
     StoreRideBike, // "mopo" = the bike on show (when owned, see storeRideBike)
     StoreInt,      // `name` = `value`
     TimeScale1,
@@ -65,6 +67,7 @@ struct Step {
 
 Step open(const char* panel, const char* anchor = nullptr) { return {Do::Open, panel, anchor}; }
 Step close(const char* panel, Vector3 mark) { return {Do::Close, panel, nullptr, mark}; }
+Step park(const char* panel, Vector3 mark) { return {Do::Park, panel, nullptr, mark}; }
 Step send(const char* object, const char* op) { return {Do::Send, object, op}; }
 Step storeInt(const char* key, int v) { return {Do::StoreInt, key, nullptr, {}, v}; }
 Step load(int scene) { return {Do::LoadScene, nullptr, nullptr, {}, scene}; }
@@ -165,7 +168,20 @@ const Table& showTable() {
           close("sellmenu", kH0),
           close("dailyrankingmenu", kF0),
           {Do::BackOff},
-          {Do::ChildOff, "iapcamera"}}},
+          {Do::ChildOff, "iapcamera"},
+          // Home is home from any depth: every window the garage's own states open goes too.
+          park("levelwindow2", kH0),
+          park("bikeselection", kH0),
+          park("levelmenu", kH0),
+          park("upgradeskehys", kH),
+          park("drivermenu", kH),
+          park("colorshop", kH),
+          park("rankingwindow", kH0),
+          park("settingsmenu", kF0),
+          park("controlsmenu", kH0),
+          park("namemenu", kH0),
+          park("deletedialog", kH0),
+          park("quitmenu", kH0)}},
         {88, {kSound, close("namemenu", kH0), {Do::SaveName}}},
         {112, {kTime1, kLoading, storeInt("playerisin", 0), kRideBike, load(1)}},
         {222,
@@ -202,6 +218,8 @@ const Table& showTable() {
         {2000, {kSound, open("bikeselection"), close("upgradewindow", kH0)}},
         // ... and the controls panel, in place of the settings dialog it opens from.
         {2010, {kSound, open("controlsmenu"), close("settingsmenu", kF0)}},
+        // ... and the quit question of the home screen.
+        {2020, {kSound, open("quitmenu")}},
         // ... and the priced colours, with nothing chosen yet.
         {showoptions2::kColourShop,
          {kSound, open("colorshop", "menuparent"), close("paintmenu", kH), close("partsmenu", kH),
@@ -221,12 +239,17 @@ const Table& hideTable() {
         {3,
          {kSound, close("paintmenu", kH), close("upgradeskehys", kH), close("partsmenu", kH), close("partsmenu2", kH),
           kCamOff, kPivot}},
+        // Upgrades and the sale open from Customise and go back one level, to it.
         {4,
          {kSound, close("upgradeskehys", kH), close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH),
-          kPivot}},
+          kPivot, open("kustompohja", "menuparent5")}},
         {5,
-         {kSound, close("mystatswindow", kH0), close("paintmenu", kF), close("partsmenu", kH),
-          close("partsmenu2", kH)}},
+         {kSound,
+          close("mystatswindow", kH0),
+          close("paintmenu", kF),
+          close("partsmenu", kH),
+          close("partsmenu2", kH),
+          {Do::BackOffAtHome}}},
         // A board's read leaves the time scale at 0; the garage behind it runs on again.
         {6, {kSound, close("rankingwindow", kH0), kTime1}},
         {7, {kSound, close("shopmenu", kH0), {Do::ChildOff, "iapcamera"}}},
@@ -234,17 +257,19 @@ const Table& hideTable() {
         {9, {{Do::MoveParent, nullptr, nullptr, {9990, 9990, 0}}}},
         {12, {{Do::DestroyParent}}},
         {15, {close("levelwindow", kH0)}},
-        {16, {close("levelmenu", kH0), {Do::ChildOn, "dailystats"}, {Do::ContentLevelsHome}}},
+        {16, {close("levelmenu", kH0), {Do::ChildOn, "dailystats"}, {Do::ContentLevelsHome}, {Do::BackOffAtHome}}},
         {33, {kSound, close("drivermenu", kH), close("partsmenu", kH), close("paintmenu", kH), kCamOff}},
-        {77, {kSound, close("levelwindow", kH0)}},
-        {222, {close("sellmenu", kH0)}},
+        // The level window is the first level down: leaving it is being home.
+        {77, {kSound, close("levelwindow", kH0), {Do::BackOffAtHome}}},
+        {222, {close("sellmenu", kH0), open("kustompohja", "menuparent5")}},
         {777, {kSound, close("levelwindow2", kH0)}},
         {10111,
          {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
           close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0), kPivot,
           close("settingsmenu", kF0)}},
-        {2000, {kSound, close("bikeselection", kH0)}},
+        {2000, {kSound, close("bikeselection", kH0), {Do::BackOffAtHome}}},
         {2010, {kSound, close("controlsmenu", kH0), open("settingsmenu")}},
+        {2020, {kSound, close("quitmenu", kH0)}},
         // Colours chosen and not bought come off the bike on show again.
         {showoptions2::kColourShop, {kSound, close("colorshop", kH), send("renderplace", "activate")}},
     };
@@ -323,6 +348,15 @@ bool runStep(showoptions2& self, const Step& st) {
             }
         return found;
     }
+    case Do::BackOffAtHome: {
+        // The windows the two back buttons come up for; under any of them they stay.
+        for (const char* w : {"levelwindow", "levelwindow2", "levelmenu", "bikeselection", "mystatswindow",
+                              "myachwindow", "dailyrankingmenu"})
+            if (SceneObject* o = s.findAny(w); o && o->transform().localPosition().x < 5000) return true;
+        for (const char* b : {"primarybackbutton", "primarybackbutton2"})
+            if (SceneObject* o = s.findAny(b)) o->setActive(false);
+        return true;
+    }
     case Do::CamOff: return setChild0(s, "Main Camera", false);
     case Do::Pivot: return setPivot(s, showoptions2::kPivot);
     case Do::PivotSide: return setPivot(s, showoptions2::kPivotSide);
@@ -336,6 +370,7 @@ bool runStep(showoptions2& self, const Step& st) {
         return moveLocal(s, st.name, at);
     }
     case Do::Close: return moveLocal(s, st.name, st.at);
+    case Do::Park: moveLocal(s, st.name, st.at); return true;
     case Do::StoreRideBike: storeRideBike(s, p); return true;
     case Do::StoreInt: p.setInt(st.name, st.value); return true;
     case Do::TimeScale1: self.time().timeScale = 1; return true;

@@ -22,14 +22,19 @@ engine::Color optionColour(Garage& g, int option) {
 
 const engine::Color kGreen = engine::Color::rgb8(90, 200, 110);
 
+// Leaving upgrades or the sale goes back to Customise, not home.
+void openCustomise(Garage& g) {
+    if (!g.open("kustompohja")) g.click("customisebutton");
+}
+
 void openUpgrades(Garage& g) {
     if (g.open("upgradeskehys")) g.click("upgradeskehysback");
-    g.click("customisebutton");
+    openCustomise(g);
     g.click("openupgradesmenu");
 }
 
 void openSale(Garage& g) {
-    g.click("customisebutton");
+    openCustomise(g);
     g.click("opensellmenu");
 }
 
