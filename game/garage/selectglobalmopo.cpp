@@ -64,6 +64,19 @@ const MessageTable* selectglobalmopo::messages() const {
 
 void selectbikee::start() {
     if (bikenumber <= 0 || prefs().getInt(keys::suffixed("unlocked", bikenumber)) == 1) priceLabel(true);
+    showvalues();
+}
+
+void selectbikee::showvalues() {
+    Transform* parent = transform().parent();
+    Transform* label = parent ? parent->getChild(1) : nullptr;
+    if (!label) return;
+    garagerules::BaseValues base;
+    base.speed = speed;
+    base.wheelie = wheelie;
+    const garagerules::Totals t = bikebuild::totals(bikebuild::readBuild(prefs(), bikenumber, base));
+    setText(&label->object(), "Speed " + plainDecimal(garagerules::topSpeedKmh(prefs(), bikenumber, base)) +
+                                  "  Wheelie " + plainDecimal(t.wheelie));
 }
 
 void selectbikee::priceLabel(bool empty) {

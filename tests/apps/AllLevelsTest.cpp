@@ -20,10 +20,9 @@ namespace {
 using riding::RealRide;
 
 // By the shop's prices; bikes whose rated top speed is not 10 km/h over a speed target are not
-// tried. The garage's parts, upgrades and tuning do not enter a ride (it reads the bike's base
-// values), so what a player could have bought by a level is only which bikes they own: the
-// cheapest bike that wins is the answer. A level no bike wins fails, naming the level and the
-// bikes tried.
+// tried. Each bike rides stock and untuned (parts, upgrades and tuning only add to what it can
+// do), so the cheapest stock bike that wins is the answer. A level no bike wins fails, naming
+// the level and the bikes tried.
 class AllLevels : public ::testing::TestWithParam<int> {};
 
 bool speedTarget(game::TargetKind k) {
