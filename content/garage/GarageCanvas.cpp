@@ -285,9 +285,8 @@ void nameMenu(Scene& s, SceneObject* c) {
 
 void shop(Scene& s, SceneObject* c) {
     SceneObject* m = panel(s, "shopmenu", c, L.dialog, "Coin shop", kH0);
-    label(s, "shoptext", m, {0, 20}, {560, 150},
-          "Not enough coins for that yet.\nCoins come from riding: level rewards, wheelies, endos, drifts and tricks.",
-          24);
+    // Its text is set as it opens: why it opened, and the balance.
+    label(s, "shoptext", m, {0, 20}, {560, 150}, game::garageui::shopText(game::garageui::ShopReason::Visit, 0), 24);
     backButton(s, m, {0, -110}, 7, true, "OK");
 }
 

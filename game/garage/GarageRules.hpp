@@ -36,6 +36,9 @@ int partPrice(int bike, int option);
 // scene state) while nothing is paid.
 std::array<bool, kOptions> clickableOptions(const std::array<bool, kOptions>& paid, bool option2);
 
+// A sale resets the part categories 0 to this one.
+constexpr int kLastSoldCategory = 17;
+
 // The sale offer for a bike of unlock price `prize` and number N with the installed options
 // of categories 1 to 18 (entries 0 to 17; 0 counts as stock).
 int saleWorth(int prize, int bike, const std::array<int, 20>& parts);

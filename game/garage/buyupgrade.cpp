@@ -100,7 +100,7 @@ void buyupgrade::click() {
     coins = prefs().getInt("coins");
     const std::string levelKey = keys::upgrade(bikenumber, keyText());
     if (level >= kMaxUpgrade) {
-        openCoinShop(s);
+        openCoinShop(s, ShopReason::TopLevel);
     } else if (level == paidlevel && coins >= prize) {
         level += 1;
         paidlevel += 1;

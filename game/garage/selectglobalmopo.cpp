@@ -147,7 +147,7 @@ void sellmenu::checkprize() {
     d->calculatepowers3();
     paidparts = d->paidparts;
     mopedworth = garagerules::saleWorth(d->prize, mopo, paidparts);
-    setText(s, "sellprizeinfo", "Sell your\n" + d->name + "\nFor " + plainDecimal(mopedworth) + " ?");
+    setText(s, "sellprizeinfo", "Sell your\n" + d->name + "\nFor " + coinText(mopedworth) + " ?");
 }
 
 void sellmenu::sellbike() {
@@ -163,7 +163,9 @@ void sellmenu::sellbike() {
             if (Transform* c = o->transform().getChild(0)) c->object().setActive(true);
     if (SceneObject* fx = s.findAny("coinefektiparent")) fx->sendMessage("startt");
     showCoins(s, prefs());
-    for (int k = 0; k <= garagerules::kCategories; ++k) {
+    // Categories 0 to 17 go back to stock; the crash bar and the handlebars (18 and 19) stay
+    // fitted and paid for.
+    for (int k = 0; k <= garagerules::kLastSoldCategory; ++k) {
         prefs().setInt(keys::bike(mopo, "parts", k), 1);
         // A bike bought back starts from the stock parts again, every option locked.
         for (int o = 1; o <= 5; ++o) prefs().deleteKey(keys::partPaid(mopo, k, o));

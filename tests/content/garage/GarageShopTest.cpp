@@ -228,7 +228,7 @@ TEST(GarageBikes, BikeZeroIsOwnedByItsTemplateAndOthersAreUnlockedForExactCoins)
     g.click("kustompohjaback");
 
     g.showBike(1);
-    EXPECT_EQ(g.text("globalname"), "CBR 600");
+    EXPECT_EQ(g.text("globalname"), "Vireo 600");
     EXPECT_TRUE(g.open("selectglobalmopo"));
     EXPECT_EQ(g.text("selectglobalprize"), "15 000");
     EXPECT_FALSE(g.clickable("openpartsmenu"));
@@ -288,17 +288,22 @@ TEST(GarageSale, OffersAndTheSaleLeaveBikeZeroChosen) {
     store->setInt("unlocked6", 1);
     store->setInt("mopo", 6);
     Garage g(std::move(store));
-    ASSERT_EQ(g.text("globalname"), "Diavel");
+    ASSERT_EQ(g.text("globalname"), "Nightcrawl 1200");
     openSale(g);
     // 100000 / 1.7 rounds to 58824, and 1000 on top.
-    EXPECT_EQ(g.text("sellprizeinfo"), "Sell your\nDiavel\nFor 59824 ?");
+    EXPECT_EQ(g.text("sellprizeinfo"), "Sell your\nNightcrawl 1200\nFor 59 824 ?");
     g.click("sellmenuback");
 
     // One category at option 5: 6 x 4 x 200 more.
     g.prefs().setInt("6parts12", 5);
     g.prefs().setInt("6partspaid125", 1);
     openSale(g);
-    EXPECT_EQ(g.text("sellprizeinfo"), "Sell your\nDiavel\nFor 64624 ?");
+    EXPECT_EQ(g.text("sellprizeinfo"), "Sell your\nNightcrawl 1200\nFor 64 624 ?");
+    // The crash bar and the handlebars (18, 19) stay fitted and paid through the sale; 17 goes.
+    for (int c : {17, 18, 19}) {
+        g.prefs().setInt("6parts" + std::to_string(c), 3);
+        g.prefs().setInt("6partspaid" + std::to_string(c) + "3", 1);
+    }
     g.prefs().setInt("coins", INT_MAX - 10);
     g.click("sellnowbutton");
     EXPECT_EQ(g.prefs().getInt("coins"), INT_MAX) << "a balance saturates";
@@ -317,9 +322,15 @@ TEST(GarageSale, OffersAndTheSaleLeaveBikeZeroChosen) {
     EXPECT_EQ(g.prefs().getInt("mopo"), 0);
     EXPECT_EQ(g.prefs().getInt("6parts12"), 1);
     EXPECT_FALSE(g.prefs().hasKey("6partspaid125"));
+    EXPECT_EQ(g.prefs().getInt("6parts17"), 1);
+    EXPECT_FALSE(g.prefs().hasKey("6partspaid173"));
+    for (const char* c : {"18", "19"}) {
+        EXPECT_EQ(g.prefs().getInt(std::string("6parts") + c), 3) << c;
+        EXPECT_EQ(g.prefs().getInt(std::string("6partspaid") + c + "3"), 1) << c;
+    }
     EXPECT_FALSE(g.open("sellmenu"));
     EXPECT_EQ(g.bikeOnShow(), 0);
-    EXPECT_EQ(g.text("globalname"), "Duke 125");
+    EXPECT_EQ(g.text("globalname"), "Sprig 125");
 
     openSale(g);
     EXPECT_EQ(g.text("sellprizeinfo"), "Cant sell\nfirst moped");
