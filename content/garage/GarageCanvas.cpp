@@ -502,8 +502,8 @@ void bikeList(Scene& s, SceneObject* c) {
         sb->speed = st.speed;
         sb->wheelie = st.wheelie;
         b->onClick.addCall(&b->object(), "ostaa");
-        label(s, "values", entry, {0, -22}, {162, 26},
-              "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 14);
+        // The entry writes its bike's figures as built when the garage starts (selectbikee).
+        label(s, "values", entry, {0, -22}, {162, 26}, "", 13);
         label(s, "price", entry, {0, -50}, {162, 28}, n == 0 ? "" : coinText(st.prize), 20, TextAnchor::MiddleCenter,
               L.coin)
             ->bold = true;
