@@ -294,9 +294,8 @@ void nameMenu(Scene& s, SceneObject* c) {
 
 void shop(Scene& s, SceneObject* c) {
     SceneObject* m = panel(s, "shopmenu", c, L.dialog, "Coin shop", kH0);
-    label(s, "shoptext", m, {0, 20}, {560, 150},
-          "Not enough coins for that yet.\nCoins come from riding: level rewards, wheelies, endos, drifts and tricks.",
-          24);
+    // Its text is set as it opens: why it opened, and the balance.
+    label(s, "shoptext", m, {0, 20}, {560, 150}, game::garageui::shopText(game::garageui::ShopReason::Visit, 0), 24);
     backButton(s, m, {0, -110}, 7, true, "OK");
 }
 
@@ -533,8 +532,8 @@ void bikeList(Scene& s, SceneObject* c) {
         sb->speed = st.speed;
         sb->wheelie = st.wheelie;
         b->onClick.addCall(&b->object(), "ostaa");
-        label(s, "values", entry, {0, -18}, {162, 34},
-              "Speed " + plainDecimal(st.speed) + "  Wheelie " + plainDecimal(st.wheelie), 13);
+        // The entry writes its bike's figures as built when the garage starts (selectbikee).
+        label(s, "values", entry, {0, -18}, {162, 34}, "", 13);
         label(s, "price", entry, {0, -52}, {162, 26}, n == 0 ? "" : coinText(st.prize), 19, TextAnchor::MiddleCenter,
               L.coin)
             ->bold = true;

@@ -50,7 +50,7 @@ void buildOffers(Scene& s, SceneObject* canvas, SceneObject* settingsMenu) {
     if (!settingsMenu) return;
     const SettingsLayout& S = kSettings;
     Button* face = offerButton(s, "facebutton", settingsMenu, {S.leftX, S.top - 4 * S.step}, S.button,
-                               "Visit our page: +50000", kCanvas.coin, nullptr, "");
+                               "Visit our page: +50 000", kCanvas.coin, nullptr, "");
     face->object().addComponent<game::facebutton>();
     face->onClick.addCall(&face->object(), "buyy");
 

@@ -15,6 +15,7 @@
 #include "engine/store/Store.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/gyro.hpp"
+#include "game/progress/BikeBuild.hpp"
 #include "game/progress/FirstRunSetup.hpp"
 
 namespace game {
@@ -134,11 +135,13 @@ void BikeControl::start() {
 
     coinskerroin = multiplier(store.getInt("coinskerroin"));
     expkerroin = multiplier(store.getInt("expkerroin"));
-    acc = store.getInt("arvoacc");
-    comborecord = store.getInt("combo");
-
     mopo = store.getInt("mopo");
     maa = store.getInt("maa");
+    // The bike rides as the garage built it: the stored base values with its parts, tuning
+    // and upgrade levels, the same figures the garage's bars show.
+    const bikebuild::RideValues values = bikebuild::rideValues(store, mopo);
+    acc = values.acc;
+    comborecord = store.getInt("combo");
 
     if (myRigidbody) {
         using C = engine::BodyLocks;
@@ -155,7 +158,7 @@ void BikeControl::start() {
 
     sound1.reset(sc.find("sound1"));
 
-    speedarvo = store.getInt("arvospeed");
+    speedarvo = values.speed;
     driftausmeterrecord = store.getInt("driftmeter");
     bikeSetting.LimitForwardSpeed = static_cast<float>(speedarvo);
 
@@ -195,13 +198,13 @@ void BikeControl::start() {
 }
 
 void BikeControl::laskearvoo() {
-    engine::Store& store = prefs();
-    grip = store.getInt("arvogrip");
-    wheeliearvo = store.getInt("arvowheelie");
-    endoarvo = store.getInt("arvoendo");
+    const bikebuild::RideValues values = bikebuild::rideValues(prefs(), mopo);
+    grip = values.grip;
+    wheeliearvo = values.wheelie;
+    endoarvo = values.endo;
     bikeSetting.speedWheelie = static_cast<float>(wheeliearvo);
     bikeSetting.speedWheelie2 = static_cast<float>(endoarvo);
-    bikeSetting.bikePower = static_cast<float>(store.getInt("arvoacc"));
+    bikeSetting.bikePower = static_cast<float>(values.acc);
     bikeSetting.shiftPower = bikeSetting.bikePower;
     maxspeed = speedarvo;
     hud_.setRanges(static_cast<float>(speedarvo));

@@ -73,7 +73,7 @@ public:
     engine::RigidBody* myRigidbody = nullptr;
     engine::Quaternion deltaRotation1, deltaRotation2;
 
-    // -- performance values ---------------------------------------------------------------------
+    // -- performance values: the stored base values as the bike is built (game/progress/BikeBuild) -
     int acc = 50;
     int speedarvo = 60, maxspeed = 10;
     int wheeliearvo = 50;

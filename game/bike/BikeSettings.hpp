@@ -49,7 +49,7 @@ struct BikeSetting {
     // Engine turns per wheel turn, no unit. Index 0 is reverse.
     std::vector<float> gears{-10, 9, 6, 4.5f, 3, 2.5f};
     float LimitBackwardSpeed = 60; // km/h in reverse
-    float LimitForwardSpeed = 220; // km/h forward; the ride sets it to the bike's "arvospeed"
+    float LimitForwardSpeed = 220; // km/h forward; the ride sets it to the bike's top speed as built
 };
 
 struct ConnectWheel {

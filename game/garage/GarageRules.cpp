@@ -20,17 +20,6 @@ int addCoins(int balance, long long amount) {
     return static_cast<int>(v);
 }
 
-int validOption(int stored) { return stored < 1 ? 1 : stored > kOptions ? kOptions : stored; }
-
-int validLevel(int stored) { return stored < 1 ? 1 : stored > kMaxUpgrade ? kMaxUpgrade : stored; }
-
-int roundEven(double v) {
-    if (!std::isfinite(v)) return 0;
-    if (v >= INT_MAX) return INT_MAX;
-    if (v <= INT_MIN) return INT_MIN;
-    return static_cast<int>(std::nearbyint(v)); // the default rounding mode is to nearest, ties to even
-}
-
 int upgradeBase(int bike) {
     if (bike <= 4) return 3000;
     if (bike <= 9) return 6000;
@@ -69,25 +58,7 @@ int saleWorth(int prize, int bike, const std::array<int, 20>& parts) {
 }
 
 Totals totals(const BaseValues& b, const std::array<int, 20>& parts, Tuning t) {
-    auto P = [&](int k) { return validOption(parts[static_cast<size_t>(k - 1)]); };
-    for (float* a : {&t.nitro, &t.camshaft, &t.wheel, &t.air})
-        if (*a == 0 || !std::isfinite(*a)) *a = 1;
-    const int speed = b.speed + P(7) + P(8) + 5 * (P(9) + P(12) + P(16)) - 17;
-    const int acc =
-        b.acc + 15 * P(7) + 2 * P(3) + 5 * (P(9) + P(12) + P(16)) + 3 * (P(1) + P(2) + P(11) + P(15) + P(17)) - 47;
-    const int wheelie = b.wheelie + 15 * P(7) + P(1) + 2 * (P(9) + P(12) + P(16)) - 20 * (P(5) + P(6)) + 18;
-    const int grip = b.grip + 25 * P(4) + 10 * P(5) - 15 * P(7) - 5 * (P(6) + P(9) + P(12) + P(16));
-    Totals out;
-    const float c = t.camshaft, w = t.wheel, a = t.air;
-    out.speed = roundEven(w * ((c * 0.2f + 1) * static_cast<float>(speed)) * (a * 0.1f + 1));
-    out.acc = roundEven(static_cast<float>(acc) / (w > 1 ? w * 1.4f : w));
-    out.wheelie = roundEven(c > 1 ? c * 1.2f * static_cast<float>(wheelie) : c * static_cast<float>(wheelie));
-    const int g = roundEven((1 / c) * static_cast<float>(grip) * (1 / a));
-    out.grip = roundEven((1 / a) * static_cast<float>(g));
-    out.turning = b.turning - 5 * P(6) + 5;
-    out.stability = b.stability + 5 * P(6) - 5;
-    out.braking = b.braking + 5 * (P(13) + P(14)) - 10;
-    return out;
+    return bikebuild::partsAndTuning(b, parts, t);
 }
 
 } // namespace game::garagerules

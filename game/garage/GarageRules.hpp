@@ -4,11 +4,13 @@
 // agree on, kept here so the shop, the upgrades and the stats cannot drift apart.
 #include <array>
 
+#include "game/progress/BikeBuild.hpp"
+
 namespace game::garagerules {
 
-constexpr int kCategories = 19; // part categories 1 to 19 of the parts menu
-constexpr int kOptions = 5;     // options 1 to 5 of each, option 1 is stock
-constexpr int kMaxUpgrade = 10;
+using bikebuild::kCategories;
+using bikebuild::kMaxUpgrade;
+using bikebuild::kOptions;
 
 // The name of part category 1 to 19 as the parts menu lists it; "" for any other number.
 const char* partName(int category);
@@ -17,13 +19,9 @@ const char* partName(int category);
 // goes below 0.
 int addCoins(int balance, long long amount);
 
-// A stored option (absent or 0 is stock) as the garage shows it: 1 to 5.
-int validOption(int stored);
-// A stored upgrade level (absent or 0 is level 1) as the garage shows it: 1 to 10.
-int validLevel(int stored);
-
-// Rounded to the nearest integer, halves to the even neighbour, as every coin figure is.
-int roundEven(double v);
+using bikebuild::roundEven;
+using bikebuild::validLevel;
+using bikebuild::validOption;
 
 // The class base price of the upgrades of bike N: 3000, 6000, 10000 or 30000.
 int upgradeBase(int bike);
@@ -38,21 +36,25 @@ int partPrice(int bike, int option);
 // scene state) while nothing is paid.
 std::array<bool, kOptions> clickableOptions(const std::array<bool, kOptions>& paid, bool option2);
 
+// A sale resets the part categories 0 to this one.
+constexpr int kLastSoldCategory = 17;
+
 // The sale offer for a bike of unlock price `prize` and number N with the installed options
 // of categories 1 to 18 (entries 0 to 17; 0 counts as stock).
 int saleWorth(int prize, int bike, const std::array<int, 20>& parts);
 
-struct BaseValues {
-    int speed = 60, acc = 50, wheelie = 50, endo = 50, grip = 100, braking = 30, turning = 80, stability = 30;
-};
-struct Tuning {
-    float nitro = 1, camshaft = 1, wheel = 1, air = 1;
-};
-struct Totals {
-    int speed = 0, acc = 0, wheelie = 0, grip = 0, turning = 0, stability = 0, braking = 0;
-};
+using bikebuild::BaseValues;
+using bikebuild::Build;
+using bikebuild::Totals;
+using bikebuild::Tuning;
+using bikebuild::Upgrades;
 // The seven stat totals from the base values, the installed options (entry k - 1 holds
-// category k; each 1 to 5) and the tuning amounts (each 0 counts as 1).
+// category k; each 1 to 5) and the tuning amounts (each 0 counts as 1), before upgrades.
 Totals totals(const BaseValues& base, const std::array<int, 20>& parts, Tuning tuning);
+
+// What top speed (km/h) bike N as built reaches: its base values with the installed parts, the
+// tuning and the upgrade levels the store holds for it. One figure for the garage's bar, the
+// bike list, the level window and the ride's own limit.
+using bikebuild::topSpeedKmh;
 
 } // namespace game::garagerules

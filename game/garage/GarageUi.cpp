@@ -1,6 +1,7 @@
 #include "game/garage/GarageUi.hpp"
 
 #include "engine/core/Format.hpp"
+#include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
@@ -89,7 +90,19 @@ void sound(Scene& s, std::string_view operation) {
     if (SceneObject* o = s.find("sound1")) o->sendMessage(operation);
 }
 
-void openCoinShop(Scene& s) {
+std::string shopText(ShopReason reason, int coins) {
+    const std::string where = "Coins come from riding: level rewards, wheelies, endos, drifts and tricks.";
+    switch (reason) {
+    case ShopReason::ShortOfCoins: return "Not enough coins for that yet.\n" + where;
+    case ShopReason::TopLevel: return "That upgrade is at its top level.\nYou have " + coinText(coins) + " coins.";
+    case ShopReason::Visit: break;
+    }
+    return "You have " + coinText(coins) + " coins.\n" + where;
+}
+
+void openCoinShop(Scene& s, ShopReason reason) {
+    const int coins = s.context().prefs ? s.context().prefs->getInt("coins") : 0;
+    setText(s, "shoptext", shopText(reason, coins));
     moveLocal(s, "shopmenu", {0, 0, 0});
     if (SceneObject* cam = s.findAny("iapcamera"))
         if (Transform* c = cam->transform().getChild(0)) c->object().setActive(true);

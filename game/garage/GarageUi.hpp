@@ -40,7 +40,15 @@ int bikeOnShow(engine::Scene& s);
 int storeRideBike(engine::Scene& s, engine::Store& prefs);
 // Plays one of the `sound1` clips by its operation name ("soitabuttonpush", "soitaosto", ...).
 void sound(engine::Scene& s, std::string_view operation);
+// Why the coin shop opens; its text says so, and only a failed try says "not enough".
+enum class ShopReason {
+    ShortOfCoins, // a purchase that cannot be paid
+    TopLevel,     // an upgrade's plus at level 10
+    Visit,        // the player opened it
+};
+// What the coin shop's text says for `reason` with a balance of `coins`.
+std::string shopText(ShopReason reason, int coins);
 // Opens the coin shop over everything, as a purchase that cannot be paid does.
-void openCoinShop(engine::Scene& s);
+void openCoinShop(engine::Scene& s, ShopReason reason = ShopReason::ShortOfCoins);
 
 } // namespace game::garageui

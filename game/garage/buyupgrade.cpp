@@ -5,6 +5,7 @@
 #include "engine/store/Store.hpp"
 #include "game/garage/GarageRules.hpp"
 #include "game/garage/GarageUi.hpp"
+#include "game/garage/rendertiedot.hpp"
 #include "game/progress/ProgressKeys.hpp"
 
 namespace game {
@@ -20,6 +21,13 @@ void childText(Transform& row, int child, const std::string& text) {
 }
 
 std::string levelText(int level) { return plainDecimal(level) + " / 10"; }
+
+// The stat bars follow every level change of the bike on show: what a level does is seen
+// before the next one is bought.
+void restat(Scene& s, int bike) {
+    if (SceneObject* shown = s.find("mopo33"))
+        if (auto* d = shown->getComponent<rendertiedot>(); d && d->mopo == bike) d->calculatepowers3();
+}
 
 } // namespace
 
@@ -92,7 +100,7 @@ void buyupgrade::click() {
     coins = prefs().getInt("coins");
     const std::string levelKey = keys::upgrade(bikenumber, keyText());
     if (level >= kMaxUpgrade) {
-        openCoinShop(s);
+        openCoinShop(s, ShopReason::TopLevel);
     } else if (level == paidlevel && coins >= prize) {
         level += 1;
         paidlevel += 1;
@@ -105,11 +113,13 @@ void buyupgrade::click() {
         prefs().setInt("coins", coins);
         showCoins(s, prefs());
         show();
+        restat(s, bikenumber);
     } else if (level < paidlevel) {
         level += 1;
         sound(s, "soitaalennus");
         prefs().setInt(levelKey, level);
         show();
+        restat(s, bikenumber);
     } else {
         openCoinShop(s);
     }
@@ -125,6 +135,7 @@ void buyupgrade::minuspower() {
         prefs().setInt(keys::upgrade(bikenumber, keyText()), level);
         scaleTurbo();
         sound(scene(), "soitaalennus");
+        restat(scene(), bikenumber);
     }
     showMinus();
 }

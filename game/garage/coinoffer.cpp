@@ -1,5 +1,6 @@
 #include "game/garage/coinoffer.hpp"
 
+#include "engine/core/Format.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
@@ -32,11 +33,21 @@ void hideWithoutLink(Behaviour& b, std::string ServiceSettings::*which) {
 
 } // namespace
 
+namespace {
+
+// A fill-up gives a tank of this many; a tank holding as many or more (a video refill gives 10)
+// has nothing to fill.
+constexpr int kFullTank = 5;
+
+} // namespace
+
 void coinoffer::open() {
     garageui::moveLocal(scene(), "coinoffers", {0, 0, 0});
+    const int left = prefs().getInt("howmany");
     garageui::setText(scene(), "gastext",
-                      "Gas left: " + std::to_string(prefs().getInt("howmany")) + "\nA full tank of 5 for " +
-                          std::to_string(prize) + " coins");
+                      "Gas left: " + std::to_string(left) +
+                          (left >= kFullTank ? std::string("\nThe tank is full.")
+                                             : "\nA full tank of 5 for " + coinText(prize) + " coins"));
     garageui::sound(scene(), "soitabuttonpush");
 }
 
@@ -44,12 +55,24 @@ void coinoffer::close() { garageui::moveLocal(scene(), "coinoffers", {9990, 9990
 
 void coinoffer::openshop() {
     garageui::moveLocal(scene(), "coinoffers", {9990, 9990, 0});
+    garageui::openCoinShop(scene(), garageui::ShopReason::Visit);
     garageui::moveLocal(scene(), "shopmenu", {0, -20, 0});
 }
 
 void coinoffer::buygas() {
+    const int left = prefs().getInt("howmany");
+    if (left >= kFullTank) {
+        // Nothing to fill, nothing to pay.
+        garageui::setText(scene(), "gastext", "Gas left: " + std::to_string(left) + "\nThe tank is full.");
+        return;
+    }
     coins = prefs().getInt("coins");
-    if (coins < prize) return;
+    if (coins < prize) {
+        // The shop takes the gas panel's place, as its own button does.
+        close();
+        garageui::openCoinShop(scene());
+        return;
+    }
     coins -= prize;
     prefs().setInt("coins", coins);
     prefs().setInt("howmany", 5);

@@ -98,8 +98,11 @@ void rendertiedot::calculatepowers3() {
         if (SceneObject* o = s.findAny(slider))
             if (auto* sl = o->getComponent<Slider>()) sl->setValueWithoutNotify(v);
 
-    garagerules::Totals t =
-        garagerules::totals(baseValues(), paidparts, {nitroamount, camshaftamount, wheelamount, airamount});
+    // The parts as listed here (a previewed option included), the tuning and the upgrade levels:
+    // the same build the ride reads at its start.
+    garagerules::Build build = bikebuild::readBuild(p, mopo, baseValues());
+    build.parts = paidparts;
+    const garagerules::Totals t = bikebuild::totals(build);
     totalspeed = t.speed;
     totalacc = t.acc;
     totalwheelie = t.wheelie;
@@ -107,8 +110,9 @@ void rendertiedot::calculatepowers3() {
     totalturning = t.turning;
     totalstability = t.stability;
     totalbraking = t.braking;
-    // The bars show the totals, speed and wheelie included: what the parts and the tuning do is
-    // what a player wants to see move.
+    totalendo = t.endo;
+    // The bars show the totals, speed and wheelie included: what the parts, the tuning and the
+    // upgrades do is what a player wants to see move, and what the bike then rides.
     setBar(s, "scalespeed", static_cast<float>(t.speed));
     setBar(s, "scaleacc", static_cast<float>(t.acc));
     setBar(s, "scalewheelie", static_cast<float>(t.wheelie));
@@ -116,13 +120,19 @@ void rendertiedot::calculatepowers3() {
     setBar(s, "scaleturning", static_cast<float>(t.turning));
     setBar(s, "scalestability", static_cast<float>(t.stability));
     setBar(s, "scalebraking", static_cast<float>(t.braking));
+    setBar(s, "scaleendo", static_cast<float>(t.endo));
     tallennastatsit();
+    for (selectbikee* entry : s.componentsOfType<selectbikee>())
+        if (entry->bikenumber == mopo) entry->showvalues();
 }
 
 void rendertiedot::tallennastatsit() {
+    // The store keeps the base values; the ride builds them up with this bike's parts, tuning and
+    // upgrades itself, so a value bought after this call still counts.
     storeBaseValues(prefs(), baseValues());
-    setBar(scene(), "scaleendo", static_cast<float>(endo));
 }
+
+int rendertiedot::topspeed() const { return garagerules::topSpeedKmh(prefs(), mopo, baseValues()); }
 
 void rendertiedot::savetunes() {
     Scene& s = scene();

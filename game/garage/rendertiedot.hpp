@@ -22,7 +22,7 @@ public:
     int mopo = 0;
     int speed = 60, acc = 50, wheelie = 50, endo = 50, grip = 100, braking = 30, turning = 80, stability = 30;
     int totalspeed = 0, totalacc = 0, totalwheelie = 0, totalgrip = 0, totalturning = 0, totalstability = 0,
-        totalbraking = 0;
+        totalbraking = 0, totalendo = 0;
     float nitroamount = 1, camshaftamount = 1, wheelamount = 1, airamount = 1;
     // Entry k holds the installed option of category k + 1; entry 19 stays 0.
     std::array<int, 20> paidparts{};
@@ -40,6 +40,8 @@ public:
     const engine::MessageTable* messages() const override;
 
     garagerules::BaseValues baseValues() const;
+    // The top speed in km/h this bike rides to as the store holds its build (garagerules::topSpeedKmh).
+    int topspeed() const;
     // The six base values "arvospeed" ... "arvobraking" a ride reads.
     static void storeBaseValues(engine::Store& prefs, const garagerules::BaseValues& base);
     // Bike 0 is owned by its template's flag, every other bike by "unlocked" + N.

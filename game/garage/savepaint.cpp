@@ -48,7 +48,7 @@ int savepaint::bike() const { return garageui::bikeOnShow(scene()); }
 
 void savepaint::showTotal() {
     if (Transform* label = transform().childCount() > 1 ? transform().getChild(1) : nullptr)
-        garageui::setText(&label->object(), plainDecimal(static_cast<long long>(hinta) + hinta2 + hinta3));
+        garageui::setText(&label->object(), coinText(static_cast<long long>(hinta) + hinta2 + hinta3));
 }
 
 void savepaint::paint1(int k) {
@@ -85,7 +85,11 @@ void savepaint::clear() {
 void savepaint::savepainttomopo() {
     const long long total = static_cast<long long>(hinta) + hinta2 + hinta3;
     const int coins = prefs().getInt("coins");
-    if (coins < total) return;
+    if (coins < total) {
+        // As a part or a bike that cannot be paid: the shop says why, nothing is bought.
+        garageui::openCoinShop(scene());
+        return;
+    }
     const int n = bike();
     prefs().setInt("coins", static_cast<int>(coins - total));
     prefs().setInt(keys::bike(n, "bodycolor"), savedbody);
@@ -172,7 +176,7 @@ void lockedcolor::buymee() {
     }
     prefs().setInt("unlockedcolors", 1);
     prefs().setInt("coins", coins - Price);
-    garageui::setText(scene(), "coins", plainDecimal(coins - Price));
+    garageui::showCoins(scene(), prefs());
     // One unlock opens the dearer colours of every area: each lock goes.
     const std::vector<lockedcolor*> locks = scene().componentsOfType<lockedcolor>();
     for (lockedcolor* lock : locks) scene().destroy(&lock->object());

@@ -199,11 +199,11 @@ void saveparts::loadpartsnew() {
     if (rendertiedot* d = shownDetails(scene())) d->showinstalled();
 }
 
-void saveparts::check() { setPriceText(scene(), plainDecimal(prize)); }
+void saveparts::check() { setPriceText(scene(), coinText(prize)); }
 
 void saveparts::clear() {
     prize = 0;
-    setPriceText(scene(), plainDecimal(prize));
+    setPriceText(scene(), coinText(prize));
 }
 
 const MessageTable* saveparts::messages() const {

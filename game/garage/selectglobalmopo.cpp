@@ -64,6 +64,19 @@ const MessageTable* selectglobalmopo::messages() const {
 
 void selectbikee::start() {
     if (bikenumber <= 0 || prefs().getInt(keys::suffixed("unlocked", bikenumber)) == 1) priceLabel(true);
+    showvalues();
+}
+
+void selectbikee::showvalues() {
+    Transform* parent = transform().parent();
+    Transform* label = parent ? parent->getChild(1) : nullptr;
+    if (!label) return;
+    garagerules::BaseValues base;
+    base.speed = speed;
+    base.wheelie = wheelie;
+    const garagerules::Totals t = bikebuild::totals(bikebuild::readBuild(prefs(), bikenumber, base));
+    setText(&label->object(), "Speed " + plainDecimal(garagerules::topSpeedKmh(prefs(), bikenumber, base)) +
+                                  "  Wheelie " + plainDecimal(t.wheelie));
 }
 
 void selectbikee::priceLabel(bool empty) {
@@ -134,7 +147,7 @@ void sellmenu::checkprize() {
     d->calculatepowers3();
     paidparts = d->paidparts;
     mopedworth = garagerules::saleWorth(d->prize, mopo, paidparts);
-    setText(s, "sellprizeinfo", "Sell your\n" + d->name + "\nFor " + plainDecimal(mopedworth) + " ?");
+    setText(s, "sellprizeinfo", "Sell your\n" + d->name + "\nFor " + coinText(mopedworth) + " ?");
 }
 
 void sellmenu::sellbike() {
@@ -150,7 +163,9 @@ void sellmenu::sellbike() {
             if (Transform* c = o->transform().getChild(0)) c->object().setActive(true);
     if (SceneObject* fx = s.findAny("coinefektiparent")) fx->sendMessage("startt");
     showCoins(s, prefs());
-    for (int k = 0; k <= garagerules::kCategories; ++k) {
+    // Categories 0 to 17 go back to stock; the crash bar and the handlebars (18 and 19) stay
+    // fitted and paid for.
+    for (int k = 0; k <= garagerules::kLastSoldCategory; ++k) {
         prefs().setInt(keys::bike(mopo, "parts", k), 1);
         // A bike bought back starts from the stock parts again, every option locked.
         for (int o = 1; o <= 5; ++o) prefs().deleteKey(keys::partPaid(mopo, k, o));

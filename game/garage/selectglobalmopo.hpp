@@ -30,6 +30,9 @@ public:
     int coins = 0;
     void start() override;
     void ostaa();
+    // The entry's figures (child 1 of its parent): the top speed and the wheelie of the bike
+    // as built, the ones its garage bars show and the ride rides.
+    void showvalues();
     const engine::MessageTable* messages() const override;
 
 private:

@@ -55,6 +55,7 @@ enum class Do {
     DestroyParent,
     ContentLevelsHome,
     Achievements, // `check` on every entry of `contentachi`
+    CoinShop,     // the coin shop, opened by the player rather than by a purchase short of coins
 };
 
 struct Step {
@@ -127,7 +128,7 @@ const Table& showTable() {
           close("partsmenu", kH),
           close("myachwindow", kH0)}},
         {6, {kSound, open("rankingwindow")}},
-        {7, {kSound, open("shopmenu")}},
+        {7, {kSound, {Do::CoinShop}}},
         {8, {kSound, open("namemenu"), close("shopmenu", kH0)}},
         {9,
          {kPivot, kSound, storeInt("maa", 999), kTime1, kLoading, close("statspohja", kH), close("kustompohja", kH),
@@ -414,6 +415,7 @@ bool runStep(showoptions2& self, const Step& st) {
         else o->broadcastMessage(st.arg);
         return true;
     }
+    case Do::CoinShop: openCoinShop(s, ShopReason::Visit); return true;
     case Do::ChildOn: return setChild0(s, st.name, true);
     case Do::ChildOff: return setChild0(s, st.name, false);
     case Do::LevelSeries: {

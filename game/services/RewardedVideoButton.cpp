@@ -60,7 +60,7 @@ void RewardedVideoButton::countVideo() {
     prefs().setInt("videorecord", paidpart);
 }
 
-void RewardedVideoButton::showCoins() { setText(scene(), "coins", formatNumber(oldcoins, "#")); }
+void RewardedVideoButton::showCoins() { setText(scene(), "coins", coinText(oldcoins)); }
 
 void RewardedVideoButton::start() {
     playedthegame = prefs().getInt("playedthegame");

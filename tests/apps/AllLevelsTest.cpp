@@ -11,6 +11,7 @@
 #include "apps/wheelie/Autopilot.hpp"
 #include "content/bikes/Bikes.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/store/Store.hpp"
 #include "game/bike/LevelTargets.hpp"
 #include "tests/content/riding/RealRide.hpp"
 
@@ -20,10 +21,9 @@ namespace {
 using riding::RealRide;
 
 // By the shop's prices; bikes whose rated top speed is not 10 km/h over a speed target are not
-// tried. The garage's parts, upgrades and tuning do not enter a ride (it reads the bike's base
-// values), so what a player could have bought by a level is only which bikes they own: the
-// cheapest bike that wins is the answer. A level no bike wins fails, naming the level and the
-// bikes tried.
+// tried. Each bike rides stock and untuned (parts, upgrades and tuning only add to what it can
+// do), so the cheapest stock bike that wins is the answer. A level no bike wins fails, naming
+// the level and the bikes tried.
 class AllLevels : public ::testing::TestWithParam<int> {};
 
 bool speedTarget(game::TargetKind k) {
@@ -31,9 +31,19 @@ bool speedTarget(game::TargetKind k) {
     return k == K::WheelieOver || k == K::WheelieClock || k == K::EndoOver || k == K::EndoClock;
 }
 
+// Every upgrade row at its top level.
+void allUpgrades(engine::Store& p, int bike) {
+    for (const char* row : {"motor", "rpm", "suspension", "turbo"}) {
+        p.setInt("mopo" + std::to_string(bike) + row, 10);
+        p.setInt("mopo" + std::to_string(bike) + row + "paid", 10);
+    }
+}
+
 // True when the ride wins the level before its clock runs out.
-bool wins(int level, int bike) {
-    RealRide r(level, bike);
+bool wins(int level, int bike, bool upgraded = false) {
+    RealRide r(level, bike, 1.5f, {}, [&](engine::Store& p) {
+        if (upgraded) allUpgrades(p, bike);
+    });
     const float limit = r.bike().haastetimer + 5;
     const int expBefore = r.rt.prefs().getInt("exp");
     auto* pilot = r.rt.scene().createObject("autopilot")->addComponent<Autopilot>();
@@ -73,6 +83,11 @@ TEST_P(AllLevels, TheAutoPlanWinsOnTheCheapestBikeThatCan) {
                                 << "): no bike's rated top speed reaches it";
     EXPECT_TRUE(tried.empty() || winner >= 0)
         << "level " << level << " (" << game::targetLine(t, {}) << "): no bike wins it; tried " << tried;
+    // Buying upgrades never costs a player a level the bike won before.
+    if (winner >= 0)
+        EXPECT_TRUE(wins(level, winner, true))
+            << "level " << level << " (" << game::targetLine(t, {}) << "): " << content::bikeStats(winner).name
+            << " wins it stock but not with every upgrade at 10";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AllLevels, ::testing::Range(1, 101),

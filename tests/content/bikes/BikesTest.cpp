@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -192,8 +193,8 @@ TEST(BikeTemplates, StatsMakeEveryBikeDifferent) {
 }
 
 // A speed level asks for a wheelie or endo at a speed; a bike lifts nothing within 5 km/h of its
-// top speed, so some bike must be rated well over every such target (the garage's purchases do
-// not raise a ride's top speed). The long all-levels test rides them; this keeps the table honest.
+// top speed, so some stock bike must be rated well over every such target (upgrades only add to
+// it). The long all-levels test rides them; this keeps the table honest.
 TEST(BikeTemplates, SomeBikeIsRatedOverEverySpeedLevel) {
     using K = game::TargetKind;
     int fastest = 0;
@@ -202,6 +203,33 @@ TEST(BikeTemplates, SomeBikeIsRatedOverEverySpeedLevel) {
         const game::LevelTarget t = game::levelTarget(level);
         if (t.kind == K::WheelieOver || t.kind == K::WheelieClock || t.kind == K::EndoOver || t.kind == K::EndoClock)
             EXPECT_GE(fastest, t.value + 10) << "level " << level << ": " << game::targetLine(t, {});
+    }
+}
+
+// The names a player reads are our own: no maker's model name, and each bike its own.
+TEST(BikeTemplates, NamesAreOurOwn) {
+    static const char* kMakersNames[] = {"duke",   "cbr",      "buell", "xb12",   "streetfighter", "diavel",
+                                         "honda",  "cb750",    "r1",    "yamaha", "bmw",           "s1000",
+                                         "ducati", "panigale", "busa",  "suzuki", "monkey",        "ktm"};
+    std::set<std::string> seen;
+    for (int i = 0; i < content::kBikeCount; ++i) {
+        std::string name = content::bikeStats(i).name;
+        ASSERT_FALSE(name.empty()) << "bike " << i;
+        EXPECT_TRUE(seen.insert(name).second) << name << " twice";
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        // Word by word, so "r1" does not match inside an invented word.
+        std::string word;
+        for (char c : lower + " ") {
+            if (c != ' ') {
+                word += c;
+                continue;
+            }
+            for (const char* m : kMakersNames) EXPECT_NE(word, m) << "bike " << i << ": " << name;
+            word.clear();
+        }
+        for (const char* m : {"streetfighter", "panigale", "diavel", "busa"})
+            EXPECT_EQ(lower.find(m), std::string::npos) << "bike " << i << ": " << name;
     }
 }
 

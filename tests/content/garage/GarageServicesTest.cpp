@@ -337,9 +337,9 @@ TEST(GarageColourSets, TheChosenColoursArePricedByTheBikeAndBoughtTogether) {
     EXPECT_EQ(g.childText("oldpaintbuy", "price"), "0");
     g.click("bodycolour3");
     g.click("rimscolour7");
-    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "15000") << "bike 0: 5 000 and 10 000";
+    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "15 000") << "bike 0: 5 000 and 10 000";
     g.click("chassiscolour12");
-    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "15000") << "no change costs nothing";
+    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "15 000") << "no change costs nothing";
     // The dearer colours are behind the lock, and a short balance opens the coin shop.
     EXPECT_FALSE(g.open("shopmenu"));
     g.prefs().setInt("coins", 100);
@@ -352,6 +352,9 @@ TEST(GarageColourSets, TheChosenColoursArePricedByTheBikeAndBoughtTogether) {
     g.frames(2);
     EXPECT_EQ(g.prefs().getInt("coins"), 10000) << "short of 15 000: nothing bought";
     EXPECT_FALSE(g.prefs().hasKey("0bodycolor"));
+    EXPECT_TRUE(g.open("shopmenu")) << "as a part or a bike short of coins";
+    EXPECT_EQ(g.text("shoptext").rfind("Not enough coins for that yet.", 0), 0u) << g.text("shoptext");
+    g.click("shopmenuback");
 
     g.prefs().setInt("coins", 30000);
     g.click("oldpaintbuy");
@@ -373,10 +376,11 @@ TEST(GarageColourSets, OneUnlockOpensTheDearerColoursOfEveryAreaForGood) {
     g.click("rimslock");
     g.frames(1);
     EXPECT_EQ(g.prefs().getInt("coins"), 5000);
+    EXPECT_EQ(g.text("coins"), "5 000") << "the counter keeps its coin text";
     EXPECT_EQ(g.prefs().getInt("unlockedcolors"), 1);
     EXPECT_EQ(g.find("bodylock"), nullptr);
     g.click("chassiscolour11");
-    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "40000");
+    EXPECT_EQ(g.childText("oldpaintbuy", "price"), "40 000");
     g.reload();
     EXPECT_EQ(g.find("rimslock"), nullptr);
 }

@@ -159,6 +159,36 @@ TEST(GarageUpgrades, PricesFreeLevelsBelowThePaidOneAndMax) {
     EXPECT_EQ(g.prefs().getInt("mopo7turbo"), 10);
 }
 
+// A level bought, lowered or raised again moves the bars at once, and the bike list quotes the
+// same top speed as the bar.
+TEST(GarageUpgrades, LevelsMoveTheBarsAndTheBikeListQuotesTheSameTopSpeed) {
+    auto store = engine::makeMemoryStore();
+    store->setInt("unlocked7", 1);
+    store->setInt("mopo", 7);
+    store->setInt("coins", 1000000);
+    Garage g(std::move(store));
+    openUpgrades(g);
+    const float speed = g.bar("scalespeed"), acc = g.bar("scaleacc"), endo = g.bar("scaleendo");
+    EXPECT_EQ(speed, 125) << "stock and untuned: the base value";
+    for (int i = 0; i < 9; ++i) g.click("upgradeMotor/plus");
+    EXPECT_EQ(g.prefs().getInt("mopo7motor"), 10);
+    EXPECT_GT(g.bar("scalespeed"), speed);
+    EXPECT_GT(g.bar("scaleacc"), acc);
+    EXPECT_EQ(g.bar("scaleendo"), endo);
+    const float motorTen = g.bar("scalespeed");
+    g.click("upgradeMotor/minus");
+    EXPECT_LT(g.bar("scalespeed"), motorTen);
+    g.click("upgradeMotor/plus");
+    EXPECT_EQ(g.bar("scalespeed"), motorTen);
+    for (int i = 0; i < 4; ++i) g.click("upgradeSuspension/plus");
+    EXPECT_GT(g.bar("scaleendo"), endo);
+    game::rendertiedot* d = shown(g);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->topspeed(), static_cast<int>(motorTen));
+    EXPECT_EQ(g.childText("bikeentry7", "values"), "Speed " + std::to_string(d->topspeed()) + "  Wheelie 55");
+    EXPECT_EQ(g.childText("bikeentry1", "values"), "Speed 145  Wheelie 45") << "another bike keeps its figures";
+}
+
 TEST(GarageStats, ANeverTunedBikeCountsEveryAmountAsOneAndTuningIsSavedAndReset) {
     Garage g;
     game::rendertiedot* d = shown(g);
@@ -167,13 +197,12 @@ TEST(GarageStats, ANeverTunedBikeCountsEveryAmountAsOneAndTuningIsSavedAndReset)
     EXPECT_FLOAT_EQ(d->wheelamount, 1.0f);
     EXPECT_FLOAT_EQ(d->airamount, 1.0f);
     EXPECT_FLOAT_EQ(d->camshaftamount, 1.0f);
-    // With stock parts the part totals are the base values; the amounts of 1 leave all but the
-    // top speed there (the camshaft's fifth and the air's tenth lift it even at 1).
+    // With stock parts and amounts of 1 every bar is the base value, the top speed included.
     EXPECT_EQ(g.bar("scaleacc"), d->acc);
     EXPECT_EQ(g.bar("scalewheelie"), d->wheelie);
     EXPECT_EQ(g.bar("scalegrip"), d->grip);
     EXPECT_EQ(g.bar("scalebraking"), d->braking);
-    EXPECT_EQ(g.bar("scalespeed"), game::garagerules::roundEven(1.32 * d->speed));
+    EXPECT_EQ(g.bar("scalespeed"), d->speed);
 
     g.click("statsbutton");
     EXPECT_TRUE(g.open("statspohja"));
@@ -184,7 +213,7 @@ TEST(GarageStats, ANeverTunedBikeCountsEveryAmountAsOneAndTuningIsSavedAndReset)
     EXPECT_FLOAT_EQ(g.prefs().getFloat("0wheelamount"), 1.2f);
     // Acceleration: nearest(40 / 1.68) = 24.
     EXPECT_EQ(g.bar("scaleacc"), 24);
-    EXPECT_EQ(g.prefs().getInt("arvoacc"), d->acc) << "the ride gets the base values, not the totals";
+    EXPECT_EQ(g.prefs().getInt("arvoacc"), d->acc) << "the store keeps the base values; the ride builds them up itself";
 
     g.click("resettunesbutton");
     for (const char* k : {"0nitroamount", "0camshaftamount", "0wheelamount", "0airamount"})
@@ -204,7 +233,7 @@ TEST(GarageBikes, BikeZeroIsOwnedByItsTemplateAndOthersAreUnlockedForExactCoins)
     g.click("kustompohjaback");
 
     g.showBike(1);
-    EXPECT_EQ(g.text("globalname"), "CBR 600");
+    EXPECT_EQ(g.text("globalname"), "Vireo 600");
     EXPECT_TRUE(g.open("selectglobalmopo"));
     EXPECT_EQ(g.text("selectglobalprize"), "15 000");
     EXPECT_FALSE(g.clickable("openpartsmenu"));
@@ -264,17 +293,22 @@ TEST(GarageSale, OffersAndTheSaleLeaveBikeZeroChosen) {
     store->setInt("unlocked6", 1);
     store->setInt("mopo", 6);
     Garage g(std::move(store));
-    ASSERT_EQ(g.text("globalname"), "Diavel");
+    ASSERT_EQ(g.text("globalname"), "Nightcrawl 1200");
     openSale(g);
     // 100000 / 1.7 rounds to 58824, and 1000 on top.
-    EXPECT_EQ(g.text("sellprizeinfo"), "Sell your\nDiavel\nFor 59824 ?");
+    EXPECT_EQ(g.text("sellprizeinfo"), "Sell your\nNightcrawl 1200\nFor 59 824 ?");
     g.click("sellmenuback");
 
     // One category at option 5: 6 x 4 x 200 more.
     g.prefs().setInt("6parts12", 5);
     g.prefs().setInt("6partspaid125", 1);
     openSale(g);
-    EXPECT_EQ(g.text("sellprizeinfo"), "Sell your\nDiavel\nFor 64624 ?");
+    EXPECT_EQ(g.text("sellprizeinfo"), "Sell your\nNightcrawl 1200\nFor 64 624 ?");
+    // The crash bar and the handlebars (18, 19) stay fitted and paid through the sale; 17 goes.
+    for (int c : {17, 18, 19}) {
+        g.prefs().setInt("6parts" + std::to_string(c), 3);
+        g.prefs().setInt("6partspaid" + std::to_string(c) + "3", 1);
+    }
     g.prefs().setInt("coins", INT_MAX - 10);
     g.click("sellnowbutton");
     EXPECT_EQ(g.prefs().getInt("coins"), INT_MAX) << "a balance saturates";
@@ -293,9 +327,15 @@ TEST(GarageSale, OffersAndTheSaleLeaveBikeZeroChosen) {
     EXPECT_EQ(g.prefs().getInt("mopo"), 0);
     EXPECT_EQ(g.prefs().getInt("6parts12"), 1);
     EXPECT_FALSE(g.prefs().hasKey("6partspaid125"));
+    EXPECT_EQ(g.prefs().getInt("6parts17"), 1);
+    EXPECT_FALSE(g.prefs().hasKey("6partspaid173"));
+    for (const char* c : {"18", "19"}) {
+        EXPECT_EQ(g.prefs().getInt(std::string("6parts") + c), 3) << c;
+        EXPECT_EQ(g.prefs().getInt(std::string("6partspaid") + c + "3"), 1) << c;
+    }
     EXPECT_FALSE(g.open("sellmenu"));
     EXPECT_EQ(g.bikeOnShow(), 0);
-    EXPECT_EQ(g.text("globalname"), "Duke 125");
+    EXPECT_EQ(g.text("globalname"), "Sprig 125");
 
     openSale(g);
     EXPECT_EQ(g.text("sellprizeinfo"), "Cant sell\nfirst moped");

@@ -304,7 +304,7 @@ TEST(GarageBadStore, OutOfRangeValuesShowTheNearestValidState) {
     store->setInt("mopo13motorpaid", -4);
     Garage g(std::move(store));
     EXPECT_EQ(g.bikeOnShow(), 13) << "the last bike of the table";
-    EXPECT_EQ(g.text("globalname"), "Monkey 50");
+    EXPECT_EQ(g.text("globalname"), "Pipsqueak 50");
     // The exhaust's option 9 shows as option 5, on the bike and in the parts row.
     engine::SceneObject* bike = g.scene().find("mopo33");
     ASSERT_NE(bike, nullptr);

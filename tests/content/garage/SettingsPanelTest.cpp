@@ -55,13 +55,58 @@ TEST(Offers, TheFirstGarageStartStoresTodayAndTheGasRefillTakesExactCoins) {
     g.prefs().setInt("howmany", 0);
     g.click("gasbutton");
     ASSERT_TRUE(g.open("coinoffers"));
-    EXPECT_EQ(g.text("gastext"), "Gas left: 0\nA full tank of 5 for 10000 coins");
+    EXPECT_EQ(g.text("gastext"), "Gas left: 0\nA full tank of 5 for 10 000 coins");
     g.click("buygasbutton");
     g.frames(3);
     EXPECT_EQ(g.prefs().getInt("coins"), 0);
     EXPECT_EQ(g.prefs().getInt("howmany"), 5);
     EXPECT_EQ(g.text("coins"), "0");
     EXPECT_FALSE(g.open("coinoffers"));
+}
+
+// A full tank costs nothing to fill and says so; a tank short of coins opens the shop, which
+// says "not enough" only after such a try.
+TEST(Offers, AFullTankIsNotChargedAndTheShopSaysNotEnoughOnlyAfterAFailedTry) {
+    Garage g;
+    auto notEnough = [&] { return g.text("shoptext").find("Not enough") != std::string::npos; };
+    for (int tank : {5, 10}) {
+        g.prefs().setInt("coins", 50000);
+        g.prefs().setInt("howmany", tank);
+        g.click("gasbutton");
+        ASSERT_TRUE(g.open("coinoffers"));
+        EXPECT_EQ(g.text("gastext"), "Gas left: " + std::to_string(tank) + "\nThe tank is full.");
+        g.click("buygasbutton");
+        g.frames(3);
+        EXPECT_EQ(g.prefs().getInt("coins"), 50000) << tank;
+        EXPECT_EQ(g.prefs().getInt("howmany"), tank);
+        EXPECT_EQ(g.sceneIndex(), 0);
+        EXPECT_FALSE(g.open("shopmenu"));
+        g.click("coinoffersclose");
+    }
+
+    g.click("shopbutton"); // the top bar's "+"
+    ASSERT_TRUE(g.open("shopmenu"));
+    EXPECT_FALSE(notEnough()) << g.text("shoptext");
+    EXPECT_NE(g.text("shoptext").find("50 000"), std::string::npos) << g.text("shoptext");
+    g.click("shopmenuback");
+    g.click("gasbutton");
+    g.click("coinoffersshop");
+    ASSERT_TRUE(g.open("shopmenu"));
+    EXPECT_FALSE(notEnough()) << g.text("shoptext");
+    g.click("shopmenuback");
+
+    g.prefs().setInt("howmany", 1);
+    g.prefs().setInt("coins", 9999);
+    g.click("gasbutton");
+    g.click("buygasbutton");
+    EXPECT_TRUE(g.open("shopmenu"));
+    EXPECT_TRUE(notEnough()) << g.text("shoptext");
+    EXPECT_EQ(g.prefs().getInt("coins"), 9999);
+    EXPECT_EQ(g.prefs().getInt("howmany"), 1);
+    g.click("shopmenuback");
+    EXPECT_FALSE(g.open("coinoffers"));
+    g.click("shopbutton");
+    EXPECT_FALSE(notEnough()) << "a visit after a failed try: " << g.text("shoptext");
 }
 
 TEST(Offers, TheExpertSwitchIsStoredAndTheLinkPanelGoesAway) {

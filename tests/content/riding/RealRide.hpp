@@ -1,5 +1,7 @@
 #pragma once
 // The real ride scene with the real bikes, for tests that ride it.
+#include <functional>
+
 #include "content/bikes/Bikes.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/bike/BikeControl.hpp"
@@ -11,11 +13,16 @@ namespace riding {
 using namespace engine;
 
 struct RealRide : ridetest::RideRig {
-    explicit RealRide(int level, int bike, float settle = 1.5f, engine::AnimSettings anim = {}) : RideRig(anim) {
+    // `build` writes what the garage would have stored for the bike (parts, tuning, upgrade
+    // levels) before the scene loads.
+    explicit RealRide(int level, int bike, float settle = 1.5f, engine::AnimSettings anim = {},
+                      const std::function<void(Store&)>& build = {})
+        : RideRig(anim) {
         Store& p = rt.prefs();
         p.setInt("maa", level);
         p.setInt("mopo", bike);
         content::storeBaseValues(p, bike);
+        if (build) build(p);
         rt.scenes().loadNow(game::restart::sceneForLevel(level));
         seconds(settle); // the bike settles and goes live after its one-second look-up
     }

@@ -84,10 +84,12 @@ TEST(Format, Table) {
         {"coins 999", coinText(999), "999"},
         {"coins 1000", coinText(1000), "1 000"},
         {"coins 1284567", coinText(1284567), "1 284 567"},
+        {"coins 12345678", coinText(12345678), "12 345 678"}, // eight digits are grouped too
         {"coins 99999999", coinText(99999999), "99 999 999"},
         {"coins 100000000", coinText(100000000), "100000000"},
         {"coins 4000000", coinText(4000000), "4 000 000"},
         {"coins -5", coinText(-5), "-5"},
+        {"coins -5000", coinText(-5000), "-5000"}, // below 1 000, so no spaces
 
         // Plain decimal.
         {"plain 0", plainDecimal(0), "0"},

@@ -5,6 +5,7 @@
 
 #include "BikeControlFixture.hpp"
 #include "engine/core/Math.hpp"
+#include "game/progress/BikeBuild.hpp"
 
 using namespace bikefixture;
 using engine::BodyLocks;
@@ -71,6 +72,35 @@ TEST(BikeControlTest, StartReadsThePerformanceValuesFromTheStore) {
     EXPECT_FLOAT_EQ(b.bikeSetting.bikePower, 75);
     EXPECT_FLOAT_EQ(b.bikeSetting.shiftPower, 75);
     EXPECT_EQ(b.grip, 20);
+}
+
+// The stored values are the bike's base; its parts, tuning and upgrades are ridden on top, and
+// a bike past the garage's own (the test drive's) rides what was stored.
+TEST(BikeControlTest, StartRidesTheBikeAsBuilt) {
+    for (int bike : {1, 17}) {
+        Ride ride;
+        engine::Store& p = ride.harness.prefs();
+        p.setInt("mopo", bike);
+        for (const char* row : {"motor", "rpm", "turbo"}) p.setInt("mopo" + std::to_string(bike) + row, 10);
+        p.setFloat(std::to_string(bike) + "airamount", 1.2f);
+        ride.steps(1);
+        game::BikeControl& b = ride.bike();
+        const game::bikebuild::RideValues v = game::bikebuild::rideValues(p, bike);
+        EXPECT_EQ(b.speedarvo, v.speed);
+        EXPECT_FLOAT_EQ(b.bikeSetting.LimitForwardSpeed, static_cast<float>(v.speed));
+        EXPECT_EQ(b.acc, v.acc);
+        EXPECT_FLOAT_EQ(b.bikeSetting.bikePower, static_cast<float>(v.acc));
+        EXPECT_EQ(b.grip, v.grip);
+        if (bike == 17) {
+            EXPECT_EQ(b.speedarvo, 100);
+            EXPECT_EQ(b.acc, 60);
+            EXPECT_EQ(b.grip, 100);
+        } else {
+            EXPECT_GT(b.speedarvo, 100);
+            EXPECT_GT(b.acc, 60);
+            EXPECT_LT(b.grip, 100) << "soft tyres grip less";
+        }
+    }
 }
 
 TEST(BikeControlTest, MissingMultipliersCountAsOne) {

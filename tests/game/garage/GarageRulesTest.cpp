@@ -43,14 +43,16 @@ TEST(GarageRules, TotalsOfStockPartsAndTheTuningExample) {
     BaseValues b; // 60, 50, 50, 50, 100, 30, 80, 30
     std::array<int, 20> stock{};
     Totals plain = totals(b, stock, {1, 1, 1, 1});
+    EXPECT_EQ(plain.speed, 60);
     EXPECT_EQ(plain.acc, 50);
     EXPECT_EQ(plain.wheelie, 50);
     EXPECT_EQ(plain.grip, 100);
     EXPECT_EQ(plain.turning, 80);
     EXPECT_EQ(plain.stability, 30);
     EXPECT_EQ(plain.braking, 30);
+    // Gearing 1.2 takes the top speed up by as much and the acceleration down by 1.68.
     Totals tuned = totals(b, stock, {1, 1, 1.2f, 1});
-    EXPECT_EQ(tuned.speed, 95);
+    EXPECT_EQ(tuned.speed, 72);
     EXPECT_EQ(tuned.acc, 30);
     // Stored zeros count as 1, as an untuned bike reads.
     Totals zeros = totals(b, stock, {0, 0, 0, 0});

@@ -83,7 +83,7 @@ TEST(Videos, TheGarageOfferPaysThirtyThousandOnlyForAReelWatchedToTheEnd) {
     g.watch();
     EXPECT_EQ(g.reel(), nullptr);
     EXPECT_EQ(g.h.prefs().getInt("coins"), 30100);
-    EXPECT_EQ(g.text("coins"), "30100");
+    EXPECT_EQ(g.text("coins"), "30 100") << "the garage counter in coin text";
     EXPECT_EQ(g.h.prefs().getInt("playedthegame"), 0);
     EXPECT_EQ(g.h.prefs().getInt("videorecord"), 1);
     EXPECT_EQ(g.h.prefs().getInt("doublecoinswatched"), 1);
