@@ -5,7 +5,7 @@
 namespace game::garagerules {
 
 // The ride drives up to the "arvospeed" stored from the bike's base speed.
-int rideTopSpeed(const SpeedOf& bike) { return bike.base.speed; }
+int rideTopSpeed(const SpeedOf& bike) { return topSpeedKmh(bike.prefs, bike.bike, bike.base); }
 
 int wheelieTopSpeed(const SpeedOf& bike) { return rideTopSpeed(bike) - 5; }
 

@@ -1,8 +1,7 @@
 #pragma once
-// How fast a bike as built goes in a ride, and whether that is fast enough for a level. The
-// ride drives a bike up to its stored "arvospeed", which the garage stores from the bike's base
-// speed before every ride; parts and tuning do not move it. The garage's figures and the level
-// window both ask here, so what one promises the other keeps.
+// How fast a bike as built goes in a ride, and whether that is fast enough for a level: the
+// ride drives a bike up to its top speed as built (base values, parts, tuning and upgrades), the
+// same figure the garage's bars quote, so what the level window promises the ride keeps.
 #include "game/garage/GarageRules.hpp"
 
 namespace engine {
