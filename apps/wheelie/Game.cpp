@@ -303,6 +303,7 @@ int runGame(const CliOptions& given) {
     if (o.noShadows) ro.render.shadows = false;
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);
+    if (o.windowWidth > 0) ro.window.width = o.windowWidth, ro.window.height = o.windowHeight;
     ro.store = o.replay.empty() ? openProgress(o.profile, storeLog) : engine::makeMemoryStore();
     if (!ro.store) return 2; // refused in one line: the profile is another game's, or not a folder
     // Made before the world and gone after it: the world's behaviours call them to the end.
