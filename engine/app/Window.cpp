@@ -13,6 +13,7 @@
 #include "engine/core/DataPath.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/store/Store.hpp"
 
 namespace engine {
 
@@ -340,7 +341,12 @@ void Window::beginFrame() {
             if (e.key.repeat) break;
             Key k = keyOf(e.key.keysym.scancode);
             in->setKey(k, down);
-            if (down && k == Key::F11) toggleFullscreen();
+            if (down && k == Key::F11) {
+                toggleFullscreen();
+                // Kept as the settings' window switch keeps it, so the next scene that applies
+                // the stored setting does not undo the key.
+                if (ctx_.prefs) ctx_.prefs->setInt("fullscreen", fullscreen() ? 1 : 0);
+            }
             if (down && k != Key::None && in->bindings[Action::Screenshot].key == k && ctx_.renderer)
                 ctx_.renderer->requestScreenshot(nextScreenshotPath());
             break;

@@ -99,6 +99,7 @@ TEST_F(SmallScreen, F11CoversTheScreenAndF11AgainBringsTheWindowBack) {
     for (int round = 0; round < 2; ++round) {
         pressF11();
         EXPECT_TRUE(h->runtime.window()->fullscreen());
+        EXPECT_EQ(h->prefs().getInt("fullscreen"), 1) << "the key is kept like the settings' switch";
         const WindowRect full = onScreen();
         EXPECT_EQ(full, (WindowRect{0, 0, ScreenW, ScreenH}))
             << "round " << round << ": " << full.x << "," << full.y << " " << full.width << "x" << full.height;
@@ -106,6 +107,7 @@ TEST_F(SmallScreen, F11CoversTheScreenAndF11AgainBringsTheWindowBack) {
 
         pressF11();
         EXPECT_FALSE(h->runtime.window()->fullscreen());
+        EXPECT_EQ(h->prefs().getInt("fullscreen"), 0);
         const WindowRect back = onScreen();
         EXPECT_EQ(back, windowed) << "round " << round << ": " << back.x << "," << back.y << " " << back.width << "x"
                                   << back.height;
