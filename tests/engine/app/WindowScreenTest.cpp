@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "XGeometry.hpp"
@@ -29,6 +30,9 @@ protected:
         h = std::make_unique<Harness>(Harness::Builder{}, std::move(o));
         if (h->runtime.headless() && std::getenv("DISPLAY")) FAIL() << "a display is set but no window opened";
         if (h->runtime.headless()) GTEST_SKIP() << "no display";
+        // Only an X server can say where the window really is.
+        if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || std::string_view(driver) != "x11")
+            GTEST_SKIP() << "not on X11 (" << (driver ? driver : "no video driver") << ")";
         settle();
     }
 
