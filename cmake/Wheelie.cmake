@@ -23,24 +23,43 @@ function(wheelie_add_subdirs base)
   endforeach()
 endfunction()
 
-# wheelie_test(NAME SOURCES a.cpp b.cpp LIBS x y [XVFB]): a GoogleTest program run by ctest.
-# XVFB tests run under xvfb-run and are skipped when it is not there; they carry the label xvfb,
-# so `ctest -LE xvfb` runs the headless rest.
+# The exit code of a test program whose every test skipped itself (GtestSkipMain.cpp); ctest
+# entries that run a whole program set it as SKIP_RETURN_CODE, so they show as skipped.
+set(WHEELIE_TEST_SKIP_CODE 77)
+
+# GoogleTest's main with that exit code; every test program links it instead of GTest::gtest_main.
+function(wheelie_test_main)
+  if(NOT TARGET wheelie_gtest_main)
+    add_library(wheelie_gtest_main STATIC ${PROJECT_SOURCE_DIR}/cmake/GtestSkipMain.cpp)
+    target_link_libraries(wheelie_gtest_main PUBLIC GTest::gtest)
+  endif()
+endfunction()
+
+# wheelie_test(NAME SOURCES a.cpp b.cpp LIBS x y [XVFB] [SCREEN WxH]): a GoogleTest program run
+# by ctest. XVFB tests run under xvfb-run (on a SCREEN of that size, 1280x720 when not given) and
+# are left out when it is not there; they carry the label xvfb, so `ctest -LE xvfb` runs the
+# headless rest.
 function(wheelie_test name)
-  cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "SCREEN" "SOURCES;LIBS" ${ARGN})
+  wheelie_test_main()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest wheelie_gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1280x720)
+  endif()
   if(T_XVFB)
     find_program(XVFB_RUN xvfb-run)
     if(XVFB_RUN)
-      add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${name}>)
+      add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${T_SCREEN}x24" $<TARGET_FILE:${name}>)
       # One X server at a time: xvfb-run -a picks a free display by racing for it, which two
       # starting together can both lose.
-      set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb LABELS xvfb)
+      set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb LABELS xvfb
+                                              SKIP_RETURN_CODE ${WHEELIE_TEST_SKIP_CODE})
     endif()
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                                                                 SKIP_RETURN_CODE ${WHEELIE_TEST_SKIP_CODE})
   endif()
 endfunction()
 

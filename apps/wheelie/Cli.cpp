@@ -58,6 +58,8 @@ std::string usage() {
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
            "  --bench-frames N    render N frames and report frames per second\n"
            "  --no-shadows        draw without shadows (faster on software renderers)\n"
+           "  --window WxH        open the window at W by H (320x200 or more; never bigger\n"
+           "                      than the screen, default 1280x720)\n"
            "  --level N           ride level N (0 to 1000) with the bike below\n"
            "  --bike B            ride bike B (0 to 13)\n"
            "  --autopilot PLAN    scripted input: throttle, wheelie, endo, drift, auto (meets the\n"
@@ -214,6 +216,18 @@ CliResult parseCli(const std::vector<std::string>& args) {
             o.replayPaused = true;
         } else if (!progress && a == "--no-shadows") {
             o.noShadows = true;
+        } else if (!progress && a == "--window") {
+            std::string v;
+            if (!value(a, v)) return r;
+            const size_t x = v.find('x');
+            std::uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !parseU64(v.substr(0, x), w) || !parseU64(v.substr(x + 1), h) || w < 320 ||
+                h < 200 || w > 16384 || h > 16384) {
+                r.error = "--window: '" + v + "' is not a size WxH from 320x200 to 16384x16384";
+                return r;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (!progress && a == "--mode") {
             if (!value(a, o.mode)) return r;
             if (!findMode(o.mode)) {

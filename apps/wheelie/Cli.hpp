@@ -17,6 +17,8 @@ struct CliOptions {
     std::string screenshot; // write a PNG of the last frame here
     long benchFrames = -1;  // render this many frames and report frames per second
     bool noShadows = false; // draw without shadows (the renderer's `shadows` setting off)
+    // `--window WxH`: the windowed size asked for (never more than the screen's usable area); 0: the default.
+    int windowWidth = 0, windowHeight = 0;
 
     // A ride chosen on the command line: `--level N --bike B [--autopilot PLAN --seconds S --report]`.
     long level = -1;       // -1: the stored level

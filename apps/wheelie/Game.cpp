@@ -23,6 +23,7 @@
 #include "apps/wheelie/OnlineRace.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/Replay.hpp"
+#include "apps/wheelie/ReplayViewer.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "apps/wheelie/RideWatch.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
@@ -57,125 +58,6 @@ int chooseScene(engine::SceneManager& scenes, const std::string& wanted) {
     if (ec == std::errc() && p == wanted.data() + wanted.size()) return scenes.has(index) ? index : -1;
     return scenes.indexOf(wanted);
 }
-
-// A replay in a window plays at the pace the viewer picks: Space pauses, 1 to 5 play at a
-// quarter, half, normal, double and four times the recorded pace. Only the pace changes: every
-// recorded frame is still played as it was, so the ride stays the same. Right runs 5 s ahead
-// (the frames between are ridden without being drawn); Left goes 5 s back and Home to the
-// start, which re-simulates from the start: the game starts again on the same file, since only
-// a fresh world rides bit for bit as the recording did.
-class ReplayViewer {
-public:
-    ReplayViewer(ReplayPlayer& player, engine::Runtime& rt, const CliOptions& o)
-        : player_(player), rt_(rt), speed_(o.replaySpeed), paused_(o.replayPaused) {}
-
-    // Rides ahead, undrawn, to `seconds` into the recording (or its end).
-    void runTo(double seconds) {
-        rt_.renderer().settings.skipDraw = true;
-        double dt = 0;
-        while (player_.elapsed() + 1e-4 < seconds && !interrupted && player_.next(dt)) rt_.frame(dt);
-        rt_.renderer().settings.skipDraw = false;
-        due_ = std::chrono::steady_clock::now();
-    }
-
-    // After each frame: the keys, the pause, and the wait that keeps the pace. False once the
-    // viewer has asked to go back (the game starts again from `restartAt()`).
-    bool afterFrame(double dt) {
-        using clock = std::chrono::steady_clock;
-        const engine::InputState& v = player_.viewer();
-        if (!handle([&](engine::Key k) { return v.pressed[static_cast<int>(k)]; })) return false;
-        show();
-        if (paused_) {
-            // Paused: the window is still read and drawn, but no frame of the ride runs. It is
-            // drawn each time round, so a seek ahead (Right) shows where it went at once.
-            engine::Window* w = rt_.window();
-            while (w && paused_ && !w->closeRequested() && !interrupted) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(16));
-                rt_.input().beginFrame();
-                w->beginFrame();
-                if (!handle([&](engine::Key k) { return rt_.input().getKeyDown(k); })) return false;
-                show();
-                rt_.redraw();
-            }
-            due_ = clock::now();
-        }
-        due_ += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt / speed_));
-        const auto now = clock::now();
-        if (due_ > now) std::this_thread::sleep_for(due_ - now);
-        else if (now - due_ > std::chrono::milliseconds(250))
-            due_ = now; // a slow frame does not make the next ones rush
-        return true;
-    }
-
-    // The last frame shown until the window closes (true) or the viewer goes back (false).
-    bool holdAtEnd() {
-        paused_ = true;
-        engine::Window* w = rt_.window();
-        while (w && !w->closeRequested() && !interrupted) {
-            show();
-            rt_.redraw();
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            rt_.input().beginFrame();
-            w->beginFrame();
-            if (!handle([&](engine::Key k) { return rt_.input().getKeyDown(k); })) return false;
-            paused_ = true;
-        }
-        return true;
-    }
-
-    double restartAt() const { return restartAt_; }
-    double speed() const { return speed_; }
-    bool paused() const { return paused_; }
-
-private:
-    template <class Pressed>
-    bool handle(Pressed pressed) {
-        using engine::Key;
-        static const double speeds[] = {0.25, 0.5, 1, 2, 4};
-        for (int i = 0; i < 5; ++i)
-            if (pressed(static_cast<Key>(static_cast<int>(Key::Num1) + i))) speed_ = speeds[i];
-        if (pressed(Key::Space)) paused_ = !paused_;
-        if (pressed(Key::Right)) runTo(player_.elapsed() + 5);
-        if (pressed(Key::Left) || pressed(Key::Home)) {
-            restartAt_ = pressed(Key::Home) ? 0 : std::max(0.0, player_.elapsed() - 5);
-            return false;
-        }
-        return true;
-    }
-
-    void show() {
-        using namespace engine;
-        // On the scene's canvas; a scene the recording goes on to gets one of its own.
-        if (!clock_.get())
-            if (SceneObject* canvas = rt_.scene().find("Canvas")) {
-                Text* t = ui::text(rt_.scene(), "replayclock", canvas, {0, -330}, {1100, 36}, "", 22);
-                t->color = Color::white();
-                t->bold = true;
-                clock_.reset(t);
-            }
-        Text* clock = clock_.get();
-        if (!clock) return;
-        char line[160];
-        auto mmss = [](double s, char* out, size_t n) {
-            const int whole = static_cast<int>(s);
-            std::snprintf(out, n, "%d:%02d.%d", whole / 60, whole % 60, static_cast<int>((s - whole) * 10));
-        };
-        char at[16], length[16];
-        mmss(player_.elapsed(), at, sizeof at);
-        mmss(player_.length(), length, sizeof length);
-        std::snprintf(line, sizeof line, "Replay %s / %s   %gx%s   Space pause  1-5 speed  Left/Right 5 s  Home start",
-                      at, length, speed_, paused_ ? "  PAUSED" : "");
-        if (clock->text != line) clock->text = line;
-    }
-
-    ReplayPlayer& player_;
-    engine::Runtime& rt_;
-    double speed_ = 1;
-    bool paused_ = false;
-    double restartAt_ = -1;
-    engine::Ref<engine::Text> clock_;
-    std::chrono::steady_clock::time_point due_ = std::chrono::steady_clock::now();
-};
 
 // The game again on the same replay from `seconds` in, at the viewer's pace: the command line it
 // was started with, less the replay's own position options.
@@ -304,6 +186,7 @@ int runGame(const CliOptions& given) {
     if (o.noShadows) ro.render.shadows = false;
     // F12 saves into the profile folder; until one is named, into the current directory.
     ro.window.screenshotFolder = profileDir(o.profile);
+    if (o.windowWidth > 0) ro.window.width = o.windowWidth, ro.window.height = o.windowHeight;
     ro.store = o.replay.empty() ? openProgress(o.profile, storeLog) : engine::makeMemoryStore();
     if (!ro.store) return 2; // refused in one line: the profile is another game's, or not a folder
     // Made before the world and gone after it: the world's behaviours call them to the end.
@@ -434,7 +317,8 @@ int runGame(const CliOptions& given) {
     const bool untilOver = runtime.headless() && !limited && o.report && ride;
     // A replay shown from a point in: the frames before it are ridden undrawn.
     std::unique_ptr<ReplayViewer> viewer;
-    if (player && !runtime.headless()) viewer = std::make_unique<ReplayViewer>(*player, runtime, o);
+    if (player && !runtime.headless())
+        viewer = std::make_unique<ReplayViewer>(*player, runtime, o.replaySpeed, o.replayPaused, &interrupted);
     if (viewer && o.replayFrom > 0) viewer->runTo(o.replayFrom);
     bool seekBack = false;
     auto wallStart = clock::now();

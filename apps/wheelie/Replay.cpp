@@ -527,6 +527,14 @@ void ReplayPlayer::beginFrame() {
     input_.captureState(viewer_);
     input_.restoreState(state_);
     pending_ = false;
+    playing_ = true;
+}
+
+void ReplayPlayer::endFrame() {
+    if (!playing_) return;
+    // The recording holding Right (the throttle) must not swallow the viewer's Right (seek).
+    input_.restoreState(viewer_);
+    playing_ = false;
 }
 
 } // namespace wheelie

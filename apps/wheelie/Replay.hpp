@@ -77,6 +77,9 @@ public:
     // The next frame's length; false after the last frame.
     bool next(double& dt);
     void beginFrame() override;
+    // Gives the input back to the viewer's devices once the frame is over, so their keys are
+    // pressed and let go against what the viewer holds, not against what the recording held.
+    void endFrame() override;
     std::uint64_t played() const { return played_; }
     std::uint64_t total() const { return info_.frames; }
     // Seconds of the recording played so far, and its whole length.
@@ -98,7 +101,7 @@ private:
     engine::InputState state_, viewer_;
     std::uint64_t played_ = 0;
     double elapsed_ = 0;
-    bool pending_ = false;
+    bool pending_ = false, playing_ = false;
 };
 
 } // namespace wheelie

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/core/DataPath.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/store/Store.hpp"
 
 namespace engine {
 
@@ -104,7 +106,32 @@ bool padAxisOf(Uint8 a, GamepadAxis& out) {
 // Seconds within which a second press of the close button quits.
 constexpr double CloseAgainSeconds = 3.0;
 
+WindowRect rectOf(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// The part of the first display that windows may take (without panels and docks); false when
+// SDL cannot say.
+bool usableArea(WindowRect& out) {
+    SDL_Rect r{};
+    if (sdl::api().GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
+        if (sdl::api().GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    out = rectOf(r);
+    return true;
+}
+
 } // namespace
+
+WindowRect fitWindow(int width, int height, const WindowRect& usable, const WindowRect& frame) {
+    if (width <= 0 || height <= 0) width = 1280, height = 720;
+    // `frame` holds the left and top decoration in x and y, and both sides added up in width and height.
+    const int roomW = usable.width - frame.width, roomH = usable.height - frame.height;
+    if (roomW > 0 && roomH > 0 && (width > roomW || height > roomH)) {
+        const double scale = std::min(static_cast<double>(roomW) / width, static_cast<double>(roomH) / height);
+        width = std::max(1, static_cast<int>(width * scale));
+        height = std::max(1, static_cast<int>(height * scale));
+    }
+    return {usable.x + (usable.width - width - frame.width) / 2 + frame.x,
+            usable.y + (usable.height - height - frame.height) / 2 + frame.y, width, height};
+}
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -158,14 +185,29 @@ std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& setting
     sdl::api().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int width = settings.width > 0 ? settings.width : 1280, height = settings.height > 0 ? settings.height : 720;
-    w->impl_->window = sdl::api().CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                               width, height, flags);
+    const int width = settings.width > 0 ? settings.width : 1280, height = settings.height > 0 ? settings.height : 720;
+    // A window bigger than the screen puts its edges, and the menus on them, out of reach.
+    WindowRect usable;
+    const bool knowsScreen = usableArea(usable);
+    WindowRect place = knowsScreen ? fitWindow(width, height, usable)
+                                   : WindowRect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    w->impl_->window =
+        sdl::api().CreateWindow(settings.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!w->impl_->window) {
         if (error) *error = std::string("cannot open a window: ") + sdl::api().GetError();
         return nullptr; // the destructor gives the subsystem back
     }
+    // The window manager's title bar and borders are known only once the window is up.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (knowsScreen && sdl::api().GetWindowBordersSize(w->impl_->window, &top, &left, &bottom, &right) == 0 &&
+        top + left + bottom + right > 0) {
+        const WindowRect framed = fitWindow(width, height, usable, {left, top, left + right, top + bottom});
+        if (!(framed == place)) {
+            sdl::api().SetWindowSize(w->impl_->window, framed.width, framed.height);
+            sdl::api().SetWindowPosition(w->impl_->window, framed.x, framed.y);
+        }
+    }
+    w->windowed_ = w->rect();
     w->impl_->gl = sdl::api().GL_CreateContext(w->impl_->window);
     if (!w->impl_->gl) {
         if (error) *error = std::string("no OpenGL 3.3 core context: ") + sdl::api().GetError();
@@ -173,6 +215,9 @@ std::unique_ptr<Window> Window::open(Context& ctx, const WindowSettings& setting
     }
     sdl::api().GL_MakeCurrent(w->impl_->window, w->impl_->gl);
     w->setVsync(settings.vsync);
+    // Opened windowed first, so leaving fullscreen has a windowed size and place to go back to.
+    w->settings_.fullscreen = false;
+    if (settings.fullscreen) w->setFullscreen(true);
     sdl::api().StartTextInput();
     if (ctx.input) ctx.input->setScreenSize(w->width(), w->height());
     return w;
@@ -201,10 +246,48 @@ bool Window::fullscreen() const {
     return (sdl::api().GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+WindowRect Window::rect() const {
+    WindowRect r;
+    sdl::api().GetWindowPosition(impl_->window, &r.x, &r.y);
+    sdl::api().GetWindowSize(impl_->window, &r.width, &r.height);
+    return r;
+}
+
 void Window::setFullscreen(bool on) {
-    if (sdl::api().SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && ctx_.log)
-        ctx_.log->warningOnce("window.fullscreen", std::string("cannot switch fullscreen: ") + sdl::api().GetError());
     settings_.fullscreen = on;
+    if (on == fullscreen()) return;
+    const sdl::Library& sdl = sdl::api();
+    SDL_Window* w = impl_->window;
+    auto restore = [&] {
+        sdl.SetWindowBordered(w, SDL_TRUE);
+        sdl.SetWindowSize(w, windowed_.width, windowed_.height);
+        sdl.SetWindowPosition(w, windowed_.x, windowed_.y);
+    };
+    if (on) {
+        windowed_ = rect();
+        // A desktop without a window manager never answers the fullscreen request: SDL would take
+        // the screen's size as the window's and draw it into the unchanged window. So the window
+        // first covers its display itself; a window manager then makes it fullscreen proper.
+        SDL_Rect screen{};
+        if (const int display = sdl.GetWindowDisplayIndex(w);
+            display >= 0 && sdl.GetDisplayBounds(display, &screen) == 0) {
+            sdl.SetWindowBordered(w, SDL_FALSE);
+            sdl.SetWindowPosition(w, screen.x, screen.y);
+            sdl.SetWindowSize(w, screen.w, screen.h);
+        }
+        if (sdl.SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;
+        restore();
+        settings_.fullscreen = false;
+    } else if (sdl.SetWindowFullscreen(w, 0) == 0) {
+        // SDL's idea of the size may still be the screen's (see above), so the windowed size and
+        // place are set again whatever the window manager restores.
+        restore();
+        return;
+    } else {
+        settings_.fullscreen = true;
+    }
+    if (ctx_.log)
+        ctx_.log->warningOnce("window.fullscreen", std::string("cannot switch fullscreen: ") + sdl.GetError());
 }
 
 void Window::setVsync(bool on) {
@@ -258,7 +341,12 @@ void Window::beginFrame() {
             if (e.key.repeat) break;
             Key k = keyOf(e.key.keysym.scancode);
             in->setKey(k, down);
-            if (down && k == Key::F11) toggleFullscreen();
+            if (down && k == Key::F11) {
+                toggleFullscreen();
+                // Kept as the settings' window switch keeps it, so the next scene that applies
+                // the stored setting does not undo the key.
+                if (ctx_.prefs) ctx_.prefs->setInt("fullscreen", fullscreen() ? 1 : 0);
+            }
             if (down && k != Key::None && in->bindings[Action::Screenshot].key == k && ctx_.renderer)
                 ctx_.renderer->requestScreenshot(nextScreenshotPath());
             break;

@@ -12,7 +12,7 @@ namespace engine {
 
 struct WindowSettings {
     std::string title = "wheelie";
-    int width = 1280;
+    int width = 1280; // asked for; the window opens smaller when the display's usable area is
     int height = 720;
     bool fullscreen = false;
     bool resizable = true;
@@ -20,6 +20,17 @@ struct WindowSettings {
     int frameCap = 0;             // frames per second at most; 0: no cap beyond vsync
     std::string screenshotFolder; // where F12 saves; empty: the current directory
 };
+
+// A window's place on the desktop, in window units.
+struct WindowRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+// Where a window of the asked size goes on a display's usable area: shrunk to fit it (keeping
+// its shape, so the canvas is not squeezed) and centred on it. `frame` is what the window
+// manager adds around it (title bar, borders), so the decorated window fits too.
+WindowRect fitWindow(int width, int height, const WindowRect& usable, const WindowRect& frame = {});
 
 class Window : public System {
 public:
@@ -33,6 +44,8 @@ public:
     int width() const; // window units, as pointers report them
     int height() const;
     bool fullscreen() const;
+    // Fullscreen is the desktop's mode (no mode switch); leaving it brings back the windowed
+    // size and place it had.
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
     void setVsync(bool on);
@@ -46,6 +59,10 @@ public:
 
     // What the GL renderer draws into.
     GlSurface surface();
+    // The window's place now, and the one it goes back to when it leaves fullscreen.
+    WindowRect rect() const;
+    WindowRect windowedRect() const { return windowed_; }
+
     // A fresh file name in the screenshot folder.
     std::string nextScreenshotPath() const;
 
@@ -56,6 +73,7 @@ private:
     Context& ctx_;
     WindowSettings settings_;
     std::unique_ptr<Impl> impl_;
+    WindowRect windowed_;
     bool closeRequested_ = false;
 };
 

@@ -25,9 +25,14 @@ namespace engine::sdl {
     X(GameControllerGetJoystick)       \
     X(GameControllerGetType)           \
     X(GameControllerOpen)              \
+    X(GetDisplayBounds)                \
+    X(GetDisplayUsableBounds)          \
     X(GetError)                        \
     X(GetTicks64)                      \
+    X(GetWindowBordersSize)            \
+    X(GetWindowDisplayIndex)           \
     X(GetWindowFlags)                  \
+    X(GetWindowPosition)               \
     X(GetWindowSize)                   \
     X(InitSubSystem)                   \
     X(JoystickInstanceID)              \
@@ -37,7 +42,10 @@ namespace engine::sdl {
     X(QuitSubSystem)                   \
     X(RWFromFile)                      \
     X(SetHint)                         \
+    X(SetWindowBordered)               \
     X(SetWindowFullscreen)             \
+    X(SetWindowPosition)               \
+    X(SetWindowSize)                   \
     X(StartTextInput)
 
 // The SDL calls the engine makes, by their names without "SDL_".

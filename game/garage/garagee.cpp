@@ -1,6 +1,5 @@
 #include "game/garage/garagee.hpp"
 
-#include "engine/core/Random.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
@@ -15,7 +14,7 @@ using namespace garageui;
 
 void garagee::start() {
     std::string name;
-    if (runFirstRunSetup(prefs(), random(), &name)) setText(scene(), "nametext", name);
+    if (runFirstRunSetup(prefs(), &name)) setText(scene(), "nametext", name);
     if (!prefs().hasKey("garraa")) {
         prefs().setInt("garraa", 1);
         setClickable(scene(), "seriesbuttononline", false);

@@ -1,6 +1,5 @@
 #include "game/garage/sliderpaintchange.hpp"
 
-#include "engine/core/Random.hpp"
 #include "engine/scene/Routine.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
@@ -38,7 +37,7 @@ const char* const kAreaButtons[] = {"selectchassispaint", "selectvanne1paint", "
 
 void sliderpaintchange::start() {
     std::string name;
-    if (runFirstRunSetup(prefs(), random(), &name)) garageui::setText(scene(), "nametext", name);
+    if (runFirstRunSetup(prefs(), &name)) garageui::setText(scene(), "nametext", name);
 }
 
 float* sliderpaintchange::stored(int area) {

@@ -1,6 +1,7 @@
 #include "game/progress/FirstRunSetup.hpp"
 
-#include "engine/core/Random.hpp"
+#include <random>
+
 #include "engine/store/Store.hpp"
 #include "game/progress/ProgressKeys.hpp"
 
@@ -16,7 +17,12 @@ void paintChannels(engine::Store& p, int n, const char* area, float c1, float c2
 
 } // namespace
 
-bool runFirstRunSetup(engine::Store& p, engine::Random& random, std::string* name) {
+int freshNameNumber() {
+    std::random_device entropy;
+    return std::uniform_int_distribution<int>(0, 99998)(entropy);
+}
+
+bool runFirstRunSetup(engine::Store& p, std::string* name, int (*nameNumber)()) {
     if (p.hasKey("varit")) return false;
 
     // Bike 0's red paint.
@@ -41,7 +47,7 @@ bool runFirstRunSetup(engine::Store& p, engine::Random& random, std::string* nam
     p.setFloat("reaction", 1.0f);
     for (const char* t : {"besttime4", "besttime4manual", "besttime8", "besttime1"}) p.setFloat(t, 666.0f);
 
-    std::string generated = "Zodirevode" + std::to_string(random.range(0, 99999));
+    std::string generated = "Zodirevode" + std::to_string(nameNumber ? nameNumber() : freshNameNumber());
     p.setString("myname", generated);
     if (name) *name = generated;
 

@@ -1,7 +1,6 @@
 #include "game/services/achi.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "engine/core/Format.hpp"
 #include "engine/scene/Scene.hpp"
@@ -87,9 +86,9 @@ void setButtonLabel(Transform& button, const char* text) {
 const Achievement* achievement(int number) { return number >= 1 && number <= 54 ? &Table[number - 1] : nullptr; }
 
 bool achievementReached(const Achievement& a, const Store& store) {
-    // A float record is tested as the entry writes it, so the text never reads "999/1000" on a
-    // lit button nor "10/10" on a dark one: 999.4 m is still in progress, 999.5 m is reached.
-    if (a.floatKey) return std::strtod(formatNumber(store.getFloat(a.key), a.floatFormat).c_str(), nullptr) > a.target;
+    // The stored float itself, not its rounded text: 4999.2 m is past 4999 even though it reads
+    // "4999", and 0.96 km is short of 0.99 even though it reads "1".
+    if (a.floatKey) return store.getFloat(a.key) > a.target;
     return store.getInt(a.key) >= static_cast<int>(a.target);
 }
 

@@ -35,6 +35,11 @@ TEST(Cli, GoodCommandLines) {
     auto mode = parseCli({"--headless", "--mode", "drag", "--autopilot", "drag"});
     ASSERT_TRUE(mode.ok()) << mode.error;
     EXPECT_EQ(mode.options.mode, "drag");
+
+    auto window = parseCli({"--window", "800x600"});
+    ASSERT_TRUE(window.ok()) << window.error;
+    EXPECT_EQ(window.options.windowWidth, 800);
+    EXPECT_EQ(window.options.windowHeight, 600);
 }
 
 TEST(Cli, BadCommandLinesGiveOneLineErrors) {
@@ -62,6 +67,11 @@ TEST(Cli, BadCommandLinesGiveOneLineErrors) {
         {{"--seconds", "abc"}, "--seconds"},
         {{"--autopilot"}, "needs a value"},
         {{"--mode"}, "--mode needs a value"},
+        {{"--window", "800"}, "not a size WxH"},
+        {{"--window", "800x"}, "not a size WxH"},
+        {{"--window", "100x100"}, "not a size WxH"},
+        {{"--window", "-800x600"}, "not a size WxH"},
+        {{"--window", "20000x600"}, "not a size WxH"},
     };
     for (auto& c : cases) {
         auto r = parseCli(c.args);

@@ -48,7 +48,7 @@ TEST(GarageAchievements, AReachedTargetIsClaimedOnceForFiftyThousandCoins) {
     g.prefs().setInt("coins", 1234567);
     g.prefs().setFloat("myrecord", 999.6f);
     g.prefs().setInt("bowlings", 10);
-    g.prefs().setFloat("myrecord2", 99.4f);
+    g.prefs().setFloat("myrecord2", 98.6f);
     g.click("achievementsbutton");
     EXPECT_EQ(entry(g, 1), "1000/1000");
     EXPECT_EQ(entry(g, 5), "99/100");

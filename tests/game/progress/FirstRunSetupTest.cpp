@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.hpp"
+#include <set>
+
 #include "engine/store/Store.hpp"
 #include "game/progress/FirstRunSetup.hpp"
 #include "game/progress/ProgressKeys.hpp"
@@ -9,13 +10,12 @@ using namespace game;
 
 TEST(FirstRunSetup, WritesTheNewPlayersDefaults) {
     auto p = engine::makeMemoryStore();
-    engine::Random r(1);
     // Before the set-up the ride still counts absent multipliers as 1.
     EXPECT_EQ(multiplier(p->getInt("coinskerroin")), 1);
     EXPECT_EQ(multiplier(p->getInt("expkerroin")), 1);
 
     std::string name;
-    ASSERT_TRUE(runFirstRunSetup(*p, r, &name));
+    ASSERT_TRUE(runFirstRunSetup(*p, &name, [] { return 4711; }));
     // A sample of every kind of default: bike 0's red paint, bikes 1 to 19 grey with stock tuning
     // and parts, and the player-wide values.
     struct Default {
@@ -52,24 +52,37 @@ TEST(FirstRunSetup, WritesTheNewPlayersDefaults) {
     }
     // Bike 0 gets no per-bike tuning, and there is no bike 20.
     for (const char* key : {"0nitroamount", "0rim", "20rim"}) EXPECT_FALSE(p->hasKey(key)) << key;
-    ASSERT_EQ(name.rfind("Zodirevode", 0), 0u);
-    int suffix = std::stoi(name.substr(10));
-    EXPECT_GE(suffix, 0);
-    EXPECT_LE(suffix, 99998);
+    EXPECT_EQ(name, "Zodirevode4711");
     EXPECT_EQ(p->getString("myname"), name);
+}
+
+TEST(FirstRunSetup, EachFreshProfileGetsItsOwnName) {
+    // The number comes from the OS, not from the world's fixed seed, so fresh profiles differ.
+    std::set<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        auto p = engine::makeMemoryStore();
+        std::string name;
+        ASSERT_TRUE(runFirstRunSetup(*p, &name));
+        ASSERT_EQ(name.rfind("Zodirevode", 0), 0u) << name;
+        const int suffix = std::stoi(name.substr(10));
+        EXPECT_GE(suffix, 0);
+        EXPECT_LE(suffix, 99998);
+        names.insert(name);
+    }
+    // Four draws from 99999 numbers all alike would be a one-in-10^15 fluke, not luck.
+    EXPECT_GT(names.size(), 1u);
 }
 
 TEST(FirstRunSetup, RunsOnceUntilEverythingIsDeleted) {
     auto p = engine::makeMemoryStore();
-    engine::Random r(2);
-    ASSERT_TRUE(runFirstRunSetup(*p, r));
+    ASSERT_TRUE(runFirstRunSetup(*p));
     p->setString("myname", "Kalle");
     p->setFloat("0chassiscolor1", 0.25f);
-    EXPECT_FALSE(runFirstRunSetup(*p, r));
+    EXPECT_FALSE(runFirstRunSetup(*p));
     EXPECT_EQ(p->getString("myname"), "Kalle");
     EXPECT_FLOAT_EQ(p->getFloat("0chassiscolor1"), 0.25f);
     p->deleteAll();
-    EXPECT_TRUE(runFirstRunSetup(*p, r));
+    EXPECT_TRUE(runFirstRunSetup(*p));
     EXPECT_NE(p->getString("myname"), "Kalle");
 }
 

@@ -63,12 +63,28 @@ TEST(Achievements, RecordsAtTheThresholds) {
         const char* text;
         bool claimable;
     } cases[] = {
-        {1, "myrecord", 999.4f, 0, "999/1000", false},      {1, "myrecord", 999.6f, 0, "1000/1000", true},
-        {1, "myrecord", 999.5f, 0, "1000/1000", true},      {10, "totalwheelies", 9.94f, 0, "9.9/10", false},
-        {3, "myrecord", 10000.0f, 0, "10000/10000", false}, {9, "totalwheelies", 0.46f, 0, ".5/1", false},
-        {10, "totalwheelies", 9.99f, 0, "10/10", true},     {9, "totalwheelies", 0.991f, 0, "1/1", true},
-        {22, "donutsrecord", 0, 7, "7/20", false},          {22, "donutsrecord", 0, 20, "20/20", true},
-        {39, "videorecord", 0, 10, "10/10", true},          {8, "myrecord2", 1000.0f, 0, "1000/1000", true},
+        {1, "myrecord", 998.6f, 0, "999/1000", false},
+        {1, "myrecord", 999.6f, 0, "1000/1000", true},
+        {1, "myrecord", 999.5f, 0, "1000/1000", true},
+        {10, "totalwheelies", 9.94f, 0, "9.9/10", false},
+        {3, "myrecord", 10000.0f, 0, "10000/10000", false},
+        {9, "totalwheelies", 0.46f, 0, ".5/1", false},
+        {9, "totalwheelies", 0.991f, 0, "1/1", true},
+        {22, "donutsrecord", 0, 7, "7/20", false},
+        {22, "donutsrecord", 0, 20, "20/20", true},
+        {39, "videorecord", 0, 10, "10/10", true},
+        {8, "myrecord2", 1000.0f, 0, "1000/1000", true},
+        // The test is on the stored float, not on the text it rounds to: these read as the
+        // target (or short of it) while the float says otherwise.
+        {2, "myrecord", 4999.2f, 0, "5000/5000", true},
+        {2, "myrecord", 4999.0f, 0, "4999/5000", false},
+        {1, "myrecord", 999.4f, 0, "1000/1000", true},
+        {5, "myrecord2", 99.3f, 0, "100/100", true},
+        {9, "totalwheelies", 0.96f, 0, "1/1", false},
+        {9, "totalwheelies", 0.99f, 0, "1/1", false},
+        {10, "totalwheelies", 9.99f, 0, "10/10", false},
+        {12, "totalwheelies", 999.99f, 0, "1000/1000", false},
+        {12, "totalwheelies", 999.995f, 0, "1000/1000", true},
     };
     for (const Case& c : cases) {
         AchiWindow w;
