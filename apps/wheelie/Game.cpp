@@ -25,6 +25,7 @@
 #include "apps/wheelie/Replay.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "apps/wheelie/RideWatch.hpp"
+#include "apps/wheelie/ScreenReport.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
 #include "content/endless/EndlessParts.hpp"
@@ -544,7 +545,7 @@ int runGame(const CliOptions& given) {
             perStep, targetLine.c_str(),
             static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
             static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds,
-            (modeFields + modeFigures(runtime.scene()) + replayFields).c_str());
+            (modeFields + modeFigures(runtime.scene()) + replayFields + screenReport(runtime)).c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();
