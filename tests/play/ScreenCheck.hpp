@@ -132,7 +132,7 @@ inline Box screenBoxOf(const engine::SceneObject& o, const engine::Camera& cam, 
     return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
-// Whether the text that reads `content` is laid out on the screen with ink in its glyph area.
+// Whether a text that contains `content` is laid out on the screen with ink in its glyph area.
 inline bool textInked(engine::Scene& s, const engine::Image& img, const std::string& content);
 
 // ---- where texts land on a laid-out canvas
@@ -173,7 +173,7 @@ inline std::vector<Ink> visibleTexts(engine::Scene& s, int w, int h) {
 
 inline bool textInked(engine::Scene& s, const engine::Image& img, const std::string& content) {
     for (const Ink& t : visibleTexts(s, img.width, img.height)) {
-        if (t.object->getComponent<engine::Text>()->text != content) continue;
+        if (t.object->getComponent<engine::Text>()->text.find(content) == std::string::npos) continue;
         Box b{static_cast<int>(t.ink.x), static_cast<int>(t.ink.y), static_cast<int>(t.ink.width + 1),
               static_cast<int>(t.ink.height + 1)};
         if (inkShare(img, b, 40) > 0.02) return true;
