@@ -144,14 +144,18 @@ Display::~Display() {
 }
 
 Game::Game(const Display& display, std::string journey, std::vector<std::string> args)
-    : display_(display), journey_(std::move(journey)) {
+    : display_(display), journey_(std::move(journey)), args_(std::move(args)) {
     char dir[] = "/tmp/wheelie-play-XXXXXX";
     if (!mkdtemp(dir)) return;
     profile_ = dir;
     out_ = profile_ + "/stdout";
     err_ = profile_ + "/stderr";
+    launch();
+}
+
+void Game::launch() {
     std::vector<std::string> argv = {WHEELIE_GAME, "--profile", profile_ + "/profile"};
-    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), args_.begin(), args_.end());
     std::vector<char*> a;
     for (std::string& s : argv) a.push_back(s.data());
     a.push_back(nullptr);
@@ -159,6 +163,7 @@ Game::Game(const Display& display, std::string journey, std::vector<std::string>
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    exitCode_ = -1;
     if (posix_spawn(&pid_, a[0], &fa, nullptr, a.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&fa);
 }
@@ -201,6 +206,17 @@ bool Game::waitReady(double seconds) {
     auto t0 = clock::now();
     const std::string list = profile_ + "/windows";
     while (since(t0) < seconds) {
+        // A game that could not open its window runs on without one; that start is tried once
+        // more, on a fresh profile, as an X server that lost a start-up race is.
+        if (!relaunched_ && errors().find("no window (") != std::string::npos) {
+            relaunched_ = true;
+            stop();
+            std::error_code ec;
+            std::filesystem::remove_all(profile_ + "/profile", ec);
+            launch();
+            t0 = clock::now();
+            continue;
+        }
         if (!running()) return false;
         if (run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_)}, list) == 0 &&
             !readFile(list).empty()) {

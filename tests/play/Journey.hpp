@@ -61,8 +61,11 @@ public:
     std::string errors() const; // what it wrote to stderr
 
 private:
+    void launch();
     const Display& display_;
     std::string journey_, profile_, out_, err_;
+    std::vector<std::string> args_;
+    bool relaunched_ = false;
     pid_t pid_ = -1;
     int exitCode_ = -1;
     int shots_ = 0;
