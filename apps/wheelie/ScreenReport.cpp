@@ -70,6 +70,7 @@ std::string screenReport(engine::Runtime& rt) {
     // Parked panels sit thousands of pixels off; what is left is what a player can read.
     nlohmann::json texts = nlohmann::json::array();
     for (engine::Text* t : s.findAll<engine::Text>()) {
+        if (w <= 0 || h <= 0) break; // nothing is drawn without a window
         if (t->text.empty() || !t->enabled() || !t->object().activeInHierarchy()) continue;
         auto* rect = t->object().getComponent<engine::UiRect>();
         if (!rect || !rect->laidOut()) continue;
