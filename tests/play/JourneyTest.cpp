@@ -193,10 +193,10 @@ struct ModeEnd {
 };
 
 // What ends each mode within a minute with its plan: the drag's finish line, the daily event's
-// clock, a fall in the traffic or the chase, the bicycle's game over.
+// clock, a fall in the traffic or the chase, the bicycle's game over after a fall or a loop.
 const ModeEnd kModeEnds[] = {
     {"drag", "drag", 38, false},        {"daily", "throttle", 38, false}, {"timechallenge", "timechallenge", 32, true},
-    {"survival", "survival", 50, true}, {"bicycle", "pedal", 55, false},  {"bicycle2", "pedal", 50, false},
+    {"survival", "survival", 50, true}, {"bicycle", "pedal", 55, true},   {"bicycle2", "pedal", 50, true},
 };
 
 struct ModeJourney : Journey, testing::WithParamInterface<ModeEnd> {};
