@@ -26,6 +26,7 @@
 #include "apps/wheelie/ReplayViewer.hpp"
 #include "apps/wheelie/RideSetup.hpp"
 #include "apps/wheelie/RideWatch.hpp"
+#include "apps/wheelie/ScreenReport.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
 #include "content/endless/EndlessParts.hpp"
@@ -458,7 +459,7 @@ int runGame(const CliOptions& given) {
             watch->won ? "true" : "false", perStep, targetLine.c_str(),
             static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
             static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds,
-            (modeFields + modeFigures(runtime.scene()) + replayFields).c_str());
+            (modeFields + modeFigures(runtime.scene()) + replayFields + screenReport(runtime)).c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

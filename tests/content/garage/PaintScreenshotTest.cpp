@@ -1,12 +1,16 @@
 // The paint shop open over the turntable, and the painted bike in a ride, in a real window
-// (under Xvfb): build/paint_shop.png, paint_rider.png and paint_ride.png.
+// (under Xvfb): build/paint_shop.png, paint_rider.png and paint_ride.png. Each must show a drawn
+// scene with its texts inked and the bike drawn where the camera puts it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 
 #include "engine/render/Renderer.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
+#include "tests/play/ScreenCheck.hpp"
 
 using garagefixture::Garage;
 
@@ -21,12 +25,27 @@ TEST(PaintScreenshots, ThePaintShopAndThePaintedBikeInARide) {
     if (g.runtime->headless()) GTEST_SKIP() << "no display";
     g.frames(30);
 
-    auto shot = [&](const char* name) {
+    auto shot = [&](const char* name, std::initializer_list<const char*> texts) {
         std::filesystem::path out = std::filesystem::current_path() / (std::string("paint_") + name + ".png");
         g.runtime->renderer().requestScreenshot(out.string());
+        g.runtime->renderer().captureNextFrame();
         g.frames(2);
         EXPECT_EQ(g.runtime->renderer().screenshotError(), "") << name;
         EXPECT_TRUE(std::filesystem::exists(out)) << name;
+        const engine::Image* img = g.runtime->renderer().capturedFrame();
+        ASSERT_NE(img, nullptr) << name;
+        EXPECT_GT(screencheck::distinctColours(*img, screencheck::whole(*img)), 60) << name << " shows no scene";
+        for (const char* text : texts)
+            EXPECT_TRUE(screencheck::textInked(g.scene(), *img, text)) << name << ": no \"" << text << "\"";
+        // The bike on the turntable, or the ridden one once the ride is loaded; the settings and
+        // the gas window cover the turntable.
+        if (std::string(name) == "settings" || std::string(name) == "gas") return;
+        engine::SceneObject* bike = g.find(std::string(name) == "ride" ? "mopo" : "mopo33");
+        engine::Camera* cam = g.runtime->renderer().currentCamera();
+        ASSERT_TRUE(bike && cam) << name;
+        screencheck::Box box = screencheck::screenBoxOf(*bike, *cam, img->width, img->height);
+        EXPECT_GT(box.w * box.h, 60 * 60) << name << ": the bike is not in front of the camera";
+        EXPECT_GT(screencheck::unlikeSurroundings(*img, box), 0.15) << name << ": the bike is not drawn";
     };
     g.press("customisebutton");
     g.press("openpaintmenu");
@@ -40,21 +59,21 @@ TEST(PaintScreenshots, ThePaintShopAndThePaintedBikeInARide) {
     g.press("selectvanne2paint");
     g.press("specialpaint1");
     g.frames(40);
-    shot("shop");
+    shot("shop", {"Paint", "Chassis", "Gold"});
     g.press("savepaintbutton");
     g.press("customisebutton");
     g.press("openhelmetmenu");
     g.press("helmetbutton5");
-    shot("rider");
+    shot("rider", {"Helmet", "Worn in every ride."});
     g.press("drivermenuback");
     g.press("settingsbutton");
-    shot("settings");
+    shot("settings", {"Settings"});
     g.press("settingsmenuback");
     g.press("gasbutton");
-    shot("gas");
+    shot("gas", {"Gas left: 0"});
     g.press("coinoffersclose");
 
     g.runtime->scenes().loadScene(1);
     g.frames(90);
-    shot("ride");
+    shot("ride", {"km/h", "GAS", "BRAKE"});
 }

@@ -10,50 +10,18 @@
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "tests/content/riding/RealRide.hpp"
+#include "tests/play/ScreenCheck.hpp"
 
 using namespace engine;
 using riding::RealRide;
 
-namespace {
-
-struct Ink {
-    std::string name;
-    Rect box, ink;
-};
-
-// Where the glyphs of a text land, from its box, its alignment and its measured size.
-Rect inkOf(const Text& t, const Rect& box, Vector2 scale) {
-    Vector2 m = t.preferredSize(t.wrap ? box.width / scale.x : 0.0f);
-    float w = m.x * scale.x, h = m.y * scale.y;
-    int a = static_cast<int>(t.alignment);
-    float x = a % 3 == 0 ? box.x : a % 3 == 1 ? box.x + (box.width - w) / 2 : box.x + box.width - w;
-    float y = a / 3 == 0 ? box.y : a / 3 == 1 ? box.y + (box.height - h) / 2 : box.y + box.height - h;
-    return {x, y, w, h};
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-std::vector<Ink> visibleTexts(Scene& s, int w, int h) {
-    std::vector<Ink> out;
-    for (Text* t : s.findAll<Text>()) {
-        if (t->text.empty() || !t->object().activeInHierarchy() || !t->enabled()) continue;
-        auto* r = t->object().getComponent<UiRect>();
-        if (!r || !r->laidOut()) continue;
-        const Rect& box = r->screenRect();
-        if (box.x > w || box.x + box.width < 0) continue; // parked off screen
-        out.push_back({t->object().name, box, inkOf(*t, box, r->screenScale())});
-    }
-    return out;
-}
-
-} // namespace
+using screencheck::Ink;
+using screencheck::overlap;
 
 TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
     // At the player's text sizes too: 200 % grows each text as far as its box allows.
     for (float scale : {1.0f, 2.0f})
-        for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}}) {
+        for (auto [w, h] : {std::pair{1024, 768}, {1280, 720}, {1920, 1080}}) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " text " << scale * 100 << " %");
             RealRide r(1, 0);
             r.rt.input().setScreenSize(w, h);
@@ -85,7 +53,7 @@ TEST(HudLayout, LongestTextsFitAndNoneCoversAnother) {
             }
             r.rt.frame(0.02);
 
-            std::vector<Ink> texts = visibleTexts(s, w, h);
+            std::vector<Ink> texts = screencheck::visibleTexts(s, w, h);
             ASSERT_GT(texts.size(), 10u);
             if (scale > 1) {
                 int grown = 0;
