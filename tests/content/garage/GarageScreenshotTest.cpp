@@ -55,7 +55,7 @@ TEST(GarageScreenshots, EachMainPanel) {
             EXPECT_GT(screencheck::unlikeSurroundings(*img, box), 0.15) << name << ": the bike is not drawn";
         }
     };
-    shot("home", {"PLAY", "Duke 125", "Performance", "48 250"});
+    shot("home", {"PLAY", "Sprig 125", "Performance", "48 250"});
     // The keyboard's highlight on the second menu button.
     g.key(engine::Key::Tab);
     g.key(engine::Key::Down);
@@ -102,7 +102,7 @@ TEST(GarageScreenshots, EachMainPanel) {
     g.press("primarybackbutton");
     g.press("nextbike");
     g.frames(20);
-    shot("unlock", {"Unlock", "50 000", "Quad 450"});
+    shot("unlock", {"Unlock", "50 000", "Bogtrotter 450"});
     g.press("settingsbutton");
     g.press("deletebutton");
     shot("delete", {"Settings"});
@@ -142,5 +142,5 @@ TEST(GarageScreenshots, EachMainPanel) {
     for (int c : {3, 4, 5, 9, 12, 13, 14}) g.prefs().setInt("3parts" + std::to_string(c), 5);
     g.prefs().setInt("mopo", 3);
     g.reload();
-    shot("pieces", {"Buell XB12", "224"});
+    shot("pieces", {"Thunderkeg 1200", "170"});
 }

@@ -109,7 +109,7 @@ TEST(HudLayout, ThePauseMenuAndTheTutorialCardNeverShareTheScreen) {
     RealRide r(1, 0);
     Scene& s = r.rt.scene();
     auto hintShown = [&] {
-        for (const Ink& t : visibleTexts(s, 1280, 720))
+        for (const Ink& t : screencheck::visibleTexts(s, 1280, 720))
             if (t.name == "hint") return true;
         return false;
     };
