@@ -594,8 +594,9 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     topBar(s, c);
     buildOffers(s, c, s.findAny("settingsmenu"));
     auto* nav = c->addComponent<game::menunavigator>();
-    // A question that destroys something opens on its safe answer: one Enter never wipes.
-    nav->preferred = {"playbutton", "ridebutton", "seriesbutton1", "deleteno", "sellmenuback", "quitno"};
+    // A question that destroys something opens on its safe answer: one Enter never wipes. The quit
+    // question loses nothing, so Enter answers it.
+    nav->preferred = {"playbutton", "ridebutton", "seriesbutton1", "deleteno", "sellmenuback", "quityes"};
     nav->homeback = "quitbutton";
 
     // What the usage events count: the ranking lists, the parts and paint menus, expert mode.

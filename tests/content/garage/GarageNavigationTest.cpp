@@ -133,17 +133,18 @@ TEST(GarageNavigation, EscapeAtHomeAsksQuitAndOnlyYesQuits) {
     g.frames(1);
     ASSERT_TRUE(g.open("quitmenu"));
     EXPECT_EQ(g.text("quitquestion"), "Quit?");
-    EXPECT_EQ(focusedName(g), "quitno") << "the question opens on its safe answer";
+    // Quitting loses nothing (every change is stored as it is made): Enter answers Quit, as a
+    // desktop game's quit question does, and Escape is No.
+    EXPECT_EQ(focusedName(g), "quityes");
     g.key(Key::Escape);
     g.frames(1);
     EXPECT_FALSE(g.open("quitmenu")) << "Escape is No";
     EXPECT_FALSE(g.runtime->quitRequested());
 
-    // The home menu's own Quit asks the same; Enter on the highlighted Cancel stays.
+    // The home menu's own Quit asks the same; Enter on Cancel stays.
     g.click("quitbutton");
     ASSERT_TRUE(g.open("quitmenu"));
-    g.key(Key::Return); // after the mouse, the first Enter shows the highlight
-    g.key(Key::Return);
+    enter(g, "quitno");
     g.frames(1);
     EXPECT_FALSE(g.open("quitmenu"));
     EXPECT_FALSE(g.runtime->quitRequested());
