@@ -10,7 +10,13 @@ namespace game {
 
 using namespace engine;
 
-void stuntbuttonnewclosee::start() { time().timeScale = 0; }
+void stuntbuttonnewclosee::start() {
+    if (onlyWhenWatched && (!context().window || scene().find("autopilot"))) {
+        closemeee();
+        return;
+    }
+    time().timeScale = 0;
+}
 void stuntbuttonnewclosee::closemeee() {
     time().timeScale = 1;
     scene().destroy(&object());

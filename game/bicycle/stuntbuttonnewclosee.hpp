@@ -10,6 +10,9 @@ namespace game {
 
 class stuntbuttonnewclosee : public engine::Behaviour {
 public:
+    // Set: the overlay waits only where a player can see it and press OK. With no window, or
+    // with the scene's "autopilot" riding, it closes at once instead of stopping the ride.
+    bool onlyWhenWatched = false;
     void start() override;
     void closemeee();
     const engine::MessageTable* messages() const override;
