@@ -189,14 +189,15 @@ void trickMenu(Scene& s, SceneObject* canvas) {
 
     SceneObject* list = &ui::element(s, "tricklist", menu, {0, 0}, L.menu.size)->object();
     label(s, "tricktitle", list, L.menuTitle, "Tricks", 32);
-    Text* keys = label(s, "trickkeys", list, L.menuKeys,
-                       "In a wheelie or an endo press the trick keys 1 to 5 (pad: d-pad, right stick)", 18);
-    keys->bold = false;
     SceneObject* tabs = &ui::element(s, "tricktabs", list, L.tabs.pos, L.tabs.size)->object();
     tab(s, "wheelietricks", tabs, L.wheelieTab, "Wheelie tricks", menu, "naytawheelietemput");
     tab(s, "endotricks", tabs, L.endoTab, "Endo tricks", menu, "naytaendotemput");
     trickList(s, "wheelielist", list, false);
     trickList(s, "endolist", list, true)->setActive(false);
+    // After the lists: the menu shows and hides the list's children 2 and 3.
+    Text* keys = label(s, "trickkeys", list, L.menuKeys,
+                       "In a wheelie or an endo press the trick keys 1 to 5 (pad: d-pad, right stick)", 18);
+    keys->bold = false;
     tab(s, "closetricks", menu, L.close, "X", menu, "suljemenu");
 
     Button* open = ui::button(s, "tutomenubutton", canvas, L.tricksButton.pos, L.tricksButton.size, "Tricks\n(T)",
@@ -205,7 +206,7 @@ void trickMenu(Scene& s, SceneObject* canvas) {
     open->onClick.addCall(menu, "vaihdamenu");
 }
 
-// The welcome card: the ride waits behind it until OK (Enter, Space, the pad's A).
+// The welcome card: the ride waits behind it until OK (O, the pad's A, a click).
 void welcome(Scene& s, SceneObject* canvas) {
     const TutorialLayout& L = kLayout;
     SceneObject* o = &ui::element(s, "tutowelcome", canvas, {0, 0}, {1280, 720})->object();
@@ -218,8 +219,9 @@ void welcome(Scene& s, SceneObject* canvas) {
                                 s.context().input),
                        22);
     body->bold = false;
-    Button* ok = ui::button(s, "tutowelcomeok", o, L.welcomeOk.pos, L.welcomeOk.size, "OK (Enter)", kRow);
-    ok->keys = {Key::Return, Key::Space};
+    Button* ok = ui::button(s, "tutowelcomeok", o, L.welcomeOk.pos, L.welcomeOk.size, "OK (O)", kRow);
+    // Not Enter or Space: in a ride those restart it and resume it from the pause.
+    ok->keys = {Key::O};
     ok->gamepadButtons = {GamepadButton::A};
     auto* closes = o->addComponent<game::stuntbuttonnewclosee>();
     // A pilot, or a run with no window to show the card in, has nobody to press OK.

@@ -16,8 +16,13 @@ void stuntbuttonnewclosee::start() {
         return;
     }
     time().timeScale = 0;
+    waiting_ = true;
+}
+void stuntbuttonnewclosee::update() {
+    if (waiting_) time().timeScale = 0;
 }
 void stuntbuttonnewclosee::closemeee() {
+    waiting_ = false;
     time().timeScale = 1;
     scene().destroy(&object());
 }

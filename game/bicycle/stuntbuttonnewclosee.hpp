@@ -14,8 +14,14 @@ public:
     // with the scene's "autopilot" riding, it closes at once instead of stopping the ride.
     bool onlyWhenWatched = false;
     void start() override;
+    // While it waits the game stays stopped, even if something else (the pause menu's Resume)
+    // sets the clock going behind it.
+    void update() override;
     void closemeee();
     const engine::MessageTable* messages() const override;
+
+private:
+    bool waiting_ = false;
 };
 
 } // namespace game
