@@ -32,16 +32,16 @@ struct TutorialLayout {
     Place hint{{70, 150}, {600, 56}};
     Place picture{{-310, 150}, {120, 80}};
     Place tricksButton{{585, 185}, {90, 50}};
-    Place menu{{0, -10}, {660, 470}};
-    Place menuTitle{{0, 205}, {600, 40}};
-    Place menuKeys{{0, 172}, {600, 26}};
-    Place tabs{{0, 128}, {600, 48}};
+    Place menu{{0, -5}, {680, 520}};
+    Place menuTitle{{0, 225}, {500, 40}};
+    Place menuKeys{{0, 192}, {640, 24}};
+    Place tabs{{0, 150}, {600, 48}};
     Place wheelieTab{{-150, 0}, {280, 44}};
     Place endoTab{{150, 0}, {280, 44}};
-    Place list{{0, -90}, {600, 380}};
-    Place close{{290, 205}, {50, 40}};
-    float rowHeight = 40;
-    Vector2 rowSize{560, 36};
+    Place list{{0, -75}, {600, 360}};
+    Place close{{305, 225}, {50, 40}};
+    float rowHeight = 38;
+    Vector2 rowSize{560, 34};
     // Under the hint, which waits beside it for the ride to begin.
     Place welcomeCard{{0, -45}, {720, 300}};
     Place welcomeTitle{{0, 60}, {640, 56}};
@@ -196,7 +196,7 @@ void trickMenu(Scene& s, SceneObject* canvas) {
     trickList(s, "endolist", list, true)->setActive(false);
     // After the lists: the menu shows and hides the list's children 2 and 3.
     Text* keys = label(s, "trickkeys", list, L.menuKeys,
-                       "In a wheelie or an endo press the trick keys 1 to 5 (pad: d-pad, right stick)", 18);
+                       "Trick keys 1 to 5, in a wheelie or an endo (pad: d-pad, right stick)", 17);
     keys->bold = false;
     tab(s, "closetricks", menu, L.close, "X", menu, "suljemenu");
 
