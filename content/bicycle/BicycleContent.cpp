@@ -5,6 +5,7 @@
 #include "content/bikes/Bikes.hpp"
 #include "content/bikes/MeshKit.hpp"
 #include "content/ride/Ride.hpp"
+#include "content/ride/RideParts.hpp"
 #include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/core/Math.hpp"
@@ -97,10 +98,8 @@ SceneObject* dailyEvent(Scene& s) {
 void addRideModes(Scene& s) {
     // The bike removes the training on levels 1 to 999; of the other rides it belongs to the
     // test drive, not to the free ride in the city or the daily event, whose texts it would cover.
-    if (s.context().prefs && s.context().prefs->getInt("maa") == kTestDriveLevel) {
-        SceneObject* training = s.createObject("trainingmode");
-        training->addComponent<game::trainingmode>();
-    }
+    const bool training = s.context().prefs && s.context().prefs->getInt("maa") == kTestDriveLevel;
+    if (training) s.createObject("trainingmode")->addComponent<game::trainingmode>();
 
     SceneObject* testDrive = s.createObject("testdrivespawn");
     auto* sp = testDrive->addComponent<game::spawnaaja>();
@@ -123,6 +122,8 @@ void addRideModes(Scene& s) {
         t->bold = true;
         t->color = Color::rgb8(255, 120, 200);
     }
+    // Over all of the canvas: the welcome card covers the HUD until the player is ready.
+    if (training) ride::buildTrainingTutorial(s);
 }
 
 namespace bicycle {

@@ -62,6 +62,8 @@ void buildCamera(Scene& s) {
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 700;
     cam->backgroundColor = Color::rgb8(140, 190, 235);
+    // The in-world posters face this camera; left empty, the start-up takes the scene's own.
+    camObject->addComponent<game::InitializeGameAds>();
     auto* c = sw->addComponent<game::camSwitcher>();
     c->backCamera = cam;
     c->dist = 3;
@@ -85,7 +87,10 @@ void buildScene(Scene& s, const bicycle::BicycleMap& map, const char* title) {
     cs->polkee = pedallingClip();
     cs->vapaapoljenta = freewheelClip();
 
-    s.createObject("interstitialad")->addComponent<game::mainosnayta>();
+    // The interstitial service starts beside the game-over card, ready before a crash asks.
+    SceneObject* ad = s.createObject("interstitialad");
+    ad->addComponent<game::mainosalku>();
+    ad->addComponent<game::mainosnayta>();
     buildCamera(s);
     bicycle::buildBicycleCanvas(s);
     if (SceneObject* place = s.find("endplace"))

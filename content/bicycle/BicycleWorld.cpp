@@ -9,12 +9,19 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bicycle/hiddenitem.hpp"
+#include "game/bicycle/tarkastuspiste.hpp"
+#include "game/bicycle/tyontopiste.hpp"
 
 namespace content::bicycle {
 
 using namespace engine;
 
 namespace {
+
+// The path's pieces: from behind the start to past either map's end, 1199 in all.
+constexpr int kPathPieces = 4;
+constexpr float kPathStart = -60;
+constexpr float kPathLength = 1199;
 
 struct WorldPaint {
     MaterialPtr grass = makeMaterial("grass", Color::rgb8(96, 156, 72));
@@ -72,12 +79,47 @@ void ground(Scene& s, const BicycleMap& map, const WorldPaint& p) {
     // Two triangles: the wheels' rays meet a flat mesh far more cheaply than a box.
     const float w = 60, h = length / 2;
     g->addComponent<MeshCollider>()->setMesh({{-w, 0, -h}, {-w, 0, h}, {w, 0, h}, {w, 0, -h}}, {0, 1, 2, 0, 2, 3});
-    // The path along the ride, just above the grass.
-    SceneObject* road = s.createObject("path");
+}
+
+// The path along the ride, just above the grass, in pieces laid end to end: each carries a
+// marker at its far end, and a piece the rider has left 200 behind leaps ahead of the last, so
+// the path runs on as far as a ride goes. The grass under it stays whole, so a rider put back at
+// the start still has ground there.
+void path(Scene& s, const WorldPaint& p) {
+    const float piece = kPathLength / kPathPieces;
+    for (int i = 0; i < kPathPieces; ++i) {
+        SceneObject* o = s.createObject("path");
+        o->transform().setPosition({0, 0, kPathStart + piece * i});
+        MeshKit k;
+        k.box(p.road, {0, 0.005f, piece / 2}, {4.4f, 0.01f, piece});
+        for (float x : {-2.3f, 2.3f}) k.box(p.edge, {x, 0.008f, piece / 2}, {0.25f, 0.012f, piece});
+        k.attach(o, "path mesh");
+        SceneObject* marker = s.createObject("pathmarker", o);
+        marker->transform().setLocalPosition({0, 0, piece});
+        auto* leap = marker->addComponent<game::tarkastuspiste>();
+        leap->along = {0, 0, 1};
+        leap->leap = kPathLength;
+    }
+}
+
+// The start sign beside the path, held where it stands and upright whatever runs into it: the
+// holder pins its object at (0, 1, 0), so the sign itself sits off that point, by the road.
+void startSign(Scene& s, const WorldPaint& p) {
+    SceneObject* holder = s.createObject("startsign");
+    holder->transform().setPosition({0, 1, 0});
+    SceneObject* sign = s.createObject("startsign board", holder);
+    sign->transform().setLocalPosition({-3.4f, -1, 2});
     MeshKit k;
-    k.box(p.road, {0, 0.005f, map.roadLength / 2}, {4.4f, 0.01f, map.roadLength + 40});
-    for (float x : {-2.3f, 2.3f}) k.box(p.edge, {x, 0.008f, map.roadLength / 2}, {0.25f, 0.012f, map.roadLength + 40});
-    k.attach(road, "path mesh");
+    k.rod(p.fence, {0, 0, 0}, {0, 2.2f, 0}, 0.06f);
+    // A chequered board, as at a start line.
+    for (int i = 0; i < 4; ++i)
+        k.box((i / 2 + i % 2) % 2 ? p.fence : p.barrel, {0, 1.65f + 0.3f * (i / 2), -0.15f + 0.3f * (i % 2)},
+              {0.06f, 0.3f, 0.3f});
+    k.attach(sign, "startsign mesh");
+    auto* box = sign->addComponent<BoxCollider>();
+    box->setCenter({0, 1.1f, 0});
+    box->setSize({0.3f, 2.2f, 1.2f});
+    holder->addComponent<game::tyontopiste>();
 }
 
 void ramp(Scene& s, const Ramp& r, const WorldPaint& p) {
@@ -203,6 +245,8 @@ void buildWorld(Scene& s, const BicycleMap& map) {
     light->shadows = LightShadows::Soft;
 
     ground(s, map, p);
+    path(s, p);
+    startSign(s, p);
     for (const Ramp& r : map.ramps) ramp(s, r, p);
     for (const Obstacle& o : map.obstacles) obstacle(s, o, p);
     for (const Vector2& t : map.trees) tree(s, t, p);

@@ -81,6 +81,9 @@ void blockgate::onTriggerEnter(Collider& other) {
 
 void lava::onTriggerEnter(Collider& other) {
     if (!isBike(other)) return;
+    if (!burnt_)
+        if (SceneObject* spawn = scene().find("bikespawn")) spawn->sendMessage("createexplosion");
+    burnt_ = true;
     if (auto* a = behaviourOn<game::BikeAnimation>(scene(), "Player")) a->kaatuunytt();
 }
 

@@ -53,10 +53,13 @@ private:
     bool passed_ = false;
 };
 
-// Lava: the rider who touches it falls.
+// Lava: the rider who touches it falls, and the bike goes up in a blast ("Engine overheat!").
 class lava : public engine::Behaviour {
 public:
     void onTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool burnt_ = false; // each of the bike's colliders enters; one blast is enough
 };
 
 // On the wheelie challenge's marker: a touch counts while the front wheel is up (the first touch

@@ -157,6 +157,7 @@ void buildModeBase(Scene& s, float spawnX) {
     s.createObject("ownroad")->addComponent<ownroad>();
 
     buildSoundPlayer(s);
+    buildFirePlayer(s);
     buildTurboSound(s);
     SceneObject* restart = s.createObject("restart");
     restart->addComponent<game::restart>();

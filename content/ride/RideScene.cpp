@@ -92,8 +92,10 @@ void buildRideScene(Scene& scene) {
     buildLight(scene);
     buildSpawn(scene);
 
-    // The one-shot sound player, and bike 12's turbo whistle (it removes itself on other bikes).
+    // The one-shot sound player, the backfire's crackle, and bike 12's turbo whistle (it removes
+    // itself on other bikes).
     buildSoundPlayer(scene);
+    buildFirePlayer(scene);
     buildTurboSound(scene);
 
     SceneObject* restart = scene.createObject("restart");

@@ -7,6 +7,7 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/world/coinprefab.hpp"
+#include "game/world/props.hpp"
 
 namespace content::ride {
 
@@ -23,21 +24,6 @@ SceneObject* floatingText(Scene& s, const char* name, const char* text, Color co
     t->color = color;
     t->bold = true;
     return &t->object();
-}
-
-// "{throttle}" and the like become the keys the player has bound to that action ("Right or D").
-std::string withKeys(std::string text, const Input* in) {
-    for (int i = 0; i < kActionCount; ++i) {
-        Action a = static_cast<Action>(i);
-        std::string mark = "{" + std::string(actionId(a)) + "}";
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
-            Bindings keys = in ? in->bindings : Bindings();
-            std::string name(keyName(keys[a].key));
-            if (keys[a].alt != Key::None) name += " or " + std::string(keyName(keys[a].alt));
-            text.replace(at, mark.size(), name.empty() ? "(unbound)" : name);
-        }
-    }
-    return text;
 }
 
 // A hint card shown at "tutopaikka" for the first seconds of a tutorial level.
@@ -71,6 +57,20 @@ constexpr Hint kHints[] = {
 };
 
 } // namespace
+
+std::string withKeys(std::string text, const Input* in) {
+    for (int i = 0; i < kActionCount; ++i) {
+        Action a = static_cast<Action>(i);
+        std::string mark = "{" + std::string(actionId(a)) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+            Bindings keys = in ? in->bindings : Bindings();
+            std::string name(keyName(keys[a].key));
+            if (keys[a].alt != Key::None) name += " or " + std::string(keyName(keys[a].alt));
+            text.replace(at, mark.size(), name.empty() ? "(unbound)" : name);
+        }
+    }
+    return text;
+}
 
 void registerRideTemplates(TemplateRegistry& templates) {
     templates.add(ridepaths::coinprefab, [](Scene& s) {
@@ -114,7 +114,8 @@ void registerRideTemplates(TemplateRegistry& templates) {
                                                           .coneAngle = 40,
                                                           .loop = false,
                                                           .duration = 1.0f});
-        lastsFor(o, 200);
+        // The blast clears itself away once its smoke has drifted off.
+        o->addComponent<game::explosion>();
         return o;
     });
 }

@@ -10,8 +10,19 @@ namespace game {
 
 using namespace engine;
 
-void stuntbuttonnewclosee::start() { time().timeScale = 0; }
+void stuntbuttonnewclosee::start() {
+    if (onlyWhenWatched && (!context().window || scene().find("autopilot"))) {
+        closemeee();
+        return;
+    }
+    time().timeScale = 0;
+    waiting_ = true;
+}
+void stuntbuttonnewclosee::update() {
+    if (waiting_) time().timeScale = 0;
+}
 void stuntbuttonnewclosee::closemeee() {
+    waiting_ = false;
     time().timeScale = 1;
     scene().destroy(&object());
 }

@@ -17,11 +17,8 @@ Routine tarkastuspiste::lookForBike() {
 void tarkastuspiste::update() {
     SceneObject* bike = mopo.get();
     if (ready != 1 || !bike) return;
-    if (transform().position().x < bike->transform().position().x - behind)
-        if (Transform* piece = transform().parent()) {
-            Vector3 p = piece->position();
-            piece->setPosition({p.x + leap, p.y, p.z});
-        }
+    if (Vector3::dot(transform().position(), along) < Vector3::dot(bike->transform().position(), along) - behind)
+        if (Transform* piece = transform().parent()) piece->setPosition(piece->position() + along * leap);
 }
 
 } // namespace game

@@ -12,6 +12,10 @@ using namespace engine;
 
 void tutomenu::avaamenu() { transform().setLocalPosition({0, 0, 0}); }
 void tutomenu::suljemenu() { transform().setLocalPosition({9999, -20, 0}); }
+void tutomenu::vaihdamenu() {
+    if (transform().localPosition() == Vector3{0, 0, 0}) suljemenu();
+    else avaamenu();
+}
 
 namespace {
 // Children 2 and 3 of "tricklist" are the wheelie and the endo lists.
@@ -30,6 +34,7 @@ const MessageTable* tutomenu::messages() const {
     static const MessageTable t = Messages<tutomenu>()
                                       .on("avaamenu", &tutomenu::avaamenu)
                                       .on("suljemenu", &tutomenu::suljemenu)
+                                      .on("vaihdamenu", &tutomenu::vaihdamenu)
                                       .on("naytawheelietemput", &tutomenu::naytawheelietemput)
                                       .on("naytaendotemput", &tutomenu::naytaendotemput)
                                       .table;

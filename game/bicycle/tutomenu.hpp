@@ -12,6 +12,8 @@ class tutomenu : public engine::Behaviour {
 public:
     void avaamenu();
     void suljemenu();
+    // Opens the menu when it is away and puts it away when open: one key does both.
+    void vaihdamenu();
     void naytawheelietemput();
     void naytaendotemput();
     const engine::MessageTable* messages() const override;

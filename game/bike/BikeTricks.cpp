@@ -9,6 +9,7 @@
 #include "engine/anim/IK.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
@@ -448,16 +449,25 @@ void BikeControl::tekiuuenstuntin() {
 
 // -- backfire -------------------------------------------------------------------------------------
 
+namespace {
+// The flame's crackle comes from its own player beside "sound1", so it sounds over the bang.
+void crackle(engine::Scene& scene) {
+    if (engine::SceneObject* fire = scene.find("sound5")) fire->sendMessage("soitafire");
+}
+} // namespace
+
 void BikeControl::paukkuu() {
     if (!(speed > 20 && motorRPM > 3000 && paukkui == 0)) return;
     paukkui = 1;
     showFlame();
     playSound("soitapauke");
+    crackle(scene());
 }
 
 void BikeControl::paukkuuturbo() {
     paukkui = 1;
     showFlame();
+    crackle(scene());
 }
 
 } // namespace game

@@ -12,7 +12,9 @@ using namespace engine;
 
 void fadeIn::onDraw() {
     if (!fadeTexture) fadeTexture = std::make_shared<Image>(1, 1, Color::black());
-    alpha = std::clamp(alpha + fadeSpeed * static_cast<float>(fadeDir) * time().deltaTime(), 0.0f, 1.0f);
+    // The screen's own clock: a ride that starts stopped (an overlay waiting for OK, the pause)
+    // must still come up out of black.
+    alpha = std::clamp(alpha + fadeSpeed * static_cast<float>(fadeDir) * time().unscaledDeltaTime(), 0.0f, 1.0f);
     if (alpha <= 0) return;
     const int before = gui().depth;
     gui().depth = drawDepth;

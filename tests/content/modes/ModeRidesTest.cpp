@@ -243,6 +243,39 @@ TEST(ModeRides, TheLavaCourseAlternatesStraightBlocksAndKeepsTheLavaRecord) {
     EXPECT_EQ(r.rt.prefs().getInt("challengerecord"), 0);
 }
 
+// A bike that lands in the lava goes up in one blast, with its warning, and the blast clears
+// itself away.
+TEST(ModeRides, LavaBlowsTheBikeUpOnceAndTheBlastGoesAfterItsSteps) {
+    ModeRide r(m::kLavaScene, 101, 3);
+    r.seconds(1.5f);
+    auto* c = r.the<game::challenge>();
+    ASSERT_NE(c, nullptr);
+    m::lava* pool = nullptr;
+    for (int i = 0; i < 6 && !pool; ++i) {
+        c->teepalikka();
+        pool = r.the<m::lava>();
+    }
+    ASSERT_NE(pool, nullptr);
+    SceneObject* bike = r.scene().find("mopo");
+    ASSERT_NE(bike, nullptr);
+    std::vector<Collider*> parts = bike->getComponentsInChildren<Collider>();
+    ASSERT_GE(parts.size(), 1u);
+    for (Collider* part : parts) pool->onTriggerEnter(*part);
+    auto blasts = [&] {
+        int n = 0;
+        for (const auto& o : r.scene().objects())
+            if (o->name.rfind("explosion", 0) == 0 && !o->destroyed()) ++n;
+        return n;
+    };
+    EXPECT_EQ(blasts(), 1);
+    EXPECT_EQ(r.scene().find("Player")->getComponent<game::BikeAnimation>()->time, 1) << "the rider fell";
+    bool warned = false;
+    for (Text* t : r.scene().find("Canvas")->getComponentsInChildren<Text>()) warned |= t->text == "Engine overheat!";
+    EXPECT_TRUE(warned);
+    r.seconds(4.1f);
+    EXPECT_EQ(blasts(), 0);
+}
+
 TEST(ModeRides, SurvivalSendsHuntersFromBehindAndCountsTheTime) {
     ModeRide r(m::kSurvivalScene, 999, 8);
     auto* s = r.the<game::survival>();
