@@ -312,8 +312,13 @@ void Gui::processInput() {
         if (!n.selectable) continue;
         if (Button* b = n.button; b && !(b->keys.empty() && b->gamepadButtons.empty() && !b->action)) {
             bool down = b->action && in.bindings.held(in, *b->action);
-            for (Key k : b->keys) down = down || in.getKey(k);
-            for (GamepadButton g : b->gamepadButtons) down = down || in.getButton(g);
+            // A button's own shortcut keys are for the button the player sees: panels are hidden
+            // by moving them off screen, and a hidden "Restart" must not hear every Enter. An
+            // action the player bound is a control of the ride and counts wherever it sits.
+            if (overlaps(n.screen, window_)) {
+                for (Key k : b->keys) down = down || in.getKey(k);
+                for (GamepadButton g : b->gamepadButtons) down = down || in.getButton(g);
+            }
             b->setKeyHeld(down && b->isInteractable());
             keyHeldButton_ = keyHeldButton_ || (down && b->isInteractable());
         }

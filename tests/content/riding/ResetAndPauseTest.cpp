@@ -160,3 +160,26 @@ TEST(Pause, TheEndWindowIsNeverTurnedIntoAPauseWithoutAMenu) {
     r.rt.frame(0.02);
     EXPECT_EQ(r.rt.scenes().activeIndex(), 0) << "back in the garage";
 }
+
+// The window's shortcut keys belong to the window in view: Enter restarts from the end window,
+// and does nothing to a ride under way, where "Restart" waits off screen.
+TEST(EndWindow, EnterRestartsFromTheEndWindowOnlyNeverMidRide) {
+    RealRide r(1, 0);
+    Clock clock;
+    r.hold(Key::Right);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 20; }, 15), 0);
+    SceneObject* bike = r.rt.scene().find("mopo");
+    tap(r, clock, Key::Return);
+    clock.run(r, 0.5);
+    EXPECT_EQ(r.rt.scene().find("mopo"), bike) << "Enter restarted a ride under way";
+    EXPECT_GT(r.bike().speed, 20);
+    tap(r, clock, Key::Space);
+    EXPECT_EQ(r.rt.time().timeScale, 1.0f) << "Space is the pause window's Resume, not the ride's";
+
+    r.hold(Key::Right, false);
+    r.bike().voittiradan();
+    ASSERT_EQ(game::endScreenTitle(r.rt.scene()), "Level complete!");
+    tap(r, clock, Key::Return);
+    clock.run(r, 0.5);
+    EXPECT_EQ(game::endScreenTitle(r.rt.scene()), "") << "Enter on the end window rides again";
+}
