@@ -219,9 +219,10 @@ void welcome(Scene& s, SceneObject* canvas) {
                                 s.context().input),
                        22);
     body->bold = false;
-    Button* ok = ui::button(s, "tutowelcomeok", o, L.welcomeOk.pos, L.welcomeOk.size, "OK (O)", kRow);
-    // Not Enter or Space: in a ride those restart it and resume it from the pause.
-    ok->keys = {Key::O};
+    Button* ok = ui::button(s, "tutowelcomeok", o, L.welcomeOk.pos, L.welcomeOk.size, "OK (Enter)", kRow);
+    // The end window's Restart also answers Enter, but only while it is in view; the card and the
+    // end window never share the screen.
+    ok->keys = {Key::Return, Key::O};
     ok->gamepadButtons = {GamepadButton::A};
     auto* closes = o->addComponent<game::stuntbuttonnewclosee>();
     // A pilot, or a run with no window to show the card in, has nobody to press OK.

@@ -49,7 +49,7 @@ TEST(TrainingTutorial, TheWelcomeCardHoldsTheRideUntilOkAndAnUnwatchedRideGoesOn
         EXPECT_EQ(t.rt.time().timeScale, 1.0f);
         EXPECT_EQ(t.find("trainingmode")->getComponent<game::trainingmode>()->ready, 1);
     }
-    // Where a player watches, the ride stands still behind the card until OK (its key O), and the
+    // Where a player watches, the ride stands still behind the card until OK (Enter), and the
     // pause menu's Resume (Space) does not set it going behind the card.
     Training t;
     t.find("tutowelcome")->getComponent<game::stuntbuttonnewclosee>()->onlyWhenWatched = false;
@@ -62,7 +62,7 @@ TEST(TrainingTutorial, TheWelcomeCardHoldsTheRideUntilOkAndAnUnwatchedRideGoesOn
     t.tap(Key::Space);
     t.seconds(1);
     EXPECT_EQ(t.rt.time().fixedStepCount(), steps);
-    t.tap(Key::O);
+    t.tap(Key::Return);
     EXPECT_EQ(t.find("tutowelcome"), nullptr);
     EXPECT_EQ(t.rt.time().timeScale, 1.0f);
     t.seconds(4.2f);
