@@ -43,16 +43,8 @@ const std::map<std::string, std::string> kNeverPlaced = {
 // Not placed yet, with the scene each belongs in (docs/placement.md says how). Take a class off
 // this list in the change that places it: the test fails while a placed class is still here.
 const std::map<std::string, std::string> kStillToPlace = {
-    {"RewardedVideoButton", "garage (0): the video offers; rides (1-5): the end window's double coins"},
-    {"videogamemode", "rides (1-5): the gas refill video in the pause and end windows"},
     {"mainosalku", "bicycle park (15) and hills (16): starts the interstitial beside mainosnayta"},
     {"InitializeGameAds", "bicycle park (15) and hills (16): the in-world ads for their camera"},
-    {"newplayertestdrive", "garage (0): the first start's test-drive button"},
-    {"levelloader", "garage (0): the loading screen the test-drive video loads through"},
-    {"LeaderboardManager", "garage (0): sign-in before the coin shop opens"},
-    {"moregames", "garage (0): a more-games button in the settings"},
-    {"rate", "garage (0): the rating prompt"},
-    {"rewardd", "garage (0): the coin-reward panel"},
     {"tutomenu", "training ride (1, maa 3000): the sliding trick lists"},
     {"tutotimer", "training ride (1, maa 3000): a hint that goes after 12 s"},
     {"tutpicanim", "training ride (1, maa 3000): the three-picture hint"},
