@@ -145,8 +145,9 @@ struct VideoLayout {
     Place rate{{0, 40}, {620, 180}};
     // Under the home menu.
     Place coinreward{{-495, -318}, {250, 48}};
-    Place coinrewardShow{{-24, 0}, {194, 40}};
-    Place coinrewardClose{{100, 0}, {40, 40}};
+    Place coinrewardText{{-67, 0}, {100, 40}};
+    Place coinrewardShow{{33, 0}, {104, 40}};
+    Place coinrewardClose{{104, 0}, {34, 40}};
 };
 
 // The ride's developer panel of wheel-friction sliders.

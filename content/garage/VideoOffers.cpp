@@ -67,8 +67,10 @@ void buildHomeOffers(Scene& s, SceneObject* c) {
     // The coin-reward note: "Show me" opens the coin shop, where the reels' offers are told.
     SceneObject* n = &ui::image(s, "coinreward", c, V.coinreward.pos, V.coinreward.size, L.card)->object();
     n->addComponent<game::rewardd>();
-    Button* show =
-        button(s, "coinrewardshow", n, V.coinrewardShow.pos, V.coinrewardShow.size, "Free coins: show me", L.coin, 17);
+    label(s, "coinrewardtext", n, V.coinrewardText.pos, V.coinrewardText.size, "Free coins", 17, TextAnchor::MiddleLeft,
+          L.coin)
+        ->bold = true;
+    Button* show = button(s, "coinrewardshow", n, V.coinrewardShow.pos, V.coinrewardShow.size, "Show me", L.coin, 17);
     if (Transform* t = show->object().transform().find("Text"))
         if (auto* tx = t->object().getComponent<Text>()) tx->color = Color::black();
     show->object().addComponent<game::showoptions2>()->shownumber = 7;

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/services/SponsorReel.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "game/bike/BikeControl.hpp"
@@ -461,6 +462,8 @@ void showoptions2::hideoptions() {
 void showoptions2::pauseRide() {
     SceneObject* menu = scene().find("gamemenu");
     if (!menu) return;
+    // The Escape that skips a sponsor reel neither pauses nor leaves the ride.
+    if (scene().findObjectOfType<SponsorReel>()) return;
     // The pause key again resumes, as the menu's own Resume does.
     if (paused_) {
         resumeRide();
