@@ -79,11 +79,14 @@ struct RideHudLayout {
     Place garagebutton{{110, -150}, {200, 70}};
     Place gearsbutton{{0, -65}, {260, 46}};
     Place menu{{0, 0}, {600, 300}};
-    Place refillwindow{{0, 0}, {520, 260}};
+    Place refillwindow{{0, -20}, {520, 260}};
     // The end window's sponsor reel, left of the menu (from the menu's centre), clear of its buttons.
     Place doublecoins{{-345, -130}, {210, 110}};
     // The refill window's second way: side by side with its Refill.
     Place refillfill{{-125, -70}, {220, 64}};
+    Place refillclose{{225, 95}, {50, 50}};
+    // On the pause bar, between its title and Resume.
+    Place gaswindowbutton{{0, 112}, {260, 44}};
     Place refillvideo{{125, -70}, {220, 64}};
 };
 const RideHudLayout kLayout;
@@ -300,8 +303,20 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     close->onClick.addCall(restart, "closemenua");
     info->object().transform().setLocalPosition(kHidden);
 
-    // Gas: the refill window and the button that shows the tank.
-    UiImage* refill = ui::image(s, "refillwindow", canvas, L.refillwindow.pos, L.refillwindow.size, kPanel);
+    // Gas: the refill window and the button that shows the tank. The pause bar opens the window
+    // over the menu's buttons (it comes after them), and it goes with the menu.
+    UiImage* refill = ui::image(s, "refillwindow", menu, L.refillwindow.pos, L.refillwindow.size, kPanel);
+    refill->color.a = 1;
+    SceneObject* refillWindow = &refill->object();
+    Button* open = ui::button(s, "gaswindowbutton", paused, L.gaswindowbutton.pos, L.gaswindowbutton.size,
+                              "Gas and coins (F)", Color::rgb8(245, 150, 30));
+    open->keys = {Key::F};
+    const Vector3 shownAt{L.refillwindow.pos.x, L.refillwindow.pos.y, 0};
+    open->onClick.addListener([refillWindow, shownAt] { refillWindow->transform().setLocalPosition(shownAt); });
+    Button* shut = ui::button(s, "refillclose", refillWindow, L.refillclose.pos, L.refillclose.size, "x",
+                              Color::rgb8(120, 128, 145));
+    shut->keys = {Key::X};
+    shut->onClick.addListener([refillWindow] { refillWindow->transform().setLocalPosition(kHidden); });
     hudText(s, "refilltext", &refill->object(), {{0, 50}, {480, 100}}, "Out of gas!\nRefill the tank to ride on.", 26);
     Button* fill = ui::button(s, "refillbutton", &refill->object(), L.refillfill.pos, L.refillfill.size, "Refill",
                               Color::rgb8(90, 200, 110));

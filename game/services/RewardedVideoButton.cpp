@@ -226,6 +226,8 @@ void videogamemode::HandleShowResult(ShowResult r) {
     if (SceneObject* b = scene().findAny("refillbutton")) b->transform().setPosition({9900, 9900, 9900});
     coins = addSaturating(prefs().getInt("coins"), 10000);
     prefs().setInt("coins", coins);
+    // Every reel watched through counts towards the video achievements, this one too.
+    prefs().setInt("videorecord", addSaturating(prefs().getInt("videorecord"), 1));
     setText(scene(), "coins", std::to_string(coins));
 }
 

@@ -182,6 +182,7 @@ TEST(Videos, TheRideRefillPaysTenThousandAndAGameOverShowsTheCardOnce) {
     EXPECT_EQ(g.h.prefs().getInt("coins"), 10005);
     g.ads.settings.cards = CardConsent::Yes;
     EXPECT_EQ(g.text("coins"), "10005");
+    EXPECT_EQ(g.h.prefs().getInt("videorecord"), 1) << "only the reel watched through counts";
     EXPECT_EQ(g.h.find("refillbutton")->transform().position().x, 9900.0f);
 
     auto* over = g.h.scene().createObject("interstitial")->addComponent<game::mainosnayta>();
