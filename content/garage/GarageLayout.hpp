@@ -145,9 +145,11 @@ struct VideoLayout {
     Place rate{{0, 40}, {620, 180}};
     // Under the home menu.
     Place coinreward{{-495, -318}, {250, 48}};
-    Place coinrewardText{{-67, 0}, {100, 40}};
-    Place coinrewardShow{{33, 0}, {104, 40}};
+    Place coinrewardText{{-72, 0}, {100, 40}};
+    Place coinrewardShow{{40, 0}, {90, 40}};
     Place coinrewardClose{{104, 0}, {34, 40}};
+    // In the settings, on the Back's row: every other row is full.
+    Place moregames{{190, -235}, {200, 46}};
 };
 
 // The ride's developer panel of wheel-friction sliders.

@@ -143,7 +143,7 @@ void servicePanels(Scene& s, SceneObject* c) {
     if (!settings) return;
     const SettingsLayout& S = kSettings;
     Button* more =
-        button(s, "moregamesbutton", settings, {S.rightX, S.top - 5 * S.step}, S.button, "More games", L.accent, 20);
+        button(s, "moregamesbutton", settings, V.moregames.pos, V.moregames.size, "More games", L.accent, 20);
     more->object().addComponent<game::moregames>();
     more->onClick.addCall(&more->object(), "showmore");
 
