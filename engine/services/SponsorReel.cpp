@@ -20,7 +20,18 @@ float SponsorReel::remaining() const {
 bool SponsorReel::canClose() const { return !interstitial || remaining() <= 0.0f; }
 
 void SponsorReel::update() {
-    if (over_) return;
+    if (over_) {
+        // Stays, drawing nothing, until the key that closed it is up and its release is past:
+        // buttons that act on a release would take it for theirs.
+        const Input& in = input();
+        bool held = false;
+        for (Key k : {Key::Escape, Key::Return, Key::Space, Key::Y, Key::N})
+            held = held || in.getKey(k) || in.getKeyUp(k);
+        for (GamepadButton b : {GamepadButton::A, GamepadButton::B, GamepadButton::Start})
+            held = held || in.getButton(b) || in.getButtonUp(b);
+        if (!held) scene().destroy(&object());
+        return;
+    }
     elapsed += time().unscaledDeltaTime();
     if (asking) {
         const Input& in = input();
@@ -38,7 +49,6 @@ void SponsorReel::update() {
 void SponsorReel::answer(bool yes) {
     if (over_ || !asking) return;
     over_ = true;
-    scene().destroy(&object());
     if (service) service->answerCardQuestion(yes);
 }
 
@@ -52,8 +62,9 @@ void SponsorReel::close() {
 }
 
 void SponsorReel::finish(int result) {
+    // Gone once the closing key is let go (update), not now: whatever else reads that key still
+    // sees the reel over it and leaves the key alone.
     over_ = true;
-    scene().destroy(&object());
     if (!interstitial && service) service->ended(static_cast<ShowResult>(result));
 }
 

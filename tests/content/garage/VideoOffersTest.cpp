@@ -43,6 +43,7 @@ struct Offers {
         ASSERT_TRUE(reelUp());
         g.frames(30);
         g.key(Key::Escape);
+        g.frames(1);
         ASSERT_FALSE(reelUp());
     }
     // The keyboard's way to a button: the highlight on it, then Enter.

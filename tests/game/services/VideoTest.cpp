@@ -329,7 +329,7 @@ TEST(Videos, TheSponsorCardAsksOnceAndKeepsTheAnswer) {
         g.h.runtime.input().setKey(yes ? Key::Y : Key::N, true);
         g.h.frames(1);
         g.h.runtime.input().setKey(yes ? Key::Y : Key::N, false);
-        g.h.frames(1);
+        g.h.frames(2); // gone once the key is up
         EXPECT_FALSE(g.h.scene().findAny("sponsorcard"));
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(kept, yes);
