@@ -147,11 +147,9 @@ void menunavigator::refocus(const std::vector<Selectable*>& all) {
 }
 
 void menunavigator::update() {
-    // A sponsor reel over the garage has the keys, and the frame it closes in too: the Escape
-    // that skips it is no way back, the Enter no press of what lies under it.
-    const bool reel = scene().findObjectOfType<SponsorReel>() != nullptr, wasReel = reelUp_;
-    reelUp_ = reel;
-    if (reel || wasReel) return;
+    // A sponsor reel over the garage has the keys: the Escape that skips it is no way back, the
+    // Enter no press of what lies under it (the reel stays until the key is up).
+    if (scene().findObjectOfType<SponsorReel>()) return;
     const Input& in = input();
     if (in.mouseButton()) shown_ = false;
     // The keys go on from what the mouse pressed, and a window it opened gives the highlight
