@@ -158,3 +158,15 @@ TEST(GarageVideoOffers, TheCoinRewardNoteShowsTheShopAndGoes) {
     o.g.frames(2);
     EXPECT_EQ(o.g.find("coinreward"), nullptr);
 }
+
+TEST(GarageFirstStart, TheHintsTestDriveRidesTheTrainingOnBike14) {
+    Garage g;
+    g.prefs().setInt("mopo", 5);
+    g.click("playbutton");
+    ASSERT_NE(g.find("hinttestdrive"), nullptr) << "the first opening's hint";
+    g.clickOnly("hinttestdrive");
+    EXPECT_EQ(g.prefs().getInt("mopo"), 14);
+    EXPECT_EQ(g.prefs().getInt("maa"), 3000);
+    g.frames(2);
+    EXPECT_EQ(g.sceneIndex(), 1);
+}
