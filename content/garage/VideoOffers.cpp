@@ -4,6 +4,7 @@
 // prompt, the coin-reward note, "More games" and the sponsor-card switch in the settings.
 #include <string>
 
+#include "content/bikes/Bikes.hpp"
 #include "content/garage/CanvasParts.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "engine/scene/Scene.hpp"
@@ -104,7 +105,8 @@ void shopOffers(Scene& s) {
         opener->addComponent<game::LeaderboardManager>();
         if (auto* b = opener->getComponent<Button>()) b->onClick.addCall(opener, "kirjaaennenostoo");
     }
-    label(s, "bonusbiketitle", shop, V.bonustitle.pos, V.bonustitle.size, "Bonus bike: ten sponsor reels", 18,
+    label(s, "bonusbiketitle", shop, V.bonustitle.pos, V.bonustitle.size,
+          std::string("Bonus bike: ") + bikeStats(game::RewardedVideoButton::bonusBike).name, 18,
           TextAnchor::MiddleCenter, L.coin);
     offer(s, "bonusbikebutton", shop, V.bonusbike, "videobikepreviewtext", bonusText(s.context().prefs), L.accent,
           "playbonusvideo");

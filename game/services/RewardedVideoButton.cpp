@@ -192,7 +192,7 @@ void RewardedVideoButton::HandleShowResult3(ShowResult r) {
         setText(scene(), "videobikepreviewtext", "Watch\n" + std::to_string(10 - videoswatched) + " videos\nto unlock");
     } else {
         prefs().setInt("bonusbike2", 1);
-        prefs().setInt(keys::suffixed("unlocked", 18), 1);
+        prefs().setInt(keys::suffixed("unlocked", bonusBike), 1);
         setText(scene(), "videobikepreviewtext", "?");
     }
 }

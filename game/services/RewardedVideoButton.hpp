@@ -14,6 +14,9 @@ namespace game {
 
 class RewardedVideoButton : public engine::Behaviour {
 public:
+    // What ten bonus reels unlock: a bike of the shop's own table (0 to 13), the Pipsqueak.
+    static constexpr int bonusBike = 13;
+
     std::string zoneId = "rewardedVideo";
     engine::SceneObject* garagebutton = nullptr;
     engine::SceneObject* garagebuttontext = nullptr;

@@ -101,14 +101,14 @@ TEST(Videos, TheGarageOfferPaysThirtyThousandOnlyForAReelWatchedToTheEnd) {
     EXPECT_EQ(g.h.find("garagebutton")->transform().position().x, 9990.0f);
 }
 
-TEST(Videos, TheTenthBonusVideoUnlocksBike18) {
+TEST(Videos, TheTenthBonusVideoUnlocksTheBonusBike) {
     Garage g;
     g.h.prefs().setInt("videoswatched", 8);
     g.makeButton();
     g.button->playbonusvideo();
     g.watch();
     EXPECT_EQ(g.text("videobikepreviewtext"), "Watch\n1 videos\nto unlock");
-    EXPECT_EQ(g.h.prefs().getInt("unlocked18"), 0);
+    EXPECT_EQ(g.h.prefs().getInt("unlocked13"), 0);
     g.later();
     g.button->playbonusvideo();
     g.skip();
@@ -116,7 +116,7 @@ TEST(Videos, TheTenthBonusVideoUnlocksBike18) {
     g.button->playbonusvideo();
     g.watch();
     EXPECT_EQ(g.h.prefs().getInt("videoswatched"), 10);
-    EXPECT_EQ(g.h.prefs().getInt("unlocked18"), 1);
+    EXPECT_EQ(g.h.prefs().getInt("unlocked13"), 1);
     EXPECT_EQ(g.h.prefs().getInt("bonusbike2"), 1);
     EXPECT_EQ(g.text("videobikepreviewtext"), "?");
     EXPECT_EQ(g.h.prefs().getInt("videorecord"), 2);
