@@ -64,8 +64,7 @@ GameServices::~GameServices() {
     leaderboard.reset();
 }
 
-std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const std::string& profileDir,
-                                               engine::Log& log) {
+std::unique_ptr<GameServices> makeGameServices(engine::Store& store, const std::string& profileDir, engine::Log& log) {
     auto g = std::make_unique<GameServices>();
     std::string homepageProblem;
     g->services.settings = serviceSettings(store, &homepageProblem);
@@ -101,6 +100,9 @@ std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const
     g->services.links = g->links.get();
     g->ads = std::make_unique<engine::AdService>();
     g->services.ads = g->ads.get();
+    if (store.hasKey("sponsorcards"))
+        g->ads->settings.cards = store.getInt("sponsorcards") == 1 ? engine::CardConsent::Yes : engine::CardConsent::No;
+    g->ads->onCardConsent = [&store](bool yes) { store.setInt("sponsorcards", yes ? 1 : 0); };
     g->analytics = std::make_unique<engine::Analytics>(
         profileDir.empty() ? std::string() : (std::filesystem::path(profileDir) / "events.jsonl").string(), log);
     g->analytics->setBackend(g->leaderboard.get());

@@ -53,9 +53,9 @@ struct GameServices {
     ~GameServices();
 };
 
-// A bad server address is reported once on `log` and leaves the world without a leaderboard
-// (the board then says it is unavailable). `log` must outlive the services.
-std::unique_ptr<GameServices> makeGameServices(const engine::Store& store, const std::string& profileDir,
-                                               engine::Log& log);
+// The sponsor card's consent is the profile's "sponsorcards" (1 yes, 0 no, absent: not asked
+// yet), and the player's answer is kept there. A bad server address is reported once on `log` and leaves the world
+// without a leaderboard (the board then says it is unavailable). `log` must outlive the services.
+std::unique_ptr<GameServices> makeGameServices(engine::Store& store, const std::string& profileDir, engine::Log& log);
 
 } // namespace wheelie

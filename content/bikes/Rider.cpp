@@ -209,6 +209,8 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
     anim->crashSound = crash;
     anim->ikActive = true;
     anim->RestTime = 5;
+    // What the ride end's sponsor reel pays: the 10 000 its offer promises.
+    anim->rewardcoins = 10000;
     if (engine::Transform* l = bike->transform().findInDescendants("Leftfootback"))
         anim->ikPoints.leftFoot.reset(&l->object());
     if (engine::Transform* r = bike->transform().findInDescendants("Rightfootback"))

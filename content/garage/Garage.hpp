@@ -1,6 +1,6 @@
 #pragma once
 // Scene 0, the garage: a room with the chosen bike on a turntable and every menu panel of the
-// garage, and the "Coming soon" scene the modes that have no ride yet lead to.
+// garage.
 namespace engine {
 class Runtime;
 class Scene;
@@ -8,11 +8,8 @@ class Scene;
 
 namespace content {
 
-inline constexpr int kComingSoonScene = 20;
-
 void buildGarageScene(engine::Scene& scene);
-void buildComingSoonScene(engine::Scene& scene);
-// Scene 0 "garage", scene 20 "comingsoon" and the garage's templates.
+// Scene 0 "garage" and the garage's templates.
 void registerGarage(engine::Runtime& runtime);
 
 namespace garagepaths {

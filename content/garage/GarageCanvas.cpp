@@ -336,23 +336,8 @@ void quitMenu(Scene& s, SceneObject* c, SceneObject* garage) {
     no->object().tag = "back";
 }
 
-// Panels whose content comes with their own features: they open and close like the others.
-void comingPanels(Scene& s, SceneObject* c) {
-    struct P {
-        const char* name;
-        const char* title;
-        int state;
-        bool close;
-    };
-    for (const P& p : {P{"dailyrankingmenu", "Daily ranking", 77, false}}) {
-        SceneObject* m =
-            panel(s, p.name, c,
-                  p.name == std::string("paintmenu") || p.name == std::string("drivermenu") ? L.partsmenu : L.window,
-                  p.title, kH0);
-        label(s, std::string(p.name) + "text", m, {0, 20}, {300, 60}, "Coming soon", 26);
-        if (p.name == std::string("dailyrankingmenu")) ui::element(s, "dailyrankinglist", m, {0, 0}, {10, 10});
-        backButton(s, m, {0, -200}, p.state, p.close);
-    }
+// The coin shop's camera view, which the shop states switch.
+void shopView(Scene& s, SceneObject* c) {
     ui::element(s, "iapcamera", c, {9990, 0}, {10, 10});
     ui::element(s, "iapview", s.findAny("iapcamera"), {0, 0}, {10, 10})->object().setActive(false);
 }
@@ -566,11 +551,12 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
         anchor(s, name, c, place);
     ui::element(s, "restoremenuopen", c, {0, 0}, {10, 10});
     homeScreen(s, c, renderplace);
+    buildHomeOffers(s, c);
     customise(s, c);
     parts(s, c);
     upgrades(s, c);
     records(s, c);
-    comingPanels(s, c);
+    shopView(s, c);
     SceneObject* achievements = buildAchievementsWindow(s, c);
     buildRankingWindow(s, c);
     buildPaintMenu(s, c);
@@ -588,11 +574,12 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     UiImage* shade = ui::image(s, "windowshade", c, {0, 0}, {6000, 6000}, L.shade);
     shade->object().transform().setLocalPosition(kH0);
     shade->object().addComponent<game::windowdimmer>()->windows = {
-        "levelwindow",   "levelwindow2",     "levelmenu",    "bikeselection", "mystatswindow", "myachwindow",
-        "rankingwindow", "dailyrankingmenu", "settingsmenu", "controlsmenu",  "shopmenu",      "namemenu",
-        "sellmenu",      "deletedialog",     "quitmenu",     "coinoffers"};
+        "levelwindow", "levelwindow2",  "levelmenu",    "bikeselection", "mystatswindow",
+        "myachwindow", "rankingwindow", "settingsmenu", "controlsmenu",  "shopmenu",
+        "namemenu",    "sellmenu",      "deletedialog", "quitmenu",      "coinoffers"};
     topBar(s, c);
     buildOffers(s, c, s.findAny("settingsmenu"));
+    buildVideoOffers(s, c);
     auto* nav = c->addComponent<game::menunavigator>();
     // A question that destroys something opens on its safe answer: one Enter never wipes. The quit
     // question loses nothing, so Enter answers it.

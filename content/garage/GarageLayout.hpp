@@ -126,6 +126,32 @@ struct OffersLayout {
     Place expert{{0, 0}, {300, 44}};
 };
 
+// The sponsor-reel offers and the service panels round them.
+struct VideoLayout {
+    float offerFont = 17;
+    // Home screen, under the performance panel: the 30k offer and the test drive's place.
+    Place garagebutton{{410, -258}, {135, 116}};
+    Place garageadsplace2{{551, -258}, {135, 116}};
+    // In the gas panel "coinoffers": the row between its text and its buttons.
+    Place refillwindow{{0, -20}, {600, 44}};
+    Place refillvideo{{-150, 0}, {200, 42}};
+    Place refillgives{{110, 0}, {300, 30}};
+    Place refillnotice{{0, -112}, {560, 26}};
+    // In the coin shop: the bonus bike's card left of the shop's OK.
+    Place bonustitle{{-130, -66}, {320, 22}};
+    Place bonusbike{{-130, -112}, {300, 70}};
+    engine::Vector2 shopOk{170, -110};
+    // Over the turntable, once.
+    Place rate{{0, 40}, {620, 180}};
+    // Under the home menu.
+    Place coinreward{{-495, -318}, {250, 48}};
+    Place coinrewardText{{-72, 0}, {100, 40}};
+    Place coinrewardShow{{40, 0}, {90, 40}};
+    Place coinrewardClose{{104, 0}, {34, 40}};
+    // In the settings, on the Back's row: every other row is full.
+    Place moregames{{190, -235}, {200, 46}};
+};
+
 // The ride's developer panel of wheel-friction sliders.
 struct FrictionLayout {
     Place panel{{470, -20}, {320, 200}};
@@ -139,6 +165,7 @@ inline const PaintLayout kPaint;
 inline const SettingsLayout kSettings;
 inline const RiderLayout kRider;
 inline const OffersLayout kOffers;
+inline const VideoLayout kVideos;
 inline const FrictionLayout kFriction;
 
 } // namespace content::garage

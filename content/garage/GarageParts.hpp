@@ -24,6 +24,14 @@ engine::SceneObject* buildRiderMenu(engine::Scene& scene, engine::SceneObject* c
 // `settingsMenu` the social-page gift and the expert-mode switch.
 void buildOffers(engine::Scene& scene, engine::SceneObject* canvas, engine::SceneObject* settingsMenu);
 
+// The home screen's sponsor-reel offers and the coin-reward note; with the home screen, so
+// every window covers them.
+void buildHomeOffers(engine::Scene& scene, engine::SceneObject* canvas);
+// The other sponsor-reel offers (gas panel, coin shop), "levelloader" with its loading screen,
+// the rating prompt, and in the settings "More games" and the sponsor-card switch. After the
+// other panels, so it finds them.
+void buildVideoOffers(engine::Scene& scene, engine::SceneObject* canvas);
+
 // "myachwindow" with the 54 achievements under "Viewportachi"; returns the list (`contentachi`).
 engine::SceneObject* buildAchievementsWindow(engine::Scene& scene, engine::SceneObject* canvas);
 // "rankingwindow" with `rankingoma`, its four board buttons and the 50 rows.

@@ -8,10 +8,9 @@
 #include "content/ride/Ride.hpp"
 #include "content/sounds/SoundPlayers.hpp"
 #include "engine/app/Runtime.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Build.hpp"
-#include "game/garage/comingsoon.hpp"
+#include "game/bicycle/newplayertestdrive.hpp"
 #include "game/garage/dailybonus.hpp"
 #include "game/garage/garagee.hpp"
 #include "game/garage/rendercamera.hpp"
@@ -94,10 +93,15 @@ SceneObject* buildHint(Scene& s) {
     UiImage* box = ui::image(s, "playerhelper1a", nullptr, {0, 0}, place.size, Color(0.95f, 0.55f, 0.1f, 0.97f));
     SceneObject* o = &box->object();
     garage::keepOffsetWhenOpened(*o, place);
-    Text* t = ui::text(s, "hinttext", o, {0, 25}, {580, 80}, "Start with level 1: press Levels, then 1.", 26);
+    Text* t = ui::text(s, "hinttext", o, {0, 25}, {580, 80},
+                       "Start with level 1: press Levels, then 1.\nOr learn the tricks on a test drive.", 22);
     t->color = Color::black();
     t->bold = true;
-    Button* ok = ui::button(s, "hintok", o, {0, -45}, {140, 44}, "OK", Color::white());
+    // The new rider's test drive: the training ride on the test bike.
+    Button* drive = ui::button(s, "hinttestdrive", o, {90, -45}, {190, 44}, "Test drive", Color::rgb8(70, 185, 95));
+    drive->object().addComponent<game::newplayertestdrive>();
+    drive->onClick.addCall(&drive->object(), "starttestdrive");
+    Button* ok = ui::button(s, "hintok", o, {-90, -45}, {140, 44}, "OK", Color::white());
     ok->object().addComponent<game::showoptions2>()->shownumber = 12;
     ok->onClick.addCall(&ok->object(), "hideoptions");
     ok->object().tag = "back";
@@ -106,26 +110,8 @@ SceneObject* buildHint(Scene& s) {
 
 } // namespace
 
-void buildComingSoonScene(Scene& s) {
-    SceneObject* cam = s.createObject("Main Camera");
-    auto* camera = cam->addComponent<Camera>();
-    camera->backgroundColor = Color::rgb8(20, 22, 28);
-    Canvas* canvas = ui::canvas(s);
-    SceneObject* c = &canvas->object();
-    Text* title = ui::text(s, "comingsoontitle", c, {0, 80}, {900, 100}, "Coming soon", 72);
-    title->color = Color::rgb8(245, 150, 30);
-    title->bold = true;
-    ui::text(s, "comingsoontext", c, {0, -10}, {900, 60}, "This ride is still being built.", 30)->color =
-        Color::white();
-    Button* back =
-        ui::button(s, "backtogarage", c, {0, -120}, {320, 80}, "Back to the garage", Color::rgb8(70, 185, 95));
-    back->object().addComponent<game::comingsoon>();
-    back->onClick.addCall(&back->object(), "back");
-}
-
 void registerGarage(Runtime& runtime) {
     runtime.scenes().add(0, "garage", buildGarageScene);
-    runtime.scenes().add(kComingSoonScene, "comingsoon", buildComingSoonScene);
     runtime.templates().add(garagepaths::playerhelper1a, buildHint);
     runtime.templates().add(garagepaths::rankingloading, garage::buildRankingLoading);
     runtime.templates().add(garagepaths::chaseobj, garage::buildChaseBanner);

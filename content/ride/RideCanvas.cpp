@@ -12,6 +12,7 @@
 #include "game/bike/gearchange.hpp"
 #include "game/garage/showoptions2.hpp"
 #include "game/progress/restart.hpp"
+#include "game/services/RewardedVideoButton.hpp"
 
 namespace content::ride {
 
@@ -78,7 +79,15 @@ struct RideHudLayout {
     Place garagebutton{{110, -150}, {200, 70}};
     Place gearsbutton{{0, -65}, {260, 46}};
     Place menu{{0, 0}, {600, 300}};
-    Place refillwindow{{0, 0}, {520, 260}};
+    Place refillwindow{{0, -20}, {520, 260}};
+    // The end window's sponsor reel, left of the menu (from the menu's centre), clear of its buttons.
+    Place doublecoins{{-345, -130}, {210, 110}};
+    // The refill window's second way: side by side with its Refill.
+    Place refillfill{{-125, -70}, {220, 64}};
+    Place refillclose{{225, 95}, {50, 50}};
+    // On the pause bar, between its title and Resume.
+    Place gaswindowbutton{{0, 112}, {260, 44}};
+    Place refillvideo{{125, -70}, {220, 64}};
 };
 const RideHudLayout kLayout;
 
@@ -274,6 +283,17 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
         r->anchorMin = r->anchorMax = {1, 0.5f};
         r->pivot = {1 + L.gamemenuMargin / L.gamemenu.size.x, 0.5f};
     }
+    // A sponsor reel for the ride's reward coins and a gas, up with the end window only.
+    Button* doubled = ui::button(s, "doublecoinsbutton", menu, L.doublecoins.pos, L.doublecoins.size,
+                                 "Watch video\nGet 10000 coins\n& 1 Gas", Color::rgb8(255, 214, 64));
+    if (Transform* label = doubled->object().transform().find("Text")) {
+        label->object().name = "doublecoinstext";
+        if (auto* t = label->object().getComponent<Text>()) t->fontSize = 19;
+    }
+    doubled->object().addComponent<game::RewardedVideoButton>()->rideend = true;
+    doubled->onClick.addCall(&doubled->object(), "rewardvideo");
+    doubled->keys = {Key::C};
+    doubled->gamepadButtons = {GamepadButton::Y};
     menu->transform().setLocalPosition(kHidden);
 
     // The message window the restart behaviour opens and closes.
@@ -283,12 +303,31 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     close->onClick.addCall(restart, "closemenua");
     info->object().transform().setLocalPosition(kHidden);
 
-    // Gas: the refill window and the button that shows the tank.
-    UiImage* refill = ui::image(s, "refillwindow", canvas, L.refillwindow.pos, L.refillwindow.size, kPanel);
+    // Gas: the refill window and the button that shows the tank. The pause bar opens the window
+    // over the menu's buttons (it comes after them), and it goes with the menu.
+    UiImage* refill = ui::image(s, "refillwindow", menu, L.refillwindow.pos, L.refillwindow.size, kPanel);
+    refill->color.a = 1;
+    SceneObject* refillWindow = &refill->object();
+    Button* open = ui::button(s, "gaswindowbutton", paused, L.gaswindowbutton.pos, L.gaswindowbutton.size,
+                              "Gas and coins (F)", Color::rgb8(245, 150, 30));
+    open->keys = {Key::F};
+    const Vector3 shownAt{L.refillwindow.pos.x, L.refillwindow.pos.y, 0};
+    open->onClick.addListener([refillWindow, shownAt] { refillWindow->transform().setLocalPosition(shownAt); });
+    Button* shut = ui::button(s, "refillclose", refillWindow, L.refillclose.pos, L.refillclose.size, "x",
+                              Color::rgb8(120, 128, 145));
+    shut->keys = {Key::X};
+    shut->onClick.addListener([refillWindow] { refillWindow->transform().setLocalPosition(kHidden); });
     hudText(s, "refilltext", &refill->object(), {{0, 50}, {480, 100}}, "Out of gas!\nRefill the tank to ride on.", 26);
-    Button* fill =
-        ui::button(s, "refillbutton", &refill->object(), {0, -70}, {220, 64}, "Refill", Color::rgb8(90, 200, 110));
+    Button* fill = ui::button(s, "refillbutton", &refill->object(), L.refillfill.pos, L.refillfill.size, "Refill",
+                              Color::rgb8(90, 200, 110));
     fill->onClick.addCall(restart, "fill5");
+    // Or a sponsor reel for 10 000 coins; "Try again" in the window's text when none is ready.
+    Button* watch = ui::button(s, "refillvideobutton", &refill->object(), L.refillvideo.pos, L.refillvideo.size,
+                               "Watch video", Color::rgb8(245, 150, 30));
+    watch->object().addComponent<game::videogamemode>();
+    watch->onClick.addCall(&watch->object(), "playrefillvideo");
+    watch->keys = {Key::V};
+    watch->gamepadButtons = {GamepadButton::X};
     refill->object().transform().setLocalPosition(kHidden);
     // Shown by a refill (at the restart behaviour's gasposition), hidden until then.
     Button* gas =

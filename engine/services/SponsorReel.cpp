@@ -20,20 +20,51 @@ float SponsorReel::remaining() const {
 bool SponsorReel::canClose() const { return !interstitial || remaining() <= 0.0f; }
 
 void SponsorReel::update() {
-    if (over_) return;
+    if (over_) {
+        // Stays, drawing nothing, until the key that closed it is up and its release is past:
+        // buttons that act on a release would take it for theirs.
+        const Input& in = input();
+        bool held = false;
+        for (Key k : {Key::Escape, Key::Return, Key::Space, Key::Y, Key::N})
+            held = held || in.getKey(k) || in.getKeyUp(k);
+        for (GamepadButton b : {GamepadButton::A, GamepadButton::B, GamepadButton::Start})
+            held = held || in.getButton(b) || in.getButtonUp(b);
+        if (!held) scene().destroy(&object());
+        return;
+    }
     elapsed += time().unscaledDeltaTime();
+    if (asking) {
+        const Input& in = input();
+        // Enter is no yes: a rider pressing it by habit to restart has not agreed to anything.
+        if (in.getKeyDown(Key::Y) || in.getButtonDown(GamepadButton::A)) answer(true);
+        else if (in.getKeyDown(Key::N) || in.getKeyDown(Key::Escape) || in.backPressed() ||
+                 in.getButtonDown(GamepadButton::B))
+            answer(false);
+        return;
+    }
     if (input().getKeyDown(Key::Escape)) close();
     if (!over_ && !interstitial && remaining() <= 0.0f) finish(static_cast<int>(ShowResult::Finished));
 }
 
+void SponsorReel::answer(bool yes) {
+    if (over_ || !asking) return;
+    over_ = true;
+    if (service) service->answerCardQuestion(yes);
+}
+
 void SponsorReel::close() {
+    if (asking) {
+        answer(false);
+        return;
+    }
     if (over_ || !canClose()) return;
     finish(interstitial ? -1 : static_cast<int>(ShowResult::Skipped));
 }
 
 void SponsorReel::finish(int result) {
+    // Gone once the closing key is let go (update), not now: whatever else reads that key still
+    // sees the reel over it and leaves the key alone.
     over_ = true;
-    scene().destroy(&object());
     if (!interstitial && service) service->ended(static_cast<ShowResult>(result));
 }
 
@@ -50,7 +81,24 @@ void SponsorReel::onDraw() {
     Gui& g = gui();
     const float w = static_cast<float>(input().screenWidth()), h = static_cast<float>(input().screenHeight());
     g.depth = -1000; // over everything else
-    g.box({0, 0, w, h}, Color{0.05f, 0.07f, 0.12f, 1.0f});
+    g.box({0, 0, w, h}, Color{0.05f, 0.07f, 0.12f, asking ? 0.92f : 1.0f});
+    if (asking) {
+        LabelStyle big;
+        big.fontSize = 34;
+        big.bold = true;
+        big.alignment = TextAnchor::UpperCenter;
+        g.label({0, h * 0.3f, w, 50}, "A sponsor card after a crash?", big);
+        LabelStyle small;
+        small.fontSize = 22;
+        small.alignment = TextAnchor::UpperCenter;
+        g.label({0, h * 0.3f + 60, w, 70},
+                "Now and then a card of ours, closable after 3 s. Nothing about you leaves this computer.\n"
+                "Y: yes     N or Escape: no     (asked once; the settings can change it)",
+                small);
+        if (g.button({w / 2 - 170, h * 0.55f, 150, 56}, "Yes", small)) answer(true);
+        if (g.button({w / 2 + 20, h * 0.55f, 150, 56}, "No", small)) answer(false);
+        return;
+    }
     // A bike riding a wheelie across the screen and back, its front up and down with the beat.
     const float t = elapsed;
     const float x = w * (0.2f + 0.6f * (0.5f + 0.5f * std::sin(t * 0.8f)));

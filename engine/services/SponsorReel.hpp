@@ -13,6 +13,7 @@ class SponsorReel : public Behaviour {
 public:
     AdService* service = nullptr;
     bool interstitial = false; // a card that closes after a lock time, no reward
+    bool asking = false;       // in the card's place: whether the player wants cards at all
     float elapsed = 0.0f;      // real seconds on screen
 
     void update() override;
@@ -22,6 +23,8 @@ public:
     void close();
     bool canClose() const;
     float remaining() const;
+    // The card question's answer (Y or pad A; N, Escape, the back key or pad B).
+    void answer(bool yes);
 
 private:
     void finish(int result);

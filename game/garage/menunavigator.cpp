@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/services/SponsorReel.hpp"
 #include "engine/ui/Gui.hpp"
 #include "engine/ui/Selectables.hpp"
 
@@ -146,6 +147,9 @@ void menunavigator::refocus(const std::vector<Selectable*>& all) {
 }
 
 void menunavigator::update() {
+    // A sponsor reel over the garage has the keys: the Escape that skips it is no way back, the
+    // Enter no press of what lies under it (the reel stays until the key is up).
+    if (scene().findObjectOfType<SponsorReel>()) return;
     const Input& in = input();
     if (in.mouseButton()) shown_ = false;
     // The keys go on from what the mouse pressed, and a window it opened gives the highlight

@@ -52,6 +52,7 @@ private:
     // Widgets the highlight was on when a window covered them, oldest first.
     std::vector<engine::Ref<engine::Selectable>> openers_;
     bool shown_ = false;
+    bool reelUp_ = false;        // a sponsor reel was on screen last frame
     engine::Vector2 lastCentre_; // where the highlight was, for when its widget goes away
 };
 

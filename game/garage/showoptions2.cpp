@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/services/SponsorReel.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "game/bike/BikeControl.hpp"
@@ -167,7 +168,6 @@ const Table& showTable() {
           close("myachwindow", kH0),
           {Do::ChildOff, "Viewportachi"},
           close("sellmenu", kH0),
-          close("dailyrankingmenu", kF0),
           {Do::BackOff},
           {Do::ChildOff, "iapcamera"},
           // Home is home from any depth: every window the garage's own states open goes too.
@@ -189,10 +189,6 @@ const Table& showTable() {
          {kSound, open("sellmenu"), send("sellmenu", "checkprize"), close("partsmenu", kH), close("partsmenu2", kH),
           close("paintmenu", kH), close("upgradeskehys", kH), open("mopoinfomenu", "mopoinfopaikka"), kCamOff, kPivot,
           close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0)}},
-        {600,
-         {kBackOn, kSound, open("dailyrankingmenu"), close("drivermenu", kH), close("mystatswindow", kF0),
-          close("paintmenu", kF), close("partsmenu", kH), close("partsmenu2", kH), close("sellmenu", kH), kCamOff,
-          close("statspohja", kH), close("kustompohja", kH)}},
         {1011,
          {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
           open("statspohja", "menuparent5b"), close("kustompohja", kH), close("shopmenu", kH0), kPivot}},
@@ -200,17 +196,6 @@ const Table& showTable() {
          {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
           open("kustompohja", "menuparent5"), close("statspohja", kH), close("shopmenu", kH0), kPivot}},
         {1123, {kSound, kTime1, kLoading, {Do::LoadByLevel}}},
-        {6666,
-         {{Do::ChildOn, "dailyrankingmenu"},
-          kSound,
-          close("mystatswindow", kF0),
-          close("paintmenu", kF),
-          close("partsmenu", kH),
-          close("partsmenu2", kH),
-          close("sellmenu", kH),
-          kCamOff,
-          close("statspohja", kH),
-          close("kustompohja", kH)}},
         {10111,
          {kSound, close("partsmenu", kH), close("partsmenu2", kH), close("paintmenu", kH), close("upgradeskehys", kH),
           close("statspohja", kH), close("kustompohja", kH), close("shopmenu", kH0), kPivot, open("settingsmenu")}},
@@ -351,8 +336,8 @@ bool runStep(showoptions2& self, const Step& st) {
     }
     case Do::BackOffAtHome: {
         // The windows the two back buttons come up for; under any of them they stay.
-        for (const char* w : {"levelwindow", "levelwindow2", "levelmenu", "bikeselection", "mystatswindow",
-                              "myachwindow", "dailyrankingmenu"})
+        for (const char* w :
+             {"levelwindow", "levelwindow2", "levelmenu", "bikeselection", "mystatswindow", "myachwindow"})
             if (SceneObject* o = s.findAny(w); o && o->transform().localPosition().x < 5000) return true;
         for (const char* b : {"primarybackbutton", "primarybackbutton2"})
             if (SceneObject* o = s.findAny(b)) o->setActive(false);
@@ -477,6 +462,8 @@ void showoptions2::hideoptions() {
 void showoptions2::pauseRide() {
     SceneObject* menu = scene().find("gamemenu");
     if (!menu) return;
+    // The Escape that skips a sponsor reel neither pauses nor leaves the ride.
+    if (scene().findObjectOfType<SponsorReel>()) return;
     // The pause key again resumes, as the menu's own Resume does.
     if (paused_) {
         resumeRide();

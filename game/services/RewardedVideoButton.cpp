@@ -7,9 +7,11 @@
 #include "engine/scene/Time.hpp"
 #include "engine/services/Advertising.hpp"
 #include "engine/services/Services.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
+#include "game/progress/EndScreen.hpp"
 #include "game/progress/ProgressKeys.hpp"
 #include "game/progress/restart.hpp"
 #include "game/services/levelloader.hpp"
@@ -27,7 +29,11 @@ void setText(Scene& scene, const char* name, const std::string& text) {
         if (auto* t = o->getComponent<Text>()) t->text = text;
 }
 
-void addInt(Store& p, const char* key, int n) { p.setInt(key, p.getInt(key) + n); }
+// Counters and balances never wrap, however many reels a profile has seen.
+void addInt(Store& p, const char* key, int n) { p.setInt(key, addSaturating(p.getInt(key), n)); }
+
+// The test drive's bike: the one bike of the table that no garage sells.
+constexpr int kTestDriveBike = 14;
 
 } // namespace
 
@@ -56,13 +62,14 @@ bool RewardedVideoButton::finished(ShowResult r) {
 }
 
 void RewardedVideoButton::countVideo() {
-    paidpart = prefs().getInt("videorecord") + 1;
+    paidpart = addSaturating(prefs().getInt("videorecord"), 1);
     prefs().setInt("videorecord", paidpart);
 }
 
 void RewardedVideoButton::showCoins() { setText(scene(), "coins", coinText(oldcoins)); }
 
 void RewardedVideoButton::start() {
+    shownAt_ = transform().localPosition();
     playedthegame = prefs().getInt("playedthegame");
     testdrivedone = prefs().getInt("testdrivedone");
     doublecoinswatched = prefs().getInt("doublecoinswatched");
@@ -72,6 +79,12 @@ void RewardedVideoButton::start() {
 
 void RewardedVideoButton::update() {
     if (islobby) return;
+    if (rideend) {
+        // Up with the end window only: while the ride is paused the ride is not over.
+        const bool over = !endScreenTitle(scene()).empty();
+        transform().setLocalPosition(over ? shownAt_ : Vector3{9990, 0, 0});
+        return;
+    }
     if (playedthegame == 1) {
         if (garagebuttontext)
             if (auto* t = garagebuttontext->getComponent<Text>())
@@ -95,8 +108,13 @@ void RewardedVideoButton::HandleShowResult(ShowResult r) {
     int reward = 0;
     if (SceneObject* player = scene().findAny("Player"))
         if (auto* anim = player->getComponent<BikeAnimation>()) reward = anim->rewardcoins;
-    oldcoins = prefs().getInt("coins") + reward;
+    oldcoins = addSaturating(prefs().getInt("coins"), reward);
     prefs().setInt("coins", oldcoins);
+    // The offer's text promises a gas with the coins: one more, up to a full tank.
+    int tank = 10;
+    if (SceneObject* o = scene().findAny("restart"))
+        if (auto* rs = o->getComponent<restart>(); rs && rs->isoldnow) tank = 5;
+    if (prefs().getInt("howmany") < tank) addInt(prefs(), "howmany", 1);
     addInt(prefs(), "doublecoinswatched", 1);
     doublecoinswatched = prefs().getInt("doublecoinswatched");
     countVideo();
@@ -108,7 +126,7 @@ void RewardedVideoButton::playgaragevideo() { show(&RewardedVideoButton::HandleS
 
 void RewardedVideoButton::HandleShowResult2a(ShowResult r) {
     if (!finished(r)) return;
-    oldcoins = prefs().getInt("coins") + 30000;
+    oldcoins = addSaturating(prefs().getInt("coins"), 30000);
     prefs().setInt("coins", oldcoins);
     addInt(prefs(), "doublecoinswatched", 1);
     doublecoinswatched = prefs().getInt("doublecoinswatched");
@@ -126,7 +144,7 @@ void RewardedVideoButton::HandleShowResult2a2(ShowResult r) {
     Store& p = prefs();
     p.setInt("testdrivedone", 1);
     p.setInt("testdriveison", 1);
-    p.setInt("mopo", 17);
+    p.setInt("mopo", kTestDriveBike);
     p.setInt("arvospeed", 320);
     p.setInt("arvoacc", 300);
     p.setInt("arvowheelie", 60);
@@ -167,14 +185,14 @@ void RewardedVideoButton::playbonusvideo() { show(&RewardedVideoButton::HandleSh
 
 void RewardedVideoButton::HandleShowResult3(ShowResult r) {
     if (!finished(r)) return;
-    videoswatched = prefs().getInt("videoswatched") + 1;
+    videoswatched = addSaturating(prefs().getInt("videoswatched"), 1);
     prefs().setInt("videoswatched", videoswatched);
     countVideo();
     if (videoswatched < 10) {
         setText(scene(), "videobikepreviewtext", "Watch\n" + std::to_string(10 - videoswatched) + " videos\nto unlock");
     } else {
         prefs().setInt("bonusbike2", 1);
-        prefs().setInt(keys::suffixed("unlocked", 18), 1);
+        prefs().setInt(keys::suffixed("unlocked", bonusBike), 1);
         setText(scene(), "videobikepreviewtext", "?");
     }
 }
@@ -206,8 +224,10 @@ void videogamemode::HandleShowResult(ShowResult r) {
     time().timeScale = 1.0f;
     if (r != ShowResult::Finished) return;
     if (SceneObject* b = scene().findAny("refillbutton")) b->transform().setPosition({9900, 9900, 9900});
-    coins = prefs().getInt("coins") + 10000;
+    coins = addSaturating(prefs().getInt("coins"), 10000);
     prefs().setInt("coins", coins);
+    // Every reel watched through counts towards the video achievements, this one too.
+    prefs().setInt("videorecord", addSaturating(prefs().getInt("videorecord"), 1));
     setText(scene(), "coins", std::to_string(coins));
 }
 

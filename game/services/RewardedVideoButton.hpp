@@ -3,6 +3,7 @@
 // service for a sponsor reel and pays only when it was watched to the end.
 #include <string>
 
+#include "engine/core/Vector.hpp"
 #include "engine/scene/Component.hpp"
 
 namespace engine {
@@ -13,10 +14,15 @@ namespace game {
 
 class RewardedVideoButton : public engine::Behaviour {
 public:
+    // What ten bonus reels unlock: a bike of the shop's own table (0 to 13), the Pipsqueak.
+    static constexpr int bonusBike = 13;
+
     std::string zoneId = "rewardedVideo";
     engine::SceneObject* garagebutton = nullptr;
     engine::SceneObject* garagebuttontext = nullptr;
     bool islobby = false;
+    // The ride end's offer: shown while the end window is up, not while the ride is paused.
+    bool rideend = false;
     int playedthegame = 0;
     int testdrivedone = 0;
     int doublecoinswatched = 0;
@@ -48,6 +54,7 @@ private:
     bool finished(engine::ShowResult r);
     void countVideo();
     void showCoins();
+    engine::Vector3 shownAt_;
 };
 
 // The gas refill offer inside a ride scene.

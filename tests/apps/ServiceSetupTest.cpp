@@ -6,6 +6,8 @@
 #include <string>
 
 #include "apps/wheelie/ServiceSetup.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/services/Advertising.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/store/Store.hpp"
 
@@ -55,5 +57,25 @@ TEST(HomePage, TheEnvironmentThenTheProfileThenTheBuildSayWhereTheLinksGo) {
         }
         EXPECT_EQ(s.socialPage, c.social) << (c.env ? c.env : "-") << " " << (c.profile ? c.profile : "-");
         EXPECT_EQ(why.empty(), std::string(c.env ? c.env : "") != "ftp://env.games");
+    }
+}
+
+TEST(SponsorCards, TheProfileKeepsThePlayersAnswer) {
+    struct Case {
+        std::optional<int> stored;
+        engine::CardConsent expected;
+    } cases[] = {{std::nullopt, engine::CardConsent::Ask}, {1, engine::CardConsent::Yes}, {0, engine::CardConsent::No}};
+    for (const Case& c : cases) {
+        auto store = engine::makeMemoryStore();
+        if (c.stored) store->setInt("sponsorcards", *c.stored);
+        engine::Log log;
+        auto services = wheelie::makeGameServices(*store, "", log);
+        ASSERT_TRUE(services->ads);
+        EXPECT_EQ(services->ads->settings.cards, c.expected);
+        services->ads->answerCardQuestion(true);
+        EXPECT_EQ(store->getInt("sponsorcards"), 1);
+        services->ads->answerCardQuestion(false);
+        EXPECT_EQ(store->getInt("sponsorcards"), 0);
+        EXPECT_EQ(services->ads->settings.cards, engine::CardConsent::No);
     }
 }

@@ -43,14 +43,6 @@ const std::map<std::string, std::string> kNeverPlaced = {
 // Not placed yet, with the scene each belongs in (docs/placement.md says how). Take a class off
 // this list in the change that places it: the test fails while a placed class is still here.
 const std::map<std::string, std::string> kStillToPlace = {
-    {"RewardedVideoButton", "garage (0): the video offers; rides (1-5): the end window's double coins"},
-    {"videogamemode", "rides (1-5): the gas refill video in the pause and end windows"},
-    {"newplayertestdrive", "garage (0): the first start's test-drive button"},
-    {"levelloader", "garage (0): the loading screen the test-drive video loads through"},
-    {"LeaderboardManager", "garage (0): sign-in before the coin shop opens"},
-    {"moregames", "garage (0): a more-games button in the settings"},
-    {"rate", "garage (0): the rating prompt"},
-    {"rewardd", "garage (0): the coin-reward panel"},
 };
 
 std::string readFile(const fs::path& p) {

@@ -242,6 +242,7 @@ TEST(BicycleRide, AWheelieTiltsTheFrameAndIsPaidWhenItLands) {
 
 TEST(BicycleRide, AWheeliePastItsLimitEndsTheRide) {
     AdService ads;
+    ads.settings.cards = CardConsent::Yes; // the rider said yes when the first card asked
     Services services;
     services.ads = &ads;
     BicycleRide r(content::kBicycleScene, false);

@@ -225,7 +225,6 @@ TEST(GarageLevels, EveryModeButtonStartsWhatTheModeOptionStarts) {
             EXPECT_EQ(g.prefs().getInt(key), expected->getInt(key)) << key;
         g.frames(2);
         EXPECT_EQ(g.sceneIndex(), scene);
-        EXPECT_NE(g.sceneIndex(), content::kComingSoonScene);
     }
 }
 

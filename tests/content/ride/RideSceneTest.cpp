@@ -8,10 +8,15 @@
 #include "content/bikes/Bikes.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/services/Advertising.hpp"
+#include "engine/services/Services.hpp"
+#include "engine/services/SponsorReel.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
+#include "game/progress/EndScreen.hpp"
 #include "game/progress/bikespawn.hpp"
 #include "game/progress/restart.hpp"
 #include "tests/content/ride/RideFixture.hpp"
@@ -271,4 +276,56 @@ TEST(RideStart, FloatingCoinsAndRecordMarkersUseTheRideTemplates) {
     world->runFixedSteps(130);
     EXPECT_EQ(world->scene().find("coinprefab(Clone)"), nullptr);
     EXPECT_EQ(world->scene().find("coinprefab2(Clone)"), nullptr);
+}
+
+TEST_F(RideScene, TheSponsorReelsOfThePauseBarAndTheEndWindowPayWhenWatched) {
+    AdService ads;
+    Services services;
+    services.ads = &ads;
+    world->context().services = &services;
+    Store& p = world->prefs();
+    p.setInt("coins", 0);
+    SceneObject* doubled = find("doublecoinsbutton");
+    ASSERT_NE(doubled, nullptr);
+    world->runFrames(60);
+    auto reel = [&] { return world->scene().findObjectOfType<SponsorReel>(); };
+    auto watch = [&] {
+        ASSERT_NE(reel(), nullptr);
+        world->runFrames(static_cast<int>(AdService::ReelSeconds / 0.02f) + 10);
+        ASSERT_EQ(reel(), nullptr);
+    };
+
+    tap(Key::Escape);
+    ASSERT_LT(find("gamemenu")->transform().localPosition().x, 1000) << "paused";
+    world->runFrames(1);
+    EXPECT_GT(doubled->transform().localPosition().x, 5000) << "a paused ride is not over";
+    tap(Key::F);
+    EXPECT_LT(find("refillwindow")->transform().localPosition().x, 1000);
+    tap(Key::V);
+    tap(Key::Escape); // skips the reel; the ride stays paused
+    world->runFrames(1);
+    EXPECT_EQ(reel(), nullptr);
+    EXPECT_LT(find("gamemenu")->transform().localPosition().x, 1000);
+    EXPECT_EQ(p.getInt("coins"), 0);
+    tap(Key::V);
+    watch();
+    EXPECT_EQ(p.getInt("coins"), 10000);
+    EXPECT_EQ(p.getInt("videorecord"), 1);
+    EXPECT_GT(find("refillbutton")->transform().position().x, 5000) << "the refill is taken";
+    tap(Key::X);
+    EXPECT_GT(find("refillwindow")->transform().localPosition().x, 5000);
+
+    // The ride's end: the offer comes up with the window and pays the rider's reward.
+    game::showEndScreen(world->scene(), "Level complete!", "");
+    world->runFrames(1);
+    EXPECT_LT(doubled->transform().localPosition().x, 1000);
+    ads.settings.reelGapSeconds = 0;
+    // The stand-in bike has no rider; this one holds the ride's reward.
+    world->scene().createObject("Player")->addComponent<game::BikeAnimation>()->rewardcoins = 700;
+    p.setInt("howmany", 2);
+    tap(Key::C);
+    watch();
+    EXPECT_EQ(p.getInt("coins"), 10700);
+    EXPECT_EQ(p.getInt("howmany"), 3);
+    EXPECT_EQ(p.getInt("videorecord"), 2);
 }

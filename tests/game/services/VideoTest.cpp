@@ -1,6 +1,8 @@
 // Rewarded sponsor reels and the interstitial: rewards only on a reel watched to the end.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/app/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
@@ -10,6 +12,7 @@
 #include "engine/services/SponsorReel.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/bike/BikeAnimation.hpp"
 #include "game/progress/restart.hpp"
 #include "game/services/RewardedVideoButton.hpp"
 #include "game/services/mainosnayta.hpp"
@@ -21,6 +24,7 @@ namespace {
 struct Garage {
     AdService ads;
     Services services;
+    double now = 1000; // the sponsor layer's clock, wound by the fixture
     Harness h{[](Scene& s) {
         for (const char* name :
              {"coins", "garagetext", "doublecoinstext", "refilltext2", "videobikepreviewtext", "refilltext"})
@@ -33,6 +37,7 @@ struct Garage {
     game::RewardedVideoButton* button = nullptr;
 
     Garage() {
+        ads.clock = [this] { return now; };
         services.ads = &ads;
         h.runtime.context().services = &services;
     }
@@ -46,9 +51,15 @@ struct Garage {
         SceneObject* o = h.scene().findAny("sponsorreel");
         return o ? o->getComponent<SponsorReel>() : nullptr;
     }
-    void watch() { h.frames(static_cast<int>(AdService::ReelSeconds / 0.02f) + 5); }
+    void watch() {
+        now += AdService::ReelSeconds;
+        h.frames(static_cast<int>(AdService::ReelSeconds / 0.02f) + 5);
+    }
+    // Long enough after a reel for the next one to be offered.
+    void later() { now += 600; }
     void skip() {
         h.frames(100);
+        now += 2;
         ASSERT_TRUE(reel());
         reel()->close();
         h.frames(1);
@@ -90,21 +101,22 @@ TEST(Videos, TheGarageOfferPaysThirtyThousandOnlyForAReelWatchedToTheEnd) {
     EXPECT_EQ(g.h.find("garagebutton")->transform().position().x, 9990.0f);
 }
 
-TEST(Videos, TheTenthBonusVideoUnlocksBike18) {
+TEST(Videos, TheTenthBonusVideoUnlocksTheBonusBike) {
     Garage g;
     g.h.prefs().setInt("videoswatched", 8);
     g.makeButton();
     g.button->playbonusvideo();
     g.watch();
     EXPECT_EQ(g.text("videobikepreviewtext"), "Watch\n1 videos\nto unlock");
-    EXPECT_EQ(g.h.prefs().getInt("unlocked18"), 0);
+    EXPECT_EQ(g.h.prefs().getInt("unlocked13"), 0);
+    g.later();
     g.button->playbonusvideo();
     g.skip();
     EXPECT_EQ(g.h.prefs().getInt("videoswatched"), 9);
     g.button->playbonusvideo();
     g.watch();
     EXPECT_EQ(g.h.prefs().getInt("videoswatched"), 10);
-    EXPECT_EQ(g.h.prefs().getInt("unlocked18"), 1);
+    EXPECT_EQ(g.h.prefs().getInt("unlocked13"), 1);
     EXPECT_EQ(g.h.prefs().getInt("bonusbike2"), 1);
     EXPECT_EQ(g.text("videobikepreviewtext"), "?");
     EXPECT_EQ(g.h.prefs().getInt("videorecord"), 2);
@@ -146,7 +158,7 @@ TEST(Videos, TheTestDriveStartsEvenWhenItWasDoneToday) {
     g.watch();
     Store& p = g.h.prefs();
     EXPECT_EQ(p.getInt("testdriveison"), 1);
-    EXPECT_EQ(p.getInt("mopo"), 17);
+    EXPECT_EQ(p.getInt("mopo"), 14) << "the test bike, the one bike of the table no garage sells";
     EXPECT_EQ(p.getInt("maa"), 6);
     EXPECT_EQ(p.getInt("arvospeed"), 320);
     EXPECT_EQ(p.getInt("arvoacc"), 300);
@@ -168,7 +180,9 @@ TEST(Videos, TheRideRefillPaysTenThousandAndAGameOverShowsTheCardOnce) {
     ride->playrefillvideo();
     g.watch();
     EXPECT_EQ(g.h.prefs().getInt("coins"), 10005);
+    g.ads.settings.cards = CardConsent::Yes;
     EXPECT_EQ(g.text("coins"), "10005");
+    EXPECT_EQ(g.h.prefs().getInt("videorecord"), 1) << "only the reel watched through counts";
     EXPECT_EQ(g.h.find("refillbutton")->transform().position().x, 9900.0f);
 
     auto* over = g.h.scene().createObject("interstitial")->addComponent<game::mainosnayta>();
@@ -187,4 +201,155 @@ TEST(Videos, TheRideRefillPaysTenThousandAndAGameOverShowsTheCardOnce) {
     EXPECT_FALSE(g.h.scene().findAny("sponsorcard"));
     over->GameOver();
     EXPECT_FALSE(g.h.scene().findAny("sponsorcard")) << "loaded once per scene start";
+}
+
+TEST(Videos, PayoutsAndCountsStopAtTheLargestBalance) {
+    const int top = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        void (*play)(Garage&);
+        const char* key;
+        int before;
+    };
+    const Case cases[] = {
+        {"30k offer", [](Garage& g) { g.button->playgaragevideo(); }, "coins", top - 5},
+        {"double coins", [](Garage& g) { g.button->rewardvideo(); }, "coins", top - 5},
+        {"ride refill", [](Garage& g) { g.h.find("videoad")->getComponent<game::videogamemode>()->playrefillvideo(); },
+         "coins", top - 5},
+        {"bonus count", [](Garage& g) { g.button->playbonusvideo(); }, "videoswatched", top},
+        {"reel count", [](Garage& g) { g.button->playbonusvideo(); }, "videorecord", top},
+    };
+    for (const Case& c : cases) {
+        Garage g;
+        g.h.prefs().setInt("playedthegame", 1);
+        g.h.prefs().setInt(c.key, c.before);
+        g.h.scene().createObject("videoad")->addComponent<game::videogamemode>();
+        auto* anim = g.h.scene().createObject("Player")->addComponent<game::BikeAnimation>();
+        anim->rewardcoins = 10000;
+        g.makeButton();
+        c.play(g);
+        g.watch();
+        EXPECT_EQ(g.h.prefs().getInt(c.key), top) << c.name;
+    }
+}
+
+TEST(Videos, TheRideEndOfferShowsWithTheEndWindowAndPaysTheRideRewardAndAGas) {
+    Garage g;
+    SceneObject* menu = g.h.scene().createObject("gamemenu");
+    menu->addComponent<Text>()->text = "You crashed";
+    SceneObject* pause = g.h.scene().createObject("pausepanel", menu);
+    auto* anim = g.h.scene().createObject("Player")->addComponent<game::BikeAnimation>();
+    anim->rewardcoins = 10000;
+    auto* r = g.h.scene().createObject("restart")->addComponent<game::restart>();
+    r->isoldnow = 1;
+    SceneObject* offer = g.h.scene().createObject("doublecoins", menu);
+    offer->transform().setLocalPosition({-300, -100, 0});
+    auto* b = offer->addComponent<game::RewardedVideoButton>();
+    b->rideend = true;
+    g.h.frames(1);
+    EXPECT_EQ(offer->transform().localPosition().x, 9990.0f) << "paused: the ride is not over";
+
+    pause->transform().setLocalPosition({9990, 0, 0}); // the crash takes the pause bar away
+    g.h.frames(1);
+    EXPECT_EQ(offer->transform().localPosition().x, -300.0f);
+
+    g.h.prefs().setInt("coins", 50);
+    g.h.prefs().setInt("howmany", 4);
+    b->rewardvideo();
+    EXPECT_EQ(g.text("doublecoinstext"), "Watch video\nGet 10000 coins\n& 1 Gas");
+    g.skip();
+    EXPECT_EQ(g.h.prefs().getInt("coins"), 50);
+    EXPECT_EQ(g.h.prefs().getInt("howmany"), 4);
+    b->rewardvideo();
+    g.watch();
+    EXPECT_EQ(g.h.prefs().getInt("coins"), 10050);
+    EXPECT_EQ(g.h.prefs().getInt("howmany"), 5);
+    EXPECT_EQ(g.h.prefs().getInt("videorecord"), 1);
+    EXPECT_EQ(g.h.prefs().getInt("doublecoinswatched"), 1);
+
+    // A full tank stays full.
+    Garage full;
+    full.h.scene().createObject("restart")->addComponent<game::restart>()->isoldnow = 1;
+    full.h.prefs().setInt("howmany", 5);
+    full.makeButton();
+    full.button->rewardvideo();
+    full.watch();
+    EXPECT_EQ(full.h.prefs().getInt("howmany"), 5);
+}
+
+TEST(Videos, TheCapHoldsReelsBackForAGapAfterOneAndPastSoManyAnHour) {
+    Garage g;
+    ASSERT_EQ(g.now, 1000);
+    g.ads.settings.reelsPerHour = 3;
+    g.ads.settings.reelGapSeconds = 90;
+    g.h.prefs().setInt("playedthegame", 1);
+    g.makeButton();
+    g.button->playbonusvideo();
+    g.watch();
+    g.h.frames(1);
+    EXPECT_FALSE(g.ads.isReady("x")) << "just after a reel watched through";
+    EXPECT_EQ(g.text("garagetext"), "Not\nready");
+    g.button->rewardvideo();
+    EXPECT_EQ(g.text("doublecoinstext"), "Try again later");
+    g.now += 89;
+    EXPECT_FALSE(g.ads.isReady("x"));
+    g.now += 2;
+    EXPECT_TRUE(g.ads.isReady("x"));
+
+    // A skipped reel keeps no gap, but counts towards the hour.
+    g.button->playbonusvideo();
+    g.skip();
+    EXPECT_TRUE(g.ads.isReady("x"));
+    g.button->playbonusvideo();
+    g.skip();
+    EXPECT_FALSE(g.ads.isReady("x")) << "three reels started within the hour";
+    g.button->playbonusvideo(); // no readiness check: the service refuses
+    EXPECT_EQ(g.reel(), nullptr);
+    EXPECT_EQ(g.h.prefs().getInt("videoswatched"), 1);
+    g.now = 1000 + 3600; // an hour after the first reel began
+    EXPECT_TRUE(g.ads.isReady("x"));
+}
+
+TEST(Videos, TheSponsorCardAsksOnceAndKeepsTheAnswer) {
+    for (bool yes : {false, true}) {
+        Garage g;
+        int answers = 0;
+        bool kept = !yes;
+        g.ads.onCardConsent = [&](bool a) {
+            ++answers;
+            kept = a;
+        };
+        auto* over = g.h.scene().createObject("interstitial")->addComponent<game::mainosnayta>();
+        g.h.frames(1);
+        over->GameOver();
+        SceneObject* card = g.h.scene().findAny("sponsorcard");
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(card->getComponent<SponsorReel>()->asking);
+        EXPECT_EQ(g.ads.interstitialsShown(), 0) << "the question is no card";
+        g.h.runtime.input().setKey(yes ? Key::Y : Key::N, true);
+        g.h.frames(1);
+        g.h.runtime.input().setKey(yes ? Key::Y : Key::N, false);
+        g.h.frames(2); // gone once the key is up
+        EXPECT_FALSE(g.h.scene().findAny("sponsorcard"));
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(kept, yes);
+
+        // The next crash, past the cards' gap: a card only after a yes, and never a second question.
+        g.now += g.ads.settings.cardGapSeconds;
+        auto* next = g.h.scene().createObject("interstitial2")->addComponent<game::mainosnayta>();
+        g.h.frames(1);
+        next->GameOver();
+        SceneObject* second = g.h.scene().findAny("sponsorcard");
+        EXPECT_EQ(second != nullptr, yes);
+        if (second) EXPECT_FALSE(second->getComponent<SponsorReel>()->asking);
+        EXPECT_EQ(g.ads.interstitialsShown(), yes ? 1 : 0);
+        EXPECT_EQ(answers, 1);
+
+        // Within the gap no card comes, even to a rider who said yes.
+        g.now += 10;
+        auto* third = g.h.scene().createObject("interstitial3")->addComponent<game::mainosnayta>();
+        g.h.frames(1);
+        third->GameOver();
+        EXPECT_EQ(g.ads.interstitialsShown(), yes ? 1 : 0);
+    }
 }
