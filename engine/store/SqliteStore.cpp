@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -386,6 +387,8 @@ std::string unwritableWhy(const std::string& file, const std::string& otherwise)
     return otherwise;
 }
 
+std::string keysText(size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
+
 // The owner's lock on "<file>.lock". The file also names the owner's process, for the message
 // another process gives when it is refused.
 class OwnerLock {
@@ -482,12 +485,26 @@ public:
                                      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
             erase_ = Statement(db_, "DELETE FROM prefs WHERE key = ?1");
             eraseAll_ = Statement(db_, "DELETE FROM prefs");
+            begin_ = Statement(db_, "BEGIN IMMEDIATE");
+            commit_ = Statement(db_, "COMMIT");
+            // The game thread never sleeps on another program's lock: a write that finds the
+            // file locked waits in memory and goes out with a later one.
+            sqlite3_busy_timeout(db_, 0);
         }
     }
     ~SqliteStore() override {
+        // Closing is the one place that may wait: what was paid must reach the disk.
+        if (hasPending() && writable()) {
+            sqlite3_busy_timeout(db_, BusyTimeoutMs);
+            const std::string what = pendingText();
+            if (!writePending(what))
+                log_.error("progress store: " + writeError_ + "; it was lost when the game closed");
+        }
         upsert_ = {};
         erase_ = {};
         eraseAll_ = {};
+        begin_ = {};
+        commit_ = {};
         sqlite3_close(db_);
     }
 
@@ -508,12 +525,12 @@ public:
     void setInt(std::string_view key, int value) override {
         auto it = cache_.find(key);
         if (it != cache_.end() && it->second.kind == ValueKind::Int && it->second.i == value) return;
-        write(key, ValueKind::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
         StoreEntry& e = slot(it, key);
         e.kind = ValueKind::Int;
         e.i = value;
         e.f = 0.0f;
         e.s.clear();
+        queue(e);
     }
     void setFloat(std::string_view key, float value) override {
         auto it = cache_.find(key);
@@ -521,45 +538,45 @@ public:
         if (it != cache_.end() && it->second.kind == ValueKind::Float &&
             std::memcmp(&it->second.f, &value, sizeof value) == 0)
             return;
-        write(key, ValueKind::Float, [&](sqlite3_stmt* s) {
-            // SQLite keeps NaN as NULL; a float row holding NULL reads back as NaN.
-            if (std::isnan(value)) sqlite3_bind_null(s, 3);
-            else sqlite3_bind_double(s, 3, static_cast<double>(value));
-        });
         StoreEntry& e = slot(it, key);
         e.kind = ValueKind::Float;
         e.i = 0;
         e.f = value;
         e.s.clear();
+        queue(e);
     }
     void setString(std::string_view key, std::string_view value) override {
         auto it = cache_.find(key);
         if (it != cache_.end() && it->second.kind == ValueKind::String && it->second.s == value) return;
-        write(key, ValueKind::String, [&](sqlite3_stmt* s) { bindText(s, 3, value); });
         StoreEntry& e = slot(it, key);
         e.kind = ValueKind::String;
         e.i = 0;
         e.f = 0.0f;
         e.s.assign(value);
+        queue(e);
     }
 
     void deleteKey(std::string_view key) override {
         auto it = cache_.find(key);
         if (it == cache_.end()) return;
-        if (writable()) {
-            sqlite3_stmt* s = erase_.get();
-            bindText(s, 1, key);
-            finish(s, key);
-        } else {
-            notWritten(key);
-        }
+        pending_.insert_or_assign(it->first, std::nullopt);
         cache_.erase(it);
+        settle();
     }
     void deleteAll() override {
-        if (writable()) finish(eraseAll_.get(), "every key");
-        else notWritten("every key");
         cache_.clear();
+        pending_.clear();
+        clearPending_ = true;
+        settle();
     }
+
+    void beginBatch() override { ++batchDepth_; }
+    bool commitBatch() override {
+        if (batchDepth_ > 0 && --batchDepth_ > 0) return true;
+        return settle();
+    }
+    bool flush() override { return settle(); }
+    void failWriteAt(int n) override { failAt_ = n; }
 
     std::vector<StoreEntry> entries() const override {
         std::vector<StoreEntry> out;
@@ -588,6 +605,12 @@ public:
         // Room for the whole change in memory, so a large import is not spilled to the log
         // page by page before it commits.
         exec(db_, "PRAGMA cache_size=-65536");
+        // Only the tools replace everything; they may wait for a lock as a player would.
+        sqlite3_busy_timeout(db_, BusyTimeoutMs);
+        struct NoWaitAfter {
+            sqlite3* db;
+            ~NoWaitAfter() { sqlite3_busy_timeout(db, 0); }
+        } noWaitAfter{db_};
         if (!exec(db_, "BEGIN IMMEDIATE", &error)) return replaceFailed(error);
         bool ok = step(eraseAll_.get());
         // Each key once into an empty table: plain inserts with no conflict to look for, many
@@ -613,41 +636,9 @@ public:
         exec(db_, "PRAGMA cache_size=-2000");
         cache_.clear();
         for (const StoreEntry* e : unique) cache_.emplace_hint(cache_.end(), e->key, *e);
-        return true;
-    }
-
-    bool writeBatch(const std::vector<StoreEntry>& set, const std::vector<std::string>& erase) override {
-        // The cache takes the change whatever the disk says, as a single write does.
-        for (const std::string& k : erase)
-            if (auto it = cache_.find(std::string_view(k)); it != cache_.end()) cache_.erase(it);
-        for (const StoreEntry& e : set) {
-            StoreEntry& slotted = slot(cache_.find(std::string_view(e.key)), e.key);
-            slotted.kind = e.kind;
-            slotted.i = e.kind == ValueKind::Int ? e.i : 0;
-            slotted.f = e.kind == ValueKind::Float ? e.f : 0.0f;
-            slotted.s = e.kind == ValueKind::String ? e.s : std::string();
-        }
-        if (!writable()) {
-            notWritten(std::to_string(set.size() + erase.size()) + " keys");
-            return false;
-        }
-        std::string error;
-        bool ok = exec(db_, "BEGIN IMMEDIATE", &error);
-        for (size_t i = 0; ok && i < erase.size(); ++i) {
-            bindText(erase_.get(), 1, erase[i]);
-            ok = step(erase_.get());
-        }
-        for (size_t i = 0; ok && i < set.size(); ++i) ok = insert(set[i]);
-        if (ok) ok = exec(db_, "COMMIT", &error);
-        if (!ok) {
-            if (error.empty()) error = sqlite3_errmsg(db_);
-            exec(db_, "ROLLBACK");
-            writeError_ = "cannot write " + std::to_string(set.size() + erase.size()) + " keys to " + inQuotes(file_) +
-                          ": " + error;
-            log_.errorOnce("store write " + file_, "progress store: " + writeError_ +
-                                                       "; the values hold until the game closes but are not kept");
-            return false;
-        }
+        // Whatever waited for a lock is replaced with the rest.
+        pending_.clear();
+        clearPending_ = false;
         return true;
     }
 
@@ -679,11 +670,6 @@ private:
         return it->second;
     }
 
-    void bindKeyAndKind(sqlite3_stmt* s, std::string_view key, ValueKind kind) {
-        bindText(s, 1, key);
-        sqlite3_bind_int(s, 2, kindCode(kind));
-    }
-
     bool insert(const StoreEntry& e) { return bindAndStep(upsert_.get(), e); }
 
     bool bindAndStep(sqlite3_stmt* s, const StoreEntry& e) {
@@ -701,18 +687,6 @@ private:
         else sqlite3_bind_double(s, first + 3, static_cast<double>(e.f));
     }
 
-    template <class Bind>
-    void write(std::string_view key, ValueKind kind, Bind&& bindValue) {
-        if (!writable()) {
-            notWritten(key);
-            return;
-        }
-        sqlite3_stmt* s = upsert_.get();
-        bindKeyAndKind(s, key, kind);
-        bindValue(s);
-        finish(s, key);
-    }
-
     // Steps a one-row write; true when it reached the disk.
     bool step(sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
@@ -721,12 +695,92 @@ private:
         return rc == SQLITE_DONE;
     }
 
-    void finish(sqlite3_stmt* s, std::string_view what) {
-        if (step(s)) return;
-        writeError_ = "cannot write " + std::string(what) + " to " + inQuotes(file_) + ": " + sqlite3_errmsg(db_);
+    void queue(const StoreEntry& e) {
+        pending_.insert_or_assign(e.key, e);
+        settle();
+    }
+
+    bool hasPending() const { return clearPending_ || !pending_.empty(); }
+
+    std::string pendingText() const {
+        if (pending_.empty()) return "every key";
+        if (pending_.size() == 1 && !clearPending_) return pending_.begin()->first;
+        return keysText(pending_.size() + (clearPending_ ? 1 : 0));
+    }
+
+    // What is pending goes to the disk now, unless a batch is still open.
+    bool settle() {
+        if (batchDepth_ > 0) return true;
+        if (!hasPending()) return writeError_.empty();
+        const std::string what = pendingText();
+        return writePending(what);
+    }
+
+    // One statement of a change, or the injected fault standing in for it.
+    int run(sqlite3_stmt* s) {
+        if (failAt_ > 0 && --failAt_ == 0) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            faultText_ = "disk I/O error (a fault injected for a test)";
+            return SQLITE_IOERR;
+        }
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
+        faultText_ = sqlite3_errmsg(db_);
+        return rc;
+    }
+
+    // Every pending write in one transaction. Held back, not lost, while another program keeps
+    // the file locked; lost for good (but still read back this run) on any other failure.
+    bool writePending(const std::string& what) {
+        if (!writable()) {
+            notWritten(what);
+            pending_.clear();
+            clearPending_ = false;
+            return false;
+        }
+        int rc = run(begin_.get());
+        const bool began = rc == SQLITE_OK;
+        if (rc == SQLITE_OK && clearPending_) rc = run(eraseAll_.get());
+        for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+            if (it->second) {
+                bind(upsert_.get(), 0, *it->second);
+                rc = run(upsert_.get());
+            } else {
+                bindText(erase_.get(), 1, it->first);
+                rc = run(erase_.get());
+            }
+        }
+        if (rc == SQLITE_OK) rc = run(commit_.get());
+        if (rc == SQLITE_OK) {
+            pending_.clear();
+            clearPending_ = false;
+            if (waiting_) {
+                waiting_ = false;
+                writeError_.clear();
+                log_.info("progress store " + inQuotes(file_) + ": the held-back progress is written now");
+            }
+            return true;
+        }
+        if (began && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            waiting_ = true;
+            writeError_ = "cannot write " + what + " to " + inQuotes(file_) +
+                          " yet: another program keeps it locked; it waits in memory";
+            log_.warningOnce("store busy " + file_, "progress store: " + writeError_ +
+                                                        " and is written as soon as the lock is free");
+            return false;
+        }
+        pending_.clear();
+        clearPending_ = false;
+        waiting_ = false;
+        writeError_ = "cannot write " + what + " to " + inQuotes(file_) + ": " + faultText_;
         // A full disk would fail every write of the run; one line says it.
         log_.errorOnce("store write " + file_,
-                       "progress store: " + writeError_ + "; the value holds until the game closes but is not kept");
+                       "progress store: " + writeError_ + "; the values hold until the game closes but are not kept");
+        return false;
     }
 
     // Opening already said, once, that this run's progress is not kept; each write only
@@ -746,10 +800,18 @@ private:
     std::string file_;
     Log& log_;
     OwnerLock lock_;
-    Statement upsert_, erase_, eraseAll_;
+    Statement upsert_, erase_, eraseAll_, begin_, commit_;
     Cache cache_;
     std::string notKept_;
     std::string writeError_;
+    // Writes not on the disk yet: a key's last value, or none for a key deleted; a pending
+    // deleteAll goes first.
+    std::map<std::string, std::optional<StoreEntry>, std::less<>> pending_;
+    bool clearPending_ = false;
+    bool waiting_ = false; // pending_ holds writes that found the file locked
+    int batchDepth_ = 0;
+    int failAt_ = 0;
+    std::string faultText_;
 };
 
 void warnSkipped(Log& log, const std::string& file, int skipped) {
@@ -758,7 +820,6 @@ void warnSkipped(Log& log, const std::string& file, int skipped) {
                     " value(s) of an unknown kind read as absent");
 }
 
-std::string keysText(size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
 
 std::unique_ptr<Store> openSnapshot(const std::string& file, Log& log, StoreOpening& report) {
     const std::string why = "a snapshot is only read";
