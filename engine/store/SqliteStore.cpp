@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -305,37 +306,57 @@ int loadAll(sqlite3* db, Cache& cache, int& skipped, std::string& error) {
     return rc;
 }
 
-// What can still be read out of a damaged file. A scan stops at the first page it cannot read,
-// so the table is read from both ends: a single bad page costs only the keys it held.
-Cache salvage(const std::string& file) {
-    Cache rows;
-    Opened o = openChecked(file, true);
-    sqlite3* db = o.db;
-    if (!db) {
-        // The checks refuse a damaged file; salvaging reads it without them.
-        if (sqlite3_open_v2(uriOf(file, false).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
-            if (sqlite3_open_v2(uriOf(file, true).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-                SQLITE_OK) {
-                sqlite3_close(db);
-                return rows;
-            }
+// Keys and texts go out to JSON exports and the garage's text; bytes that are not UTF-8 are
+// damage, not progress.
+bool validUtf8(std::string_view t) {
+    for (size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > t.size()) return false;
+        std::uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
+        for (size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(t[i + k]);
+            if ((d >> 6) != 2) return false;
+            cp = (cp << 6) | (d & 0x3f);
         }
+        // Overlong forms, UTF-16 halves and values past Unicode are not text either.
+        static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n;
     }
+    return true;
+}
+
+// Every row `db` gives before it stops at damage, read from both ends of the table: a single
+// bad page costs only the keys it held. A schema that no longer matches the file's length
+// stops SQLite before the first row, so it is not checked.
+void scanRows(sqlite3* db, Cache& rows) {
+    exec(db, "PRAGMA writable_schema=ON");
     for (const char* sql :
          {"SELECT key, kind, value FROM prefs ORDER BY key", "SELECT key, kind, value FROM prefs ORDER BY key DESC"}) {
         Statement scan(db, sql);
         while (scan && sqlite3_step(scan.get()) == SQLITE_ROW) {
             StoreEntry e;
-            if (decodeRow(scan.get(), e)) {
+            if (decodeRow(scan.get(), e) && validUtf8(e.key) && (e.kind != ValueKind::String || validUtf8(e.s))) {
                 std::string key = e.key;
                 rows.insert_or_assign(std::move(key), std::move(e));
             }
         }
     }
-    sqlite3_close(db);
+}
+
+// What can still be read out of a damaged file, as it is with its log, or, where that gives
+// nothing (a folder that cannot take the log's shared memory), the file alone.
+Cache salvage(const std::string& file) {
+    Cache rows;
+    for (bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(uriOf(file, immutable).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK)
+            scanRows(db, rows);
+        sqlite3_close(db);
+        if (!rows.empty()) break;
+    }
     return rows;
 }
 
@@ -389,6 +410,32 @@ std::string unwritableWhy(const std::string& file, const std::string& otherwise)
 
 std::string keysText(size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
 
+// True when nothing is at `path`, or a regular file (after links); a folder, pipe, socket or
+// device is not a store nor a lock file. Asked without opening it, which could block.
+bool regularOrAbsent(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+// Whether the store's folder takes new files: a damaged store can only be moved aside there.
+bool folderWritable(const std::string& file) {
+    fs::path parent = fs::path(file).parent_path();
+    const std::string dir = parent.empty() ? "." : parent.string();
+    struct statvfs v {};
+    if (statvfs(dir.c_str(), &v) == 0 && (v.f_flag & ST_RDONLY)) return false;
+    return access(dir.c_str(), W_OK) == 0;
+}
+
+// An open lock file that is not a regular file is no lock; the descriptor is closed.
+bool keepRegular(int& fd) {
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
+    if (fd >= 0) close(fd);
+    fd = -1;
+    return false;
+}
+
 // The owner's lock on "<file>.lock". The file also names the owner's process, for the message
 // another process gives when it is refused.
 class OwnerLock {
@@ -408,8 +455,9 @@ public:
     // A reader's lock: no owner can start while it is held. Unavailable when there is no lock
     // file (no game has run here); nothing is created.
     State share(const std::string& lockFile) {
-        fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd_ < 0) return State::Unavailable;
+        // Without blocking: a pipe in its place would wait for a writer forever.
+        fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (!keepRegular(fd_)) return State::Unavailable;
         if (flock(fd_, LOCK_SH | LOCK_NB) == 0) return State::Taken;
         const State s = errno == EWOULDBLOCK ? State::Held : State::Unavailable;
         close(fd_);
@@ -418,11 +466,15 @@ public:
     }
 
     State take(const std::string& lockFile, int& holder, std::string& why) {
-        fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         const int createError = errno;
         bool writable = fd_ >= 0;
         // A folder that cannot be written may still hold the lock file of an earlier run.
-        if (fd_ < 0) fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0) fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd_ >= 0 && !keepRegular(fd_)) {
+            why = "its lock file " + inQuotes(lockFile) + " is not a regular file";
+            return State::Unavailable;
+        }
         if (fd_ < 0) {
             why = "its lock file " + inQuotes(lockFile) + " cannot be made (" + std::strerror(createError) + ")";
             return State::Unavailable;
@@ -769,8 +821,8 @@ private:
             waiting_ = true;
             writeError_ = "cannot write " + what + " to " + inQuotes(file_) +
                           " yet: another program keeps it locked; it waits in memory";
-            log_.warningOnce("store busy " + file_, "progress store: " + writeError_ +
-                                                        " and is written as soon as the lock is free");
+            log_.warningOnce("store busy " + file_,
+                             "progress store: " + writeError_ + " and is written as soon as the lock is free");
             return false;
         }
         pending_.clear();
@@ -820,7 +872,6 @@ void warnSkipped(Log& log, const std::string& file, int skipped) {
                     " value(s) of an unknown kind read as absent");
 }
 
-
 std::unique_ptr<Store> openSnapshot(const std::string& file, Log& log, StoreOpening& report) {
     const std::string why = "a snapshot is only read";
     std::error_code ec;
@@ -832,6 +883,7 @@ std::unique_ptr<Store> openSnapshot(const std::string& file, Log& log, StoreOpen
         return nullptr;
     };
     if (fs::is_directory(file, ec)) return refuse("is a folder, not a store");
+    if (!regularOrAbsent(file)) return refuse("is not a regular file, so it is not a store; it was left as it is");
     // Held shared for the read, so no game starts writing under it; a running game holds it
     // already, and then the store is read beside it.
     OwnerLock reading;
@@ -849,7 +901,11 @@ std::unique_ptr<Store> openSnapshot(const std::string& file, Log& log, StoreOpen
     }
     if (!o.db) {
         if (o.fault == Fault::Damaged)
-            return refuse(o.problem + "; the next game on this profile keeps it aside and recovers what can be read");
+            return refuse(o.problem +
+                          (folderWritable(file)
+                               ? "; the next game on this profile keeps it aside and recovers what can be read"
+                               : "; its folder cannot be written, so the next game reads what it can of it "
+                                 "and plays without keeping progress"));
         return refuse(o.problem);
     }
     warnSkipped(log, file, skipped);
@@ -899,6 +955,11 @@ std::unique_ptr<Store> openSqliteStore(const std::string& file, Log& log, StoreO
 
     if (fs::is_directory(file, ec)) {
         std::string why = "is a folder, not a store";
+        return inMemory(std::move(lock), why, why + "; it was left as it is");
+    }
+    // A pipe or a device would block the first read or give whatever it likes.
+    if (!regularOrAbsent(file)) {
+        std::string why = "is not a regular file, so it is not a store";
         return inMemory(std::move(lock), why, why + "; it was left as it is");
     }
 
