@@ -584,7 +584,10 @@ int runGame(const CliOptions& given) {
         // The fields gathered elsewhere come as ", \"name\": value" pairs of JSON text.
         auto add = [&](const std::string& pairs) {
             if (pairs.size() < 2) return;
-            auto more = nlohmann::ordered_json::parse("{" + pairs.substr(2) + "}", nullptr, false);
+            std::string text = pairs;
+            text[0] = '{';
+            text += '}';
+            auto more = nlohmann::ordered_json::parse(text, nullptr, false);
             if (!more.is_object()) {
                 std::fprintf(stderr, "wheelie: report fields that are not JSON were left out: %s\n", pairs.c_str());
                 return;

@@ -111,6 +111,7 @@ void bicycle_code::showRecord() {
 }
 
 void bicycle_code::payWheelie() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     eturengasoliylhaal = 0;
     const int payment = static_cast<int>(math::round(mytime * 10));
     bestWheelie = std::max(bestWheelie, mytime);

@@ -89,6 +89,7 @@ void dailyevent::fail(const char* how) {
 }
 
 void dailyevent::taskDone() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (done) return;
     succeeded = true;
     Store& p = prefs();

@@ -48,6 +48,7 @@ void coinoffer::openshop() {
 }
 
 void coinoffer::buygas() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     coins = prefs().getInt("coins");
     if (coins < prize) return;
     coins -= prize;
@@ -70,6 +71,7 @@ const MessageTable* coinoffer::messages() const {
 void facebutton::start() { hideWithoutLink(*this, &ServiceSettings::socialPage); }
 
 void facebutton::buyy() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     // A gift for a visit that never opened would pay for nothing: no opener, no coins. Two
     // presses before the button is gone at the frame's end still pay once.
     if (paid || !openLink(*this, &ServiceSettings::socialPage)) return;

@@ -18,6 +18,7 @@ int localDate() {
 }
 
 bool dayTurnover(Store& p, int today) {
+    engine::StoreBatch batch(p); // its keys reach the disk together or not at all
     const std::string day = std::to_string(today % 100);
     if (!p.hasKey("lastday")) {
         p.setString("lastday", day);

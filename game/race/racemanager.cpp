@@ -258,6 +258,7 @@ std::vector<race::RaceRow> racemanager::rows() const {
 }
 
 void racemanager::resultCheck() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (checked_) return;
     checked_ = true;
     net::RoomClient* rooms = roomsOf(*this);

@@ -107,6 +107,7 @@ void RewardedVideoButton::HandleShowResult(ShowResult r) {
 void RewardedVideoButton::playgaragevideo() { show(&RewardedVideoButton::HandleShowResult2a); }
 
 void RewardedVideoButton::HandleShowResult2a(ShowResult r) {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (!finished(r)) return;
     oldcoins = prefs().getInt("coins") + 30000;
     prefs().setInt("coins", oldcoins);
@@ -122,6 +123,7 @@ void RewardedVideoButton::HandleShowResult2a(ShowResult r) {
 void RewardedVideoButton::playgaragevideo2() { show(&RewardedVideoButton::HandleShowResult2a2); }
 
 void RewardedVideoButton::HandleShowResult2a2(ShowResult r) {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (!finished(r)) return;
     Store& p = prefs();
     p.setInt("testdrivedone", 1);
@@ -166,6 +168,7 @@ void RewardedVideoButton::HandleShowResult2(ShowResult r) {
 void RewardedVideoButton::playbonusvideo() { show(&RewardedVideoButton::HandleShowResult3); }
 
 void RewardedVideoButton::HandleShowResult3(ShowResult r) {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (!finished(r)) return;
     videoswatched = prefs().getInt("videoswatched") + 1;
     prefs().setInt("videoswatched", videoswatched);
