@@ -138,6 +138,20 @@ int queryText(sqlite3* db, const char* sql, std::string& out, std::string& error
     return rc;
 }
 
+// The first problem of SQLite's check in one line: the check heads its list with the name of
+// the database and may run to many lines.
+std::string firstProblem(std::string text) {
+    const std::string head = "*** in database main ***";
+    if (text.rfind(head, 0) == 0) text.erase(0, head.size());
+    while (!text.empty() && (text[0] == '\n' || text[0] == ' ')) text.erase(0, 1);
+    const size_t end = text.find('\n');
+    std::string line = text.substr(0, end);
+    constexpr size_t Most = 120;
+    if (line.size() > Most) line = line.substr(0, Most) + "...";
+    if (end != std::string::npos && end + 1 < text.size()) line += "; and more";
+    return line;
+}
+
 // The file as an SQLite URI, so `immutable` can be asked for; the characters a URI gives a
 // meaning to are escaped.
 std::string uriOf(const std::string& file, bool immutable) {
@@ -198,7 +212,7 @@ Opened openChecked(const std::string& file, bool readOnly, bool immutable = fals
             return fail(Fault::NotOurs, "has a store layout this version does not know (version " + text + ")");
         if ((rc = queryText(db, "PRAGMA quick_check", text, error)) != SQLITE_OK)
             return fail(faultOf(rc), "cannot be read (" + error + ")");
-        if (text != "ok") return fail(Fault::Damaged, "is damaged (" + text + ")");
+        if (text != "ok") return fail(Fault::Damaged, "is damaged (" + firstProblem(text) + ")");
         Statement probe(db, "SELECT key, kind, value FROM prefs LIMIT 0");
         if (!probe) return fail(Fault::NotOurs, "lacks the table of values (" + std::string(sqlite3_errmsg(db)) + ")");
     }
@@ -395,6 +409,9 @@ std::string unwritableWhy(const std::string& file, const std::string& otherwise)
     const std::string dir = parent.empty() ? "." : parent.string();
     struct statvfs v {};
     if (statvfs(dir.c_str(), &v) == 0 && (v.f_flag & ST_RDONLY)) return "the disk it is on is read-only";
+    // SQLite says only "disk I/O error" when there is no room for its log.
+    if (statvfs(dir.c_str(), &v) == 0 && v.f_bavail == 0 && geteuid() != 0) return "the disk it is on is full";
+    if (statvfs(dir.c_str(), &v) == 0 && v.f_bfree == 0) return "the disk it is on is full";
     std::error_code ec;
     if (fs::exists(file, ec) && access(file.c_str(), W_OK) != 0)
         return std::string("the file is read-only (") + std::strerror(errno) + ")";

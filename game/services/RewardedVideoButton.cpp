@@ -7,6 +7,7 @@
 #include "engine/scene/Time.hpp"
 #include "engine/services/Advertising.hpp"
 #include "engine/services/Services.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
@@ -56,7 +57,7 @@ bool RewardedVideoButton::finished(ShowResult r) {
 }
 
 void RewardedVideoButton::countVideo() {
-    paidpart = prefs().getInt("videorecord") + 1;
+    paidpart = engine::addSaturating(prefs().getInt("videorecord"), 1);
     prefs().setInt("videorecord", paidpart);
 }
 
@@ -95,7 +96,7 @@ void RewardedVideoButton::HandleShowResult(ShowResult r) {
     int reward = 0;
     if (SceneObject* player = scene().findAny("Player"))
         if (auto* anim = player->getComponent<BikeAnimation>()) reward = anim->rewardcoins;
-    oldcoins = prefs().getInt("coins") + reward;
+    oldcoins = engine::addSaturating(prefs().getInt("coins"), reward);
     prefs().setInt("coins", oldcoins);
     addInt(prefs(), "doublecoinswatched", 1);
     doublecoinswatched = prefs().getInt("doublecoinswatched");
@@ -109,7 +110,7 @@ void RewardedVideoButton::playgaragevideo() { show(&RewardedVideoButton::HandleS
 void RewardedVideoButton::HandleShowResult2a(ShowResult r) {
     engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (!finished(r)) return;
-    oldcoins = prefs().getInt("coins") + 30000;
+    oldcoins = engine::addSaturating(prefs().getInt("coins"), 30000);
     prefs().setInt("coins", oldcoins);
     addInt(prefs(), "doublecoinswatched", 1);
     doublecoinswatched = prefs().getInt("doublecoinswatched");
@@ -170,7 +171,7 @@ void RewardedVideoButton::playbonusvideo() { show(&RewardedVideoButton::HandleSh
 void RewardedVideoButton::HandleShowResult3(ShowResult r) {
     engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (!finished(r)) return;
-    videoswatched = prefs().getInt("videoswatched") + 1;
+    videoswatched = engine::addSaturating(prefs().getInt("videoswatched"), 1);
     prefs().setInt("videoswatched", videoswatched);
     countVideo();
     if (videoswatched < 10) {
@@ -209,7 +210,7 @@ void videogamemode::HandleShowResult(ShowResult r) {
     time().timeScale = 1.0f;
     if (r != ShowResult::Finished) return;
     if (SceneObject* b = scene().findAny("refillbutton")) b->transform().setPosition({9900, 9900, 9900});
-    coins = prefs().getInt("coins") + 10000;
+    coins = engine::addSaturating(prefs().getInt("coins"), 10000);
     prefs().setInt("coins", coins);
     setText(scene(), "coins", std::to_string(coins));
 }

@@ -60,6 +60,9 @@ TEST(Cli, BadCommandLinesGiveOneLineErrors) {
         {{"--bike", "x"}, "not a whole number"},
         {{"--seconds", "0"}, "above 0"},
         {{"--seconds", "abc"}, "--seconds"},
+        {{"--seconds", "0x10"}, "is not a number of seconds"},
+        {{"--seconds", "inf"}, "is not a number of seconds"},
+        {{"--frame-hz", "0x40"}, "is not a frame rate"},
         {{"--autopilot"}, "needs a value"},
         {{"--mode"}, "--mode needs a value"},
     };
