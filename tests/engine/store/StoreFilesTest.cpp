@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/core/Log.hpp"
@@ -143,6 +144,8 @@ TEST(DamagedStoreFile, ReadableRowsAreRecovered) {
     EXPECT_NE(log.entries().back().text.find("with the " + std::to_string(opening.recovered) + " keys"),
               std::string::npos)
         << log.entries().back().text;
+    // One line, however long SQLite's own check of the file runs.
+    EXPECT_EQ(log.entries().back().text.find('\n'), std::string::npos) << log.entries().back().text;
     for (const StoreEntry& e : s->entries()) ASSERT_EQ(e.s, e.key + "=" + std::string(150, 'x')) << e.key;
     // And they are in the file, not only in this run's memory.
     s.reset();
@@ -596,6 +599,39 @@ TEST_P(UnwritableStore, IsReadAsItIsAndSaysOnceThatNothingIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableStore, ::testing::ValuesIn(readOnlyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A disk with no room left: the store is read as it is, and the message says the disk is full
+// rather than passing on SQLite's "disk I/O error".
+TEST(UnwritableStore, AFullDiskIsNamedAsFull) {
+    TempDir dir;
+    const std::string disk = dir.file("disk");
+    fs::create_directories(disk);
+    if (std::system(("mount -t tmpfs -o size=512k tmpfs '" + disk + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a small disk here";
+    const std::string file = disk + "/progress.db";
+    {
+        Log log;
+        log.setEcho(false);
+        auto s = openSqliteStore(file, log);
+        s->setInt("coins", 1234);
+    }
+    {
+        std::ofstream fill(disk + "/fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size())) {}
+    }
+    Log log;
+    log.setEcho(false);
+    StoreOpening opening;
+    auto s = openSqliteStore(file, log, &opening);
+    ASSERT_TRUE(s);
+    s->setInt("coins", 99);
+    const std::string said = log.entries().empty() ? "" : log.entries().front().text;
+    s.reset();
+    std::system(("umount '" + disk + "'").c_str());
+    EXPECT_NE(said.find("the disk it is on is full"), std::string::npos) << said;
+    EXPECT_EQ(said.find("I/O error"), std::string::npos) << said;
+}
 
 // A damaged store in a folder that cannot be written cannot be moved aside: the game reads what
 // it can of it all the same, and a look at it says what the next game will do, not what it cannot.
