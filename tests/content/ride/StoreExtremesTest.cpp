@@ -13,7 +13,9 @@
 
 #include "content/Content.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
+#include "engine/ui/Selectables.hpp"
 
 namespace {
 
@@ -50,6 +52,14 @@ private:
 // The garage, the five ride scenes, the mode rides, the two bicycle scenes and the endless run.
 const int kScenes[] = {0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 21};
 
+const char* const kGaragePanels[] = {
+    "recordsbutton",     "customisebutton",    "openupgradesmenu", "upgradeskehysback", "openpartsmenu",
+    "partcategory3",     "buyparts2",          "partsmenuback",    "opensellmenu",      "sellmenuback",
+    "openhelmetmenu",    "openpaintmenu",      "kustompohjaback",  "statsbutton",       "bikesbutton",
+    "bikeselectionback", "achievementsbutton", "myachwindowback",  "settingsbutton",    "playbutton",
+    "levelwindowback",   "modesbutton",
+};
+
 void runScenes(std::unique_ptr<engine::Store> store, int frames) {
     engine::RuntimeOptions o;
     o.echoLog = false;
@@ -59,6 +69,13 @@ void runScenes(std::unique_ptr<engine::Store> store, int frames) {
     for (int scene : kScenes) {
         rt.scenes().loadNow(scene);
         rt.runFrames(frames, 0.02);
+        if (scene != 0) continue;
+        // The garage's panels read most of the store only when they open.
+        for (const char* button : kGaragePanels) {
+            if (engine::SceneObject* o = rt.scene().findAny(button))
+                if (auto* b = o->getComponent<engine::Button>()) b->click();
+            rt.runFrames(3, 0.02);
+        }
     }
 }
 
