@@ -55,8 +55,8 @@ public:
     virtual void beginBatch() {}
     // False when the change did not reach the disk (yet, or at all: see writeError).
     virtual bool commitBatch() { return writeError().empty(); }
-    // Writes held back because another program kept the file locked go out now, waiting for
-    // the lock as long as the busy wait; false when some are still not on disk.
+    // Writes held back because another program kept the file locked are tried again now,
+    // without waiting for the lock; false when some are still not on disk.
     virtual bool flush() { return true; }
     // For tests: the nth disk write from now (1 = the next statement or commit) fails as an
     // I/O error would; 0 fails none.

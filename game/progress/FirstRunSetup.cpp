@@ -18,6 +18,8 @@ void paintChannels(engine::Store& p, int n, const char* area, float c1, float c2
 
 bool runFirstRunSetup(engine::Store& p, engine::Random& random, std::string* name) {
     if (p.hasKey("varit")) return false;
+    // "varit" says the set-up ran: it must never be on disk without the rest.
+    engine::StoreBatch batch(p);
 
     // Bike 0's red paint.
     paintChannels(p, 0, "chassiscolor", 1.0f, 0.0f, 0.3683f);

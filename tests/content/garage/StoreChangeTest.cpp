@@ -7,9 +7,11 @@
 #include <map>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/garage/dailybonus.hpp"
+#include "game/progress/FirstRunSetup.hpp"
 #include "game/services/achi.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 #include "tests/engine/store/TempDir.hpp"
@@ -110,6 +112,15 @@ const Change changes[] = {
          s.setFloat("dailyrecord", 5.0f);
      },
      [](Garage&) {}, [](Garage& g) { game::dayTurnover(g.prefs(), 20991231); }},
+    {"first_run_set_up", [](engine::Store&) {},
+     [](Garage& g) {
+         // As a profile whose set-up never ran: the garage's own start ran it already.
+         g.prefs().deleteAll();
+     },
+     [](Garage& g) {
+         engine::Random random(7);
+         game::runFirstRunSetup(g.prefs(), random);
+     }},
     {"level_reward", [](engine::Store& s) { s.setInt("coins", 100); }, [](Garage& g) { ASSERT_TRUE(rideLevel(g, 1)); },
      [](Garage& g) { g.scene().findObjectOfType<game::BikeControl>()->voittiradan(); }},
     {"payout_with_record", [](engine::Store& s) { s.setInt("coins", 100); },
