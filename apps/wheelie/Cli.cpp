@@ -2,6 +2,7 @@
 #include "apps/wheelie/Modes.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,12 @@ bool parseU64(const std::string& s, std::uint64_t& out) {
     if (s.empty() || s[0] == '-') return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+// A plain decimal number ("2", "0.5", "1e3"): not hex, which strtod would take ("0x10" as 16).
+bool parseDecimal(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
 } // namespace
@@ -180,19 +187,16 @@ CliResult parseCli(const std::vector<std::string>& args) {
         } else if (!progress && a == "--seconds") {
             std::string v;
             if (!value(a, v)) return r;
-            char* end = nullptr;
-            o.seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(o.seconds > 0) || o.seconds > 1e6) {
+            if (!parseDecimal(v, o.seconds) || !(o.seconds > 0) || o.seconds > 1e6) {
                 r.error = "--seconds: '" + v + "' is not a number of seconds above 0";
                 return r;
             }
         } else if (!progress && (a == "--frame-hz" || a == "--frame-jitter")) {
             std::string v;
             if (!value(a, v)) return r;
-            char* end = nullptr;
-            double x = std::strtod(v.c_str(), &end);
+            double x = 0;
             bool hz = a == "--frame-hz";
-            if (v.empty() || *end != '\0' || !(hz ? (x >= 10 && x <= 1000) : (x >= 0 && x <= 0.9))) {
+            if (!parseDecimal(v, x) || !(hz ? (x >= 10 && x <= 1000) : (x >= 0 && x <= 0.9))) {
                 r.error =
                     a + ": '" + v + "' is not " + (hz ? "a frame rate from 10 to 1000" : "a fraction from 0 to 0.9");
                 return r;
@@ -201,11 +205,10 @@ CliResult parseCli(const std::vector<std::string>& args) {
         } else if (!progress && (a == "--replay-from" || a == "--replay-speed")) {
             std::string v;
             if (!value(a, v)) return r;
-            char* end = nullptr;
-            const double x = std::strtod(v.c_str(), &end);
+            double x = 0;
             const bool from = a == "--replay-from";
-            const bool good = !v.empty() && *end == '\0' &&
-                              (from ? x >= 0 && x <= 1e6 : x == 0.25 || x == 0.5 || x == 1 || x == 2 || x == 4);
+            const bool good =
+                parseDecimal(v, x) && (from ? x >= 0 && x <= 1e6 : x == 0.25 || x == 0.5 || x == 1 || x == 2 || x == 4);
             if (!good) {
                 r.error = a + ": '" + v + "' is not " +
                           (from ? "a number of seconds of at least 0" : "one of 0.25, 0.5, 1, 2, 4");

@@ -403,10 +403,9 @@ int runGame(const CliOptions& given) {
         // The wheelie record this ride set, 0 when it set none: a verified post needs the ride
         // to reach its figure, whatever the progress it started from said.
         const float after = runtime.prefs().getFloat("myrecord");
-        char figure[64];
-        std::snprintf(figure, sizeof figure, ", \"ride_wheelie_record\": %.3f",
-                      after > wheelieRecordBefore ? after : 0.0f);
-        replayFields += figure;
+        const double set = after > wheelieRecordBefore ? after : 0.0;
+        replayFields += ", \"ride_wheelie_record\": " +
+                        nlohmann::json(std::isfinite(set) ? std::round(set * 1000) / 1000 : set).dump();
     }
     if (player) {
         const bool matched =
@@ -437,29 +436,56 @@ int runGame(const CliOptions& given) {
         // away from upright along the track.
         {
             const RideEnd end = rideEnd(runtime.scene());
-            char figures[200];
-            std::snprintf(figures, sizeof figures,
-                          ", \"final_speed\": %.1f, \"final_pitch\": %.1f, \"final_roll\": %.1f, \"resets\": %d",
-                          end.speed, end.pitch, end.roll, end.resets);
-            modeFields += figures;
+            auto tenths = [](double v) {
+                return nlohmann::json(std::isfinite(v) ? std::round(v * 10) / 10 : v).dump();
+            };
+            modeFields += ", \"final_speed\": " + tenths(end.speed) + ", \"final_pitch\": " + tenths(end.pitch) +
+                          ", \"final_roll\": " + tenths(end.roll) + ", \"resets\": " + std::to_string(end.resets);
             modeFields += ", \"end_title\": " + nlohmann::json(game::endScreenTitle(runtime.scene())).dump();
         }
         if (mode)
             modeFields += ", \"mode\": " + nlohmann::json(mode->name).dump() +
                           modeReport(runtime, *mode, bicyclePilot, coinsBefore, hiddenBefore);
-        std::printf(
-            "{\"level\": %d, \"bike\": %d, \"plan\": %s, \"game_seconds\": %.2f, \"wall_seconds\": %.3f, "
-            "\"physics_steps\": %lld, \"max_speed\": %.1f, \"max_wheelie\": %.1f, \"min_endo\": %.1f, "
-            "\"coins\": %d, \"crashed\": %s, \"won\": %s, \"allocations_per_step\": %.3f%s, "
-            "\"coins_earned\": %lld, \"distance\": %.1f, \"state_hash\": \"%016llx\", \"startup_seconds\": %.3f%s}\n",
-            rideLevel, p.getInt("mopo"), nlohmann::json(o.autopilot.empty() ? "none" : o.autopilot).dump().c_str(),
-            runtime.time().time(), wall, static_cast<long long>(steps),
-            bicycleRan ? pedalled.maxSpeed : watch->maxSpeed, bicycleRan ? pedalled.maxWheelie : watch->maxWheelie,
-            watch->minEndo, p.getInt("coins"), watch->crashed || (bicycleRan && pedalled.crashed) ? "true" : "false",
-            watch->won ? "true" : "false", perStep, targetLine.c_str(),
-            static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart), watch->distance,
-            static_cast<unsigned long long>(runtime.physics().stateHash()), startupSeconds,
-            (modeFields + modeFigures(runtime.scene()) + replayFields + screenReport(runtime)).c_str());
+        // One object through the JSON library: a figure that is not finite (a store holding NaN)
+        // comes out as null, never as a bare nan that no reader takes.
+        auto decimals = [](double v, double scale) { return std::isfinite(v) ? std::round(v * scale) / scale : v; };
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(runtime.physics().stateHash()));
+        nlohmann::ordered_json line = {
+            {"level", rideLevel},
+            {"bike", p.getInt("mopo")},
+            {"plan", o.autopilot.empty() ? "none" : o.autopilot},
+            {"game_seconds", decimals(runtime.time().time(), 100)},
+            {"wall_seconds", decimals(wall, 1000)},
+            {"physics_steps", static_cast<long long>(steps)},
+            {"max_speed", decimals(bicycleRan ? pedalled.maxSpeed : watch->maxSpeed, 10)},
+            {"max_wheelie", decimals(bicycleRan ? pedalled.maxWheelie : watch->maxWheelie, 10)},
+            {"min_endo", decimals(watch->minEndo, 10)},
+            {"coins", p.getInt("coins")},
+            {"crashed", watch->crashed || (bicycleRan && pedalled.crashed)},
+            {"won", watch->won},
+            {"allocations_per_step", decimals(perStep, 1000)},
+        };
+        // The fields gathered elsewhere come as ", \"name\": value" pairs of JSON text.
+        auto add = [&](const std::string& pairs) {
+            if (pairs.size() < 2) return;
+            std::string text = pairs;
+            text[0] = '{';
+            text += '}';
+            auto more = nlohmann::ordered_json::parse(text, nullptr, false);
+            if (!more.is_object()) {
+                std::fprintf(stderr, "wheelie: report fields that are not JSON were left out: %s\n", pairs.c_str());
+                return;
+            }
+            for (auto& [k, v] : more.items()) line[k] = v;
+        };
+        add(targetLine);
+        line["coins_earned"] = static_cast<long long>(p.getInt("coins")) - static_cast<long long>(watch->coinsAtStart);
+        line["distance"] = decimals(watch->distance, 10);
+        line["state_hash"] = hash;
+        line["startup_seconds"] = decimals(startupSeconds, 1000);
+        add(modeFields + modeFigures(runtime.scene()) + replayFields + screenReport(runtime));
+        std::printf("%s\n", line.dump().c_str());
     }
     if (!o.screenshot.empty()) {
         const std::string& why = runtime.renderer().screenshotError();

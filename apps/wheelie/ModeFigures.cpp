@@ -1,6 +1,8 @@
 // The motorbike modes' own figures for the report, read off the mode behaviours in the scene.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "apps/wheelie/Modes.hpp"
 #include "content/modes/ModeParts.hpp"
@@ -24,10 +26,10 @@ T* first(engine::Scene& s) {
     return s.findObjectOfType<T>();
 }
 
+// To the thousandth; a figure that is not finite is null, as JSON has no number for it.
 std::string number(const char* key, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, ", \"%s\": %.3f", key, v);
-    return buf;
+    return std::string(", \"") + key +
+           "\": " + nlohmann::json(std::isfinite(v) ? std::round(v * 1000) / 1000 : v).dump();
 }
 
 } // namespace

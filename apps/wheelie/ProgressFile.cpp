@@ -54,6 +54,18 @@ std::string plainMessage(const std::exception& e) {
     return m;
 }
 
+// A bad value is named in a refusal, but only as far as a player can read it: a whole value
+// may be megabytes, or nested deep enough that writing it out would run off the stack.
+std::string shortText(const Json& x) {
+    if (x.is_object()) return "an object";
+    if (x.is_array()) return "an array";
+    if (x.is_binary()) return "binary data";
+    std::string text = x.dump(-1, ' ', false, Json::error_handler_t::replace);
+    constexpr size_t Most = 40;
+    if (text.size() > Most) text = text.substr(0, Most) + "...";
+    return text;
+}
+
 std::string shapeError(const std::string& key) {
     return "key \"" + key + "\": needs exactly one of {\"int\": ...}, {\"float\": ...} or {\"string\": ...}";
 }
@@ -66,11 +78,11 @@ bool readValue(std::string key, const std::string& kind, Json& x, StoreEntry& e,
         return false;
     };
     if (kind == "int") {
-        if (!x.is_number_integer()) return fail("an int must be a whole number, not " + x.dump());
+        if (!x.is_number_integer()) return fail("an int must be a whole number, not " + shortText(x));
         bool fits = x.is_number_unsigned() ? x.get<std::uint64_t>() <= std::numeric_limits<int>::max()
                                            : x.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                                  x.get<std::int64_t>() <= std::numeric_limits<int>::max();
-        if (!fits) return fail(x.dump() + " does not fit in a 32-bit int");
+        if (!fits) return fail(shortText(x) + " does not fit in a 32-bit int");
         e.kind = ValueKind::Int;
         e.i = static_cast<int>(x.get<std::int64_t>());
     } else if (kind == "float") {
@@ -80,13 +92,13 @@ bool readValue(std::string key, const std::string& kind, Json& x, StoreEntry& e,
             if (s == "NaN") e.f = std::numeric_limits<float>::quiet_NaN();
             else if (s == "Infinity") e.f = std::numeric_limits<float>::infinity();
             else if (s == "-Infinity") e.f = -std::numeric_limits<float>::infinity();
-            else return fail("a float must be a number, \"NaN\", \"Infinity\" or \"-Infinity\", not " + x.dump());
+            else return fail("a float must be a number, \"NaN\", \"Infinity\" or \"-Infinity\", not " + shortText(x));
         } else if (x.is_number()) {
             e.f = floatFromDouble(x.get<double>());
-            if (std::isinf(e.f)) return fail(x.dump() + " is too large for a float");
-        } else return fail("a float must be a number, not " + x.dump());
+            if (std::isinf(e.f)) return fail(shortText(x) + " is too large for a float");
+        } else return fail("a float must be a number, not " + shortText(x));
     } else if (kind == "string") {
-        if (!x.is_string()) return fail("a string must be text in quotes, not " + x.dump());
+        if (!x.is_string()) return fail("a string must be text in quotes, not " + shortText(x));
         e.kind = ValueKind::String;
         e.s = std::move(x.get_ref<std::string&>());
     } else {
@@ -137,6 +149,8 @@ public:
     std::string entryError;    // the first key whose value is not a good value
     std::string syntaxError;
     bool notAnObject = false;
+    bool tooDeep = false;
+    static constexpr int MaxDepth = 32;
 
     bool null() override { return value(nullptr); }
     bool boolean(bool v) override { return value(v); }
@@ -202,6 +216,12 @@ private:
     }
 
     bool open(Json container) {
+        // A progress file is three levels deep; anything far deeper is not one, and building it
+        // would cost a stack frame a level.
+        if (depth_ >= MaxDepth) {
+            tooDeep = true;
+            return false;
+        }
         if (depth_ == 0) {
             ++depth_;
             if (!container.is_object()) {
@@ -294,6 +314,10 @@ bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries,
         error = "not a progress file (expected an object with \"format\", \"version\" and \"keys\")";
         return false;
     }
+    if (reader.tooDeep) {
+        error = "not a progress file (values nested more than " + std::to_string(ProgressReader::MaxDepth) + " deep)";
+        return false;
+    }
     if (!parsed) {
         error = reader.syntaxError.empty() ? std::string("not valid JSON") : reader.syntaxError;
         return false;
@@ -332,7 +356,8 @@ bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries,
         return false;
     }
     if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != FormatVersion) {
-        error = "progress file version " + (doc.contains("version") ? doc["version"].dump() : std::string("missing")) +
+        error = "progress file version " +
+                (doc.contains("version") ? shortText(doc["version"]) : std::string("missing")) +
                 " is not one this version reads (" + std::to_string(FormatVersion) + ")";
         return false;
     }

@@ -1,5 +1,6 @@
 #include "apps/wheelie/ProgressTool.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -56,12 +57,16 @@ void echoStoreLog(const engine::Log& log) {
 
 // Opens the profile's store for a tool; null (after one line saying why) when there is nothing
 // to work on. A tool that changes the store must own it and be able to write it.
+// `code` is the exit code when there is none: 2 for a profile another wheelie holds, as the
+// game itself exits, 1 otherwise.
 std::unique_ptr<engine::Store> openForTool(const std::string& file, engine::Log& log, engine::StoreAccess access,
-                                           const char* action) {
+                                           const char* action, int& code) {
     engine::StoreOpening opening;
     auto store = engine::openSqliteStore(file, log, &opening, access);
+    code = 1;
     if (opening.held) {
         fail(heldMessage(opening.heldBy) + "; close that game before the " + action);
+        code = 2;
         return nullptr;
     }
     if (access == engine::StoreAccess::Owner && !opening.kept()) {
@@ -107,23 +112,50 @@ bool readFile(const std::string& file, std::string& text, std::string& error) {
 }
 
 // Written beside the target and renamed over it, so a failed export never leaves half a file
-// where an older good one was.
+// where an older good one was. The text is written into a file with no name yet (O_TMPFILE),
+// which a killed export takes with it; it is named only for the rename.
 bool writeFile(const std::string& file, const std::string& text, std::string& error) {
-    std::string tmp = file + ".tmp-" + std::to_string(getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + file + ": " + std::strerror(errno);
+    const fs::path parent = fs::path(file).parent_path();
+    const std::string dir = parent.empty() ? "." : parent.string();
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        error = "cannot write " + file + ": it is a folder";
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    int savedErrno = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
+    auto failed = [&](int err) {
+        error = "cannot write " + file + ": no file can be made in its folder " + dir + " (" + std::strerror(err) + ")";
+        return false;
+    };
+    int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    const bool unnamed = fd >= 0;
+    std::string tmp = file + ".tmp-" + std::to_string(getpid());
+    if (!unnamed) {
+        // A file system without unnamed files: a named one, removed on any failure.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return failed(errno);
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return failed(errno);
     }
+    bool ok = true;
+    int savedErrno = 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            savedErrno = n < 0 ? errno : EIO;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (ok && fsync(fd) != 0) ok = false, savedErrno = errno;
+    if (ok && unnamed) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        unlink(tmp.c_str()); // a name left by an earlier process of this id
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            ok = false, savedErrno = errno;
+    }
+    if (close(fd) != 0 && ok) ok = false, savedErrno = errno;
+    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false, savedErrno = errno;
     if (!ok) {
         std::remove(tmp.c_str());
         error = "cannot write " + file + ": " + std::strerror(savedErrno);
@@ -135,8 +167,9 @@ int dumpStore(const std::string& file, const std::string& exportTo) {
     engine::Log log;
     log.setEcho(false);
     // A snapshot: one consistent read beside a game that may be writing.
-    auto store = openForTool(file, log, engine::StoreAccess::Snapshot, "dump");
-    if (!store) return 1;
+    int code = 1;
+    auto store = openForTool(file, log, engine::StoreAccess::Snapshot, "dump", code);
+    if (!store) return code;
     std::string json, error;
     if (!progressToJson(store->entries(), json, error)) return fail("cannot write out " + file + ": " + error);
     if (exportTo.empty()) {
@@ -157,8 +190,9 @@ int importFile(const std::string& file, const std::string& from) {
 
     engine::Log log;
     log.setEcho(false);
-    auto store = openForTool(file, log, engine::StoreAccess::Owner, "import");
-    if (!store) return 1;
+    int code = 1;
+    auto store = openForTool(file, log, engine::StoreAccess::Owner, "import", code);
+    if (!store) return code;
     if (!store->replaceAll(entries)) return fail(store->writeError());
     std::printf("imported %zu keys from %s into %s\n", entries.size(), from.c_str(), file.c_str());
     return 0;
@@ -179,8 +213,9 @@ int resetStore(const std::string& file, bool yes) {
     }
     engine::Log log;
     log.setEcho(false);
-    auto store = openForTool(file, log, engine::StoreAccess::Owner, "reset");
-    if (!store) return 1;
+    int code = 1;
+    auto store = openForTool(file, log, engine::StoreAccess::Owner, "reset", code);
+    if (!store) return code;
     store->deleteAll();
     if (!store->writeError().empty()) return fail(store->writeError());
     std::printf("deleted all progress in %s\n", file.c_str());

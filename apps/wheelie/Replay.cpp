@@ -3,8 +3,10 @@
 #include <elf.h>
 #include <link.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +20,9 @@ constexpr char kMagic[8] = {'W', 'H', 'E', 'E', 'L', 'R', 'E', 'C'};
 constexpr std::uint32_t kVersion = 1;
 // No ride of ours comes near this; a bigger file is not a recording.
 constexpr size_t kMaxFile = 256u << 20;
+// Nor does any ride last half a day, at any frame rate.
+constexpr double kMaxSeconds = 12 * 3600.0;
+constexpr std::uint64_t kMaxFrames = 12ull * 3600 * 1000;
 constexpr int kKeys = static_cast<int>(Key::Count);
 constexpr int kPads = static_cast<int>(GamepadButton::Count);
 constexpr int kAxes = static_cast<int>(GamepadAxis::Count);
@@ -375,6 +380,11 @@ bool ReplayRecorder::write(const std::string& file, ReplayInfo info, std::string
 
 bool ReplayPlayer::read(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream,
                         std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "'" + file + "' is a folder, not a ride recording";
+        return false;
+    }
     std::ifstream f(file, std::ios::binary);
     if (!f) {
         error = "cannot open the recording '" + file + "': " + std::strerror(errno);
@@ -393,6 +403,11 @@ bool ReplayPlayer::read(const std::string& file, ReplayInfo& info, std::vector<s
         error = "cannot read the recording '" + file + "'";
         return false;
     }
+    return parse(bytes, file, info, stream, error);
+}
+
+bool ReplayPlayer::parse(const std::vector<std::uint8_t>& bytes, const std::string& file, ReplayInfo& info,
+                         std::vector<std::uint8_t>& stream, std::string& error) {
     if (bytes.size() < sizeof kMagic + 4 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         error = "'" + file + "' is not a ride recording";
         return false;
@@ -454,8 +469,14 @@ bool ReplayPlayer::read(const std::string& file, ReplayInfo& info, std::vector<s
         Reader one{rec.data(), rec.size()};
         decodeFrame(one, dt, scratch);
         if (one.bad || one.at != rec.size()) frames.bad = true;
+        // The recorder counts repeats in 32 bits; the ride as a whole must stay a ride.
+        if (repeat > UINT32_MAX || counted + repeat > kMaxFrames) {
+            frames.bad = true;
+            break;
+        }
         counted += repeat;
         info.seconds += dt * static_cast<double>(repeat);
+        if (info.seconds > kMaxSeconds) frames.bad = true;
     }
     if (frames.bad || counted != info.frames) {
         error = "the recording '" + file + "' is damaged; it is not played";

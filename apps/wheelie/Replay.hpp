@@ -74,6 +74,9 @@ public:
     static std::unique_ptr<ReplayPlayer> play(engine::Input& input, ReplayInfo info, std::vector<std::uint8_t> stream);
     // Reads the file's header and frames without an input to play into (checks and tools).
     static bool read(const std::string& file, ReplayInfo& info, std::vector<std::uint8_t>& stream, std::string& error);
+    // The same for a file's bytes already in memory; `file` only names it in the error.
+    static bool parse(const std::vector<std::uint8_t>& bytes, const std::string& file, ReplayInfo& info,
+                      std::vector<std::uint8_t>& stream, std::string& error);
     // The next frame's length; false after the last frame.
     bool next(double& dt);
     void beginFrame() override;

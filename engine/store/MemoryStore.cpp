@@ -57,13 +57,14 @@ private:
 } // namespace
 
 bool Store::writeBatch(const std::vector<StoreEntry>& set, const std::vector<std::string>& erase) {
+    StoreBatch batch(*this);
     for (const std::string& k : erase) deleteKey(k);
     for (const StoreEntry& e : set) {
         if (e.kind == ValueKind::Int) setInt(e.key, e.i);
         else if (e.kind == ValueKind::Float) setFloat(e.key, e.f);
         else setString(e.key, e.s);
     }
-    return writeError().empty();
+    return batch.commit();
 }
 
 std::unique_ptr<Store> makeMemoryStore() { return std::make_unique<MemoryStore>(); }

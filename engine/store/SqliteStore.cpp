@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -136,6 +138,20 @@ int queryText(sqlite3* db, const char* sql, std::string& out, std::string& error
     return rc;
 }
 
+// The first problem of SQLite's check in one line: the check heads its list with the name of
+// the database and may run to many lines.
+std::string firstProblem(std::string text) {
+    const std::string head = "*** in database main ***";
+    if (text.rfind(head, 0) == 0) text.erase(0, head.size());
+    while (!text.empty() && (text[0] == '\n' || text[0] == ' ')) text.erase(0, 1);
+    const size_t end = text.find('\n');
+    std::string line = text.substr(0, end);
+    constexpr size_t Most = 120;
+    if (line.size() > Most) line = line.substr(0, Most) + "...";
+    if (end != std::string::npos && end + 1 < text.size()) line += "; and more";
+    return line;
+}
+
 // The file as an SQLite URI, so `immutable` can be asked for; the characters a URI gives a
 // meaning to are escaped.
 std::string uriOf(const std::string& file, bool immutable) {
@@ -196,7 +212,7 @@ Opened openChecked(const std::string& file, bool readOnly, bool immutable = fals
             return fail(Fault::NotOurs, "has a store layout this version does not know (version " + text + ")");
         if ((rc = queryText(db, "PRAGMA quick_check", text, error)) != SQLITE_OK)
             return fail(faultOf(rc), "cannot be read (" + error + ")");
-        if (text != "ok") return fail(Fault::Damaged, "is damaged (" + text + ")");
+        if (text != "ok") return fail(Fault::Damaged, "is damaged (" + firstProblem(text) + ")");
         Statement probe(db, "SELECT key, kind, value FROM prefs LIMIT 0");
         if (!probe) return fail(Fault::NotOurs, "lacks the table of values (" + std::string(sqlite3_errmsg(db)) + ")");
     }
@@ -304,37 +320,57 @@ int loadAll(sqlite3* db, Cache& cache, int& skipped, std::string& error) {
     return rc;
 }
 
-// What can still be read out of a damaged file. A scan stops at the first page it cannot read,
-// so the table is read from both ends: a single bad page costs only the keys it held.
-Cache salvage(const std::string& file) {
-    Cache rows;
-    Opened o = openChecked(file, true);
-    sqlite3* db = o.db;
-    if (!db) {
-        // The checks refuse a damaged file; salvaging reads it without them.
-        if (sqlite3_open_v2(uriOf(file, false).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
-            if (sqlite3_open_v2(uriOf(file, true).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-                SQLITE_OK) {
-                sqlite3_close(db);
-                return rows;
-            }
+// Keys and texts go out to JSON exports and the garage's text; bytes that are not UTF-8 are
+// damage, not progress.
+bool validUtf8(std::string_view t) {
+    for (size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > t.size()) return false;
+        std::uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
+        for (size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(t[i + k]);
+            if ((d >> 6) != 2) return false;
+            cp = (cp << 6) | (d & 0x3f);
         }
+        // Overlong forms, UTF-16 halves and values past Unicode are not text either.
+        static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n;
     }
+    return true;
+}
+
+// Every row `db` gives before it stops at damage, read from both ends of the table: a single
+// bad page costs only the keys it held. A schema that no longer matches the file's length
+// stops SQLite before the first row, so it is not checked.
+void scanRows(sqlite3* db, Cache& rows) {
+    exec(db, "PRAGMA writable_schema=ON");
     for (const char* sql :
          {"SELECT key, kind, value FROM prefs ORDER BY key", "SELECT key, kind, value FROM prefs ORDER BY key DESC"}) {
         Statement scan(db, sql);
         while (scan && sqlite3_step(scan.get()) == SQLITE_ROW) {
             StoreEntry e;
-            if (decodeRow(scan.get(), e)) {
+            if (decodeRow(scan.get(), e) && validUtf8(e.key) && (e.kind != ValueKind::String || validUtf8(e.s))) {
                 std::string key = e.key;
                 rows.insert_or_assign(std::move(key), std::move(e));
             }
         }
     }
-    sqlite3_close(db);
+}
+
+// What can still be read out of a damaged file, as it is with its log, or, where that gives
+// nothing (a folder that cannot take the log's shared memory), the file alone.
+Cache salvage(const std::string& file) {
+    Cache rows;
+    for (bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(uriOf(file, immutable).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK)
+            scanRows(db, rows);
+        sqlite3_close(db);
+        if (!rows.empty()) break;
+    }
     return rows;
 }
 
@@ -373,6 +409,9 @@ std::string unwritableWhy(const std::string& file, const std::string& otherwise)
     const std::string dir = parent.empty() ? "." : parent.string();
     struct statvfs v {};
     if (statvfs(dir.c_str(), &v) == 0 && (v.f_flag & ST_RDONLY)) return "the disk it is on is read-only";
+    // SQLite says only "disk I/O error" when there is no room for its log.
+    if (statvfs(dir.c_str(), &v) == 0 && v.f_bavail == 0 && geteuid() != 0) return "the disk it is on is full";
+    if (statvfs(dir.c_str(), &v) == 0 && v.f_bfree == 0) return "the disk it is on is full";
     std::error_code ec;
     if (fs::exists(file, ec) && access(file.c_str(), W_OK) != 0)
         return std::string("the file is read-only (") + std::strerror(errno) + ")";
@@ -384,6 +423,34 @@ std::string unwritableWhy(const std::string& file, const std::string& otherwise)
             return "its log file " + inQuotes(companion) + " is read-only";
     }
     return otherwise;
+}
+
+std::string keysText(size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
+
+// True when nothing is at `path`, or a regular file (after links); a folder, pipe, socket or
+// device is not a store nor a lock file. Asked without opening it, which could block.
+bool regularOrAbsent(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+// Whether the store's folder takes new files: a damaged store can only be moved aside there.
+bool folderWritable(const std::string& file) {
+    fs::path parent = fs::path(file).parent_path();
+    const std::string dir = parent.empty() ? "." : parent.string();
+    struct statvfs v {};
+    if (statvfs(dir.c_str(), &v) == 0 && (v.f_flag & ST_RDONLY)) return false;
+    return access(dir.c_str(), W_OK) == 0;
+}
+
+// An open lock file that is not a regular file is no lock; the descriptor is closed.
+bool keepRegular(int& fd) {
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
+    if (fd >= 0) close(fd);
+    fd = -1;
+    return false;
 }
 
 // The owner's lock on "<file>.lock". The file also names the owner's process, for the message
@@ -405,8 +472,9 @@ public:
     // A reader's lock: no owner can start while it is held. Unavailable when there is no lock
     // file (no game has run here); nothing is created.
     State share(const std::string& lockFile) {
-        fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd_ < 0) return State::Unavailable;
+        // Without blocking: a pipe in its place would wait for a writer forever.
+        fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (!keepRegular(fd_)) return State::Unavailable;
         if (flock(fd_, LOCK_SH | LOCK_NB) == 0) return State::Taken;
         const State s = errno == EWOULDBLOCK ? State::Held : State::Unavailable;
         close(fd_);
@@ -415,11 +483,15 @@ public:
     }
 
     State take(const std::string& lockFile, int& holder, std::string& why) {
-        fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         const int createError = errno;
         bool writable = fd_ >= 0;
         // A folder that cannot be written may still hold the lock file of an earlier run.
-        if (fd_ < 0) fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0) fd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd_ >= 0 && !keepRegular(fd_)) {
+            why = "its lock file " + inQuotes(lockFile) + " is not a regular file";
+            return State::Unavailable;
+        }
         if (fd_ < 0) {
             why = "its lock file " + inQuotes(lockFile) + " cannot be made (" + std::strerror(createError) + ")";
             return State::Unavailable;
@@ -482,12 +554,26 @@ public:
                                      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
             erase_ = Statement(db_, "DELETE FROM prefs WHERE key = ?1");
             eraseAll_ = Statement(db_, "DELETE FROM prefs");
+            begin_ = Statement(db_, "BEGIN IMMEDIATE");
+            commit_ = Statement(db_, "COMMIT");
+            // The game thread never sleeps on another program's lock: a write that finds the
+            // file locked waits in memory and goes out with a later one.
+            sqlite3_busy_timeout(db_, 0);
         }
     }
     ~SqliteStore() override {
+        // Closing is the one place that may wait: what was paid must reach the disk.
+        if (hasPending() && writable()) {
+            sqlite3_busy_timeout(db_, BusyTimeoutMs);
+            const std::string what = pendingText();
+            if (!writePending(what))
+                log_.error("progress store: " + writeError_ + "; it was lost when the game closed");
+        }
         upsert_ = {};
         erase_ = {};
         eraseAll_ = {};
+        begin_ = {};
+        commit_ = {};
         sqlite3_close(db_);
     }
 
@@ -508,12 +594,12 @@ public:
     void setInt(std::string_view key, int value) override {
         auto it = cache_.find(key);
         if (it != cache_.end() && it->second.kind == ValueKind::Int && it->second.i == value) return;
-        write(key, ValueKind::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
         StoreEntry& e = slot(it, key);
         e.kind = ValueKind::Int;
         e.i = value;
         e.f = 0.0f;
         e.s.clear();
+        queue(e);
     }
     void setFloat(std::string_view key, float value) override {
         auto it = cache_.find(key);
@@ -521,45 +607,45 @@ public:
         if (it != cache_.end() && it->second.kind == ValueKind::Float &&
             std::memcmp(&it->second.f, &value, sizeof value) == 0)
             return;
-        write(key, ValueKind::Float, [&](sqlite3_stmt* s) {
-            // SQLite keeps NaN as NULL; a float row holding NULL reads back as NaN.
-            if (std::isnan(value)) sqlite3_bind_null(s, 3);
-            else sqlite3_bind_double(s, 3, static_cast<double>(value));
-        });
         StoreEntry& e = slot(it, key);
         e.kind = ValueKind::Float;
         e.i = 0;
         e.f = value;
         e.s.clear();
+        queue(e);
     }
     void setString(std::string_view key, std::string_view value) override {
         auto it = cache_.find(key);
         if (it != cache_.end() && it->second.kind == ValueKind::String && it->second.s == value) return;
-        write(key, ValueKind::String, [&](sqlite3_stmt* s) { bindText(s, 3, value); });
         StoreEntry& e = slot(it, key);
         e.kind = ValueKind::String;
         e.i = 0;
         e.f = 0.0f;
         e.s.assign(value);
+        queue(e);
     }
 
     void deleteKey(std::string_view key) override {
         auto it = cache_.find(key);
         if (it == cache_.end()) return;
-        if (writable()) {
-            sqlite3_stmt* s = erase_.get();
-            bindText(s, 1, key);
-            finish(s, key);
-        } else {
-            notWritten(key);
-        }
+        pending_.insert_or_assign(it->first, std::nullopt);
         cache_.erase(it);
+        settle();
     }
     void deleteAll() override {
-        if (writable()) finish(eraseAll_.get(), "every key");
-        else notWritten("every key");
         cache_.clear();
+        pending_.clear();
+        clearPending_ = true;
+        settle();
     }
+
+    void beginBatch() override { ++batchDepth_; }
+    bool commitBatch() override {
+        if (batchDepth_ > 0 && --batchDepth_ > 0) return true;
+        return settle();
+    }
+    bool flush() override { return settle(); }
+    void failWriteAt(int n) override { failAt_ = n; }
 
     std::vector<StoreEntry> entries() const override {
         std::vector<StoreEntry> out;
@@ -588,6 +674,12 @@ public:
         // Room for the whole change in memory, so a large import is not spilled to the log
         // page by page before it commits.
         exec(db_, "PRAGMA cache_size=-65536");
+        // Only the tools replace everything; they may wait for a lock as a player would.
+        sqlite3_busy_timeout(db_, BusyTimeoutMs);
+        struct NoWaitAfter {
+            sqlite3* db;
+            ~NoWaitAfter() { sqlite3_busy_timeout(db, 0); }
+        } noWaitAfter{db_};
         if (!exec(db_, "BEGIN IMMEDIATE", &error)) return replaceFailed(error);
         bool ok = step(eraseAll_.get());
         // Each key once into an empty table: plain inserts with no conflict to look for, many
@@ -613,41 +705,9 @@ public:
         exec(db_, "PRAGMA cache_size=-2000");
         cache_.clear();
         for (const StoreEntry* e : unique) cache_.emplace_hint(cache_.end(), e->key, *e);
-        return true;
-    }
-
-    bool writeBatch(const std::vector<StoreEntry>& set, const std::vector<std::string>& erase) override {
-        // The cache takes the change whatever the disk says, as a single write does.
-        for (const std::string& k : erase)
-            if (auto it = cache_.find(std::string_view(k)); it != cache_.end()) cache_.erase(it);
-        for (const StoreEntry& e : set) {
-            StoreEntry& slotted = slot(cache_.find(std::string_view(e.key)), e.key);
-            slotted.kind = e.kind;
-            slotted.i = e.kind == ValueKind::Int ? e.i : 0;
-            slotted.f = e.kind == ValueKind::Float ? e.f : 0.0f;
-            slotted.s = e.kind == ValueKind::String ? e.s : std::string();
-        }
-        if (!writable()) {
-            notWritten(std::to_string(set.size() + erase.size()) + " keys");
-            return false;
-        }
-        std::string error;
-        bool ok = exec(db_, "BEGIN IMMEDIATE", &error);
-        for (size_t i = 0; ok && i < erase.size(); ++i) {
-            bindText(erase_.get(), 1, erase[i]);
-            ok = step(erase_.get());
-        }
-        for (size_t i = 0; ok && i < set.size(); ++i) ok = insert(set[i]);
-        if (ok) ok = exec(db_, "COMMIT", &error);
-        if (!ok) {
-            if (error.empty()) error = sqlite3_errmsg(db_);
-            exec(db_, "ROLLBACK");
-            writeError_ = "cannot write " + std::to_string(set.size() + erase.size()) + " keys to " + inQuotes(file_) +
-                          ": " + error;
-            log_.errorOnce("store write " + file_, "progress store: " + writeError_ +
-                                                       "; the values hold until the game closes but are not kept");
-            return false;
-        }
+        // Whatever waited for a lock is replaced with the rest.
+        pending_.clear();
+        clearPending_ = false;
         return true;
     }
 
@@ -679,11 +739,6 @@ private:
         return it->second;
     }
 
-    void bindKeyAndKind(sqlite3_stmt* s, std::string_view key, ValueKind kind) {
-        bindText(s, 1, key);
-        sqlite3_bind_int(s, 2, kindCode(kind));
-    }
-
     bool insert(const StoreEntry& e) { return bindAndStep(upsert_.get(), e); }
 
     bool bindAndStep(sqlite3_stmt* s, const StoreEntry& e) {
@@ -701,18 +756,6 @@ private:
         else sqlite3_bind_double(s, first + 3, static_cast<double>(e.f));
     }
 
-    template <class Bind>
-    void write(std::string_view key, ValueKind kind, Bind&& bindValue) {
-        if (!writable()) {
-            notWritten(key);
-            return;
-        }
-        sqlite3_stmt* s = upsert_.get();
-        bindKeyAndKind(s, key, kind);
-        bindValue(s);
-        finish(s, key);
-    }
-
     // Steps a one-row write; true when it reached the disk.
     bool step(sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
@@ -721,12 +764,92 @@ private:
         return rc == SQLITE_DONE;
     }
 
-    void finish(sqlite3_stmt* s, std::string_view what) {
-        if (step(s)) return;
-        writeError_ = "cannot write " + std::string(what) + " to " + inQuotes(file_) + ": " + sqlite3_errmsg(db_);
+    void queue(const StoreEntry& e) {
+        pending_.insert_or_assign(e.key, e);
+        settle();
+    }
+
+    bool hasPending() const { return clearPending_ || !pending_.empty(); }
+
+    std::string pendingText() const {
+        if (pending_.empty()) return "every key";
+        if (pending_.size() == 1 && !clearPending_) return pending_.begin()->first;
+        return keysText(pending_.size() + (clearPending_ ? 1 : 0));
+    }
+
+    // What is pending goes to the disk now, unless a batch is still open.
+    bool settle() {
+        if (batchDepth_ > 0) return true;
+        if (!hasPending()) return writeError_.empty();
+        const std::string what = pendingText();
+        return writePending(what);
+    }
+
+    // One statement of a change, or the injected fault standing in for it.
+    int run(sqlite3_stmt* s) {
+        if (failAt_ > 0 && --failAt_ == 0) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            faultText_ = "disk I/O error (a fault injected for a test)";
+            return SQLITE_IOERR;
+        }
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
+        faultText_ = sqlite3_errmsg(db_);
+        return rc;
+    }
+
+    // Every pending write in one transaction. Held back, not lost, while another program keeps
+    // the file locked; lost for good (but still read back this run) on any other failure.
+    bool writePending(const std::string& what) {
+        if (!writable()) {
+            notWritten(what);
+            pending_.clear();
+            clearPending_ = false;
+            return false;
+        }
+        int rc = run(begin_.get());
+        const bool began = rc == SQLITE_OK;
+        if (rc == SQLITE_OK && clearPending_) rc = run(eraseAll_.get());
+        for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+            if (it->second) {
+                bind(upsert_.get(), 0, *it->second);
+                rc = run(upsert_.get());
+            } else {
+                bindText(erase_.get(), 1, it->first);
+                rc = run(erase_.get());
+            }
+        }
+        if (rc == SQLITE_OK) rc = run(commit_.get());
+        if (rc == SQLITE_OK) {
+            pending_.clear();
+            clearPending_ = false;
+            if (waiting_) {
+                waiting_ = false;
+                writeError_.clear();
+                log_.info("progress store " + inQuotes(file_) + ": the held-back progress is written now");
+            }
+            return true;
+        }
+        if (began && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            waiting_ = true;
+            writeError_ = "cannot write " + what + " to " + inQuotes(file_) +
+                          " yet: another program keeps it locked; it waits in memory";
+            log_.warningOnce("store busy " + file_,
+                             "progress store: " + writeError_ + " and is written as soon as the lock is free");
+            return false;
+        }
+        pending_.clear();
+        clearPending_ = false;
+        waiting_ = false;
+        writeError_ = "cannot write " + what + " to " + inQuotes(file_) + ": " + faultText_;
         // A full disk would fail every write of the run; one line says it.
         log_.errorOnce("store write " + file_,
-                       "progress store: " + writeError_ + "; the value holds until the game closes but is not kept");
+                       "progress store: " + writeError_ + "; the values hold until the game closes but are not kept");
+        return false;
     }
 
     // Opening already said, once, that this run's progress is not kept; each write only
@@ -746,10 +869,18 @@ private:
     std::string file_;
     Log& log_;
     OwnerLock lock_;
-    Statement upsert_, erase_, eraseAll_;
+    Statement upsert_, erase_, eraseAll_, begin_, commit_;
     Cache cache_;
     std::string notKept_;
     std::string writeError_;
+    // Writes not on the disk yet: a key's last value, or none for a key deleted; a pending
+    // deleteAll goes first.
+    std::map<std::string, std::optional<StoreEntry>, std::less<>> pending_;
+    bool clearPending_ = false;
+    bool waiting_ = false; // pending_ holds writes that found the file locked
+    int batchDepth_ = 0;
+    int failAt_ = 0;
+    std::string faultText_;
 };
 
 void warnSkipped(Log& log, const std::string& file, int skipped) {
@@ -757,8 +888,6 @@ void warnSkipped(Log& log, const std::string& file, int skipped) {
         log.warning("progress store " + inQuotes(file) + ": " + std::to_string(skipped) +
                     " value(s) of an unknown kind read as absent");
 }
-
-std::string keysText(size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
 
 std::unique_ptr<Store> openSnapshot(const std::string& file, Log& log, StoreOpening& report) {
     const std::string why = "a snapshot is only read";
@@ -771,6 +900,7 @@ std::unique_ptr<Store> openSnapshot(const std::string& file, Log& log, StoreOpen
         return nullptr;
     };
     if (fs::is_directory(file, ec)) return refuse("is a folder, not a store");
+    if (!regularOrAbsent(file)) return refuse("is not a regular file, so it is not a store; it was left as it is");
     // Held shared for the read, so no game starts writing under it; a running game holds it
     // already, and then the store is read beside it.
     OwnerLock reading;
@@ -788,7 +918,11 @@ std::unique_ptr<Store> openSnapshot(const std::string& file, Log& log, StoreOpen
     }
     if (!o.db) {
         if (o.fault == Fault::Damaged)
-            return refuse(o.problem + "; the next game on this profile keeps it aside and recovers what can be read");
+            return refuse(o.problem +
+                          (folderWritable(file)
+                               ? "; the next game on this profile keeps it aside and recovers what can be read"
+                               : "; its folder cannot be written, so the next game reads what it can of it "
+                                 "and plays without keeping progress"));
         return refuse(o.problem);
     }
     warnSkipped(log, file, skipped);
@@ -838,6 +972,11 @@ std::unique_ptr<Store> openSqliteStore(const std::string& file, Log& log, StoreO
 
     if (fs::is_directory(file, ec)) {
         std::string why = "is a folder, not a store";
+        return inMemory(std::move(lock), why, why + "; it was left as it is");
+    }
+    // A pipe or a device would block the first read or give whatever it likes.
+    if (!regularOrAbsent(file)) {
+        std::string why = "is not a regular file, so it is not a store";
         return inMemory(std::move(lock), why, why + "; it was left as it is");
     }
 

@@ -47,6 +47,41 @@ public:
     // Empty while every write has reached the disk; otherwise why the last failed one did not.
     // A failed write still reads back for the rest of the run.
     virtual std::string writeError() const { return {}; }
+
+    // A change of several keys that must reach the disk whole or not at all: a purchase is the
+    // coins, the part and its paid flag together. Writes between the two read back at once and
+    // go to the disk as one transaction at the outermost commitBatch (batches nest). Use
+    // StoreBatch rather than calling these.
+    virtual void beginBatch() {}
+    // False when the change did not reach the disk (yet, or at all: see writeError).
+    virtual bool commitBatch() { return writeError().empty(); }
+    // Writes held back because another program kept the file locked are tried again now,
+    // without waiting for the lock; false when some are still not on disk.
+    virtual bool flush() { return true; }
+    // For tests: the nth disk write from now (1 = the next statement or commit) fails as an
+    // I/O error would; 0 fails none.
+    virtual void failWriteAt(int n) { (void)n; }
+};
+
+// Holds a store's writes together for as long as it lives, so a change of several keys is one
+// transaction however it leaves the scope.
+class StoreBatch {
+public:
+    explicit StoreBatch(Store& store) : store_(store) { store_.beginBatch(); }
+    ~StoreBatch() {
+        if (!done_) store_.commitBatch();
+    }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+    // Ends the batch early; true when the change reached the disk.
+    bool commit() {
+        done_ = true;
+        return store_.commitBatch();
+    }
+
+private:
+    Store& store_;
+    bool done_ = false;
 };
 
 // A store that lives only as long as the object: what tests and headless rides use.
@@ -75,8 +110,10 @@ struct StoreOpening {
     bool kept() const { return !readOnly && !inMemory && !held; }
 };
 
-// The store kept in `file` (SQLite), created with its folder when missing. Each write is on
-// disk when the call returns.
+// The store kept in `file` (SQLite), created with its folder when missing. Each write (each
+// batch) is on disk when the call returns, unless another program holds the database's lock:
+// then nothing waits for it; the write reads back at once and goes out with the next write that
+// finds the lock free, at flush(), or when the store closes (which waits the busy wait for it).
 //  - Another owner holding the file: null, with `held` (owners only).
 //  - A file SQLite reports as corrupt or not a database: every row that can still be read is
 //    copied into a fresh store in its place, and the damaged file is moved aside to

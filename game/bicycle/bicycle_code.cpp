@@ -10,6 +10,7 @@
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -47,7 +48,7 @@ void bicycle_code::start() {
     // a fresh profile could not ride at all.
     if (p.getInt("wheelie") > 0) wheeliearvo = p.getInt("wheelie");
     if (p.getInt("speed") > 0) speedarvo = p.getInt("speed");
-    myrecord = p.getFloat("myrecord");
+    myrecord = engine::finiteOr0(p.getFloat("myrecord"));
     coins = p.getInt("coins");
     coinsAtStart = coins;
     hiddenAtStart = p.getInt("howmanyhiddenfound");
@@ -86,7 +87,7 @@ void bicycle_code::start() {
         }
         body_->setInterpolation(BodySmoothing::Interpolate);
     }
-    speedarvo *= 20;
+    speedarvo = engine::mulSaturating(speedarvo, 20); // a stored value may be any int
     frontBrakePower *= 30;
     LegsPower *= 20;
     if (coll_frontWheel && coll_rearWheel) {
@@ -107,15 +108,16 @@ void bicycle_code::comFollows() {
 }
 
 void bicycle_code::showRecord() {
-    if (recordtext) recordtext->text = "Record: " + std::to_string(static_cast<long long>(math::round(myrecord))) + "m";
+    if (recordtext) recordtext->text = "Record: " + std::to_string(engine::roundSaturating(myrecord)) + "m";
 }
 
 void bicycle_code::payWheelie() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     eturengasoliylhaal = 0;
     const int payment = static_cast<int>(math::round(mytime * 10));
     bestWheelie = std::max(bestWheelie, mytime);
     Store& p = prefs();
-    coins = p.getInt("coins") + payment;
+    coins = engine::addSaturating(p.getInt("coins"), payment);
     p.setInt("coins", coins);
     if (cointext) cointext->text = std::to_string(coins);
     if (currentwheelie) currentwheelie->text.clear();
@@ -412,7 +414,7 @@ std::string bicycle_code::endFigures() const {
     const int found = p.getInt("howmanyhiddenfound");
     return "Distance: " + whole(rideDistance) + " m in " + formatNumber(rideSeconds, "0.0") + " s\n" +
            "Best wheelie: " + whole(bestWheelie) + " m (record " + whole(myrecord) + " m)\n" +
-           "Coins earned: " + std::to_string(p.getInt("coins") - coinsAtStart) + "\n" +
+           "Coins earned: " + std::to_string(static_cast<long long>(p.getInt("coins")) - coinsAtStart) + "\n" +
            "Stunts: " + std::to_string(stunts) + "\n" + "Hidden items: " + std::to_string(found - hiddenAtStart) +
            " found (" + std::to_string(found) + "/10)";
 }

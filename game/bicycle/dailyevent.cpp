@@ -5,6 +5,7 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/dailytask.hpp"
@@ -89,11 +90,12 @@ void dailyevent::fail(const char* how) {
 }
 
 void dailyevent::taskDone() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (done) return;
     succeeded = true;
     Store& p = prefs();
     paid = reward;
-    p.setInt("coins", p.getInt("coins") + paid);
+    p.setInt("coins", engine::addSaturating(p.getInt("coins"), paid));
     if (BikeControl* b = bike_.get()) {
         b->coins = p.getInt("coins");
         if (Text* t = b->cointext.get()) t->text = std::to_string(b->coins);

@@ -1,6 +1,7 @@
 #include "game/bicycle/hiddenitem.hpp"
 
 #include "engine/scene/Scene.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "game/bicycle/floatingtext.hpp"
 
@@ -34,7 +35,7 @@ void hiddenitem::koskee() {
     collected_ = true;
     Store& p = prefs();
     p.setInt(foundKey(itemnumber), 1);
-    howmanyfound = p.getInt("howmanyhiddenfound") + 1;
+    howmanyfound = engine::addSaturating(p.getInt("howmanyhiddenfound"), 1);
     p.setInt("howmanyhiddenfound", howmanyfound);
     floatingText(scene(), coinprefab, {0, -140, 0}, "Hidden item!  " + std::to_string(howmanyfound) + "/10", NAN);
     scene().destroy(&object());

@@ -210,7 +210,7 @@ void BikeHud::angleBarColour() {
 
 void BikeHud::updateSpeedBar() {
     if (engine::Slider* bar = bike_.speedslider.get()) bar->setValue(bike_.speed);
-    barState(speedFill_.get(), speedLimit_.get(), bike_.speed > bike_.maxspeed - 20);
+    barState(speedFill_.get(), speedLimit_.get(), bike_.speed > static_cast<float>(bike_.maxspeed) - 20);
 }
 
 // -- trick buttons --------------------------------------------------------------------------------

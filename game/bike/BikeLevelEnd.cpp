@@ -112,6 +112,7 @@ void BikeControl::levelTargets() {
 }
 
 void BikeControl::voittiradan() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (ready != 1) return;
     ready = 0;
     levelComplete = true;

@@ -64,6 +64,7 @@ void BikeControl::measureWheelie() {
         playSound("soitarengas");
         hud_.showTrickButtons(false);
 
+        engine::StoreBatch batch(prefs()); // the payout and its record reach the disk together
         const int c = math::roundToInt(mytime * 3.9f);
         roundwheelie += mytime;
         totalwheelies += mytime * 0.001f;
@@ -104,6 +105,7 @@ void BikeControl::measureEndo() {
     // An endo that ends in a pose is not paid yet: its metres carry into the next endo.
     if (stunt == 1) return;
 
+    engine::StoreBatch batch(prefs()); // the payout and its record reach the disk together
     const int c = math::roundToInt(mytime2 * 4.9f);
     roundendo += mytime2;
     pay(engine::mulSaturating(c, coinskerroin), static_cast<float>(engine::mulSaturating(c, coinskerroin)));
@@ -119,6 +121,7 @@ void BikeControl::showDriftMeters() { hud_.showMetres(suttauslaskuri2); }
 
 // The floating text shows what was paid: the drift's points rounded, times the multiplier.
 void BikeControl::payDrift() {
+    engine::StoreBatch batch(prefs()); // the payout and its record reach the disk together
     hud_.clearCurrentWheelie();
     const int paid = engine::mulSaturating(math::roundToInt(suttauslaskuri), coinskerroin);
     rounddrifting += suttauslaskuri2;

@@ -10,6 +10,7 @@ using namespace engine;
 
 void buttonlayout::start() {
     layoutis = prefs().getInt("layout");
+    if (layoutis < 0 || layoutis > 3) layoutis = 0; // a file may hold anything
     applylayout();
 }
 

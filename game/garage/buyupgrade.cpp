@@ -96,6 +96,7 @@ void buyupgrade::showbike() {
 }
 
 void buyupgrade::click() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     Scene& s = scene();
     coins = prefs().getInt("coins");
     const std::string levelKey = keys::upgrade(bikenumber, keyText());

@@ -66,6 +66,7 @@ void coinoffer::buygas() {
         garageui::setText(scene(), "gastext", "Gas left: " + std::to_string(left) + "\nThe tank is full.");
         return;
     }
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     coins = prefs().getInt("coins");
     if (coins < prize) {
         // The shop takes the gas panel's place, as its own button does.
@@ -93,6 +94,7 @@ const MessageTable* coinoffer::messages() const {
 void facebutton::start() { hideWithoutLink(*this, &ServiceSettings::socialPage); }
 
 void facebutton::buyy() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     // A gift for a visit that never opened would pay for nothing: no opener, no coins. Two
     // presses before the button is gone at the frame's end still pay once.
     if (paid || !openLink(*this, &ServiceSettings::socialPage)) return;

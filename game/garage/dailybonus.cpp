@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/scene/Scene.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "game/garage/GarageUi.hpp"
 
@@ -18,6 +19,7 @@ int localDate() {
 }
 
 bool dayTurnover(Store& p, int today) {
+    engine::StoreBatch batch(p); // its keys reach the disk together or not at all
     const std::string day = std::to_string(today % 100);
     if (!p.hasKey("lastday")) {
         p.setString("lastday", day);
@@ -27,7 +29,7 @@ bool dayTurnover(Store& p, int today) {
     if (p.hasKey("lastdate")) newDay = today > p.getInt("lastdate");
     else newDay = p.getString("lastday") != day; // a store from before the full date was kept
     if (!newDay) return false;
-    p.setInt("howmanyday", p.getInt("howmanyday") + 1);
+    p.setInt("howmanyday", engine::addSaturating(p.getInt("howmanyday"), 1));
     p.setFloat("dailyrecord", 0.0f);
     p.setInt("doublecoinswatched", 0);
     p.setInt("testdrivedone", 0);

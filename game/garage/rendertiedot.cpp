@@ -45,6 +45,7 @@ bool rendertiedot::owned(const Store& p, int bike, int templateUnlocked) {
 }
 
 void rendertiedot::storeBaseValues(Store& p, const garagerules::BaseValues& b) {
+    engine::StoreBatch batch(p); // a bike's values belong together
     p.setInt("arvospeed", b.speed);
     p.setInt("arvoacc", b.acc);
     p.setInt("arvowheelie", b.wheelie);

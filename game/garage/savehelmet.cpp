@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/garage/GarageUi.hpp"
@@ -30,7 +31,7 @@ void savehelmet::tintButtons() {
     Transform& t = menu->transform();
     for (int i = 1; i <= 9 && i < t.childCount(); ++i)
         if (auto* img = t.getChild(i)->object().getComponent<UiImage>())
-            img->color = i == helmet + 1 ? Color::rgb8(255, 214, 40) : Color::rgb8(128, 128, 128);
+            img->color = i - 1 == helmet ? Color::rgb8(255, 214, 40) : Color::rgb8(128, 128, 128);
 }
 
 void savehelmet::selecthelmet(int helmis) {

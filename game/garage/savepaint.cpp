@@ -83,6 +83,7 @@ void savepaint::clear() {
 }
 
 void savepaint::savepainttomopo() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     const long long total = static_cast<long long>(hinta) + hinta2 + hinta3;
     const int coins = prefs().getInt("coins");
     if (coins < total) {
@@ -169,6 +170,7 @@ void lockedcolor::start() {
 }
 
 void lockedcolor::buymee() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     const int coins = prefs().getInt("coins");
     if (coins < Price) {
         garageui::openCoinShop(scene());

@@ -154,6 +154,7 @@ const MessageTable* selectparts::messages() const {
 // -- buy button --------------------------------------------------------------------------------
 
 void saveparts::saveparts2() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     Scene& s = scene();
     mopo = bikeOnShow(s);
     const int c = selectedpartstype + 1;

@@ -29,6 +29,7 @@ rendercamera* display(Scene& s) {
 } // namespace
 
 void selectglobalmopo::click() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     Scene& s = scene();
     if (unlocked == 1) {
         prefs().setInt("mopo", mopo);
@@ -93,6 +94,7 @@ void selectbikee::putOnShow() {
 }
 
 void selectbikee::ostaa() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     Scene& s = scene();
     const int n = bikenumber;
     unlocked = n <= 0 ? 1 : prefs().getInt(keys::suffixed("unlocked", n));
@@ -151,6 +153,7 @@ void sellmenu::checkprize() {
 }
 
 void sellmenu::sellbike() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     Scene& s = scene();
     // Only what the offer was made for: bike 0 and bikes not owned are never sold.
     if (mopo <= 0 || prefs().getInt(keys::suffixed("unlocked", mopo)) != 1) return;

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "game/garage/GarageUi.hpp"
 #include "game/progress/restart.hpp"
@@ -127,7 +128,7 @@ const MessageTable* levelchooser::messages() const {
 
 void startchallenge::start() {
     if (islocked == 0 || unlocklevel <= 0) return;
-    const int finished = prefs().getInt("maxlevel") - 1;
+    const int finished = engine::addSaturating(prefs().getInt("maxlevel"), -1);
     if (finished < unlocklevel) {
         setText(scene(), note, "Finish level " + plainDecimal(unlocklevel) + " to open it");
         return;

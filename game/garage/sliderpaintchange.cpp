@@ -129,6 +129,7 @@ void sliderpaintchange::iscage() {
 }
 
 void sliderpaintchange::updatecolor() {
+    engine::StoreBatch batch(prefs()); // a colour's channels reach the disk together
     color1 = sliderValue(scene(), "Slider1c");
     color2 = sliderValue(scene(), "Slider2c");
     color3 = sliderValue(scene(), "Slider3c");
@@ -172,6 +173,7 @@ void sliderpaintchange::ispaint1(int painttii) {
 void sliderpaintchange::savecolor() {
     garageui::sound(scene(), "soitaspray");
     Store& p = prefs();
+    engine::StoreBatch batch(p);
     const int n = moponumero;
     // The seat and cage channels were stored by the sliders themselves.
     for (int a : {paint::Chassis, paint::FrontRim, paint::RearRim, paint::Body}) {

@@ -24,6 +24,8 @@ int freshNameNumber() {
 
 bool runFirstRunSetup(engine::Store& p, std::string* name, int (*nameNumber)()) {
     if (p.hasKey("varit")) return false;
+    // "varit" says the set-up ran: it must never be on disk without the rest.
+    engine::StoreBatch batch(p);
 
     // Bike 0's red paint.
     paintChannels(p, 0, "chassiscolor", 1.0f, 0.0f, 0.3683f);

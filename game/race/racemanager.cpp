@@ -13,6 +13,7 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"
+#include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/camSwitcher.hpp"
@@ -258,6 +259,7 @@ std::vector<race::RaceRow> racemanager::rows() const {
 }
 
 void racemanager::resultCheck() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (checked_) return;
     checked_ = true;
     net::RoomClient* rooms = roomsOf(*this);
@@ -281,7 +283,7 @@ void racemanager::resultCheck() {
     if (o.won) voitin = 1;
     std::string winner = "Opponent";
     if (voitin == 1) {
-        p.setInt("coins", p.getInt("coins") + 1000);
+        p.setInt("coins", engine::addSaturating(p.getInt("coins"), 1000));
         winner = "I ";
     } else p.setInt("pelasi", 1);
     // The server ranks with its accepted times; its total, when it has come, is the one kept.

@@ -125,6 +125,7 @@ void RewardedVideoButton::HandleShowResult(ShowResult r) {
 void RewardedVideoButton::playgaragevideo() { show(&RewardedVideoButton::HandleShowResult2a); }
 
 void RewardedVideoButton::HandleShowResult2a(ShowResult r) {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (!finished(r)) return;
     oldcoins = addSaturating(prefs().getInt("coins"), 30000);
     prefs().setInt("coins", oldcoins);
@@ -140,6 +141,7 @@ void RewardedVideoButton::HandleShowResult2a(ShowResult r) {
 void RewardedVideoButton::playgaragevideo2() { show(&RewardedVideoButton::HandleShowResult2a2); }
 
 void RewardedVideoButton::HandleShowResult2a2(ShowResult r) {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (!finished(r)) return;
     Store& p = prefs();
     p.setInt("testdrivedone", 1);
@@ -184,6 +186,7 @@ void RewardedVideoButton::HandleShowResult2(ShowResult r) {
 void RewardedVideoButton::playbonusvideo() { show(&RewardedVideoButton::HandleShowResult3); }
 
 void RewardedVideoButton::HandleShowResult3(ShowResult r) {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     if (!finished(r)) return;
     videoswatched = addSaturating(prefs().getInt("videoswatched"), 1);
     prefs().setInt("videoswatched", videoswatched);

@@ -129,6 +129,7 @@ void achi::check() {
 }
 
 void achi::take() {
+    engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
     // The button is lit only when the reward is due, but a second press in the same frame or a
     // call by name must not pay again, nor pay for a target not reached.
     const std::string key = keys::suffixed("achidone", achinumber);

@@ -1,6 +1,7 @@
 // `wheelie progress ...` and the game's --profile, run as the real program on temp profiles.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -408,7 +409,7 @@ TEST_F(ProgressCli, OneGameAtATimeOnAProfile) {
           std::vector<std::string>{"progress", "import", home.file("x.json")}}) {
         writeAll(home.file("x.json"), R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"int":1}}})");
         auto r = runWheelie(withProfile(change), home.path());
-        EXPECT_EQ(r.exitCode, 1) << change[1];
+        EXPECT_EQ(r.exitCode, 2) << change[1] << ": the game itself exits 2 on a held profile";
         ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
         EXPECT_NE(r.err.find(held), std::string::npos) << r.err;
     }
@@ -578,6 +579,52 @@ TEST_F(ProgressCli, AMillionKeysImportInOneGo) {
     EXPECT_EQ(s->getInt("6969positionx999999"), 999999);
     EXPECT_EQ(s->getFloat("6969positionx1"), 1.5f);
     EXPECT_EQ(s->getString("6969positionx500000"), "v500000");
+}
+
+// What the tools say where a file cannot be what it is asked to be: one line that names it.
+TEST_F(ProgressCli, ExportToAFileNothingCanBeMadeBesideSaysSo) {
+    {
+        Profile p(profile);
+        p.open()->setInt("coins", 5);
+    }
+    auto r = runWheelie(withProfile({"progress", "export", "/proc/self/status"}), home.path());
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("no file can be made in its folder /proc/self"), std::string::npos) << r.err;
+}
+
+// An export killed at any moment leaves the older file as it was and nothing of its own beside it.
+TEST_F(ProgressCli, AKilledExportLeavesNoTemporaryFile) {
+    {
+        Profile p(profile);
+        std::vector<engine::StoreEntry> many;
+        for (int i = 0; i < 300000; ++i) many.push_back({"k" + std::to_string(i), engine::ValueKind::Int, i, 0, {}});
+        ASSERT_TRUE(p.open()->replaceAll(many));
+    }
+    const fs::path out = home.path() / "exports";
+    fs::create_directories(out);
+    writeAll((out / "backup.json").string(), "older");
+    const std::string binary = WHEELIE_BINARY;
+    // The export takes a fifth of a second or so; the kills fall all over it.
+    for (int delayMs = 10; delayMs <= 400; delayMs += 15) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execl(binary.c_str(), binary.c_str(), "progress", "export", (out / "backup.json").c_str(), "--profile",
+                  profile.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        for (auto& e : fs::directory_iterator(out))
+            EXPECT_EQ(e.path().filename(), "backup.json") << "left behind after " << delayMs << " ms";
+        const std::string now = readAll((out / "backup.json").string());
+        EXPECT_TRUE(now == "older" || now.rfind("{", 0) == 0) << "a half-written export after " << delayMs << " ms";
+    }
 }
 
 } // namespace

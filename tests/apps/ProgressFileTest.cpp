@@ -63,5 +63,23 @@ TEST(ProgressFile, ABadFileLeavesTheResultUntouched) {
     EXPECT_NE(error.find("\"b\""), std::string::npos) << error;
 }
 
+// A value nested far deeper than any progress file, or one too large to read in a message, is
+// refused in one short line instead of being written out whole (which ran off the stack).
+TEST(ProgressFile, DeepOrHugeValuesAreRefusedShortly) {
+    const std::string head = R"({"format":"wheelie-progress","version":1,"keys":{"a":{"int":)";
+    const std::string deep = head + std::string(100000, '[') + std::string(100000, ']') + "}}}";
+    const std::string wide = head + "\"" + std::string(1 << 20, 'x') + "\"}}}";
+    const std::string deepTop = R"({"format":"wheelie-progress","version":)" + std::string(100000, '[') +
+                                std::string(100000, ']') + R"(,"keys":{}})";
+    for (const std::string* text : {&deep, &wide, &deepTop}) {
+        std::vector<StoreEntry> entries;
+        std::string error;
+        EXPECT_FALSE(progressFromJson(*text, entries, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_LT(error.size(), 200u) << error.substr(0, 200);
+        EXPECT_TRUE(entries.empty());
+    }
+}
+
 } // namespace
 } // namespace wheelie

@@ -33,6 +33,56 @@ void resum(std::string& b) {
     for (int i = 0; i < 8; ++i) b[b.size() - 8 + i] = static_cast<char>(h >> (8 * i));
 }
 
+// Reads and writes the counts of a recording as its own format does.
+std::uint64_t getVar(const std::string& b, size_t& at) {
+    std::uint64_t v = 0;
+    for (int shift = 0; at < b.size() && shift < 64; shift += 7) {
+        const auto c = static_cast<unsigned char>(b[at++]);
+        v |= static_cast<std::uint64_t>(c & 0x7f) << shift;
+        if (!(c & 0x80)) break;
+    }
+    return v;
+}
+void putVar(std::string& out, std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) out += static_cast<char>(v | 0x80);
+    out += static_cast<char>(v);
+}
+
+// The recording with its first frame repeated `repeat` times instead, and the frame count in
+// the header made to agree, so only the count itself can give it away.
+std::string withFirstRepeat(const std::string& whole, std::uint64_t repeat) {
+    size_t at = 8 + 4 + 8 + 8 + 4;
+    for (int s = 0; s < 2; ++s) at += getVar(whole, at); // mode, autopilot
+    const std::uint64_t entries = getVar(whole, at);
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const char kind = whole[at++];
+        at += getVar(whole, at);
+        if (kind == 2) at += getVar(whole, at);
+        else at += 4;
+    }
+    const size_t framesAt = at;
+    std::uint64_t frames = 0;
+    for (int i = 0; i < 8; ++i)
+        frames |= static_cast<std::uint64_t>(static_cast<unsigned char>(whole[at + i])) << (8 * i);
+    at += 16;
+    const size_t lenAt = at;
+    const std::uint64_t len = getVar(whole, at);
+    const size_t streamAt = at;
+    const std::uint64_t first = getVar(whole, at);
+    std::string stream;
+    putVar(stream, repeat);
+    stream += whole.substr(at, streamAt + len - at);
+    frames = frames - first + repeat;
+    std::string out = whole.substr(0, framesAt);
+    for (int i = 0; i < 8; ++i) out += static_cast<char>(frames >> (8 * i));
+    out += whole.substr(framesAt + 8, lenAt - framesAt - 8);
+    putVar(out, stream.size());
+    out += stream;
+    out.append(8, '\0');
+    resum(out);
+    return out;
+}
+
 class Recording : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -107,12 +157,23 @@ TEST_F(Recording, DamagedCutShortAndForeignFilesAreRefusedWithoutACrash) {
     for (const Case& c :
          {Case{"flipped", flipped, "damaged"}, Case{"cut", whole.substr(0, whole.size() - 100), "damaged"},
           Case{"header", whole.substr(0, 10), "not a ride recording"}, Case{"lying", lying, "damaged"},
-          Case{"empty", "", "not a ride recording"}, Case{"text", "hello, not a replay", "not a ride recording"}}) {
+          Case{"empty", "", "not a ride recording"}, Case{"text", "hello, not a replay", "not a ride recording"},
+          // A count cut to 32 bits played for days; one far past any ride is damage too.
+          Case{"wrapping_count", withFirstRepeat(whole, 1ull << 32), "damaged"},
+          Case{"days_long", withFirstRepeat(whole, 50ull * 24 * 3600 * 50), "damaged"}}) {
         writeBytes(home->file(c.name), c.bytes);
         testing::Run r = replay(home->file(c.name));
         EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
     }
+    // The file as it is, with a count it can hold, still plays: the cases above fail for their count.
+    writeBytes(home->file("rewritten"), withFirstRepeat(whole, 3));
+    testing::Run rewritten =
+        runWheelie({"--headless", "--replay", home->file("rewritten"), "--report"}, home->path().string());
+    EXPECT_EQ(rewritten.err.find("damaged"), std::string::npos) << rewritten.err;
+    testing::Run folder = replay(home->path().string());
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.err.find("is a folder, not a ride recording"), std::string::npos) << folder.err;
     testing::Run missing = replay(home->file("nothing-here.rec"));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;

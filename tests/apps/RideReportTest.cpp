@@ -161,5 +161,29 @@ TEST(RideReport, AutoPlanWinsTheFirstFourLevels) {
     }
 }
 
+// A store holding records that are not numbers (NaN, an infinity, brought in by an import)
+// still gives a report line every JSON reader takes: such a figure is null.
+TEST(RideReport, RecordsThatAreNotNumbersComeOutAsNull) {
+    TempDir home;
+    const std::string file = home.file("odd.json");
+    engine::testing::writeAll(file, R"({"format": "wheelie-progress", "version": 1, "keys": {
+        "endlessrecord2a": {"float": "NaN"}, "myrecord": {"float": "Infinity"}, "ennatystime": {"float": "-Infinity"}}})");
+    auto imported = runWheelie({"progress", "import", file, "--profile", home.file("p")}, home.path().string());
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    auto r = runWheelie({"--headless", "--profile", home.file("p"), "--mode", "endless", "--autopilot", "auto",
+                         "--seconds", "3", "--report"},
+                        home.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = testing::linesOf(r.out);
+    ASSERT_FALSE(lines.empty());
+    const nlohmann::json report = nlohmann::json::parse(lines.back(), nullptr, false);
+    ASSERT_TRUE(report.is_object()) << lines.back();
+    ASSERT_TRUE(report.contains("endless_record")) << lines.back();
+    EXPECT_TRUE(report["endless_record"].is_null()) << report["endless_record"];
+    for (const char* field : {"level", "bike", "plan", "game_seconds", "physics_steps", "coins", "won", "state_hash",
+                              "ride_wheelie_record", "endless_distance", "ghost_record_time"})
+        EXPECT_TRUE(report.contains(field)) << field;
+}
+
 } // namespace
 } // namespace wheelie

@@ -2,6 +2,8 @@
 // it is there after reopening, and the keys around it are untouched.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 
 #include "engine/core/Log.hpp"
@@ -82,6 +84,91 @@ TEST(StoreBatch, ASnapshotKeepsTheChangeInMemoryAndSaysItIsNotKept) {
     EXPECT_FALSE(look->hasKey("coins"));
     EXPECT_NE(look->writeError(), "");
     EXPECT_EQ(openSqliteStore(file, log)->getInt("coins"), 3);
+}
+
+// A purchase as the garage makes it, as one batch.
+void buy(Store& s) {
+    StoreBatch batch(s);
+    s.setInt("paidpart", s.getInt("paidpart") + 1);
+    s.setInt("mopo3motor", 4);
+    s.setInt("mopo3motorpaid", 4);
+    s.setInt("coins", s.getInt("coins") - 900);
+    s.deleteKey("old");
+}
+
+// The disk failing at any one write of a batch leaves the file as it was before the whole
+// change or after it, never between; the run itself goes on with the values it showed.
+TEST(StoreBatch, AFaultAtAnyWriteKeepsTheFileBeforeOrAfter) {
+    int writes = 0;
+    for (int failAt = 1; failAt < 20; ++failAt) {
+        testing::TempDir dir;
+        Log log;
+        log.setEcho(false);
+        const std::string file = dir.file("prefs.db");
+        {
+            auto s = openSqliteStore(file, log);
+            s->setInt("coins", 1000);
+            s->setInt("old", 1);
+            s->failWriteAt(failAt);
+            buy(*s);
+            EXPECT_EQ(s->getInt("coins"), 100);
+            if (s->writeError().empty()) {
+                writes = failAt - 1;
+                break;
+            }
+            s->failWriteAt(0);
+        }
+        auto again = openSqliteStore(file, log);
+        const bool before = again->getInt("coins") == 1000 && again->getInt("paidpart") == 0 &&
+                            again->getInt("mopo3motor") == 0 && again->hasKey("old");
+        const bool after = again->getInt("coins") == 100 && again->getInt("paidpart") == 1 &&
+                           again->getInt("mopo3motor") == 4 && again->getInt("mopo3motorpaid") == 4 &&
+                           !again->hasKey("old");
+        EXPECT_TRUE(before || after) << "failing write " << failAt << " left coins " << again->getInt("coins")
+                                     << ", paidpart " << again->getInt("paidpart");
+    }
+    EXPECT_GE(writes, 6) << "the batch is a begin, five changes and a commit";
+}
+
+// Another program holding the database's write lock: no write waits for it. The values read
+// back at once, and once the lock is free they reach the disk with the next write, or when the
+// store closes.
+TEST(StoreBatch, ALockedFileDelaysWritesWithoutWaitingAndLosesNone) {
+    for (bool closeFirst : {false, true}) {
+        testing::TempDir dir;
+        Log log;
+        log.setEcho(false);
+        const std::string file = dir.file("prefs.db");
+        auto s = openSqliteStore(file, log);
+        s->setInt("coins", 1000);
+        s->setInt("old", 1);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        const auto started = std::chrono::steady_clock::now();
+        buy(*s);
+        s->setFloat("myrecord", 12.5f);
+        buy(*s);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+        EXPECT_EQ(s->getInt("coins"), -800);
+        EXPECT_NE(s->writeError().find("locked"), std::string::npos) << s->writeError();
+        EXPECT_FALSE(s->flush());
+
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        if (!closeFirst) {
+            s->setInt("layout", 2);
+            EXPECT_EQ(s->writeError(), "");
+        }
+        s.reset();
+        auto again = openSqliteStore(file, log);
+        EXPECT_EQ(again->getInt("coins"), -800) << closeFirst;
+        EXPECT_EQ(again->getInt("paidpart"), 2);
+        EXPECT_FLOAT_EQ(again->getFloat("myrecord"), 12.5f);
+        EXPECT_FALSE(again->hasKey("old"));
+        EXPECT_EQ(again->getInt("layout"), closeFirst ? 0 : 2);
+    }
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include <sqlite3.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/core/Log.hpp"
@@ -141,6 +144,8 @@ TEST(DamagedStoreFile, ReadableRowsAreRecovered) {
     EXPECT_NE(log.entries().back().text.find("with the " + std::to_string(opening.recovered) + " keys"),
               std::string::npos)
         << log.entries().back().text;
+    // One line, however long SQLite's own check of the file runs.
+    EXPECT_EQ(log.entries().back().text.find('\n'), std::string::npos) << log.entries().back().text;
     for (const StoreEntry& e : s->entries()) ASSERT_EQ(e.s, e.key + "=" + std::string(150, 'x')) << e.key;
     // And they are in the file, not only in this run's memory.
     s.reset();
@@ -149,6 +154,102 @@ TEST(DamagedStoreFile, ReadableRowsAreRecovered) {
     auto reopened = openSqliteStore(file, again);
     EXPECT_EQ(static_cast<int>(reopened->entries().size()), opening.recovered);
     EXPECT_EQ(again.count(LogLevel::Error), 0);
+}
+
+// Overwrites page `hit` of a store file with noise; the page count of the file.
+size_t spoilPage(const std::string& file, size_t hit) {
+    std::string bytes = readAll(file);
+    const size_t page = 4096, pages = bytes.size() / page;
+    for (size_t i = hit * page; i < (hit + 1) * page && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
+    writeAll(file, bytes);
+    return pages;
+}
+
+// Rows whose key or text is not UTF-8 are damage as well: they stay in the file kept aside, and
+// the fresh store holds only what every tool can write out.
+TEST(DamagedStoreFile, RecoveryKeepsOnlyKeysAndTextsThatAreText) {
+    TempDir dir;
+    const std::string file = dir.file("progress.db");
+    goodStore(file, 300);
+    sql(file, "INSERT INTO prefs VALUES(CAST(X'6172766F77689A656C6965' AS TEXT), 0, 7);"
+              "INSERT INTO prefs VALUES('myname', 2, CAST(X'5A6F64C0AF' AS TEXT));"
+              "INSERT INTO prefs VALUES('fine', 2, 'caf' || char(233));");
+    spoilPage(file, readAll(file).size() / 4096 / 2);
+
+    Log log;
+    log.setEcho(false);
+    StoreOpening opening;
+    auto s = openSqliteStore(file, log, &opening);
+    ASSERT_TRUE(s);
+    ASSERT_FALSE(opening.keptAs.empty());
+    ASSERT_GT(opening.recovered, 0);
+    EXPECT_FALSE(s->hasKey("myname"));
+    EXPECT_EQ(s->getString("fine"), "caf\xc3\xa9");
+    for (const StoreEntry& e : s->entries()) {
+        for (char c : e.key) ASSERT_NE(static_cast<unsigned char>(c), 0x9A) << "a damaged key came over";
+        EXPECT_EQ(e.key.find("arvowh"), std::string::npos) << e.key;
+    }
+    EXPECT_EQ(static_cast<int>(s->entries().size()), opening.recovered);
+}
+
+// A store cut off halfway: SQLite no longer trusts its schema, yet the rows on the pages that
+// are left can be read, and they are.
+TEST(DamagedStoreFile, AStoreCutInHalfGivesBackItsFirstHalf) {
+    TempDir dir;
+    const std::string file = dir.file("progress.db");
+    constexpr int keys = 3000;
+    goodStore(file, keys);
+    std::string bytes = readAll(file);
+    writeAll(file, bytes.substr(0, bytes.size() / 2));
+
+    Log log;
+    log.setEcho(false);
+    StoreOpening opening;
+    auto s = openSqliteStore(file, log, &opening);
+    ASSERT_TRUE(s);
+    ASSERT_FALSE(opening.keptAs.empty());
+    EXPECT_GT(opening.recovered, keys / 4) << log.entries().back().text;
+    for (const StoreEntry& e : s->entries()) ASSERT_EQ(e.s, std::string(200, 'x')) << e.key;
+}
+
+// A pipe (or any file that is not a regular one) where the store or its lock file belongs
+// would block the first read: refused at once, by the game and by a look alike.
+TEST(BadStoreFile, APipeInPlaceOfTheStoreOrItsLockIsRefusedWithoutBlocking) {
+    for (const char* pipeName : {"progress.db", "progress.db.lock"}) {
+        TempDir dir;
+        const std::string file = dir.file("progress.db");
+        if (std::string(pipeName) != "progress.db") goodStore(file, 3);
+        fs::remove(dir.file(pipeName));
+        ASSERT_EQ(mkfifo(dir.file(pipeName).c_str(), 0644), 0);
+        const auto started = std::chrono::steady_clock::now();
+        {
+            Log log;
+            log.setEcho(false);
+            StoreOpening opening;
+            auto s = openSqliteStore(file, log, &opening);
+            ASSERT_TRUE(s) << pipeName;
+            EXPECT_FALSE(opening.kept()) << pipeName;
+            EXPECT_TRUE(log.contains("not a regular file")) << pipeName << ": " << log.entries().back().text;
+            if (std::string(pipeName) != "progress.db") { EXPECT_EQ(s->getString("key1"), std::string(200, 'x')); }
+        }
+        {
+            Log log;
+            log.setEcho(false);
+            auto look = openSqliteStore(file, log, nullptr, StoreAccess::Snapshot);
+            if (std::string(pipeName) == "progress.db") {
+                EXPECT_FALSE(look);
+                EXPECT_TRUE(log.contains("not a regular file")) << pipeName;
+            } else {
+                ASSERT_TRUE(look);
+                EXPECT_EQ(look->getString("key1"), std::string(200, 'x'));
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << pipeName;
+        struct stat st {};
+        ASSERT_EQ(stat(dir.file(pipeName).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << pipeName << " was replaced";
+    }
 }
 
 // Intact files that are not a store this version may use: left exactly as they are, and the
@@ -498,6 +599,74 @@ TEST_P(UnwritableStore, IsReadAsItIsAndSaysOnceThatNothingIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableStore, ::testing::ValuesIn(readOnlyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A disk with no room left: the store is read as it is, and the message says the disk is full
+// rather than passing on SQLite's "disk I/O error".
+TEST(UnwritableStore, AFullDiskIsNamedAsFull) {
+    TempDir dir;
+    const std::string disk = dir.file("disk");
+    fs::create_directories(disk);
+    if (std::system(("mount -t tmpfs -o size=512k tmpfs '" + disk + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a small disk here";
+    const std::string file = disk + "/progress.db";
+    {
+        Log log;
+        log.setEcho(false);
+        auto s = openSqliteStore(file, log);
+        s->setInt("coins", 1234);
+    }
+    {
+        std::ofstream fill(disk + "/fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size())) {}
+    }
+    Log log;
+    log.setEcho(false);
+    StoreOpening opening;
+    auto s = openSqliteStore(file, log, &opening);
+    ASSERT_TRUE(s);
+    s->setInt("coins", 99);
+    const std::string said = log.entries().empty() ? "" : log.entries().front().text;
+    s.reset();
+    std::system(("umount '" + disk + "'").c_str());
+    EXPECT_NE(said.find("the disk it is on is full"), std::string::npos) << said;
+    EXPECT_EQ(said.find("I/O error"), std::string::npos) << said;
+}
+
+// A damaged store in a folder that cannot be written cannot be moved aside: the game reads what
+// it can of it all the same, and a look at it says what the next game will do, not what it cannot.
+TEST(UnwritableStore, ADamagedStoreInAReadOnlyFolderIsReadAsFarAsItCanBe) {
+    TempDir dir;
+    const std::string file = dir.file("progress.db");
+    constexpr int keys = 400;
+    goodStore(file, keys);
+    spoilPage(file, readAll(file).size() / 4096 / 2);
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    AsUser r = runAsUser([&] {
+        Log log;
+        log.setEcho(false);
+        StoreOpening opening;
+        auto s = openSqliteStore(file, log, &opening);
+        std::string out = "keys=" + std::to_string(s ? s->entries().size() : 0) + "\n";
+        for (auto& e : log.entries()) out += "log: " + e.text + "\n";
+        s.reset();
+        Log look;
+        look.setEcho(false);
+        openSqliteStore(file, look, nullptr, StoreAccess::Snapshot);
+        for (auto& e : look.entries()) out += "look: " + e.text + "\n";
+        return out;
+    });
+    if (!r.skip.empty()) GTEST_SKIP() << "not run as an ordinary user: " << r.skip;
+    const size_t at = r.out.find("keys=");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_GT(std::atoi(r.out.c_str() + at + 5), keys / 2) << r.out;
+    EXPECT_EQ(r.out.find(" 0 keys could"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("keeps it aside"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("its folder cannot be written"), std::string::npos) << r.out;
+    EXPECT_FALSE(anythingMovedAside(dir.path()));
+}
 
 } // namespace
 } // namespace engine
