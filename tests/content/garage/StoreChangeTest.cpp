@@ -117,10 +117,7 @@ const Change changes[] = {
          // As a profile whose set-up never ran: the garage's own start ran it already.
          g.prefs().deleteAll();
      },
-     [](Garage& g) {
-         engine::Random random(7);
-         game::runFirstRunSetup(g.prefs(), random);
-     }},
+     [](Garage& g) { game::runFirstRunSetup(g.prefs()); }},
     {"level_reward", [](engine::Store& s) { s.setInt("coins", 100); }, [](Garage& g) { ASSERT_TRUE(rideLevel(g, 1)); },
      [](Garage& g) { g.scene().findObjectOfType<game::BikeControl>()->voittiradan(); }},
     {"payout_with_record", [](engine::Store& s) { s.setInt("coins", 100); },
