@@ -42,8 +42,7 @@ const std::map<std::string, std::string> kNeverPlaced = {
 
 // Not placed yet, with the scene each belongs in (docs/placement.md says how). Take a class off
 // this list in the change that places it: the test fails while a placed class is still here.
-const std::map<std::string, std::string> kStillToPlace = {
-};
+const std::map<std::string, std::string> kStillToPlace = {};
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);
