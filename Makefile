@@ -31,7 +31,9 @@ test-lossy: build
 # The headless tests check for leaks with no suppressions. The Xvfb tests run without the leak
 # check: the GL driver is unloaded before it runs, so the driver's process-lifetime allocations
 # show up with no module name a suppression could match. Memory errors and undefined behaviour on
-# our GL path are still caught there.
+# our GL path are still caught there. The journeys (label play) press keys on the wall clock and wait
+# for what a player would see, with waits set for the game at its own speed; they run in `make test`
+# only, not against the slower instrumented build.
 ASAN_BUILD ?= build-asan
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -41,7 +43,7 @@ sanitize: setup
 		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE 'xvfb|lossy'
-	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:check_initialization_order=1 ctest --output-on-failure -L xvfb
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:check_initialization_order=1 ctest --output-on-failure -L xvfb -LE play
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
