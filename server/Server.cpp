@@ -72,6 +72,27 @@ int intQuery(const httplib::Request& req, const char* key, int fallback, int min
     return out;
 }
 
+// One update taken from an account's budget, handed back when the server, not the caller, is
+// why it was not served.
+struct Charge {
+    RateLimiter* limiter;
+    std::string key;
+    RateLimiter::Clock::time_point at;
+    void refund() {
+        if (limiter) limiter->giveBack(key, at);
+        limiter = nullptr;
+    }
+    template <class Fn>
+    void storeCall(Fn fn) {
+        try {
+            fn();
+        } catch (const DatabaseError&) {
+            refund();
+            throw;
+        }
+    }
+};
+
 } // namespace
 
 LeaderboardServer::LeaderboardServer(ServerConfig config, std::unique_ptr<Database> db)
@@ -98,12 +119,12 @@ void LeaderboardServer::routes() {
     s.set_keep_alive_timeout(5);
     s.set_read_timeout(5);
     s.set_write_timeout(5);
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
         // Only the library's own refusals arrive here without a body (413, 404 for unknown paths).
         if (!res.body.empty()) return;
         if (res.status == 413)
-            refuse(res, {413, "body_too_large",
-                         "request body is over " + std::to_string(protocol::MaxBodyBytes) + " bytes"});
+            refuse(res,
+                   {413, "body_too_large", "request body is over " + std::to_string(bodyLimit(req.path)) + " bytes"});
         else if (res.status == 404) refuse(res, {404, "not_found", "no such operation"});
         else refuse(res, {res.status, "error", "the request could not be served"});
     });
@@ -137,12 +158,14 @@ void LeaderboardServer::routes() {
         return *account;
     };
     auto limitUpdates = [this](const AccountRecord& a) {
-        if (int wait = updates_.take("account:" + std::to_string(a.id)); wait > 0)
+        Charge c{&updates_, "account:" + std::to_string(a.id), RateLimiter::Clock::now()};
+        if (int wait = updates_.take(c.key, c.at); wait > 0)
             throw Refusal{429, "too_many_updates",
                           "more than " + std::to_string(config_.updateLimit) + " updates in " +
                               std::to_string(config_.updateWindowSeconds) + " s; try again in " + std::to_string(wait) +
                               " s",
                           wait};
+        return c;
     };
 
     s.Get("/v1/health", guarded([](const httplib::Request&, httplib::Response& res) {
@@ -199,8 +222,8 @@ void LeaderboardServer::routes() {
                        throw Refusal{400, "bad_value", why};
                    values.emplace_back(name, value);
                }
-               limitUpdates(a);
-               db_->updateStatistics(a.id, values);
+               Charge charge = limitUpdates(a);
+               charge.storeCall([&] { db_->updateStatistics(a.id, values); });
                answer(res, 200, json{{"updated", values.size()}});
            }));
 
@@ -231,14 +254,17 @@ void LeaderboardServer::routes() {
             if (req.body.size() > config_.verify.maxBytes)
                 throw Refusal{413, "recording_too_large",
                               "the recording is over " + std::to_string(config_.verify.maxBytes) + " bytes"};
-            limitUpdates(a);
+            Charge charge = limitUpdates(a);
             Verdict v = verifier_->verify(req.body, statistic, value);
             if (!v.verified) {
                 const int status = v.code == "verifier_busy" ? 503 : v.code == "verifier_failed" ? 500 : 422;
+                if (status != 422) charge.refund();
                 throw Refusal{status, v.code, v.message, v.code == "verifier_busy" ? 5 : 0};
             }
-            db_->updateStatistics(a.id, {{statistic, value}});
-            db_->markVerified(a.id, statistic, value);
+            charge.storeCall([&] {
+                db_->updateStatistics(a.id, {{statistic, value}});
+                db_->markVerified(a.id, statistic, value);
+            });
             answer(res, 200,
                    json{{"statistic", statistic}, {"value", value}, {"verified", true}, {"reached", v.reached}});
         }));
@@ -247,8 +273,8 @@ void LeaderboardServer::routes() {
                json body = parseBody(req);
                AccountRecord a = authenticate(req);
                std::string name = checkedName(body);
-               limitUpdates(a);
-               db_->setName(a.id, name);
+               Charge charge = limitUpdates(a);
+               charge.storeCall([&] { db_->setName(a.id, name); });
                answer(res, 200, json{{"name", name}});
            }));
 
@@ -273,7 +299,9 @@ void LeaderboardServer::routes() {
                                          {"account", e.account},
                                          {"name", e.name},
                                          {"value", e.value},
-                                         {"verified", e.verified}});
+                                         {"verified", e.verified},
+                                         {"autopilot", e.autopilot},
+                                         {"tag", e.sharedName ? protocol::nameTag(e.account) : ""}});
               answer(res, 200, json{{"statistic", statistic}, {"version", page.version}, {"entries", entries}});
           }));
 
@@ -313,6 +341,10 @@ void LeaderboardServer::routes() {
                db_->addEvents(account, events);
                answer(res, 200, json{{"accepted", events.size()}});
            }));
+}
+
+std::size_t LeaderboardServer::bodyLimit(const std::string& path) const {
+    return path.rfind("/v1/records/", 0) == 0 ? config_.verify.maxBytes : protocol::MaxBodyBytes;
 }
 
 bool LeaderboardServer::bind(std::string& error) {

@@ -25,7 +25,11 @@ struct ServerConfig {
     int threads = 64;                      // each keep-alive connection holds one while it is open
     int updateLimit = net::protocol::UpdatesPerWindow;
     int updateWindowSeconds = net::protocol::UpdateWindowSeconds;
-    int signupLimit = 100;     // new accounts per address per window
+    int signupLimit = 100; // new accounts per address per window
+    // A client holds no worker while its request comes in, but it holds a connection: one address
+    // gets this many at once, and each request must be in whole within requestSeconds.
+    int connectionsPerAddress = 32;
+    int requestSeconds = 10;
     int eventBatchLimit = 120; // event batches per address per window
     VerifyConfig verify;       // re-simulating the recordings sent with records
     // Where the server says what went wrong with its store; never given a secret.
@@ -50,6 +54,8 @@ public:
 private:
     void routes();
     bool bind(std::string& error);
+    // The largest body a path takes: a ride recording, or any JSON call's.
+    std::size_t bodyLimit(const std::string& path) const;
 
     ServerConfig config_;
     std::unique_ptr<Database> db_;
