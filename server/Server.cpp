@@ -8,9 +8,19 @@
 #include <chrono>
 #include <cstdint>
 
+#include "server/GateStream.hpp"
+#include "server/HttpGate.hpp"
 #include "server/Secrets.hpp"
 
 namespace server {
+
+// The library's routing and request reading, over requests the gate has read in whole.
+class RoutedServer : public httplib::Server {
+public:
+    bool serve(httplib::Stream& stream, bool lastOnConnection, bool& closed) {
+        return process_request(stream, lastOnConnection, closed, [](httplib::Request&) {});
+    }
+};
 
 namespace protocol = net::protocol;
 using nlohmann::json;
@@ -96,29 +106,28 @@ struct Charge {
 } // namespace
 
 LeaderboardServer::LeaderboardServer(ServerConfig config, std::unique_ptr<Database> db)
-    : config_(std::move(config)), db_(std::move(db)), http_(std::make_unique<httplib::Server>()),
+    : config_(std::move(config)), db_(std::move(db)), http_(std::make_unique<RoutedServer>()),
       updates_(config_.updateLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       signups_(config_.signupLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       events_(config_.eventBatchLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       verifier_(std::make_unique<Verifier>(config_.verify)) {
     routes();
+    GateConfig gate;
+    gate.workers = config_.threads < 1 ? 1 : config_.threads;
+    gate.connectionsPerAddress = config_.connectionsPerAddress;
+    gate.requestSeconds = config_.requestSeconds;
+    gate.bodyLimit = [this](const std::string& path) { return bodyLimit(path); };
+    gate_ = std::make_unique<HttpGate>(
+        gate, [this](GateStream& stream, bool last, bool& closed) { return http_->serve(stream, last, closed); });
 }
 
 LeaderboardServer::~LeaderboardServer() { stop(); }
 
 void LeaderboardServer::routes() {
     httplib::Server& s = *http_;
-    const int threads = config_.threads < 1 ? 1 : config_.threads;
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // One byte over the limit is enough to know; httplib stops reading there and answers 413.
-    // A ride recording is the one body larger than that; the JSON calls check their own limit.
+    // The gate refuses a body over its call's limit before reading it; this is the library's
+    // own check behind it. A ride recording is the one body larger than a JSON call's.
     s.set_payload_max_length(std::max(protocol::MaxBodyBytes, config_.verify.maxBytes));
-    // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
-    s.set_tcp_nodelay(true);
-    s.set_keep_alive_max_count(1000);
-    s.set_keep_alive_timeout(5);
-    s.set_read_timeout(5);
-    s.set_write_timeout(5);
     s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
         // Only the library's own refusals arrive here without a body (413, 404 for unknown paths).
         if (!res.body.empty()) return;
@@ -348,32 +357,26 @@ std::size_t LeaderboardServer::bodyLimit(const std::string& path) const {
 }
 
 bool LeaderboardServer::bind(std::string& error) {
-    if (config_.port == 0) port_ = http_->bind_to_any_port(config_.host);
-    else port_ = http_->bind_to_port(config_.host, config_.port) ? config_.port : -1;
-    if (port_ <= 0) {
-        error = "cannot listen on " + config_.host + ":" + std::to_string(config_.port) +
-                " (in use, or not this machine's address)";
-        return false;
-    }
+    if (!gate_->bind(config_.host, config_.port, error)) return false;
+    port_ = gate_->port();
     return true;
 }
 
 bool LeaderboardServer::start(std::string& error) {
     if (!bind(error)) return false;
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
-    // A stop() that came before the loop was running would be lost, and the loop would then run
-    // for ever: start returns only once it runs.
-    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A stop() before the loop runs is kept by the gate and ends the loop as it begins.
+    thread_ = std::thread([this] { gate_->run(); });
     return true;
 }
 
 bool LeaderboardServer::run(std::string& error) {
     if (!bind(error)) return false;
-    return http_->listen_after_bind();
+    gate_->run();
+    return true;
 }
 
 void LeaderboardServer::stop() {
-    http_->stop();
+    gate_->stop();
     if (thread_.joinable()) thread_.join();
 }
 

@@ -12,9 +12,10 @@
 #include "server/RateLimiter.hpp"
 #include "server/Verifier.hpp"
 
-namespace httplib {
-class Server;
-}
+namespace server {
+class RoutedServer;
+class HttpGate;
+} // namespace server
 
 namespace server {
 
@@ -22,7 +23,7 @@ struct ServerConfig {
     std::string host = "127.0.0.1";        // this machine only, unless the operator says otherwise
     int port = net::protocol::DefaultPort; // 0: any free port (tests)
     std::string title = "wheelie";         // the title identifier clients must name at sign-in
-    int threads = 64;                      // each keep-alive connection holds one while it is open
+    int threads = 64;                      // requests answered at once
     int updateLimit = net::protocol::UpdatesPerWindow;
     int updateWindowSeconds = net::protocol::UpdateWindowSeconds;
     int signupLimit = 100; // new accounts per address per window
@@ -59,7 +60,8 @@ private:
 
     ServerConfig config_;
     std::unique_ptr<Database> db_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<RoutedServer> http_;
+    std::unique_ptr<HttpGate> gate_;
     RateLimiter updates_, signups_, events_;
     std::unique_ptr<Verifier> verifier_;
     std::thread thread_;
