@@ -167,8 +167,9 @@ struct HttpGate::Conn {
     int port = 0;
     std::string in;
     Clock::time_point deadline;
-    bool busy = false;    // a worker has it
-    bool closing = false; // the worker is done with it for good
+    bool busy = false;     // a worker has it
+    bool closing = false;  // the worker is done with it for good
+    bool draining = false; // refused: what the client still sends is read and dropped, then it closes
     int served = 0;
 };
 
@@ -327,6 +328,7 @@ void HttpGate::readFrom(const std::shared_ptr<Conn>& c) {
     char buf[16 * 1024];
     for (;;) {
         const ssize_t n = ::recv(c->fd, buf, sizeof buf, 0);
+        if (n > 0 && c->draining) continue;
         if (n > 0) {
             // A kept-alive connection's next request has its own deadline, from its first byte.
             if (c->in.empty() && c->served > 0) c->deadline = Clock::now() + secondsOf(config_.requestSeconds);
@@ -338,7 +340,7 @@ void HttpGate::readFrom(const std::shared_ptr<Conn>& c) {
         close(c); // the peer hung up, or the connection broke
         return;
     }
-    dispatchIfWhole(c);
+    if (!c->draining) dispatchIfWhole(c);
 }
 
 void HttpGate::dispatchIfWhole(const std::shared_ptr<Conn>& c) {
@@ -373,12 +375,18 @@ void HttpGate::refuseAndClose(const std::shared_ptr<Conn>& c, int status, const 
                         body;
     // Small enough for the socket's buffer; a client that has not made room gets nothing.
     [[maybe_unused]] auto sent = ::send(c->fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    // What the client sent already is taken in first, or closing would reset the connection and
-    // the answer could be lost before the client reads it.
+    // Closing while the client still sends (a body too large, say) would reset the connection,
+    // and the answer could be lost before the client reads it: what it sends for a short while
+    // more is taken in and dropped, and the connection closes when it hangs up or time is up.
     shutdown(c->fd, SHUT_WR);
-    char drain[4096];
-    while (::recv(c->fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {}
-    close(c);
+    c->draining = true;
+    c->in.clear();
+    c->deadline = Clock::now() + std::chrono::seconds(2);
+    if (c->busy) return;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP;
+    ev.data.fd = c->fd;
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, c->fd, &ev) != 0 && errno != EEXIST) close(c);
 }
 
 void HttpGate::close(std::shared_ptr<Conn> c) {
@@ -404,6 +412,10 @@ void HttpGate::sweep() {
     for (auto& [fd, c] : conns_)
         if (!c->busy && now >= c->deadline) late.push_back(c);
     for (auto& c : late) {
+        if (c->draining) {
+            close(c);
+            continue;
+        }
         {
             std::lock_guard lock(countsMutex_);
             ++counts_.timedOut;
