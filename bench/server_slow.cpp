@@ -82,7 +82,9 @@ void health(benchmark::State& state) {
     trickle.join();
     for (int fd : fds) close(fd);
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+    auto at = [&](double q) {
+        return ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
+    };
     state.counters["held"] = static_cast<double>(fds.size());
     state.counters["failed"] = failed;
     state.counters["p50_ms"] = at(0.5);

@@ -22,10 +22,10 @@ namespace server {
 struct GateConfig {
     int workers = 16;
     int connectionsPerAddress = 32;
-    int connections = 8192;       // over every address
-    double requestSeconds = 10;   // from a request's first byte to its last
-    double idleSeconds = 5;       // a kept-alive connection waiting for its next request
-    double writeSeconds = 5;      // an answer the client does not take in
+    int connections = 8192;     // over every address
+    double requestSeconds = 10; // from a request's first byte to its last
+    double idleSeconds = 5;     // a kept-alive connection waiting for its next request
+    double writeSeconds = 5;    // an answer the client does not take in
     int requestsPerConnection = 1000;
     std::size_t headBytes = 16 * 1024;
     // The largest body a path takes; a larger one is refused before it is read.
@@ -53,7 +53,7 @@ public:
     void stop();
 
     struct Counts {
-        std::size_t open = 0;          // connections now
+        std::size_t open = 0;           // connections now
         std::size_t refusedAddress = 0; // turned away for their address's cap
         std::size_t timedOut = 0;       // closed at their deadline
     };

@@ -264,7 +264,7 @@ void LeaderboardServer::routes() {
                 throw Refusal{413, "recording_too_large",
                               "the recording is over " + std::to_string(config_.verify.maxBytes) + " bytes"};
             Charge charge = limitUpdates(a);
-            Verdict v = verifier_->verify(req.body, statistic, value);
+            Verdict v = verifier_->verify(req.body, statistic, value, a.id);
             if (!v.verified) {
                 const int status = v.code == "verifier_busy" ? 503 : v.code == "verifier_failed" ? 500 : 422;
                 if (status != 422) charge.refund();
@@ -272,10 +272,14 @@ void LeaderboardServer::routes() {
             }
             charge.storeCall([&] {
                 db_->updateStatistics(a.id, {{statistic, value}});
-                db_->markVerified(a.id, statistic, value);
+                db_->markVerified(a.id, statistic, value, v.autopilot);
             });
             answer(res, 200,
-                   json{{"statistic", statistic}, {"value", value}, {"verified", true}, {"reached", v.reached}});
+                   json{{"statistic", statistic},
+                        {"value", value},
+                        {"verified", !v.autopilot},
+                        {"autopilot", v.autopilot},
+                        {"reached", v.reached}});
         }));
 
     s.Post("/v1/name", guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {

@@ -27,7 +27,8 @@ int slowClient(int port, int host) {
     to.sin_port = htons(static_cast<std::uint16_t>(port));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 || send(fd, "GET /v1/he", 10, MSG_NOSIGNAL) != 10) {
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+        send(fd, "GET /v1/he", 10, MSG_NOSIGNAL) != 10) {
         close(fd);
         return -1;
     }
