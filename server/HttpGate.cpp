@@ -42,6 +42,7 @@ struct Head {
     std::size_t headBytes = 0;
     std::size_t bodyBytes = 0;
     std::string path;
+    bool expectsContinue = false; // the client waits to be told to send its body
 };
 
 Head readHead(const std::string& buf, std::size_t limit) {
@@ -83,6 +84,7 @@ Head readHead(const std::string& buf, std::size_t limit) {
             h.bad = true, h.why = "send the body with a Content-Length";
             return h;
         }
+        if (name == "expect" && lower(value) == "100-continue") h.expectsContinue = true;
         if (name == "content-length") {
             if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos) {
                 h.bad = true, h.why = "the Content-Length is not a number";
@@ -167,9 +169,11 @@ struct HttpGate::Conn {
     int port = 0;
     std::string in;
     Clock::time_point deadline;
-    bool busy = false;     // a worker has it
-    bool closing = false;  // the worker is done with it for good
-    bool draining = false; // refused: what the client still sends is read and dropped, then it closes
+    bool busy = false;      // a worker has it
+    bool closing = false;   // the worker is done with it for good
+    bool draining = false;  // refused: what the client still sends is read and dropped, then it closes
+    bool peerDone = false;  // the client has sent all it will (it shut its side after the request)
+    bool continued = false; // told "100 Continue" for the request coming in
     int served = 0;
 };
 
@@ -337,7 +341,15 @@ void HttpGate::readFrom(const std::shared_ptr<Conn>& c) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        close(c); // the peer hung up, or the connection broke
+        // A client may send its request and shut its side at once: that request is still
+        // answered. Otherwise the peer hung up, or the connection broke.
+        if (n == 0 && !c->draining && !c->in.empty()) {
+            c->peerDone = true;
+            dispatchIfWhole(c);
+            if (!c->busy) close(c);
+            return;
+        }
+        close(c);
         return;
     }
     if (!c->draining) dispatchIfWhole(c);
@@ -350,7 +362,15 @@ void HttpGate::dispatchIfWhole(const std::shared_ptr<Conn>& c) {
     if (!h.whole) return;
     if (const std::size_t limit = config_.bodyLimit(h.path); h.bodyBytes > limit)
         return refuseAndClose(c, 413, "body_too_large", "request body is over " + std::to_string(limit) + " bytes");
-    if (c->in.size() < h.headBytes + h.bodyBytes) return;
+    if (c->in.size() < h.headBytes + h.bodyBytes) {
+        if (h.expectsContinue && !c->continued) {
+            static constexpr char go[] = "HTTP/1.1 100 Continue\r\n\r\n";
+            [[maybe_unused]] auto sent = ::send(c->fd, go, sizeof go - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            c->continued = true;
+        }
+        return;
+    }
+    c->continued = false;
     c->busy = true;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, c->fd, nullptr);
     {
@@ -436,7 +456,7 @@ void HttpGate::takeBack() {
     }
     for (auto& c : back) {
         c->busy = false;
-        if (c->closing || stopping_) {
+        if (c->closing || c->peerDone || stopping_) {
             close(c);
             continue;
         }

@@ -131,7 +131,14 @@ void LeaderboardServer::routes() {
     s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
         // Only the library's own refusals arrive here without a body (413, 404 for unknown paths).
         if (!res.body.empty()) return;
-        if (res.status == 413)
+        if (res.status == 413 &&
+            req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+            // The library holds form bodies to a limit of its own; nothing here takes a form.
+            refuse(res, {413, "body_too_large",
+                         "a form-encoded body is taken up to " +
+                             std::to_string(CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH) +
+                             " bytes; send the recording as application/octet-stream"});
+        else if (res.status == 413)
             refuse(res,
                    {413, "body_too_large", "request body is over " + std::to_string(bodyLimit(req.path)) + " bytes"});
         else if (res.status == 404) refuse(res, {404, "not_found", "no such operation"});

@@ -86,8 +86,8 @@ struct ServerProcess {
 TEST(ServerCli, TheSignUpCapPerAddressIsASetting) {
     engine::testing::TempDir dir;
     const int port = freePort();
-    ServerProcess srv({"--port", std::to_string(port), "--no-rooms", "--db", dir.file("cli.db"),
-                       "--signups-per-address", "2"});
+    ServerProcess srv(
+        {"--port", std::to_string(port), "--no-rooms", "--db", dir.file("cli.db"), "--signups-per-address", "2"});
     ASSERT_TRUE(srv.serving(10)) << srv.said;
     httplib::Client c("127.0.0.1", port);
     const std::string body = nlohmann::json{{"title", "wheelie"}, {"name", "Newcomer"}}.dump();

@@ -121,6 +121,37 @@ TEST_P(SlowClientTest, ARequestNotInWholeByItsDeadlineIsAnsweredAndClosed) {
     EXPECT_EQ(request("GET", "/v1/health").status, 200);
 }
 
+// Clients the gate must not stall or drop: one that shuts its side right after the request,
+// and one that waits to be told to send its body.
+TEST_P(SlowClientTest, RequestsFromPlainClientsAreAnswered) {
+    Held held;
+    int closer = slowClient(server_->port(), 1);
+    ASSERT_GE(closer, 0);
+    held.fds.push_back(closer);
+    const std::string rest = "alth HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_EQ(send(closer, rest.data(), rest.size(), MSG_NOSIGNAL), static_cast<ssize_t>(rest.size()));
+    shutdown(closer, SHUT_WR);
+    EXPECT_EQ(answerOn(closer, 5).rfind("HTTP/1.1 200", 0), 0u);
+
+    int waiter = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    held.fds.push_back(waiter);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(server_->port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(waiter, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string body = R"({"title":"wheelie","name":"Waiter"})";
+    const std::string head = "POST /v1/signin HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                             "Connection: close\r\nExpect: 100-continue\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n";
+    ASSERT_EQ(send(waiter, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    EXPECT_EQ(answerOn(waiter, 1).rfind("HTTP/1.1 100 Continue", 0), 0u);
+    ASSERT_EQ(send(waiter, body.data(), body.size(), MSG_NOSIGNAL), static_cast<ssize_t>(body.size()));
+    const std::string answer = answerOn(waiter, 3);
+    EXPECT_NE(answer.find("HTTP/1.1 200"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\"created\":true"), std::string::npos) << answer;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SlowClientTest, ::testing::Values("sqlite"), storeName);
 
 } // namespace
