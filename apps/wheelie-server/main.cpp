@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -159,6 +160,12 @@ int main(int argc, char** argv) {
         }
         roomServer->startThread();
         std::printf("wheelie-server: race rooms on udp://%s:%d\n", config.host.c_str(), roomServer->port());
+    }
+    // Every open connection is a descriptor: the soft limit (often 1 024) would cap the server
+    // well below what it is built to hold, so it takes what the system allows it.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
     }
     // A client that hangs up mid-answer must not take the server down with it.
     std::signal(SIGPIPE, SIG_IGN);
