@@ -31,6 +31,10 @@ struct BoardEntry {
     std::int64_t value = 0;
     // A re-simulated recording of this account reached the value shown.
     bool verified = false;
+    // Not verified, but a re-simulated ride of this account driven by a scripted plan reached it.
+    bool autopilot = false;
+    // Another account goes by the same display name.
+    bool sharedName = false;
 };
 
 struct BoardPage {
@@ -55,8 +59,10 @@ public:
     virtual void updateStatistics(std::int64_t id, const std::vector<std::pair<std::string, std::int64_t>>& values) = 0;
     virtual std::vector<std::pair<std::string, std::int64_t>> statistics(std::int64_t id) = 0;
     // Keeps the highest value a re-simulated recording of the account reached on a board; the
-    // board's entry is shown verified while its value is no more than that.
-    virtual void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value) = 0;
+    // board's entry is shown verified while its value is no more than that. Rides a scripted plan
+    // drove are kept apart: they mark an entry as the autopilot's, never as verified.
+    virtual void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value,
+                              bool autopilot = false) = 0;
     // Highest first; equal values in the order they were reached.
     virtual BoardPage readBoard(const std::string& statistic, int start, int max) = 0;
     virtual void addEvents(std::optional<std::int64_t> account, const std::vector<Event>& events) = 0;

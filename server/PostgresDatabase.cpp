@@ -84,6 +84,9 @@ public:
         c.conn->run("CREATE TABLE IF NOT EXISTS boards (statistic TEXT PRIMARY KEY, version INTEGER NOT NULL)");
         c.conn->run("CREATE TABLE IF NOT EXISTS verified (account BIGINT NOT NULL REFERENCES accounts(id), "
                     "statistic TEXT NOT NULL, value BIGINT NOT NULL, PRIMARY KEY (account, statistic))");
+        c.conn->run("CREATE TABLE IF NOT EXISTS autopilot_rides (account BIGINT NOT NULL REFERENCES accounts(id), "
+                    "statistic TEXT NOT NULL, value BIGINT NOT NULL, PRIMARY KEY (account, statistic))");
+        c.conn->run("CREATE INDEX IF NOT EXISTS accounts_name ON accounts (name)");
         c.conn->run("CREATE TABLE IF NOT EXISTS events (id BIGSERIAL PRIMARY KEY, account BIGINT, name TEXT NOT NULL, "
                     "time TEXT NOT NULL, parameters TEXT NOT NULL)");
         c.conn->run("COMMIT");
@@ -139,10 +142,14 @@ public:
         return out;
     }
 
-    void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value) override {
+    void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value, bool autopilot) override {
         auto c = take();
-        c.conn->run("INSERT INTO verified (account, statistic, value) VALUES ($1, $2, $3) "
-                    "ON CONFLICT (account, statistic) DO UPDATE SET value = GREATEST(verified.value, EXCLUDED.value)",
+        c.conn->run(autopilot ? "INSERT INTO autopilot_rides (account, statistic, value) VALUES ($1, $2, $3) "
+                                "ON CONFLICT (account, statistic) DO UPDATE SET "
+                                "value = GREATEST(autopilot_rides.value, EXCLUDED.value)"
+                              : "INSERT INTO verified (account, statistic, value) VALUES ($1, $2, $3) "
+                                "ON CONFLICT (account, statistic) DO UPDATE SET "
+                                "value = GREATEST(verified.value, EXCLUDED.value)",
                     {std::to_string(id), statistic, std::to_string(value)});
     }
 
@@ -151,13 +158,19 @@ public:
         BoardPage page;
         Result v = c.conn->run("SELECT version FROM boards WHERE statistic = $1", {statistic});
         if (v.rows() > 0) page.version = static_cast<int>(v.integer(0, 0));
-        Result r = c.conn->run("SELECT s.account, a.name, s.value, COALESCE(v.value >= s.value, false) "
+        Result r = c.conn->run("SELECT s.account, a.name, s.value, COALESCE(v.value >= s.value, false), "
+                               "COALESCE(p.value >= s.value, false), "
+                               "EXISTS (SELECT 1 FROM accounts o WHERE o.name = a.name AND o.id <> a.id) "
                                "FROM statistics s JOIN accounts a ON a.id = s.account "
                                "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
+                               "LEFT JOIN autopilot_rides p ON p.account = s.account AND p.statistic = s.statistic "
                                "WHERE s.statistic = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3",
                                {statistic, std::to_string(max), std::to_string(start)});
-        for (int i = 0; i < r.rows(); ++i)
-            page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2), r.text(i, 3) == "t"});
+        for (int i = 0; i < r.rows(); ++i) {
+            const bool verified = r.text(i, 3) == "t";
+            page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2), verified,
+                                    !verified && r.text(i, 4) == "t", r.text(i, 5) == "t"});
+        }
         return page;
     }
 

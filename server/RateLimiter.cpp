@@ -1,5 +1,7 @@
 #include "server/RateLimiter.hpp"
 
+#include <iterator>
+
 namespace server {
 
 int RateLimiter::take(const std::string& key, Clock::time_point now) {
@@ -21,6 +23,20 @@ int RateLimiter::take(const std::string& key, Clock::time_point now) {
     }
     times.push_back(now);
     return 0;
+}
+
+void RateLimiter::giveBack(const std::string& key, Clock::time_point when) {
+    if (limit_ <= 0) return;
+    std::lock_guard lock(mutex_);
+    auto it = seen_.find(key);
+    if (it == seen_.end()) return;
+    auto& times = it->second;
+    // Another request of the same key may have been taken since: remove this one, not the last.
+    for (auto t = times.rbegin(); t != times.rend(); ++t)
+        if (*t == when) {
+            times.erase(std::next(t).base());
+            return;
+        }
 }
 
 } // namespace server

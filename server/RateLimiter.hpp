@@ -17,6 +17,9 @@ public:
     // Records one action for `key` and answers 0, or records nothing and answers the whole
     // seconds to wait before the next one is taken.
     int take(const std::string& key, Clock::time_point now = Clock::now());
+    // Undoes a take() at `when` that the server itself failed to serve (a busy verifier, a
+    // store that is down): the caller did nothing that should cost them.
+    void giveBack(const std::string& key, Clock::time_point when);
 
 private:
     int limit_;

@@ -8,9 +8,19 @@
 #include <chrono>
 #include <cstdint>
 
+#include "server/GateStream.hpp"
+#include "server/HttpGate.hpp"
 #include "server/Secrets.hpp"
 
 namespace server {
+
+// The library's routing and request reading, over requests the gate has read in whole.
+class RoutedServer : public httplib::Server {
+public:
+    bool serve(httplib::Stream& stream, bool lastOnConnection, bool& closed) {
+        return process_request(stream, lastOnConnection, closed, [](httplib::Request&) {});
+    }
+};
 
 namespace protocol = net::protocol;
 using nlohmann::json;
@@ -72,38 +82,65 @@ int intQuery(const httplib::Request& req, const char* key, int fallback, int min
     return out;
 }
 
+// One update taken from an account's budget, handed back when the server, not the caller, is
+// why it was not served.
+struct Charge {
+    RateLimiter* limiter;
+    std::string key;
+    RateLimiter::Clock::time_point at;
+    void refund() {
+        if (limiter) limiter->giveBack(key, at);
+        limiter = nullptr;
+    }
+    template <class Fn>
+    void storeCall(Fn fn) {
+        try {
+            fn();
+        } catch (const DatabaseError&) {
+            refund();
+            throw;
+        }
+    }
+};
+
 } // namespace
 
 LeaderboardServer::LeaderboardServer(ServerConfig config, std::unique_ptr<Database> db)
-    : config_(std::move(config)), db_(std::move(db)), http_(std::make_unique<httplib::Server>()),
+    : config_(std::move(config)), db_(std::move(db)), http_(std::make_unique<RoutedServer>()),
       updates_(config_.updateLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       signups_(config_.signupLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       events_(config_.eventBatchLimit, std::chrono::seconds(config_.updateWindowSeconds)),
       verifier_(std::make_unique<Verifier>(config_.verify)) {
     routes();
+    GateConfig gate;
+    gate.workers = config_.threads < 1 ? 1 : config_.threads;
+    gate.connectionsPerAddress = config_.connectionsPerAddress;
+    gate.requestSeconds = config_.requestSeconds;
+    gate.bodyLimit = [this](const std::string& path) { return bodyLimit(path); };
+    gate_ = std::make_unique<HttpGate>(
+        gate, [this](GateStream& stream, bool last, bool& closed) { return http_->serve(stream, last, closed); });
 }
 
 LeaderboardServer::~LeaderboardServer() { stop(); }
 
 void LeaderboardServer::routes() {
     httplib::Server& s = *http_;
-    const int threads = config_.threads < 1 ? 1 : config_.threads;
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // One byte over the limit is enough to know; httplib stops reading there and answers 413.
-    // A ride recording is the one body larger than that; the JSON calls check their own limit.
+    // The gate refuses a body over its call's limit before reading it; this is the library's
+    // own check behind it. A ride recording is the one body larger than a JSON call's.
     s.set_payload_max_length(std::max(protocol::MaxBodyBytes, config_.verify.maxBytes));
-    // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
-    s.set_tcp_nodelay(true);
-    s.set_keep_alive_max_count(1000);
-    s.set_keep_alive_timeout(5);
-    s.set_read_timeout(5);
-    s.set_write_timeout(5);
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
         // Only the library's own refusals arrive here without a body (413, 404 for unknown paths).
         if (!res.body.empty()) return;
-        if (res.status == 413)
+        if (res.status == 413 &&
+            req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+            // The library holds form bodies to a limit of its own; nothing here takes a form.
             refuse(res, {413, "body_too_large",
-                         "request body is over " + std::to_string(protocol::MaxBodyBytes) + " bytes"});
+                         "a form-encoded body is taken up to " +
+                             std::to_string(CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH) +
+                             " bytes; send the recording as application/octet-stream"});
+        else if (res.status == 413)
+            refuse(res,
+                   {413, "body_too_large", "request body is over " + std::to_string(bodyLimit(req.path)) + " bytes"});
         else if (res.status == 404) refuse(res, {404, "not_found", "no such operation"});
         else refuse(res, {res.status, "error", "the request could not be served"});
     });
@@ -137,12 +174,14 @@ void LeaderboardServer::routes() {
         return *account;
     };
     auto limitUpdates = [this](const AccountRecord& a) {
-        if (int wait = updates_.take("account:" + std::to_string(a.id)); wait > 0)
+        Charge c{&updates_, "account:" + std::to_string(a.id), RateLimiter::Clock::now()};
+        if (int wait = updates_.take(c.key, c.at); wait > 0)
             throw Refusal{429, "too_many_updates",
                           "more than " + std::to_string(config_.updateLimit) + " updates in " +
                               std::to_string(config_.updateWindowSeconds) + " s; try again in " + std::to_string(wait) +
                               " s",
                           wait};
+        return c;
     };
 
     s.Get("/v1/health", guarded([](const httplib::Request&, httplib::Response& res) {
@@ -199,8 +238,8 @@ void LeaderboardServer::routes() {
                        throw Refusal{400, "bad_value", why};
                    values.emplace_back(name, value);
                }
-               limitUpdates(a);
-               db_->updateStatistics(a.id, values);
+               Charge charge = limitUpdates(a);
+               charge.storeCall([&] { db_->updateStatistics(a.id, values); });
                answer(res, 200, json{{"updated", values.size()}});
            }));
 
@@ -231,24 +270,31 @@ void LeaderboardServer::routes() {
             if (req.body.size() > config_.verify.maxBytes)
                 throw Refusal{413, "recording_too_large",
                               "the recording is over " + std::to_string(config_.verify.maxBytes) + " bytes"};
-            limitUpdates(a);
-            Verdict v = verifier_->verify(req.body, statistic, value);
+            Charge charge = limitUpdates(a);
+            Verdict v = verifier_->verify(req.body, statistic, value, a.id);
             if (!v.verified) {
                 const int status = v.code == "verifier_busy" ? 503 : v.code == "verifier_failed" ? 500 : 422;
+                if (status != 422) charge.refund();
                 throw Refusal{status, v.code, v.message, v.code == "verifier_busy" ? 5 : 0};
             }
-            db_->updateStatistics(a.id, {{statistic, value}});
-            db_->markVerified(a.id, statistic, value);
+            charge.storeCall([&] {
+                db_->updateStatistics(a.id, {{statistic, value}});
+                db_->markVerified(a.id, statistic, value, v.autopilot);
+            });
             answer(res, 200,
-                   json{{"statistic", statistic}, {"value", value}, {"verified", true}, {"reached", v.reached}});
+                   json{{"statistic", statistic},
+                        {"value", value},
+                        {"verified", !v.autopilot},
+                        {"autopilot", v.autopilot},
+                        {"reached", v.reached}});
         }));
 
     s.Post("/v1/name", guarded([this, authenticate, limitUpdates](const httplib::Request& req, httplib::Response& res) {
                json body = parseBody(req);
                AccountRecord a = authenticate(req);
                std::string name = checkedName(body);
-               limitUpdates(a);
-               db_->setName(a.id, name);
+               Charge charge = limitUpdates(a);
+               charge.storeCall([&] { db_->setName(a.id, name); });
                answer(res, 200, json{{"name", name}});
            }));
 
@@ -273,7 +319,9 @@ void LeaderboardServer::routes() {
                                          {"account", e.account},
                                          {"name", e.name},
                                          {"value", e.value},
-                                         {"verified", e.verified}});
+                                         {"verified", e.verified},
+                                         {"autopilot", e.autopilot},
+                                         {"tag", e.sharedName ? protocol::nameTag(e.account) : ""}});
               answer(res, 200, json{{"statistic", statistic}, {"version", page.version}, {"entries", entries}});
           }));
 
@@ -315,33 +363,31 @@ void LeaderboardServer::routes() {
            }));
 }
 
+std::size_t LeaderboardServer::bodyLimit(const std::string& path) const {
+    return path.rfind("/v1/records/", 0) == 0 ? config_.verify.maxBytes : protocol::MaxBodyBytes;
+}
+
 bool LeaderboardServer::bind(std::string& error) {
-    if (config_.port == 0) port_ = http_->bind_to_any_port(config_.host);
-    else port_ = http_->bind_to_port(config_.host, config_.port) ? config_.port : -1;
-    if (port_ <= 0) {
-        error = "cannot listen on " + config_.host + ":" + std::to_string(config_.port) +
-                " (in use, or not this machine's address)";
-        return false;
-    }
+    if (!gate_->bind(config_.host, config_.port, error)) return false;
+    port_ = gate_->port();
     return true;
 }
 
 bool LeaderboardServer::start(std::string& error) {
     if (!bind(error)) return false;
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
-    // A stop() that came before the loop was running would be lost, and the loop would then run
-    // for ever: start returns only once it runs.
-    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A stop() before the loop runs is kept by the gate and ends the loop as it begins.
+    thread_ = std::thread([this] { gate_->run(); });
     return true;
 }
 
 bool LeaderboardServer::run(std::string& error) {
     if (!bind(error)) return false;
-    return http_->listen_after_bind();
+    gate_->run();
+    return true;
 }
 
 void LeaderboardServer::stop() {
-    http_->stop();
+    gate_->stop();
     if (thread_.joinable()) thread_.join();
 }
 

@@ -12,9 +12,10 @@
 #include "server/RateLimiter.hpp"
 #include "server/Verifier.hpp"
 
-namespace httplib {
-class Server;
-}
+namespace server {
+class RoutedServer;
+class HttpGate;
+} // namespace server
 
 namespace server {
 
@@ -22,10 +23,14 @@ struct ServerConfig {
     std::string host = "127.0.0.1";        // this machine only, unless the operator says otherwise
     int port = net::protocol::DefaultPort; // 0: any free port (tests)
     std::string title = "wheelie";         // the title identifier clients must name at sign-in
-    int threads = 64;                      // each keep-alive connection holds one while it is open
+    int threads = 64;                      // requests answered at once
     int updateLimit = net::protocol::UpdatesPerWindow;
     int updateWindowSeconds = net::protocol::UpdateWindowSeconds;
-    int signupLimit = 100;     // new accounts per address per window
+    int signupLimit = 100; // new accounts per address per window
+    // A client holds no worker while its request comes in, but it holds a connection: one address
+    // gets this many at once, and each request must be in whole within requestSeconds.
+    int connectionsPerAddress = 32;
+    int requestSeconds = 10;
     int eventBatchLimit = 120; // event batches per address per window
     VerifyConfig verify;       // re-simulating the recordings sent with records
     // Where the server says what went wrong with its store; never given a secret.
@@ -50,10 +55,13 @@ public:
 private:
     void routes();
     bool bind(std::string& error);
+    // The largest body a path takes: a ride recording, or any JSON call's.
+    std::size_t bodyLimit(const std::string& path) const;
 
     ServerConfig config_;
     std::unique_ptr<Database> db_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<RoutedServer> http_;
+    std::unique_ptr<HttpGate> gate_;
     RateLimiter updates_, signups_, events_;
     std::unique_ptr<Verifier> verifier_;
     std::thread thread_;

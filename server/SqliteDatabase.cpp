@@ -77,6 +77,10 @@ public:
              "name TEXT NOT NULL, time TEXT NOT NULL, parameters TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS verified (account INTEGER NOT NULL REFERENCES accounts(id), "
              "statistic TEXT NOT NULL, value INTEGER NOT NULL, PRIMARY KEY (account, statistic))");
+        exec("CREATE TABLE IF NOT EXISTS autopilot_rides (account INTEGER NOT NULL REFERENCES accounts(id), "
+             "statistic TEXT NOT NULL, value INTEGER NOT NULL, PRIMARY KEY (account, statistic))");
+        // Whether a board's name is also another account's is asked for every row shown.
+        exec("CREATE INDEX IF NOT EXISTS accounts_name ON accounts (name)");
         exec("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         // WAL lets readers go on while one writer commits: board reads and sign-ins do not
         // queue behind posts. An in-memory store is one connection's own, so it has none.
@@ -155,10 +159,12 @@ public:
         return out;
     }
 
-    void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value) override {
+    void markVerified(std::int64_t id, const std::string& statistic, std::int64_t value, bool autopilot) override {
         std::lock_guard lock(mutex_);
-        Statement(db_, "INSERT INTO verified (account, statistic, value) VALUES (?, ?, ?) "
-                       "ON CONFLICT (account, statistic) DO UPDATE SET value = max(value, excluded.value)")
+        Statement(db_, autopilot ? "INSERT INTO autopilot_rides (account, statistic, value) VALUES (?, ?, ?) "
+                                   "ON CONFLICT (account, statistic) DO UPDATE SET value = max(value, excluded.value)"
+                                 : "INSERT INTO verified (account, statistic, value) VALUES (?, ?, ?) "
+                                   "ON CONFLICT (account, statistic) DO UPDATE SET value = max(value, excluded.value)")
             .bind(1, id)
             .bind(2, statistic)
             .bind(3, value)
@@ -173,13 +179,20 @@ public:
             v.bind(1, statistic);
             if (v.step()) page.version = static_cast<int>(v.integer(0));
         }
-        Statement s(r.db, "SELECT s.account, a.name, s.value, coalesce(v.value >= s.value, 0) FROM statistics s "
-                          "JOIN accounts a ON a.id = s.account "
+        Statement s(r.db, "SELECT s.account, a.name, s.value, coalesce(v.value >= s.value, 0), "
+                          "coalesce(p.value >= s.value, 0), "
+                          "EXISTS (SELECT 1 FROM accounts o WHERE o.name = a.name AND o.id <> a.id) "
+                          "FROM statistics s JOIN accounts a ON a.id = s.account "
                           "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
+                          "LEFT JOIN autopilot_rides p ON p.account = s.account AND p.statistic = s.statistic "
                           "WHERE s.statistic = ? ORDER BY s.value DESC, s.reached ASC LIMIT ? OFFSET ?");
         s.bind(1, statistic).bind(2, max).bind(3, start);
         int position = start;
-        while (s.step()) page.entries.push_back({position++, s.integer(0), s.text(1), s.integer(2), s.integer(3) != 0});
+        while (s.step()) {
+            const bool verified = s.integer(3) != 0;
+            page.entries.push_back({position++, s.integer(0), s.text(1), s.integer(2), verified,
+                                    !verified && s.integer(4) != 0, s.integer(5) != 0});
+        }
         return page;
     }
 

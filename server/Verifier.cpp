@@ -140,7 +140,7 @@ Verdict refused(std::string code, std::string message) {
 } // namespace
 
 Verdict judgeReplay(int exitCode, const std::string& out, const std::string& err, const std::string& statistic,
-                    std::int64_t value) {
+                    std::int64_t value, std::int64_t account) {
     if (exitCode != 0) {
         // The game's own line says why: another build, a damaged file, not a recording.
         std::string why = lastLine(err);
@@ -152,6 +152,15 @@ Verdict judgeReplay(int exitCode, const std::string& out, const std::string& err
     if (!report.value("replay_matched", false))
         return refused("not_verified", "the re-simulated ride does not end where the recording says it did: "
                                        "the recording was changed, or was not made as it claims");
+    // Someone else's ride proves nothing of the poster, however far it went.
+    std::int64_t rider = 0;
+    if (auto it = report.find("replay_account"); it != report.end() && it->is_number_integer())
+        rider = it->get<std::int64_t>();
+    if (rider == 0)
+        return refused("not_verified", "the recording does not say which account rode it (it was made before "
+                                       "this game had signed in to the leaderboard)");
+    if (rider != account)
+        return refused("not_verified", "the recording is another account's ride; only your own rides verify");
     const char* field = statistic == "wheelie" ? "ride_wheelie_record" : "endless_distance";
     double reached = 0;
     if (auto it = report.find(field); it != report.end() && it->is_number()) reached = it->get<double>();
@@ -167,10 +176,14 @@ Verdict judgeReplay(int exitCode, const std::string& out, const std::string& err
         return v;
     }
     v.verified = true;
+    if (auto it = report.find("replay_autopilot");
+        it != report.end() && it->is_string() && !it->get<std::string>().empty())
+        v.autopilot = true;
     return v;
 }
 
-Verdict Verifier::verify(const std::string& recording, const std::string& statistic, std::int64_t value) {
+Verdict Verifier::verify(const std::string& recording, const std::string& statistic, std::int64_t value,
+                         std::int64_t account) {
     if (!enabled()) return refused("verification_off", "this server does not verify recordings");
     if (recording.size() > config_.maxBytes)
         return refused("recording_too_large", "the recording is over " + std::to_string(config_.maxBytes) + " bytes");
@@ -199,7 +212,7 @@ Verdict Verifier::verify(const std::string& recording, const std::string& statis
     // The game names the file it was given; the sender knows it only as their recording.
     for (const std::string quoted : {" '" + file.string() + "'", "'" + file.string() + "'"})
         for (std::size_t at; (at = ran.err.find(quoted)) != std::string::npos;) ran.err.erase(at, quoted.size());
-    return judgeReplay(ran.exitCode, ran.out, ran.err, statistic, value);
+    return judgeReplay(ran.exitCode, ran.out, ran.err, statistic, value, account);
 }
 
 } // namespace server

@@ -23,6 +23,8 @@ struct Verdict {
     std::string code;    // why not, for programs: not_verified, verifier_busy, verifier_failed
     std::string message; // why not, for people
     double reached = 0;  // the figure the re-simulated ride reached on the board
+    // The ride was driven by a scripted plan: it reached the figure, but no player rode it.
+    bool autopilot = false;
 };
 
 class Verifier {
@@ -30,8 +32,10 @@ public:
     explicit Verifier(VerifyConfig config) : config_(std::move(config)) {}
     bool enabled() const { return !config_.game.empty(); }
     const VerifyConfig& config() const { return config_; }
-    // `statistic` is "wheelie" or "distance"; `value` what the post claims.
-    Verdict verify(const std::string& recording, const std::string& statistic, std::int64_t value);
+    // `statistic` is "wheelie" or "distance"; `value` what the post claims; `account` who posts
+    // it, whose own ride the recording must be.
+    Verdict verify(const std::string& recording, const std::string& statistic, std::int64_t value,
+                   std::int64_t account);
 
 private:
     VerifyConfig config_;
@@ -41,6 +45,6 @@ private:
 // What the game said of a re-simulated ride (its report line, its error output and exit code)
 // made into a verdict; apart so the reading of the report is tested without a game.
 Verdict judgeReplay(int exitCode, const std::string& out, const std::string& err, const std::string& statistic,
-                    std::int64_t value);
+                    std::int64_t value, std::int64_t account);
 
 } // namespace server

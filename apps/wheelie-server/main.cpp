@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,7 @@ void onSignal(int) { stopping = true; }
 const char* usage =
     "usage: wheelie-server [--port P] [--host ADDRESS] [--db FILE|postgresql://...] [--title ID] [--demo]\n"
     "                      [--rooms-port P|--no-rooms] [--verify-with GAME [--verify-seconds S]]\n"
+    "                      [--signups-per-address N] [--connections-per-address N] [--request-seconds S]\n"
     "\n"
     "Serves wheelie's online leaderboards over HTTP/JSON and its race rooms over ENet (UDP).\n"
     "\n"
@@ -38,6 +40,12 @@ const char* usage =
     "                   it is marked verified (the game must be the build that recorded it)\n"
     "  --verify-seconds S\n"
     "                   wall time one re-simulation may take (default 20)\n"
+    "  --signups-per-address N\n"
+    "                   new accounts one address may make in two minutes (default 100)\n"
+    "  --connections-per-address N\n"
+    "                   HTTP connections one address may hold open at once (default 32)\n"
+    "  --request-seconds S\n"
+    "                   time a client has to send a whole request (default 10)\n"
     "  --help           show this text\n";
 
 int fail(const std::string& message) {
@@ -94,6 +102,19 @@ int main(int argc, char** argv) {
             if (end == v.c_str() || *end || !(s >= 1 && s <= 600))
                 return fail("--verify-seconds: '" + v + "' is not 1 to 600 seconds");
             config.verify.seconds = s;
+        } else if (a == "--signups-per-address" || a == "--connections-per-address" || a == "--request-seconds") {
+            if (!value(v)) return fail(a + " needs a number");
+            std::size_t used = 0;
+            int n = 0;
+            try {
+                n = std::stoi(v, &used);
+            } catch (...) { used = 0; }
+            const int most = a == "--request-seconds" ? 600 : 1'000'000;
+            if (used != v.size() || n < 1 || n > most)
+                return fail(a + ": '" + v + "' is not a whole number from 1 to " + std::to_string(most));
+            (a == "--signups-per-address"       ? config.signupLimit
+             : a == "--connections-per-address" ? config.connectionsPerAddress
+                                                : config.requestSeconds) = n;
         } else if (a == "--title") {
             if (!value(config.title) || config.title.empty()) return fail("--title needs an identifier");
         } else {
@@ -139,6 +160,12 @@ int main(int argc, char** argv) {
         }
         roomServer->startThread();
         std::printf("wheelie-server: race rooms on udp://%s:%d\n", config.host.c_str(), roomServer->port());
+    }
+    // Every open connection is a descriptor: the soft limit (often 1 024) would cap the server
+    // well below what it is built to hold, so it takes what the system allows it.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
     }
     // A client that hangs up mid-answer must not take the server down with it.
     std::signal(SIGPIPE, SIG_IGN);

@@ -109,8 +109,10 @@ int runBoardTool(const std::vector<std::string>& args) {
     int row = 0;
     for (const net::BoardRow& e : board.value.entries) {
         if (row >= 50) break;
-        std::printf("%2d %s%s\n", row + 1, game::rowText(*rule, e.name, e.value).c_str(),
-                    e.verified ? game::verifiedMark : "");
+        std::printf("%2d %s%s\n", row + 1, game::rowText(*rule, game::shownName(e.name, e.tag), e.value).c_str(),
+                    e.verified    ? game::verifiedMark
+                    : e.autopilot ? game::autopilotMark
+                                  : "");
         ++row;
     }
     if (row == 0) std::printf("(no one on this board yet)\n");

@@ -33,6 +33,7 @@
 #include "content/ride/SaveReplay.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/audio/Synth.hpp"
+#include "engine/net/LeaderboardClient.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -233,6 +234,9 @@ int runGame(const CliOptions& given) {
         replayInfo.scene = scene;
         replayInfo.mode = o.mode;
         replayInfo.autopilot = o.autopilot;
+        // Whose ride it is, so the leaderboard verifies it for that account alone.
+        if (auto c = services->accounts->get(services->services.settings.leaderboardServer))
+            replayInfo.account = c->account;
         replayInfo.store = storeForReplay(runtime.prefs());
         recorder = runtime.addSystem(std::make_unique<ReplayRecorder>(runtime.input()));
     }
@@ -410,8 +414,11 @@ int runGame(const CliOptions& given) {
     if (player) {
         const bool matched =
             player->played() == player->total() && runtime.physics().stateHash() == replayInfo.finalHash;
-        replayFields += ", \"replay_frames\": " + std::to_string(player->played()) +
-                        ", \"replay_matched\": " + (matched ? "true" : "false");
+        replayFields +=
+            ", \"replay_frames\": " + std::to_string(player->played()) +
+            ", \"replay_matched\": " + (matched ? "true" : "false") +
+            ", \"replay_account\": " + std::to_string(replayInfo.account) + ", \"replay_autopilot\": " +
+            nlohmann::json(replayInfo.autopilot).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!matched)
             std::fprintf(stderr, "wheelie: the replay did not end where the recording did (%s)\n",
                          player->played() == player->total() ? "another final state" : "it stopped early");

@@ -18,6 +18,8 @@ namespace {
 
 constexpr char kMagic[8] = {'W', 'H', 'E', 'E', 'L', 'R', 'E', 'C'};
 constexpr std::uint32_t kVersion = 1;
+// The tag of the optional field after the frames: the rider's leaderboard account.
+constexpr std::uint8_t kAccountField = 1;
 // No ride of ours comes near this; a bigger file is not a recording.
 constexpr size_t kMaxFile = 256u << 20;
 // Nor does any ride last half a day, at any frame rate.
@@ -365,6 +367,11 @@ bool ReplayRecorder::write(const std::string& file, ReplayInfo info, std::string
     w.u64(info.finalHash);
     w.var(stream_.size());
     w.raw(stream_.data(), stream_.size());
+    // Fields after the frames are tagged, so a recording without them reads as before.
+    if (info.account > 0) {
+        w.u8(kAccountField);
+        w.u64(static_cast<std::uint64_t>(info.account));
+    }
     w.u64(fnv(out.data(), out.size()));
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     if (f) f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
@@ -447,9 +454,15 @@ bool ReplayPlayer::parse(const std::vector<std::uint8_t>& bytes, const std::stri
     info.frames = r.u64();
     info.finalHash = r.u64();
     const std::uint64_t len = r.var();
-    if (r.need(len))
+    if (r.need(len)) {
         stream.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
                       bytes.begin() + static_cast<std::ptrdiff_t>(r.at + len));
+        r.at += static_cast<size_t>(len);
+        if (r.at < r.n && r.u8() == kAccountField) {
+            const std::uint64_t account = r.u64();
+            info.account = account <= static_cast<std::uint64_t>(INT64_MAX) ? static_cast<std::int64_t>(account) : 0;
+        }
+    }
     if (r.bad) {
         error = "the recording '" + file + "' is damaged; it is not played";
         return false;

@@ -26,6 +26,7 @@ struct ReplayInfo {
     int scene = 0;
     std::string mode;                      // the --mode it rode; empty for none
     std::string autopilot;                 // the plan that drove it; empty when a player did
+    std::int64_t account = 0;              // the rider's leaderboard account; 0 when none was known
     std::vector<engine::StoreEntry> store; // the progress as the ride began (ghost paths left out)
     std::uint64_t frames = 0;
     std::uint64_t finalHash = 0; // the physics state hash after the last frame

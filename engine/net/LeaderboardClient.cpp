@@ -263,6 +263,8 @@ Answer<Board> LeaderboardClient::readBoard(const std::string& statistic, int sta
             return badAnswer<Board>(server_, "board");
         field(e, "account", row.account);
         field(e, "verified", row.verified);
+        field(e, "autopilot", row.autopilot);
+        field(e, "tag", row.tag);
         a.value.entries.push_back(std::move(row));
     }
     a.ok = true;

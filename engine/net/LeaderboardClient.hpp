@@ -63,7 +63,9 @@ struct BoardRow {
     std::int64_t account = 0;
     std::string name;
     std::int64_t value = 0;
-    bool verified = false; // the server re-simulated a recording that reaches this value
+    bool verified = false;  // the server re-simulated a recording that reaches this value
+    bool autopilot = false; // ...and that recording was driven by a scripted plan, not a player
+    std::string tag;        // beside a name another account also goes by ("#42"); else empty
 };
 
 struct Board {

@@ -40,6 +40,12 @@ std::string thousandsKm(std::int64_t metres);
 std::string ownScoreLine(const BoardRule& rule, const engine::Store& store);
 // After a row whose value the server verified from the ride's recording.
 inline constexpr const char* verifiedMark = " (verified)";
+// After a row whose recording reached its value under a scripted plan: no player rode it.
+inline constexpr const char* autopilotMark = " (autopilot)";
+// The name a row shows: with the account's tag when another account goes by the same name.
+inline std::string shownName(const std::string& name, const std::string& tag) {
+    return tag.empty() ? name : name + " " + tag;
+}
 
 // name + ": " + the board's value text.
 std::string rowText(const BoardRule& rule, const std::string& name, std::int64_t value);

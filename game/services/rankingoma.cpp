@@ -165,7 +165,10 @@ void rankingoma::showBoard(const net::Board& board) {
         // The server sends no more than asked for; a longer answer still stops at the last row.
         if (howmanys < 50) {
             setChildText(child(rows, howmanys), 0, std::to_string(howmanys + 1));
-            setChildText(child(rows, howmanys), 1, rowText(*rule, e.name, e.value) + (e.verified ? verifiedMark : ""));
+            setChildText(child(rows, howmanys), 1,
+                         rowText(*rule, shownName(e.name, e.tag), e.value) + (e.verified    ? verifiedMark
+                                                                              : e.autopilot ? autopilotMark
+                                                                                            : ""));
         }
         ++howmanys;
     }

@@ -102,16 +102,29 @@ TEST_F(BoardCli, BadUrlsUnreachableServersAndServerErrorsAreOneLineAndFail) {
 
 namespace {
 
-// `--recording FILE`: the record goes up with the ride that set it, the server re-simulates it
-// and the row says it is verified; a recording that does not reach the record is refused with
+// `--recording FILE`: the record goes up with the ride that set it and the server re-simulates
+// it. The ride here is the autopilot's, so the row says so, never "(verified)"; a recording that
+// does not reach the record, or was ridden before the profile had an account, is refused with
 // the server's reason and nothing is posted.
-TEST_F(BoardCli, ARecordSentWithItsRideIsShownVerified) {
+TEST_F(BoardCli, ARecordSentWithItsRideIsShownAsTheAutopilotsWhenAPlanRodeIt) {
     server::ServerConfig c;
     c.port = 0;
     c.verify.game = WHEELIE_BINARY;
     srv = std::make_unique<server::LeaderboardServer>(c, server::openSqlite(dir.file("verified.db")));
     std::string error;
     ASSERT_TRUE(srv->start(error)) << error;
+    const std::string before = dir.file("before.rec");
+    ASSERT_EQ(runWheelie({"--headless", "--profile", profile, "--mode", "endless", "--autopilot", "auto", "--seconds",
+                          "5", "--record", before},
+                         dir.file("home"))
+                  .exitCode,
+              0);
+    // Signed in once, the profile's rides carry its account.
+    setProfile([&](engine::Store& s) {
+        s.setString("myname", "Verifier");
+        s.setString("leaderboardserver", url());
+    });
+    ASSERT_EQ(board("distance").exitCode, 0);
     const std::string rec = dir.file("ride.rec");
     auto ride = runWheelie({"--headless", "--profile", profile, "--mode", "endless", "--autopilot", "auto", "--seconds",
                             "15", "--record", rec, "--report"},
@@ -131,7 +144,13 @@ TEST_F(BoardCli, ARecordSentWithItsRideIsShownVerified) {
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
     EXPECT_NE(lines[1].find("Verifier: "), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("(verified)"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("(autopilot)"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].find("(verified)"), std::string::npos) << lines[1];
+
+    // The ride from before the sign-in names no account.
+    r = board("distance", {"--server", url(), "--recording", before});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("does not say which account rode it"), std::string::npos) << r.err;
 
     // A record past what the ride went.
     setProfile([](engine::Store& s) { s.setFloat("endlessrecord2a", 99999.0f); });

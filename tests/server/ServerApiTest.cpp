@@ -70,6 +70,19 @@ TEST_P(ApiTest, ASecondPlayerWithTheSameNameGetsAnAccountOfTheirOwn) {
     EXPECT_EQ(board.body["entries"][1]["account"], first);
     EXPECT_EQ(board.body["entries"][1]["value"], 500);
     EXPECT_EQ(db().findAccount(first)->name, "Bob");
+
+    // Two Bobs on a board are told apart by their account ids; a name of one's own has no tag,
+    // and the tag goes once the other Bob takes a new name.
+    std::string c = signUp("Carol");
+    ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "wheelie"}, {"value", 700}}}}}, c).status, 200);
+    board = request("GET", "/v1/boards/wheelie");
+    ASSERT_EQ(board.body["entries"].size(), 3u);
+    EXPECT_EQ(board.body["entries"][0]["tag"], "#" + std::to_string(second));
+    EXPECT_EQ(board.body["entries"][1]["tag"], "");
+    EXPECT_EQ(board.body["entries"][2]["tag"], "#" + std::to_string(first));
+    ASSERT_EQ(post("/v1/name", {{"name", "Bobby"}}, a).status, 200);
+    board = request("GET", "/v1/boards/wheelie");
+    for (const json& e : board.body["entries"]) EXPECT_EQ(e["tag"], "") << e.dump();
 }
 
 TEST_P(ApiTest, ARenameKeepsTheAccountAndItsRecords) {
@@ -132,6 +145,17 @@ TEST_P(ApiTest, EveryBadInputIsRefusedWithItsErrorAndNothingIsWritten) {
         {"name with a tab", "POST", "/v1/name", R"({"name":"Bob\tX"})", true, 400, "bad_name"},
         {"name with a C1 control", "POST", "/v1/name", R"({"name":"Bob\u0085"})", true, 400, "bad_name"},
         {"name that is not text", "POST", "/v1/name", R"({"name":5})", true, 400, "bad_request"},
+        // Names that read as another player's: they show nothing, or turn the text around.
+        {"name with a right-to-left override", "POST", "/v1/name", R"({"name":"Bob\u202Enimda"})", true, 400,
+         "bad_name"},
+        {"name with a zero-width space", "POST", "/v1/name", R"({"name":"Bo\u200Bb"})", true, 400, "bad_name"},
+        {"name with a right-to-left isolate", "POST", "/v1/name", R"({"name":"Bob\u2067"})", true, 400, "bad_name"},
+        {"name with a byte order mark", "POST", "/v1/name", R"({"name":"\uFEFFBob"})", true, 400, "bad_name"},
+        {"name with a soft hyphen", "POST", "/v1/name", R"({"name":"Bo\u00ADb"})", true, 400, "bad_name"},
+        {"name with a Hangul filler", "POST", "/v1/name", R"({"name":"\u3164"})", true, 400, "bad_name"},
+        {"name with a tag character", "POST", "/v1/name", R"({"name":"Bob\uDB40\uDC41"})", true, 400, "bad_name"},
+        {"new account with a zero-width joiner", "POST", "/v1/signin", R"({"title":"wheelie","name":"Bo\u200Db"})",
+         false, 400, "bad_name"},
         {"new account with an empty name", "POST", "/v1/signin", R"({"title":"wheelie","name":""})", false, 400,
          "bad_name"},
         {"new account with a long name", "POST", "/v1/signin",
@@ -180,6 +204,45 @@ TEST_P(ApiTest, MoreThanThirtyUpdatesInTwoMinutesAreRefusedWithRetryAfter) {
     // Reading is not an update, and another account has its own allowance.
     EXPECT_EQ(request("GET", "/v1/account", {}, a).status, 200);
     EXPECT_EQ(post("/v1/stats", {{"statistics", {{{"name", "wheelie"}, {"value", 10}}}}}, other).status, 200);
+}
+
+TEST_P(ApiTest, PostsTheServerCouldNotServeCostNoUpdates) {
+    ServerConfig c;
+    c.updateLimit = 3;
+    // A verifier that is always busy: every recording is turned away before any game runs.
+    c.verify.game = "/bin/false";
+    c.verify.concurrent = 0;
+    start(c);
+    std::string a = signUp("Patient");
+    for (int i = 0; i < 5; ++i) {
+        HttpReply busy = request("POST", "/v1/records/wheelie?value=10", "recording", a);
+        ASSERT_EQ(busy.status, 503) << busy.body.dump();
+        EXPECT_EQ(busy.body["error"], "verifier_busy");
+    }
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(post("/v1/stats", {{"statistics", {{{"name", "wheelie"}, {"value", i}}}}}, a).status, 200) << i;
+    EXPECT_EQ(post("/v1/stats", {{"statistics", {{{"name", "wheelie"}, {"value", 9}}}}}, a).status, 429);
+}
+
+TEST_P(ApiTest, ATooLargeBodyIsToldTheLimitOfItsOwnCall) {
+    ServerConfig c;
+    c.verify.maxBytes = 64 * 1024;
+    start(c);
+    std::string a = signUp("Big");
+    struct Case {
+        std::string path;
+        std::size_t bytes;
+        std::string limit;
+    } cases[] = {
+        {"/v1/records/wheelie?value=10", 64 * 1024 + 1, "65536 bytes"},
+        {"/v1/stats", net::protocol::MaxBodyBytes + 1, "16384 bytes"},
+        {"/v1/stats", 64 * 1024 + 1, "16384 bytes"},
+    };
+    for (const Case& k : cases) {
+        HttpReply r = request("POST", k.path, std::string(k.bytes, 'x'), a);
+        EXPECT_EQ(r.status, 413) << k.path;
+        EXPECT_NE(r.body.value("message", "").find(k.limit), std::string::npos) << k.path << ": " << r.body.dump();
+    }
 }
 
 TEST_P(ApiTest, ConcurrentPostsLoseNothingAndARestartKeepsEverything) {

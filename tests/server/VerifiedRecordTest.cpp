@@ -24,6 +24,16 @@ void resum(std::string& b) {
     for (int i = 0; i < 8; ++i) b[b.size() - 8 + i] = static_cast<char>(h >> (8 * i));
 }
 
+// The recording as if `account` had ridden it: the tagged field after the frames, set the way
+// the game writes it for a signed-in rider.
+std::string riddenBy(std::string b, std::int64_t account) {
+    std::string field(1, '\x01');
+    for (int i = 0; i < 8; ++i) field += static_cast<char>(static_cast<std::uint64_t>(account) >> (8 * i));
+    b.insert(b.size() - 8, field);
+    resum(b);
+    return b;
+}
+
 struct Ride {
     std::string recording;
     json report;
@@ -87,31 +97,37 @@ engine::testing::TempDir* VerifiedTest::rides = nullptr;
 Ride* VerifiedTest::endless = nullptr;
 Ride* VerifiedTest::wheelie = nullptr;
 
-TEST_P(VerifiedTest, ARideThatReachesThePostedFigureIsMarkedVerified) {
+// The rides here are driven by the game's own plans: they reach their figures, and the board
+// shows them as the autopilot's, never as verified.
+TEST_P(VerifiedTest, AnAutopilotRideThatReachesThePostedFigureIsShownAsTheAutopilots) {
     ASSERT_TRUE(endless->report.is_object());
     const std::int64_t distance = endless->report["endless_distance"].get<std::int64_t>();
     ASSERT_GT(distance, 100);
     std::int64_t id = 0;
     const std::string auth = signUp("Rider", &id);
+    const std::string own = riddenBy(endless->recording, id);
 
-    HttpReply ok = sendRecord("distance", distance, endless->recording, auth);
+    HttpReply ok = sendRecord("distance", distance, own, auth);
     ASSERT_EQ(ok.status, 200) << ok.body.dump();
-    EXPECT_TRUE(ok.body["verified"].get<bool>());
+    EXPECT_FALSE(ok.body["verified"].get<bool>());
+    EXPECT_TRUE(ok.body["autopilot"].get<bool>());
     EXPECT_EQ(row("distance", id)["value"], distance);
-    EXPECT_EQ(row("distance", id)["verified"], true);
+    EXPECT_EQ(row("distance", id)["verified"], false);
+    EXPECT_EQ(row("distance", id)["autopilot"], true);
 
-    // More than the ride went is refused, and the board keeps the verified figure.
-    HttpReply more = sendRecord("distance", distance + 40, endless->recording, auth);
+    // More than the ride went is refused, and the board keeps the figure.
+    HttpReply more = sendRecord("distance", distance + 40, own, auth);
     EXPECT_EQ(more.status, 422);
     EXPECT_EQ(more.body["error"], "not_verified");
     EXPECT_NE(more.body["message"].get<std::string>().find("short of the posted"), std::string::npos)
         << more.body.dump();
     EXPECT_EQ(row("distance", id)["value"], distance);
 
-    // A plain post past it is on the board, but no longer as verified.
+    // A plain post past it is on the board, but no longer as the autopilot's.
     ASSERT_EQ(post("/v1/stats", {{"statistics", {{{"name", "distance"}, {"value", distance + 500}}}}}, auth).status,
               200);
     EXPECT_EQ(row("distance", id)["verified"], false);
+    EXPECT_EQ(row("distance", id)["autopilot"], false);
 
     // An unverified rival shows without the mark.
     const std::string rival = signUp("Rival");
@@ -121,22 +137,47 @@ TEST_P(VerifiedTest, ARideThatReachesThePostedFigureIsMarkedVerified) {
     const double longest = wheelie->report["ride_wheelie_record"].get<double>();
     ASSERT_GT(longest, 1.5) << wheelie->report.dump();
     const std::int64_t posted = static_cast<std::int64_t>(std::nearbyint(longest));
-    HttpReply w = sendRecord("wheelie", posted, wheelie->recording, auth);
+    HttpReply w = sendRecord("wheelie", posted, riddenBy(wheelie->recording, id), auth);
     ASSERT_EQ(w.status, 200) << w.body.dump();
-    EXPECT_EQ(row("wheelie", id)["verified"], true);
+    EXPECT_EQ(row("wheelie", id)["verified"], false);
+    EXPECT_EQ(row("wheelie", id)["autopilot"], true);
     EXPECT_EQ(row("wheelie", id)["value"], posted);
     // The endless ride set no wheelie record: it cannot stand for one.
-    EXPECT_EQ(sendRecord("wheelie", posted, endless->recording, auth).status, 422);
+    EXPECT_EQ(sendRecord("wheelie", posted, own, auth).status, 422);
     HttpReply b = request("GET", "/v1/boards/wheelie");
     ASSERT_EQ(b.body["entries"].size(), 2u);
     EXPECT_EQ(b.body["entries"][1]["verified"], false);
+    EXPECT_EQ(b.body["entries"][1]["autopilot"], false);
+}
+
+TEST_P(VerifiedTest, OnlyThePostersOwnRideCounts) {
+    const std::int64_t distance = endless->report["endless_distance"].get<std::int64_t>();
+    std::int64_t rider = 0, copier = 0;
+    const std::string riderAuth = signUp("Rider", &rider);
+    const std::string copierAuth = signUp("Copier", &copier);
+    struct Case {
+        const char* what;
+        std::string recording;
+        const char* says;
+    } cases[] = {
+        {"another account's ride", riddenBy(endless->recording, rider), "another account's ride"},
+        {"a ride that names no account", endless->recording, "does not say which account"},
+    };
+    for (const Case& c : cases) {
+        HttpReply r = sendRecord("distance", distance, c.recording, copierAuth);
+        EXPECT_EQ(r.status, 422) << c.what << ": " << r.body.dump();
+        EXPECT_NE(r.body.value("message", "").find(c.says), std::string::npos) << c.what << ": " << r.body.dump();
+    }
+    EXPECT_TRUE(db().statistics(copier).empty());
+    // The same ride counts for the one who rode it.
+    EXPECT_EQ(sendRecord("distance", distance, riddenBy(endless->recording, rider), riderAuth).status, 200);
 }
 
 TEST_P(VerifiedTest, AChangedDamagedOrForeignRecordingIsRefusedWithTheReason) {
     const std::int64_t distance = endless->report["endless_distance"].get<std::int64_t>();
     std::int64_t id = 0;
     const std::string auth = signUp("Cheat", &id);
-    const std::string& whole = endless->recording;
+    const std::string whole = riddenBy(endless->recording, id);
     ASSERT_GT(whole.size(), 40u);
     // The seed follows the magic, the version and the build hash: another seed, another road.
     std::string reseeded = whole;
@@ -189,16 +230,30 @@ INSTANTIATE_TEST_SUITE_P(Stores, VerifiedTest, ::testing::Values("sqlite", "post
 
 // The reading of the game's answer, without a game.
 TEST(JudgeReplay, ReadsTheReportAndTheGamesOwnRefusal) {
-    const std::string good = R"({"replay_matched": true, "endless_distance": 812, "ride_wheelie_record": 0.000})";
-    EXPECT_TRUE(judgeReplay(0, "log line\n" + good + "\n", "", "distance", 812).verified);
-    EXPECT_TRUE(judgeReplay(0, R"({"replay_matched": true, "ride_wheelie_record": 11.6})", "", "wheelie", 12).verified);
-    EXPECT_FALSE(
-        judgeReplay(0, R"({"replay_matched": true, "ride_wheelie_record": 11.4})", "", "wheelie", 12).verified);
-    EXPECT_FALSE(judgeReplay(0, good, "", "distance", 813).verified);
-    EXPECT_EQ(judgeReplay(0, R"({"replay_matched": false, "endless_distance": 900})", "", "distance", 10).code,
+    const std::string good =
+        R"({"replay_matched": true, "endless_distance": 812, "ride_wheelie_record": 0.000, "replay_account": 7, )"
+        R"("replay_autopilot": ""})";
+    const std::string wheelie = R"({"replay_matched": true, "replay_account": 7, "ride_wheelie_record": )";
+    Verdict ridden = judgeReplay(0, "log line\n" + good + "\n", "", "distance", 812, 7);
+    EXPECT_TRUE(ridden.verified);
+    EXPECT_FALSE(ridden.autopilot);
+    EXPECT_TRUE(judgeReplay(0, wheelie + "11.6}", "", "wheelie", 12, 7).verified);
+    EXPECT_FALSE(judgeReplay(0, wheelie + "11.4}", "", "wheelie", 12, 7).verified);
+    EXPECT_FALSE(judgeReplay(0, good, "", "distance", 813, 7).verified);
+    // Whose ride it is, and who drove it.
+    EXPECT_EQ(judgeReplay(0, good, "", "distance", 812, 8).code, "not_verified");
+    EXPECT_EQ(judgeReplay(0, R"({"replay_matched": true, "endless_distance": 900})", "", "distance", 10, 7).code,
               "not_verified");
-    EXPECT_EQ(judgeReplay(0, "no report", "", "distance", 10).code, "verifier_failed");
-    Verdict refused = judgeReplay(1, "", "wheelie: the recording was made by another build\n", "distance", 10);
+    Verdict plan = judgeReplay(
+        0, R"({"replay_matched": true, "endless_distance": 900, "replay_account": 7, "replay_autopilot": "auto"})", "",
+        "distance", 900, 7);
+    EXPECT_TRUE(plan.autopilot);
+    EXPECT_EQ(judgeReplay(0, R"({"replay_matched": false, "endless_distance": 900, "replay_account": 7})", "",
+                          "distance", 10, 7)
+                  .code,
+              "not_verified");
+    EXPECT_EQ(judgeReplay(0, "no report", "", "distance", 10, 7).code, "verifier_failed");
+    Verdict refused = judgeReplay(1, "", "wheelie: the recording was made by another build\n", "distance", 10, 7);
     EXPECT_FALSE(refused.verified);
     EXPECT_EQ(refused.message, "the recording was made by another build");
 }

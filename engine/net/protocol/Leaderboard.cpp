@@ -1,6 +1,7 @@
 #include "engine/net/protocol/Leaderboard.hpp"
 
 #include <charconv>
+#include <cstdio>
 
 namespace net::protocol {
 
@@ -11,6 +12,25 @@ const Board* findBoard(std::string_view statistic) {
 }
 
 namespace {
+
+// Characters that show nothing, or turn the text around them: format characters (bidi
+// overrides and isolates, zero-width spaces and joiners, the byte order mark, tags), the fillers
+// and variation selectors that draw as nothing. A name holding one can pass for another name.
+bool invisible(std::uint32_t cp) {
+    struct Range {
+        std::uint32_t from, to;
+    };
+    static constexpr Range ranges[] = {
+        {0x00ad, 0x00ad},   {0x034f, 0x034f},   {0x0600, 0x0605},   {0x061c, 0x061c},   {0x06dd, 0x06dd},
+        {0x070f, 0x070f},   {0x0890, 0x0891},   {0x08e2, 0x08e2},   {0x115f, 0x1160},   {0x17b4, 0x17b5},
+        {0x180b, 0x180f},   {0x200b, 0x200f},   {0x202a, 0x202e},   {0x2060, 0x206f},   {0x3164, 0x3164},
+        {0xfe00, 0xfe0f},   {0xfeff, 0xfeff},   {0xffa0, 0xffa0},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd},
+        {0x110cd, 0x110cd}, {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0000, 0xe0fff},
+    };
+    for (const Range& r : ranges)
+        if (cp >= r.from && cp <= r.to) return true;
+    return false;
+}
 
 // Checks UTF-8 and finds control characters (C0, DEL and C1) in one pass.
 std::string utf8Problem(std::string_view s) {
@@ -33,6 +53,11 @@ std::string utf8Problem(std::string_view s) {
             return "name is not valid UTF-8";
         if (cp >= 0x80 && cp <= 0x9f) return "name holds a control character";
         if (cp == 0x2028 || cp == 0x2029) return "name holds a control character";
+        if (invisible(cp)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+            return std::string("name holds an invisible or text-direction character (") + code + ")";
+        }
         i += len;
     }
     return {};
@@ -47,6 +72,8 @@ std::string nameProblem(std::string_view name) {
     if (name.front() == ' ' || name.back() == ' ') return "name starts or ends with a space";
     return {};
 }
+
+std::string nameTag(std::int64_t account) { return "#" + std::to_string(account); }
 
 std::string valueProblem(const Board& board, std::int64_t value) {
     if (value < 0 || value > board.maxValue)

@@ -9,8 +9,8 @@
 //   POST /v1/name     {"name"}                            -> {"name"}
 //   GET  /v1/account                                      -> {"account", "name", "updates", "statistics": {...}}
 //   GET  /v1/boards/<statistic>?start=S&max=M             -> {"statistic", "version", "entries": [{"position", "name",
-//   "value", "verified"}]} POST /v1/records/<wheelie|distance>?value=V   body: a ride recording -> {"statistic",
-//   "value", "verified": true}
+//   "value", "verified", "autopilot", "tag"}]} POST /v1/records/<wheelie|distance>?value=V   body: a ride recording ->
+//   {"statistic", "value", "verified": true}
 //                     the server re-simulates the ride; refused (422 with the reason) unless it reaches V
 //   POST /v1/events   {"events": [{"name", "time", "parameters": {...}}]} -> {"accepted": N}
 //
@@ -53,8 +53,13 @@ inline constexpr Board Boards[] = {
 const Board* findBoard(std::string_view statistic);
 
 // Why a display name cannot be used; empty when it can. Names are UTF-8 of 1 to 24 bytes with no
-// control characters and no spaces at either end.
+// control characters, none that are invisible or turn the text's direction, and no spaces at
+// either end.
 std::string nameProblem(std::string_view name);
+
+// What a board shows beside a name that another account also goes by: the account's own id,
+// which is public already and tells the two apart for good ("#42").
+std::string nameTag(std::int64_t account);
 
 // Why a value cannot go on a board; empty when it can.
 std::string valueProblem(const Board& board, std::int64_t value);

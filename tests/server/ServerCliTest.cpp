@@ -1,0 +1,120 @@
+// The wheelie-server program with its settings from the command line, on a loopback port.
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/engine/store/TempDir.hpp"
+
+namespace {
+
+// A port nobody listens on just now.
+int freePort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The server, started with `args` and stopped (SIGTERM, then SIGKILL) when this goes.
+struct ServerProcess {
+    pid_t pid = -1;
+    int out = -1;
+    std::string said;
+    explicit ServerProcess(const std::vector<std::string>& args) {
+        int p[2];
+        if (pipe(p) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(p[1], 1);
+            close(p[0]);
+            std::vector<char*> argv{const_cast<char*>(WHEELIE_SERVER_BINARY)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(p[1]);
+        out = p[0];
+    }
+    // True once the server says it serves; bounded by `seconds`.
+    bool serving(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (said.find("serving http://") == std::string::npos) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            pollfd f{out, POLLIN, 0};
+            if (left <= 0 || poll(&f, 1, static_cast<int>(left)) <= 0) return false;
+            char buf[512];
+            ssize_t n = read(out, buf, sizeof buf);
+            if (n <= 0) return false;
+            said.append(buf, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    ~ServerProcess() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (waitpid(pid, &status, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+        }
+        if (out >= 0) close(out);
+    }
+};
+
+TEST(ServerCli, TheSignUpCapPerAddressIsASetting) {
+    engine::testing::TempDir dir;
+    const int port = freePort();
+    ServerProcess srv(
+        {"--port", std::to_string(port), "--no-rooms", "--db", dir.file("cli.db"), "--signups-per-address", "2"});
+    ASSERT_TRUE(srv.serving(10)) << srv.said;
+    httplib::Client c("127.0.0.1", port);
+    const std::string body = nlohmann::json{{"title", "wheelie"}, {"name", "Newcomer"}}.dump();
+    for (int i = 0; i < 2; ++i) {
+        auto r = c.Post("/v1/signin", body, "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200) << i;
+    }
+    auto third = c.Post("/v1/signin", body, "application/json");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->status, 429);
+    EXPECT_NE(third->body.find("too_many_accounts"), std::string::npos) << third->body;
+}
+
+TEST(ServerCli, BadSettingsAreRefusedInOneLine) {
+    for (const char* bad : {"--signups-per-address", "--connections-per-address", "--request-seconds"}) {
+        for (const char* value : {"0", "ten", "-3"}) {
+            ServerProcess srv({bad, value, "--no-rooms"});
+            int status = 0;
+            pid_t done = 0;
+            for (int i = 0; i < 50 && (done = waitpid(srv.pid, &status, WNOHANG)) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_EQ(done, srv.pid) << bad << " " << value << ": the server started anyway";
+            srv.pid = -1;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << bad << " " << value;
+        }
+    }
+}
+
+} // namespace
