@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +88,7 @@ struct Room {
     std::vector<Slot> players;
     std::vector<Object> objects;
     std::vector<rp::RpcOut> starts; // this race's start signals, one per bicycle, for a rider who comes back
+    std::set<int> started;          // the riders whose bicycle had this race's start signal, gone or not
 
     Slot* slot(int id) {
         for (auto& s : players)
@@ -333,7 +335,7 @@ struct RoomServer::Impl {
             if (r.players[i].id == me.id) own = static_cast<int>(i);
         }
         rp::Result result;
-        rp::Ranking k = rp::rank(slots, own);
+        rp::Ranking k = rp::rank(slots, own, static_cast<int>(r.started.size()));
         result.points = k.points;
         if (me.score != 0) {
             result.place = 1;
@@ -562,6 +564,7 @@ struct RoomServer::Impl {
                 r->ended = false;
                 ++r->race;
                 r->starts.clear();
+                r->started.clear();
                 for (auto& p : r->players) {
                     p.score = 0, p.finishAt = -1, p.ranked = false;
                     p.startHeardAt = -1, p.outageMs = 0, p.rejectedMs = 0;
@@ -645,6 +648,7 @@ struct RoomServer::Impl {
                     if (first) r->goAt = now() + config.goAfterStartMs;
                     rp::RpcOut out{m.view, s.id, m.name, m.arg};
                     r->starts.push_back(out);
+                    r->started.insert(it->owner);
                     for (auto& p : r->players)
                         if (p.present) sendStart(*r, p.id, out);
                     if (first) changed(*r);
