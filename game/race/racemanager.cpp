@@ -350,7 +350,6 @@ void racemanager::backToLobby(const std::string& why) {
     over = true;
     leaving_ = true;
     if (!why.empty()) {
-        lost = true;
         reason = why;
         prefs().setString("onlinestatus", why);
     }

@@ -47,7 +47,6 @@ public:
     // -- what the race came to, for the report --------------------------------------------------
     bool resultsShown = false;
     bool over = false;     // back to the lobby
-    bool lost = false;     // back early because the room was lost (the line, the place); `reason` says why
     std::string reason;    // why it went back early, when it did
     int place = 0;         // the server's place; 0 not ranked
     int serverPoints = -1; // the server's rating points for this race; -1 none came
