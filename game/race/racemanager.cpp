@@ -290,7 +290,8 @@ void racemanager::resultCheck() {
     resultsShown = true;
     munarvo += o.points;
     if (o.won) voitin = 1;
-    std::string winner = "Opponent";
+    // Alone there was no opponent to have won.
+    std::string winner = o.started < net::protocol::room::MinRatedRiders ? "Nobody" : "Opponent";
     if (voitin == 1) {
         p.setInt("coins", p.getInt("coins") + 1000);
         winner = "I ";

@@ -151,4 +151,5 @@ TEST_F(SoloRaceFlow, ARiderAloneFinishesFirstAndIsPaidNothing) {
     EXPECT_EQ(ann.rt->prefs().getInt("coins"), 0);
     EXPECT_EQ(ann.rt->prefs().getInt("munarvo"), 0);
     EXPECT_NE(ann.rt->scene().find("menuinfoa")->getComponent<Text>()->text.find("Ridden alone"), std::string::npos);
+    EXPECT_EQ(m->InfoText->text.rfind("Nobody won", 0), 0u) << m->InfoText->text;
 }
