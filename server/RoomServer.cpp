@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <random>
@@ -33,14 +34,20 @@ std::uint64_t addressKey(const ENetAddress& a) { return (static_cast<std::uint64
 
 // A datagram that asks for a new connection: it names no peer yet, and ENet reads a connect as
 // its first command or nothing of it. (No compressor or checksum is set, so the header is plain.)
-bool asksToConnect(const std::uint8_t* d, std::size_t n) {
+// Gives the connect's id, which tells one client's resends from a new connection.
+bool asksToConnect(const std::uint8_t* d, std::size_t n, enet_uint32& connectId) {
     if (n < 2) return false;
     unsigned header = (static_cast<unsigned>(d[0]) << 8) | d[1];
     if ((header & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID ||
         (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED))
         return false;
     std::size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
-    return n > at && (d[at] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+    if (n < at + sizeof(ENetProtocolConnect) || (d[at] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
+        return false;
+    ENetProtocolConnect c;
+    std::memcpy(&c, d + at, sizeof c);
+    connectId = c.connectID; // as ENet compares it, unconverted
+    return true;
 }
 
 std::once_flag enetOnce;
@@ -121,6 +128,7 @@ struct RoomServer::Impl {
     // A connect that ENet has answered and that has not come through yet, by its sender.
     struct Handshake {
         std::uint64_t key = 0;
+        enet_uint32 connectId = 0;
         enet_uint32 address = 0;
         enet_uint32 since = 0; // ENet's clock
     };
@@ -150,7 +158,8 @@ struct RoomServer::Impl {
         Impl* me = servicing;
         if (!me) return 0;
         me->heard[addressKey(h->receivedAddress)] = h->serviceTime;
-        if (asksToConnect(h->receivedData, h->receivedDataLength)) me->admit(h->receivedAddress);
+        if (enet_uint32 id = 0; asksToConnect(h->receivedData, h->receivedDataLength, id))
+            me->admit(h->receivedAddress, id);
         return 0; // ENet reads it as ever
     }
 
@@ -158,10 +167,10 @@ struct RoomServer::Impl {
     // has for half a minute each: a new connect from an address at its limit, or when all
     // addresses are, takes the place of the oldest handshake there. A real client finishes its
     // handshake within a round trip, long before a flood gets round to crowding it out.
-    void admit(const ENetAddress& a) {
+    void admit(const ENetAddress& a, enet_uint32 connectId) {
         std::uint64_t key = addressKey(a);
         for (auto& x : handshakes)
-            if (x.key == key) return; // the same client saying it again: ENet knows it already
+            if (x.key == key && x.connectId == connectId) return; // a resend: ENet knows it already
         std::size_t same = static_cast<std::size_t>(
             std::count_if(handshakes.begin(), handshakes.end(), [&](auto& x) { return x.address == a.host; }));
         enet_uint32 t = enet_time_get();
@@ -169,7 +178,7 @@ struct RoomServer::Impl {
             giveUpOldest(t, [&](const Handshake& x) { return x.address == a.host; });
         if (handshakes.size() >= std::max<std::size_t>(1, config.maxClients / 2))
             giveUpOldest(t, [](const Handshake&) { return true; });
-        handshakes.push_back({key, a.host, t});
+        handshakes.push_back({key, connectId, a.host, t});
     }
     template <class Which>
     void giveUpOldest(enet_uint32 t, Which which) {
@@ -177,17 +186,18 @@ struct RoomServer::Impl {
         for (auto it = handshakes.begin(); it != handshakes.end(); ++it)
             if (which(*it) && (oldest == handshakes.end() || t - it->since > t - oldest->since)) oldest = it;
         if (oldest == handshakes.end()) return;
-        std::uint64_t key = oldest->key;
+        Handshake gone = *oldest;
         handshakes.erase(oldest);
-        giveUp([&](std::uint64_t k) { return k == key; });
+        giveUp([&](std::uint64_t k, enet_uint32 id) { return k == gone.key && id == gone.connectId; });
         noteCrowd();
     }
-    // Resets the peers still waiting for the answer to their connect whose sender is `which`.
+    // Resets the peers still waiting for the answer to the connect `which` picks (by its
+    // sender and the connect's id).
     template <class Which>
     void giveUp(Which which) {
         for (std::size_t i = 0; i < host->peerCount; ++i) {
             ENetPeer* p = &host->peers[i];
-            if (p->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && which(addressKey(p->address))) {
+            if (p->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && which(addressKey(p->address), p->connectID)) {
                 enet_peer_reset(p);
                 ++stats.handshakesGivenUp;
             }
@@ -205,13 +215,16 @@ struct RoomServer::Impl {
     // again by then): their places go back.
     void expireHandshakes() {
         enet_uint32 t = enet_time_get();
-        std::vector<std::uint64_t> old;
+        std::vector<Handshake> old;
         std::erase_if(handshakes, [&](const Handshake& x) {
             if (t - x.since < static_cast<enet_uint32>(std::max(0, config.handshakeMs))) return false;
-            old.push_back(x.key);
+            old.push_back(x);
             return true;
         });
-        if (!old.empty()) giveUp([&](std::uint64_t k) { return std::find(old.begin(), old.end(), k) != old.end(); });
+        if (!old.empty())
+            giveUp([&](std::uint64_t k, enet_uint32 id) {
+                return std::any_of(old.begin(), old.end(), [&](auto& x) { return x.key == k && x.connectId == id; });
+            });
     }
 
     std::int64_t now() const {
@@ -827,7 +840,9 @@ struct RoomServer::Impl {
         while (got > 0) {
             switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT: {
-                std::erase_if(handshakes, [&](auto& x) { return x.key == addressKey(e.peer->address); });
+                std::erase_if(handshakes, [&](auto& x) {
+                    return x.key == addressKey(e.peer->address) && x.connectId == e.peer->connectID;
+                });
                 // A new connection from the very socket of an open one: that client gave the old
                 // line up (a rejoin), so it is gone, and its place is held as for any lost line.
                 std::vector<ENetPeer*> stale;
@@ -904,7 +919,9 @@ struct RoomServer::Impl {
         enet_host_flush(host);
         stats.rooms = static_cast<int>(rooms.size());
         stats.sessions = static_cast<int>(sessions.size());
-        stats.handshakes = static_cast<int>(handshakes.size());
+        stats.handshakes = 0;
+        for (std::size_t i = 0; i < host->peerCount; ++i)
+            stats.handshakes += host->peers[i].state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT;
     }
 };
 

@@ -50,7 +50,7 @@ struct RoomServerStats {
     std::uint64_t handshakesGivenUp = 0; // never finished: crowded out by newer ones or too old
     int rooms = 0;
     int sessions = 0;
-    int handshakes = 0; // connects answered and not yet through
+    int handshakes = 0; // places held by connects answered and not yet through
 };
 
 class RoomServer {

@@ -22,8 +22,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // One ENet connect, 48 bytes of command behind the 4-byte header, from a socket of its own (so
-// from a new source port) that is closed at once: nothing ever acknowledges the server's answer.
-void sendConnect(int port, std::uint32_t connectId) {
+// from a new source port) that is closed at once, or from `from`: nothing ever acknowledges the
+// server's answer.
+void sendConnect(int port, std::uint32_t connectId, int from = -1) {
     std::vector<std::uint8_t> d;
     auto u8 = [&](std::uint32_t v) { d.push_back(static_cast<std::uint8_t>(v)); };
     auto u16 = [&](std::uint32_t v) { u8(v >> 8), u8(v); };
@@ -42,14 +43,14 @@ void sendConnect(int port, std::uint32_t connectId) {
     u32(5000), u32(2), u32(2);
     u32(connectId);
     u32(0);
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    int fd = from >= 0 ? from : socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) return;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<std::uint16_t>(port));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    close(fd);
+    if (fd != from) close(fd);
 }
 
 } // namespace
@@ -66,19 +67,23 @@ TEST(RoomFlood, JoinsAreAnsweredWithinTwoSecondsDuringAConnectFlood) {
     // 1 100 connects in about 0.46 s, over and over, for as long as the joins take (bounded).
     std::atomic<bool> flooding{true};
     std::atomic<long> sent{0};
+    // One in three comes from the same socket, a new connection each time, as ENet takes it.
     std::thread flood([&] {
         std::mt19937 random(27);
+        int same = socket(AF_INET, SOCK_DGRAM, 0);
         const auto end = Clock::now() + std::chrono::seconds(40);
         while (flooding && Clock::now() < end) {
-            for (int i = 0; i < 24; ++i) sendConnect(port, static_cast<std::uint32_t>(random()));
+            for (int i = 0; i < 24; ++i) sendConnect(port, static_cast<std::uint32_t>(random()), i % 3 ? -1 : same);
             sent += 24;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (same >= 0) close(same);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // more than the server has places for
 
     const int joins = 6;
     std::vector<double> waits;
+    int mostHeld = 0; // places held by unfinished handshakes, as often as the joins look
     for (int j = 0; j < joins; ++j) {
         net::RoomClient c;
         net::RoomClientSettings s;
@@ -89,6 +94,7 @@ TEST(RoomFlood, JoinsAreAnsweredWithinTwoSecondsDuringAConnectFlood) {
         double waited = -1;
         while (Clock::now() - t0 < std::chrono::seconds(5)) {
             c.poll();
+            mostHeld = std::max(mostHeld, srv.stats().handshakes);
             if (c.connected() && waited < 0) {
                 waited = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
                 c.createRoom("Flood " + std::to_string(j));
@@ -106,13 +112,13 @@ TEST(RoomFlood, JoinsAreAnsweredWithinTwoSecondsDuringAConnectFlood) {
     flood.join();
     std::sort(waits.begin(), waits.end());
     auto st = srv.stats();
-    std::printf("flood: %ld connects sent, %llu handshakes given up; %d joins, welcomed after %.0f ms (median) and "
-                "%.0f ms (longest)\n",
-                sent.load(), static_cast<unsigned long long>(st.handshakesGivenUp), joins, waits[waits.size() / 2],
-                waits.back());
+    std::printf("flood: %ld connects sent, %llu handshakes given up, at most %d places held; %d joins, welcomed "
+                "after %.0f ms (median) and %.0f ms (longest)\n",
+                sent.load(), static_cast<unsigned long long>(st.handshakesGivenUp), mostHeld, joins,
+                waits[waits.size() / 2], waits.back());
     EXPECT_GT(sent.load(), 3000) << "the flood is what is tested";
     EXPECT_GT(st.handshakesGivenUp, 1000u);
-    EXPECT_LE(st.handshakes, static_cast<int>(config.pendingPerAddress)) << "one address holds no more than its share";
+    EXPECT_LE(mostHeld, static_cast<int>(config.pendingPerAddress)) << "one address holds no more than its share";
 
     // Once the flood is over, what it left is given up within the handshake's wait.
     const auto end = Clock::now() + std::chrono::milliseconds(config.handshakeMs + 3000);
