@@ -159,37 +159,56 @@ struct RoomServer::Impl {
         if (!me) return 0;
         me->heard[addressKey(h->receivedAddress)] = h->serviceTime;
         if (enet_uint32 id = 0; asksToConnect(h->receivedData, h->receivedDataLength, id))
-            me->admit(h->receivedAddress, id);
+            if (!me->admit(h->receivedAddress, id)) {
+                ++me->stats.connectsRefused;
+                return 1; // not read: the client says it again soon
+            }
         return 0; // ENet reads it as ever
     }
 
     // Someone who sends connects and never finishes them would otherwise hold every place ENet
     // has for half a minute each: a new connect from an address at its limit, or when all
-    // addresses are, takes the place of the oldest handshake there. A real client finishes its
-    // handshake within a round trip, long before a flood gets round to crowding it out.
-    void admit(const ENetAddress& a, enet_uint32 connectId) {
+    // addresses are or ENet has no place left, takes the place of the oldest handshake there. A
+    // real client finishes its handshake within a round trip, long before a flood gets round to
+    // crowding it out; and a handshake younger than YoungMs is not crowded out, so that many
+    // clients starting at once from one address get in a few at a time instead of crowding out
+    // each other before their answers come back. False: the connect is not let in now.
+    static constexpr enet_uint32 YoungMs = 50;
+    bool admit(const ENetAddress& a, enet_uint32 connectId) {
         std::uint64_t key = addressKey(a);
         for (auto& x : handshakes)
-            if (x.key == key && x.connectId == connectId) return; // a resend: ENet knows it already
+            if (x.key == key && x.connectId == connectId) return true; // a resend: ENet knows it already
         std::size_t same = static_cast<std::size_t>(
             std::count_if(handshakes.begin(), handshakes.end(), [&](auto& x) { return x.address == a.host; }));
         enet_uint32 t = enet_time_get();
-        if (same >= std::max<std::size_t>(1, config.pendingPerAddress))
-            giveUpOldest(t, [&](const Handshake& x) { return x.address == a.host; });
-        if (handshakes.size() >= std::max<std::size_t>(1, config.maxClients / 2))
-            giveUpOldest(t, [](const Handshake&) { return true; });
+        if (same >= std::max<std::size_t>(1, config.pendingPerAddress) &&
+            !giveUpOldest(t, [&](const Handshake& x) { return x.address == a.host; }))
+            return false;
+        bool full = handshakes.size() >= std::max<std::size_t>(1, config.maxClients / 2);
+        if (!full) {
+            full = true;
+            for (std::size_t i = 0; i < host->peerCount && full; ++i)
+                full = host->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
+        }
+        if (full && !giveUpOldest(t, [](const Handshake&) { return true; })) return false;
         handshakes.push_back({key, connectId, a.host, t});
+        return true;
     }
+    // False when every handshake `which` picks is too young to give up.
     template <class Which>
-    void giveUpOldest(enet_uint32 t, Which which) {
+    bool giveUpOldest(enet_uint32 t, Which which) {
         auto oldest = handshakes.end();
         for (auto it = handshakes.begin(); it != handshakes.end(); ++it)
             if (which(*it) && (oldest == handshakes.end() || t - it->since > t - oldest->since)) oldest = it;
-        if (oldest == handshakes.end()) return;
+        if (oldest == handshakes.end() || t - oldest->since < YoungMs) {
+            noteCrowd();
+            return false;
+        }
         Handshake gone = *oldest;
         handshakes.erase(oldest);
         giveUp([&](std::uint64_t k, enet_uint32 id) { return k == gone.key && id == gone.connectId; });
         noteCrowd();
+        return true;
     }
     // Resets the peers still waiting for the answer to the connect `which` picks (by its
     // sender and the connect's id).

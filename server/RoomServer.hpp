@@ -22,7 +22,7 @@ struct RoomServerConfig {
     // Handshakes not yet through: ENet would keep each for half a minute and, full, answer nobody.
     // One address may have this many open at once (the oldest is given up for a new one), all
     // addresses half of maxClients, and each is given up after handshakeMs.
-    std::size_t pendingPerAddress = 64;
+    std::size_t pendingPerAddress = 256;
     int handshakeMs = 4000;
     int holdMs = net::protocol::room::HoldSlotMs;
     int resultDelayMs = net::protocol::room::ResultDelayMs;
@@ -48,6 +48,7 @@ struct RoomServerStats {
     std::uint64_t refused = 0; // decoded, but not the sender's to ask
     std::uint64_t timesRejected = 0;
     std::uint64_t handshakesGivenUp = 0; // never finished: crowded out by newer ones or too old
+    std::uint64_t connectsRefused = 0;   // not let in while the handshakes there were all new
     int rooms = 0;
     int sessions = 0;
     int handshakes = 0; // places held by connects answered and not yet through

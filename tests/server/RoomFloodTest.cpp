@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -112,16 +113,59 @@ TEST(RoomFlood, JoinsAreAnsweredWithinTwoSecondsDuringAConnectFlood) {
     flood.join();
     std::sort(waits.begin(), waits.end());
     auto st = srv.stats();
-    std::printf("flood: %ld connects sent, %llu handshakes given up, at most %d places held; %d joins, welcomed "
-                "after %.0f ms (median) and %.0f ms (longest)\n",
-                sent.load(), static_cast<unsigned long long>(st.handshakesGivenUp), mostHeld, joins,
-                waits[waits.size() / 2], waits.back());
+    std::printf("flood: %ld connects sent, %llu handshakes given up, %llu connects refused, at most %d places held; "
+                "%d joins, welcomed after %.0f ms (median) and %.0f ms (longest)\n",
+                sent.load(), static_cast<unsigned long long>(st.handshakesGivenUp),
+                static_cast<unsigned long long>(st.connectsRefused), mostHeld, joins, waits[waits.size() / 2],
+                waits.back());
     EXPECT_GT(sent.load(), 3000) << "the flood is what is tested";
-    EXPECT_GT(st.handshakesGivenUp, 1000u);
+    EXPECT_GT(st.handshakesGivenUp + st.connectsRefused, 1000u);
     EXPECT_LE(mostHeld, static_cast<int>(config.pendingPerAddress)) << "one address holds no more than its share";
 
     // Once the flood is over, what it left is given up within the handshake's wait.
     const auto end = Clock::now() + std::chrono::milliseconds(config.handshakeMs + 3000);
     while (srv.stats().handshakes > 0 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(srv.stats().handshakes, 0);
+}
+
+// Many players starting at once from one address, more than it may have handshakes open, each
+// answered only when its game gets round to it: they get in a few at a time, instead of crowding
+// each other out before their answers come back.
+TEST(RoomFlood, MorePlayersAtOnceFromOneAddressThanItsHandshakesAllGetIn) {
+    server::RoomServerConfig config;
+    config.port = 0;
+    config.pendingPerAddress = 64;
+    server::RoomServer srv(config);
+    std::string error;
+    ASSERT_TRUE(srv.start(error)) << error;
+    srv.startThread();
+    const int threads = 4, each = 100;
+    std::atomic<int> in{0};
+    const auto t0 = Clock::now();
+    std::vector<std::thread> games;
+    for (int t = 0; t < threads; ++t)
+        games.emplace_back([&] {
+            std::vector<std::unique_ptr<net::RoomClient>> clients;
+            for (int i = 0; i < each; ++i) {
+                clients.push_back(std::make_unique<net::RoomClient>());
+                net::RoomClientSettings s;
+                s.port = srv.port();
+                s.connectTimeoutMs = 20'000;
+                std::string e;
+                clients.back()->connect(s, e);
+            }
+            int mine = 0;
+            while (mine < each && Clock::now() - t0 < std::chrono::seconds(20)) {
+                mine = 0;
+                for (auto& c : clients) {
+                    c->poll();
+                    mine += c->connected();
+                }
+            }
+            in += mine;
+        });
+    for (auto& g : games) g.join();
+    std::printf("%d players at once from one address: %d in after %.0f ms\n", threads * each, in.load(),
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    EXPECT_EQ(in.load(), threads * each);
 }
