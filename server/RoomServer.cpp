@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -28,13 +30,24 @@ bool silentLine(enet_uint32 now, enet_uint32 lastReceived) {
     return d < 0x80000000u && d > static_cast<enet_uint32>(net::protocol::room::SilentLineMs);
 }
 
-// Every datagram a line brings, by its sender's address, on ENet's clock: set while this
-// thread's server services its host (ENet's callback has no room for our own data).
-thread_local std::unordered_map<std::uint64_t, enet_uint32>* heardNow = nullptr;
 std::uint64_t addressKey(const ENetAddress& a) { return (static_cast<std::uint64_t>(a.host) << 16) | a.port; }
-int ENET_CALLBACK noteDatagram(ENetHost* host, ENetEvent*) {
-    if (heardNow) (*heardNow)[addressKey(host->receivedAddress)] = host->serviceTime;
-    return 0; // ENet reads it as ever
+
+// A datagram that asks for a new connection: it names no peer yet, and ENet reads a connect as
+// its first command or nothing of it. (No compressor or checksum is set, so the header is plain.)
+// Gives the connect's id, which tells one client's resends from a new connection.
+bool asksToConnect(const std::uint8_t* d, std::size_t n, enet_uint32& connectId) {
+    if (n < 2) return false;
+    unsigned header = (static_cast<unsigned>(d[0]) << 8) | d[1];
+    if ((header & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID ||
+        (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED))
+        return false;
+    std::size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+    if (n < at + sizeof(ENetProtocolConnect) || (d[at] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
+        return false;
+    ENetProtocolConnect c;
+    std::memcpy(&c, d + at, sizeof c);
+    connectId = c.connectID; // as ENet compares it, unconverted
+    return true;
 }
 
 std::once_flag enetOnce;
@@ -87,6 +100,7 @@ struct Room {
     std::vector<Slot> players;
     std::vector<Object> objects;
     std::vector<rp::RpcOut> starts; // this race's start signals, one per bicycle, for a rider who comes back
+    std::set<int> started;          // the riders whose bicycle had this race's start signal, gone or not
 
     Slot* slot(int id) {
         for (auto& s : players)
@@ -111,6 +125,16 @@ struct Session {
 struct RoomServer::Impl {
     RoomServerConfig config;
     ENetHost* host = nullptr;
+    // A connect that ENet has answered and that has not come through yet, by its sender.
+    struct Handshake {
+        std::uint64_t key = 0;
+        enet_uint32 connectId = 0;
+        enet_uint32 address = 0;
+        enet_uint32 since = 0; // ENet's clock
+    };
+    std::vector<Handshake> handshakes;
+    enet_uint32 crowdNotedAt = 0;
+    std::uint64_t crowdNoted = 0;
     std::unordered_map<ENetPeer*, Session> sessions;
     std::unordered_map<int, ENetPeer*> peers;             // by player id
     std::unordered_map<std::uint64_t, enet_uint32> heard; // the last datagram from each address
@@ -125,6 +149,102 @@ struct RoomServer::Impl {
     mutable std::mutex mutex;
     std::thread thread;
     std::atomic<bool> stopping{false};
+
+    // Set while this thread's server services its host: ENet's callback has no room for our data.
+    static thread_local Impl* servicing;
+    // Every datagram, before ENet reads it: each is a sign of life of its line, and a connect is
+    // let through only within the limits on handshakes.
+    static int ENET_CALLBACK intercept(ENetHost* h, ENetEvent*) {
+        Impl* me = servicing;
+        if (!me) return 0;
+        me->heard[addressKey(h->receivedAddress)] = h->serviceTime;
+        if (enet_uint32 id = 0; asksToConnect(h->receivedData, h->receivedDataLength, id))
+            if (!me->admit(h->receivedAddress, id)) {
+                ++me->stats.connectsRefused;
+                return 1; // not read: the client says it again soon
+            }
+        return 0; // ENet reads it as ever
+    }
+
+    // Someone who sends connects and never finishes them would otherwise hold every place ENet
+    // has for half a minute each: a new connect from an address at its limit, or when all
+    // addresses are or ENet has no place left, takes the place of the oldest handshake there. A
+    // real client finishes its handshake within a round trip, long before a flood gets round to
+    // crowding it out; and a handshake younger than YoungMs is not crowded out, so that many
+    // clients starting at once from one address get in a few at a time instead of crowding out
+    // each other before their answers come back. False: the connect is not let in now.
+    static constexpr enet_uint32 YoungMs = 50;
+    bool admit(const ENetAddress& a, enet_uint32 connectId) {
+        std::uint64_t key = addressKey(a);
+        for (auto& x : handshakes)
+            if (x.key == key && x.connectId == connectId) return true; // a resend: ENet knows it already
+        std::size_t same = static_cast<std::size_t>(
+            std::count_if(handshakes.begin(), handshakes.end(), [&](auto& x) { return x.address == a.host; }));
+        enet_uint32 t = enet_time_get();
+        if (same >= std::max<std::size_t>(1, config.pendingPerAddress) &&
+            !giveUpOldest(t, [&](const Handshake& x) { return x.address == a.host; }))
+            return false;
+        bool full = handshakes.size() >= std::max<std::size_t>(1, config.maxClients / 2);
+        if (!full) {
+            full = true;
+            for (std::size_t i = 0; i < host->peerCount && full; ++i)
+                full = host->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
+        }
+        if (full && !giveUpOldest(t, [](const Handshake&) { return true; })) return false;
+        handshakes.push_back({key, connectId, a.host, t});
+        return true;
+    }
+    // False when every handshake `which` picks is too young to give up.
+    template <class Which>
+    bool giveUpOldest(enet_uint32 t, Which which) {
+        auto oldest = handshakes.end();
+        for (auto it = handshakes.begin(); it != handshakes.end(); ++it)
+            if (which(*it) && (oldest == handshakes.end() || t - it->since > t - oldest->since)) oldest = it;
+        if (oldest == handshakes.end() || t - oldest->since < YoungMs) {
+            noteCrowd();
+            return false;
+        }
+        Handshake gone = *oldest;
+        handshakes.erase(oldest);
+        giveUp([&](std::uint64_t k, enet_uint32 id) { return k == gone.key && id == gone.connectId; });
+        noteCrowd();
+        return true;
+    }
+    // Resets the peers still waiting for the answer to the connect `which` picks (by its
+    // sender and the connect's id).
+    template <class Which>
+    void giveUp(Which which) {
+        for (std::size_t i = 0; i < host->peerCount; ++i) {
+            ENetPeer* p = &host->peers[i];
+            if (p->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && which(addressKey(p->address), p->connectID)) {
+                enet_peer_reset(p);
+                ++stats.handshakesGivenUp;
+            }
+        }
+    }
+    void noteCrowd() {
+        ++crowdNoted;
+        enet_uint32 t = enet_time_get();
+        if (crowdNoted > 1 && t - crowdNotedAt < 10'000) return; // said at most every ten seconds
+        crowdNotedAt = t;
+        note("more connection requests than the handshake limits allow (" + std::to_string(crowdNoted) +
+             " so far): the oldest unfinished ones are given up");
+    }
+    // Handshakes that have not come through in handshakeMs never will (a real client starts
+    // again by then): their places go back.
+    void expireHandshakes() {
+        enet_uint32 t = enet_time_get();
+        std::vector<Handshake> old;
+        std::erase_if(handshakes, [&](const Handshake& x) {
+            if (t - x.since < static_cast<enet_uint32>(std::max(0, config.handshakeMs))) return false;
+            old.push_back(x);
+            return true;
+        });
+        if (!old.empty())
+            giveUp([&](std::uint64_t k, enet_uint32 id) {
+                return std::any_of(old.begin(), old.end(), [&](auto& x) { return x.key == k && x.connectId == id; });
+            });
+    }
 
     std::int64_t now() const {
         if (config.clock) return config.clock();
@@ -333,7 +453,7 @@ struct RoomServer::Impl {
             if (r.players[i].id == me.id) own = static_cast<int>(i);
         }
         rp::Result result;
-        rp::Ranking k = rp::rank(slots, own);
+        rp::Ranking k = rp::rank(slots, own, static_cast<int>(r.started.size()));
         result.points = k.points;
         if (me.score != 0) {
             result.place = 1;
@@ -562,6 +682,7 @@ struct RoomServer::Impl {
                 r->ended = false;
                 ++r->race;
                 r->starts.clear();
+                r->started.clear();
                 for (auto& p : r->players) {
                     p.score = 0, p.finishAt = -1, p.ranked = false;
                     p.startHeardAt = -1, p.outageMs = 0, p.rejectedMs = 0;
@@ -645,6 +766,7 @@ struct RoomServer::Impl {
                     if (first) r->goAt = now() + config.goAfterStartMs;
                     rp::RpcOut out{m.view, s.id, m.name, m.arg};
                     r->starts.push_back(out);
+                    r->started.insert(it->owner);
                     for (auto& p : r->players)
                         if (p.present) sendStart(*r, p.id, out);
                     if (first) changed(*r);
@@ -731,12 +853,15 @@ struct RoomServer::Impl {
 
     void poll(int waitMs) {
         if (!host) return;
-        heardNow = &heard;
+        servicing = this;
         ENetEvent e;
         int got = enet_host_service(host, &e, static_cast<enet_uint32>(std::max(0, waitMs)));
         while (got > 0) {
             switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT: {
+                std::erase_if(handshakes, [&](auto& x) {
+                    return x.key == addressKey(e.peer->address) && x.connectId == e.peer->connectID;
+                });
                 // A new connection from the very socket of an open one: that client gave the old
                 // line up (a rejoin), so it is gone, and its place is held as for any lost line.
                 std::vector<ENetPeer*> stale;
@@ -775,7 +900,8 @@ struct RoomServer::Impl {
             }
             got = enet_host_check_events(host, &e);
         }
-        heardNow = nullptr;
+        servicing = nullptr;
+        expireHandshakes();
         // A line that has been silent this long is gone, whatever ENet still hopes. Silent means
         // nothing came at all: ENet's time of the last answer stands still while one of our
         // reliable packets waits for a resend, longer after each loss, on a line that is alive.
@@ -812,8 +938,13 @@ struct RoomServer::Impl {
         enet_host_flush(host);
         stats.rooms = static_cast<int>(rooms.size());
         stats.sessions = static_cast<int>(sessions.size());
+        stats.handshakes = 0;
+        for (std::size_t i = 0; i < host->peerCount; ++i)
+            stats.handshakes += host->peers[i].state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT;
     }
 };
+
+thread_local RoomServer::Impl* RoomServer::Impl::servicing = nullptr;
 
 RoomServer::RoomServer(RoomServerConfig config) : impl_(std::make_unique<Impl>()) { impl_->config = std::move(config); }
 
@@ -839,7 +970,7 @@ bool RoomServer::start(std::string& error) {
     // Bounds what a peer can make us assemble from fragments before the length check sees it.
     // Above this ENet refuses the fragments itself, which stalls only that peer's own channel.
     impl_->host->maximumPacketSize = 64 * 1024;
-    impl_->host->intercept = noteDatagram;
+    impl_->host->intercept = &Impl::intercept;
     return true;
 }
 

@@ -19,6 +19,11 @@ struct RoomServerConfig {
     std::string host = "127.0.0.1";              // this machine only, unless the operator says otherwise
     int port = net::protocol::room::DefaultPort; // 0: any free port (tests)
     std::size_t maxClients = 1024;
+    // Handshakes not yet through: ENet would keep each for half a minute and, full, answer nobody.
+    // One address may have this many open at once (the oldest is given up for a new one), all
+    // addresses half of maxClients, and each is given up after handshakeMs.
+    std::size_t pendingPerAddress = 256;
+    int handshakeMs = 4000;
     int holdMs = net::protocol::room::HoldSlotMs;
     int resultDelayMs = net::protocol::room::ResultDelayMs;
     int goAfterStartMs = net::protocol::room::GoAfterStartMs;
@@ -42,8 +47,11 @@ struct RoomServerStats {
     std::uint64_t dropped = 0; // did not decode, too long, or came before the hello
     std::uint64_t refused = 0; // decoded, but not the sender's to ask
     std::uint64_t timesRejected = 0;
+    std::uint64_t handshakesGivenUp = 0; // never finished: crowded out by newer ones or too old
+    std::uint64_t connectsRefused = 0;   // not let in while the handshakes there were all new
     int rooms = 0;
     int sessions = 0;
+    int handshakes = 0; // places held by connects answered and not yet through
 };
 
 class RoomServer {

@@ -93,7 +93,13 @@ int runOnline(const CliOptions& o) {
     double raceTime = -1;
     bool won = false;
     std::string endTitle, endFigures; // the race's end window as the results left it
-    engine::Scene* pilotedScene = nullptr;
+    // How the last race the player was in came to its end: "finished" once its result check ran,
+    // "lost" when the room went (the line, the held place, the server), "left" when the player
+    // went first, by the menu or by stopping the program.
+    std::string result;
+    std::string resultWhy;
+    int lastIndex = -1;
+    bool windowClosed = false;
     long frame = 0;
     while (!stopAsked && !runtime.quitRequested() && (o.frames < 0 || frame < o.frames)) {
         if (!o.screenshot.empty() && frame == o.frames - 1) runtime.renderer().requestScreenshot(o.screenshot);
@@ -102,13 +108,28 @@ int runOnline(const CliOptions& o) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         runtime.frame(dt);
-        if (runtime.window() && runtime.window()->closeRequested()) break;
+        if (runtime.window() && runtime.window()->closeRequested()) {
+            windowClosed = true;
+            break;
+        }
         int index = runtime.scenes().activeIndex();
-        if (index >= 6 && index <= 8) {
+        // Out of a race without its result: the race manager leaves the reason for the lobby when
+        // the room was lost, and none when the player left by the menu.
+        const bool inRace = index >= 6 && index <= 8, wasInRace = lastIndex >= 6 && lastIndex <= 8;
+        if (wasInRace && index == content::kLobbyScene && result.empty()) {
+            if (runtime.prefs().hasKey("onlinestatus"))
+                result = "lost", resultWhy = runtime.prefs().getString("onlinestatus");
+            else result = "left", resultWhy = "left the race by the menu";
+        }
+        lastIndex = index;
+        if (inRace) {
             raced = true;
             engine::Scene* s = &runtime.scene();
-            if (!o.autopilot.empty() && pilotedScene != s) {
-                pilotedScene = s;
+            if (!wasInRace) { // a new race: nothing of the last one's ending holds
+                result.clear();
+                resultWhy.clear();
+            }
+            if (!o.autopilot.empty() && !wasInRace) {
                 s->createObject("autopilot")->addComponent<BicyclePilot>()->plan = plan;
             }
             if (auto* m = s->findObjectOfType<game::racemanager>()) {
@@ -124,6 +145,7 @@ int runOnline(const CliOptions& o) {
                     if (engine::SceneObject* f = s->find("menuinfoa"))
                         if (auto* t = f->getComponent<engine::Text>()) endFigures = t->text;
                 }
+                if (m->resultsShown) result = "finished", resultWhy.clear();
                 if (m->omaaika > 0) raceTime = m->omaaika / 1000.0;
                 if (m->place > 0) place = m->place;
                 if (m->serverPoints >= 0) ratingPoints = m->serverPoints, rating = m->serverRating;
@@ -134,12 +156,27 @@ int runOnline(const CliOptions& o) {
                     why = l->status;
                     if (o.headless) std::fprintf(stderr, "wheelie: %s\n", why.c_str());
                 }
+                if (!raced && rooms.connection() == net::RoomConnection::Disconnected && !l->status.empty())
+                    result = "lost", resultWhy = l->status;
                 // A headless player is done once back from the race, or when the server is out of reach.
                 if (o.headless && (raced || rooms.connection() == net::RoomConnection::Disconnected)) break;
             }
         }
         if (o.headless) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (o.seconds > 0 && std::chrono::duration<double>(clock::now() - started).count() > o.seconds) break;
+    }
+    if (result.empty()) {
+        result = "left";
+        resultWhy = stopAsked                            ? "stopped by a signal"
+                    : windowClosed                       ? "the window was closed"
+                    : runtime.quitRequested()            ? "the game was quit"
+                    : o.frames >= 0 && frame >= o.frames ? "--frames ran out"
+                                                         : "--seconds ran out";
+        resultWhy += raced ? " during the race" : " before any race";
+    }
+    if (result != "finished") {
+        why = resultWhy;
+        std::fprintf(stderr, "wheelie: no race result (%s): %s\n", result.c_str(), why.c_str());
     }
     if (o.report) {
         engine::Store& p = runtime.prefs();
@@ -159,6 +196,7 @@ int runOnline(const CliOptions& o) {
             {"reason", why},
             {"end_title", endTitle},
             {"end_figures", endFigures},
+            {"result", result},
         };
         std::printf("%s\n", r.dump().c_str());
     }
@@ -168,7 +206,7 @@ int runOnline(const CliOptions& o) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     services->services.rooms = nullptr;
-    return raced || !o.report ? 0 : 1;
+    return result == "finished" ? 0 : 1;
 }
 
 } // namespace wheelie

@@ -452,7 +452,8 @@ void RoomClient::poll() {
         case ENET_EVENT_TYPE_CONNECT: {
             m.heardAt = steadyMs();
             m.handshaken = true;
-            keepUnreliable(m.peer); // once the line is up: ENet tells the server's side too
+            m.attemptStarted = steadyMs(); // from here the wait is for the welcome
+            keepUnreliable(m.peer);        // once the line is up: ENet tells the server's side too
             rp::Hello h;
             h.name = m.name;
             h.account = m.settings.account;
@@ -492,9 +493,10 @@ void RoomClient::poll() {
     }
     if (m.state == RoomConnection::Connecting && steadyMs() - m.connectStarted > m.settings.connectTimeoutMs)
         m.lost("The server cannot be reached.");
-    else if (m.state == RoomConnection::Connecting && !m.handshaken &&
-             steadyMs() - m.attemptStarted > rp::ConnectRetryMs) {
-        // ENet waits longer after each lost handshake packet; a new attempt starts afresh.
+    else if (m.state == RoomConnection::Connecting && steadyMs() - m.attemptStarted > rp::ConnectRetryMs) {
+        // ENet waits longer after each lost handshake packet; a new attempt starts afresh. So
+        // does a handshake whose welcome never comes, though the hello has been said again and
+        // again: the server gave that handshake up before it came through (it had too many).
         rp::trace(m.who(), "no answer to the handshake yet: a new attempt");
         std::int64_t started = m.connectStarted;
         std::string error;

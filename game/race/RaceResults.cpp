@@ -6,8 +6,10 @@ namespace game::race {
 
 namespace rp = net::protocol::room;
 
-RaceOutcome resultCheck(const std::vector<RaceRow>& players, const std::string& localName, int localIndex) {
+RaceOutcome resultCheck(const std::vector<RaceRow>& players, const std::string& localName, int localIndex,
+                        int started) {
     RaceOutcome o;
+    o.started = started < 0 ? static_cast<int>(players.size()) : started;
     for (int& a : o.aikaa) a = rp::AbsentScore;
     for (std::size_t i = 0; i < players.size(); ++i) {
         const RaceRow& p = players[i];
@@ -18,7 +20,7 @@ RaceOutcome resultCheck(const std::vector<RaceRow>& players, const std::string& 
     if (localIndex >= 0 && localIndex < static_cast<int>(players.size())) o.munnumero = localIndex;
     for (int a : o.aikaa) o.finishers += a != rp::AbsentScore;
     if (o.munnumero >= 0 && o.munnumero <= 3) {
-        rp::Ranking r = rp::rank(o.aikaa, o.munnumero);
+        rp::Ranking r = rp::rank(o.aikaa, o.munnumero, o.started);
         o.points = r.points;
         o.won = r.won;
         const int own = o.aikaa[o.munnumero];
@@ -42,6 +44,7 @@ std::string endFigures(const RaceOutcome& o, int coins) {
                                         (o.finishers == 1 ? " finisher" : " finishers")
                                   : std::string("Not finished");
     out += "\nRating points: +" + std::to_string(o.points);
+    if (o.started < rp::MinRatedRiders) out += "\nRidden alone: no points or coins";
     if (coins > 0) out += "\nCoins: +" + std::to_string(coins);
     return out;
 }

@@ -19,11 +19,14 @@ struct RaceOutcome {
     bool won = false;
     int place = 0; // the own place among the finishers; 0 when the own rider did not finish
     int finishers = 0;
+    int started = 0; // riders whose bicycle had the start signal: fewer than two win nothing
 };
 
 // `localIndex`, when known (0 or more), is the own list position: two riders may carry the same
-// name, and each must still rank as itself.
-RaceOutcome resultCheck(const std::vector<RaceRow>& players, const std::string& localName, int localIndex = -1);
+// name, and each must still rank as itself. `started` is how many riders had the start signal;
+// -1 takes everyone listed as started.
+RaceOutcome resultCheck(const std::vector<RaceRow>& players, const std::string& localName, int localIndex = -1,
+                        int started = -1);
 // The end window's title for the own result ("You won!", "2nd place", "Race over") and the
 // figures under the list: place, rating points and the winner's coins.
 std::string endTitle(const RaceOutcome& o);

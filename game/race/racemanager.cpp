@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "engine/core/Random.hpp"
 #include "engine/net/RoomClient.hpp"
@@ -272,7 +273,17 @@ void racemanager::resultCheck() {
     if (rooms)
         for (std::size_t i = 0; i < rooms->players().size(); ++i)
             if (rooms->players()[i].id == rooms->localPlayer()) own = static_cast<int>(i);
-    race::RaceOutcome o = race::resultCheck(results, rooms ? rooms->localName() : std::string(), own);
+    // Riders who had a start signal, by the owner of the bicycle it started; one whose bicycle is
+    // gone (the rider left after the start) still started, and counts once by its view.
+    std::set<int> started;
+    for (auto& [view, slot] : startFor_) {
+        int owner = -view;
+        if (rooms)
+            if (auto it = rooms->objects().find(view); it != rooms->objects().end()) owner = it->second.owner;
+        started.insert(owner);
+    }
+    race::RaceOutcome o =
+        race::resultCheck(results, rooms ? rooms->localName() : std::string(), own, static_cast<int>(started.size()));
     for (int i = 0; i < 4; ++i) aikaa[i] = o.aikaa[i];
     munnumero = o.munnumero;
     if (Text* t = textOf(scene(), "menutext")) t->text = o.menutext;
@@ -281,7 +292,8 @@ void racemanager::resultCheck() {
     resultsShown = true;
     munarvo += o.points;
     if (o.won) voitin = 1;
-    std::string winner = "Opponent";
+    // Alone there was no opponent to have won.
+    std::string winner = o.started < net::protocol::room::MinRatedRiders ? "Nobody" : "Opponent";
     if (voitin == 1) {
         p.setInt("coins", engine::addSaturating(p.getInt("coins"), 1000));
         winner = "I ";

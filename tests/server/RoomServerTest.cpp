@@ -163,6 +163,40 @@ TEST_F(Race, PlayerLivesEndsTheRaceAndTheServerRanksEveryoneThen) {
     EXPECT_EQ(server->rating(101), 20);
 }
 
+// Racing alone in a room, or against riders who came after the start, is not a race: it would
+// be the winner's points on the account's board at will.
+TEST_F(Race, ARiderAloneIsPlacedButEarnsNoPointsHoweverOftenItRaces) {
+    net::RoomClient& ann = add("Ann", 100);
+    for (int race = 0; race < 3; ++race) {
+        // As the game does: a room of its own for each race, left after the result.
+        ann.leaveRoom();
+        ann.createRoom("Alone", 4);
+        ASSERT_TRUE(until([&] { return ann.inRoom() && ann.objects().empty(); }));
+        ann.instantiate("mopo0", {0, 1, 0}, {});
+        ASSERT_TRUE(until([&] { return ann.objects().size() == 1; }));
+        ann.loadLevelForAll(6);
+        ASSERT_TRUE(until([&] { return had(ann, Kind::LoadLevel); }));
+        take(ann, Kind::LoadLevel);
+        ann.rpc(viewOf(ann), "startracee", 0);
+        ASSERT_TRUE(until([&] { return ann.raceStarted(); }));
+        clockMs += 6000 + 60'000;
+        ann.reportFinish(60'000);
+        // Bo comes in after the start of the last race: no one else was in that race still.
+        if (race == 2) {
+            net::RoomClient& bo = add("Bo", 101);
+            bo.joinRoom("Alone");
+            ASSERT_TRUE(until([&] { return ann.players().size() == 2; }));
+        }
+        ASSERT_TRUE(until([&] { return ann.players()[0].score != 0; }));
+        clockMs += rp::ResultDelayMs;
+        ASSERT_TRUE(until([&] { return had(ann, Kind::Result); })) << race;
+        auto r = take(ann, Kind::Result)[0];
+        EXPECT_EQ(r.place, 1) << race;
+        EXPECT_EQ(r.arg, 0) << race;
+    }
+    EXPECT_EQ(server->rating(100), 0);
+}
+
 TEST_F(Race, AClientMovesAndSetsOnlyWhatIsItsOwn) {
     fourInRoom();
     spawnAll();
@@ -455,20 +489,23 @@ TEST(RoomProtocol, TimesRankingAndNames) {
 
     struct Case {
         std::int32_t slots[4];
-        int own, beaten, points;
+        int own, started, beaten, points;
         bool won;
     };
     const std::int32_t A = rp::AbsentScore;
     Case cases[] = {
-        {{-60'000, -61'000, A, A}, 0, 3, 50, true},             // two riders: the winner beats the absent too
-        {{-60'000, -61'000, A, A}, 1, 2, 20, false},            // the second beats the two absent
-        {{-60'000, -60'000, A, A}, 0, 2, 20, false},            // a tie is not beaten
-        {{-60'000, -61'000, -62'000, -63'000}, 2, 1, 0, false}, // third of four
-        {{A, -61'000, A, A}, 0, 0, 0, false},                   // not finished beats nobody
-        {{-60'000, A, A, A}, 4, 0, 0, false},                   // no own slot
+        {{-60'000, -61'000, A, A}, 0, 2, 3, 50, true},             // two riders: the winner beats the absent too
+        {{-60'000, -61'000, A, A}, 1, 2, 2, 20, false},            // the second beats the two absent
+        {{-60'000, -60'000, A, A}, 0, 2, 2, 20, false},            // a tie is not beaten
+        {{-60'000, -61'000, -62'000, -63'000}, 2, 4, 1, 0, false}, // third of four
+        {{A, -61'000, A, A}, 0, 2, 0, 0, false},                   // not finished beats nobody
+        {{-60'000, A, A, A}, 4, 1, 0, 0, false},                   // no own slot
+        {{-60'000, A, A, A}, 0, 1, 3, 0, false},                   // alone: nobody to beat, nothing won
+        {{-60'000, -61'000, A, A}, 0, 1, 3, 0, false},             // the other came after the start
+        {{-60'000, A, A, A}, 0, 2, 3, 50, true},                   // the other started, then left
     };
     for (auto& c : cases) {
-        auto r = rp::rank(c.slots, c.own);
+        auto r = rp::rank(c.slots, c.own, c.started);
         EXPECT_EQ(r.beaten, c.beaten) << c.own;
         EXPECT_EQ(r.points, c.points) << c.own;
         EXPECT_EQ(r.won, c.won) << c.own;
@@ -539,10 +576,13 @@ TEST(RoomRatings, TheServerKeepsTheRatingOnTheAccountsBoard) {
     bo.joinRoom("Rated");
     ASSERT_TRUE(until([&] { return ann.players().size() == 2; }));
     ann.instantiate("mopo0", {}, {});
-    ASSERT_TRUE(until([&] { return bo.objects().size() == 1; }));
-    ann.rpc(bo.objects().begin()->first, "startracee", 0);
-    ASSERT_TRUE(until(
-        [&] { return std::any_of(boEvents.begin(), boEvents.end(), [](auto& e) { return e.kind == Kind::Rpc; }); }));
+    bo.instantiate("mopo0", {}, {});
+    ASSERT_TRUE(until([&] { return ann.objects().size() == 2 && bo.objects().size() == 2; }));
+    int slot = 0;
+    for (auto& [view, o] : ann.objects()) ann.rpc(view, "startracee", slot++);
+    ASSERT_TRUE(until([&] {
+        return std::count_if(boEvents.begin(), boEvents.end(), [](auto& e) { return e.kind == Kind::Rpc; }) == 2;
+    }));
     clockMs += 6'000 + 60'000;
     ann.reportFinish(60'000);
     bo.reportFinish(60'100);

@@ -286,11 +286,12 @@ std::string raceTimeText(std::int32_t score) {
     return digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3);
 }
 
-Ranking rank(const std::int32_t (&slots)[4], int own) {
+Ranking rank(const std::int32_t (&slots)[4], int own, int started) {
     Ranking r;
     if (own < 0 || own > 3) return r;
     for (int i = 0; i < 4; ++i)
         if (i != own && slots[own] > slots[i]) ++r.beaten;
+    if (started < MinRatedRiders) return r;
     r.won = r.beaten == 3;
     r.points = r.beaten == 3 ? 50 : r.beaten == 2 ? 20 : 0;
     return r;

@@ -281,13 +281,17 @@ std::string cleanRoomName(std::string_view name);
 std::string raceTimeText(std::int32_t score);
 
 // The ranking every client and the server make: the rider in `own` (0..3) against the other
-// three slots; ties are not beaten. +50 for beating all three, +20 for exactly two.
+// three slots; ties are not beaten. +50 for beating all three, +20 for exactly two. A race is
+// only a race with someone to beat: with fewer than MinRatedRiders riders started (those whose
+// bicycle had the start signal), nobody wins and no points are given, or a rider alone in a room
+// would collect the winner's pay and points at will.
+inline constexpr int MinRatedRiders = 2;
 struct Ranking {
     int beaten = 0;
     int points = 0;
     bool won = false;
 };
-Ranking rank(const std::int32_t (&slots)[4], int own);
+Ranking rank(const std::int32_t (&slots)[4], int own, int started);
 
 // A trace of what the room's two sides do with a line (drops, rejoins, replays, time checks), on
 // stderr when WHEELIE_NET_DEBUG is set: what a bad line did is otherwise hard to see afterwards.

@@ -62,6 +62,7 @@ struct RaceFlow : ::testing::Test {
     std::optional<testing_net::LossyLine> line;
     std::unique_ptr<testing_net::LossyRelay> relay;
     std::chrono::steady_clock::time_point nextFrame, lastFrame;
+    int riders = 4; // set before SetUp: how many worlds race
 
     void SetUp() override {
         server::RoomServerConfig c;
@@ -84,7 +85,7 @@ struct RaceFlow : ::testing::Test {
         }
         nextFrame = lastFrame = std::chrono::steady_clock::now();
         const char* names[] = {"Ann", "Bo", "Cy", "Di"};
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < riders; ++i) {
             auto p = std::make_unique<Player>();
             RuntimeOptions o;
             o.echoLog = false;
@@ -142,7 +143,7 @@ struct RaceFlow : ::testing::Test {
             p->rt->scenes().loadNow(content::kLobbyScene);
             auto* l = p->rt->scene().findObjectOfType<game::lobby>();
             l->autoRoom = "x1t-Flow";
-            l->autoStartPlayers = 4;
+            l->autoStartPlayers = riders;
             if (p == players[0]) ASSERT_TRUE(until([&] { return players[0]->rooms.inRoom(); }, patience(3000)));
         }
         ASSERT_TRUE(until(

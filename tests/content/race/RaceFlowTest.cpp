@@ -124,3 +124,32 @@ TEST_F(RaceFlow, TheMenusLeaveTheRaceTheirWaysAndTheFirstResultCheckEndsItForAll
     EXPECT_EQ(players[1]->rt->scene().find("menutext")->getComponent<Text>()->text,
               "Ann: " + net::protocol::room::raceTimeText(manager(ann)->results[0].score) + "\n\nBo: -\n\n");
 }
+
+// A rider alone in a room races to the end and is placed first, but wins nothing: no coins and
+// no rating points, on this side or the server's.
+struct SoloRaceFlow : RaceFlow {
+    SoloRaceFlow() { riders = 1; }
+};
+TEST_F(SoloRaceFlow, ARiderAloneFinishesFirstAndIsPaidNothing) {
+    toTheTrack();
+    if (HasFatalFailure()) return;
+    Player& ann = *players[0];
+    ASSERT_TRUE(until(
+        [&] {
+            Scene& s = ann.rt->scene();
+            if (!s.findObjectOfType<race_flow::LineCrosser>())
+                s.createObject("crosser")->addComponent<race_flow::LineCrosser>()->at = 16;
+            auto* m = manager(ann);
+            return m && m->resultsShown && m->serverPoints >= 0;
+        },
+        2000));
+    auto* m = manager(ann);
+    EXPECT_GT(m->omaaika, 0);
+    EXPECT_EQ(m->place, 1);
+    EXPECT_EQ(m->serverPoints, 0);
+    EXPECT_EQ(m->voitin, 0);
+    EXPECT_EQ(ann.rt->prefs().getInt("coins"), 0);
+    EXPECT_EQ(ann.rt->prefs().getInt("munarvo"), 0);
+    EXPECT_NE(ann.rt->scene().find("menuinfoa")->getComponent<Text>()->text.find("Ridden alone"), std::string::npos);
+    EXPECT_EQ(m->InfoText->text.rfind("Nobody won", 0), 0u) << m->InfoText->text;
+}

@@ -29,6 +29,10 @@ TEST(RaceResults, TheEndWindowSaysThePlaceAndThePoints) {
          "Place: 4 of 4 finishers\nRating points: +0"},
         {{{"A", -1000}, {"B", -1000}}, "B", "1st place", "Place: 1 of 2 finishers\nRating points: +20"},
         {{{"Ann", -75'500}, {"Bo", 0}}, "Bo", "Race over", "Not finished\nRating points: +0"},
+        {{{"Ann", -75'500}},
+         "Ann",
+         "1st place",
+         "Place: 1 of 1 finisher\nRating points: +0\nRidden alone: no points or coins"},
     };
     for (const Row& r : rows) {
         RaceOutcome o = resultCheck(r.riders, r.own);
@@ -67,6 +71,15 @@ TEST(RaceResults, TheListTheSlotsAndThePoints) {
     auto byPlace = resultCheck({{"noname5", -1000}, {"noname5", -2000}}, "noname5", 0);
     EXPECT_EQ(byPlace.munnumero, 0);
     EXPECT_TRUE(byPlace.won);
+
+    // Nobody else started: first, and nothing won, even with a rider who came in later listed.
+    for (int started : {0, 1}) {
+        auto alone = resultCheck({{"Ann", -75'500}, {"Bo", -80'250}}, "Ann", 0, started);
+        EXPECT_FALSE(alone.won);
+        EXPECT_EQ(alone.points, 0);
+        EXPECT_EQ(alone.place, 1);
+    }
+    EXPECT_TRUE(resultCheck({{"Ann", -75'500}, {"Bo", -80'250}}, "Ann", 0, 2).won);
 
     // Chat shows in the name.
     EXPECT_EQ(scoreLines({{"Ann(hi)", -61'000}}), "Ann(hi): 61,000\n\n");
