@@ -36,12 +36,14 @@ Mixer::Mixer(MixerSettings settings) : settings_(settings) {
     WHEELIE_ASSERT(settings_.voices >= 1, "a mixer needs at least one voice");
     settings_.channels = std::clamp(settings_.channels, 1, 2);
     voices_.resize(static_cast<size_t>(settings_.voices));
+    limiter_.configure(settings_.sampleRate, settings_.channels, settings_.limiter);
 }
 
 void Mixer::setFormat(int sampleRate, int channels) {
     std::lock_guard g(lock_);
     if (sampleRate > 0) settings_.sampleRate = sampleRate;
     settings_.channels = std::clamp(channels, 1, 2);
+    limiter_.configure(settings_.sampleRate, settings_.channels, settings_.limiter);
 }
 
 Mixer::Voice* Mixer::find(VoiceId id) {
@@ -220,11 +222,20 @@ void Mixer::mix(float* out, int frames) {
     for (int f = 0; f < frames; ++f) {
         if (masterGain_ < master_) masterGain_ = std::min(master_, masterGain_ + step);
         else if (masterGain_ > master_) masterGain_ = std::max(master_, masterGain_ - step);
-        for (int c = 0; c < ch; ++c) {
-            float& s = out[static_cast<size_t>(f) * ch + c];
-            s = std::clamp(s * masterGain_, -1.0f, 1.0f);
-        }
+        for (int c = 0; c < ch; ++c) out[static_cast<size_t>(f) * ch + c] *= masterGain_;
     }
+    limiter_.process(out, frames);
+    mixedFrames_ += static_cast<std::uint64_t>(frames);
+}
+
+std::uint64_t Mixer::mixedFrames() const {
+    std::lock_guard g(lock_);
+    return mixedFrames_;
+}
+
+float Mixer::limiterGain() const {
+    std::lock_guard g(lock_);
+    return limiter_.gain();
 }
 
 void Mixer::advance(int frames) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/Limiter.hpp"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ struct MixerSettings {
     int channels = 2; // 1 or 2
     int voices = 48;
     float rampSeconds = 0.005f; // start, stop and volume changes
+    LimiterSettings limiter;    // the mix's last stage
 };
 
 struct VoiceParams {
@@ -60,6 +62,10 @@ public:
     // Moves every voice on by `frames` as mix() would, without making the samples: what a world
     // with no sound device does, so that sounds still end on time.
     void advance(int frames);
+    // Frames made by mix() so far: a world nobody hears makes none.
+    std::uint64_t mixedFrames() const;
+    // The limiter's gain on the last frame mixed: 1 while the mix stays under its ceiling.
+    float limiterGain() const;
 
 private:
     struct Voice {
@@ -77,6 +83,8 @@ private:
     mutable std::mutex lock_;
     MixerSettings settings_;
     std::vector<Voice> voices_;
+    Limiter limiter_;
+    std::uint64_t mixedFrames_ = 0;
     float master_ = 1.0f, masterGain_ = 1.0f;
     VoiceId nextId_ = 1;
     std::uint64_t startCounter_ = 0;

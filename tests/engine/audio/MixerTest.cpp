@@ -67,32 +67,34 @@ TEST(Mixer, PitchResamplesAcrossSampleRates) {
 }
 
 TEST(Mixer, StartsStopsAndEndsWithoutClicks) {
+    // Loud, but under the limiter's ceiling, so the ramps are all that shapes it.
+    const float full = 0.8f, rampStep = full / 10 + 1e-5f;
     Mixer m(small());
-    auto id = m.play(constant(1.0f, 5000));
+    auto id = m.play(constant(full, 5000));
     auto start = mix(m, 100);
-    EXPECT_LE(start[0], 0.1f + 1e-6f); // ramps in over 10 frames, never a jump to full
-    EXPECT_LE(largestStep(start), 0.1f + 1e-5f);
-    EXPECT_NEAR(start[50], 1.0f, 1e-6f);
+    EXPECT_LE(start[0], rampStep); // ramps in over 10 frames, never a jump to full
+    EXPECT_LE(largestStep(start), rampStep);
+    EXPECT_NEAR(start[50], full, 1e-6f);
 
     m.stop(id);
     EXPECT_FALSE(m.isPlaying(id));
     auto stop = mix(m, 50);
-    EXPECT_LE(largestStep(stop, 1.0f), 0.1f + 1e-5f);
+    EXPECT_LE(largestStep(stop, full), rampStep);
     EXPECT_EQ(stop[20], 0.0f);
     EXPECT_EQ(m.activeVoices(), 0);
 
     // A clip that simply ends fades its last frames too.
-    m.play(constant(1.0f, 200));
+    m.play(constant(full, 200));
     auto end = mix(m, 300);
-    EXPECT_LE(largestStep(end), 0.1f + 1e-5f);
-    EXPECT_LT(end[199], 0.11f);
+    EXPECT_LE(largestStep(end), rampStep);
+    EXPECT_LT(end[199], rampStep);
 
     // So does a volume change.
-    auto v = m.play(constant(1.0f, 5000));
+    auto v = m.play(constant(full, 5000));
     mix(m, 50);
-    m.setVolume(v, 0.2f);
+    m.setVolume(v, 0.25f);
     auto quieter = mix(m, 50);
-    EXPECT_LE(largestStep(quieter, 1.0f), 0.1f + 1e-5f);
+    EXPECT_LE(largestStep(quieter, full), rampStep);
     EXPECT_NEAR(quieter[40], 0.2f, 1e-5f);
 }
 
