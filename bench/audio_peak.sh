@@ -5,7 +5,7 @@
 #   bench/audio_peak.sh [GAME] [SECONDS]
 #
 # GAME defaults to build/apps/wheelie/wheelie, SECONDS (wall time per ride) to 10. Each ride
-# prints its peak in dBFS and how many samples reached -1 dBFS or more.
+# prints its peak in dBFS, how many samples went past -1 dBFS and how many reached full scale.
 set -euo pipefail
 game=${1:-build/apps/wheelie/wheelie}
 seconds=${2:-10}
@@ -30,13 +30,14 @@ ride() { # NAME ARGS...
     fi
     # The mixer asks for 32-bit float stereo at 44.1 kHz; the disk driver writes it as asked.
     local fmt=(-t raw -r 44100 -e floating-point -b 32 -c 2)
-    local peak over
+    local peak counts
     peak=$(sox "${fmt[@]}" "$raw" -n stat 2>&1 | awk '/Maximum amplitude/ {a=$3} /Minimum amplitude/ {b=-$3} END {print (a>b?a:b)}')
-    # Samples at or above -1 dBFS (0.891), either channel.
-    over=$(od -An -v -f -w4 "$raw" | awk '{v=$1<0?-$1:$1; if (v>=0.8912) n++} END {print n+0}')
-    awk -v p="$peak" -v o="$over" -v n="$name" -v s="$(stat -c %s "$raw")" 'BEGIN {
+    # Samples past -1 dBFS (0.8912509), and samples at full scale (what a hard clip leaves), either channel.
+    counts=$(od -An -v -f -w4 "$raw" | awk '{v=$1<0?-$1:$1; if (v>0.8912515) o++; if (v>=0.99999) f++} END {print o+0, f+0}')
+    awk -v p="$peak" -v c="$counts" -v n="$name" -v s="$(stat -c %s "$raw")" 'BEGIN {
+        split(c, k, " ")
         db = p > 0 ? 20 * log(p) / log(10) : -200
-        printf "%-10s %6.1f s of sound  peak %.4f (%.2f dBFS)  samples at or above -1 dBFS: %d\n", n, s / 8 / 44100, p, db, o }'
+        printf "%-10s %5.1f s of sound  peak %.5f (%.3f dBFS)  past -1 dBFS: %d  at full scale: %d\n", n, s / 8 / 44100, p, db, k[1], k[2] }'
 }
 
 ride level1 --level 1 --autopilot wheelie

@@ -29,7 +29,7 @@ void AudioSource::play() {
     Audio* a = attach();
     if (!a) return;
     a->mixer().stop(main_);
-    main_ = a->mixer().play(clip, {gainNow(distanceGain_), pitch, panNow(), loop});
+    main_ = a->mixer().play(clip, {gainNow(distanceGain_), pitch, panNow(), loop, crossfadeClip, crossfade});
 }
 
 void AudioSource::playOneShot(const ClipPtr& shot, float volumeScale) {
@@ -69,7 +69,7 @@ bool AudioSource::sync(Mixer& mixer, float distanceGain, float spatialPan) {
     distanceGain_ = distanceGain;
     spatialPan_ = spatialPan;
     const float pan = panNow();
-    if (main_ && !mixer.update(main_, gainNow(distanceGain), pitch, loop, pan)) main_ = 0;
+    if (main_ && !mixer.update(main_, gainNow(distanceGain), pitch, loop, pan, crossfade)) main_ = 0;
     if (!shots_.empty()) {
         const float gain = gainNow(distanceGain);
         // One-shots move with their source: the bang of a passing car follows the car.

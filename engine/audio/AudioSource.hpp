@@ -22,12 +22,16 @@ struct AudioPlayOptions {
     float panStereo = 0.0f;                         // -1 left .. 1 right
     float spatialBlend = 0.0f;                      // 0: flat, 1: panned and attenuated by the listener
     float minDistance = 1.0f, maxDistance = 500.0f; // metres
+    float crossfade = 0.0f;                         // 0: `clip` .. 1: `crossfadeClip`
 };
 
 class AudioSource : public Behaviour, public AudioPlayOptions {
 public:
     using PlayOptions = AudioPlayOptions;
     ClipPtr clip;
+    // A second take of the same sound that `crossfade` moves the source over to: an engine's
+    // low and high revs. Read when the clip starts playing.
+    ClipPtr crossfadeClip;
 
     // The clip and every option at once, as a scene is built.
     AudioSource* configure(ClipPtr c, const PlayOptions& options = {}) {

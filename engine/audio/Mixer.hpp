@@ -24,6 +24,10 @@ struct VoiceParams {
     float pitch = 1.0f;
     float pan = 0.0f; // -1 left .. 1 right
     bool loop = false;
+    // A second take read alongside the clip at the same pitch, and how far the voice has gone
+    // over to it (0 the clip alone .. 1 the take alone, at equal power between).
+    ClipPtr crossfadeClip;
+    float crossfade = 0.0f;
 };
 
 class Mixer {
@@ -51,7 +55,7 @@ public:
     // What a source asks of its voice each frame, under one lock: false, and nothing set, when
     // the voice no longer plays.
     bool update(VoiceId id, float volume, float pitch);
-    bool update(VoiceId id, float volume, float pitch, bool loop, float pan);
+    bool update(VoiceId id, float volume, float pitch, bool loop, float pan, float crossfade = 0.0f);
     int activeVoices() const;
 
     void setMasterVolume(float v);
@@ -70,8 +74,9 @@ public:
 private:
     struct Voice {
         VoiceId id = 0;
-        ClipPtr clip;
-        double position = 0; // in clip frames
+        ClipPtr clip, other;                    // `other`: the crossfade take
+        double position = 0, otherPosition = 0; // in each clip's frames
+        float fade = 0, fadeTarget = 0;         // toward `other`, ramped
         float pitch = 1, pan = 0;
         float gain = 0, target = 0; // ramped toward target
         bool loop = false, stopping = false;

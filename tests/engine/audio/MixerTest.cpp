@@ -173,3 +173,20 @@ TEST(Mixer, BadParametersAreMadeSafe) {
     auto clip = makeClip("bad", {2.0f, NAN, -3.0f});
     EXPECT_EQ(clip->samples, (std::vector<float>{1.0f, 0.0f, -1.0f}));
 }
+
+TEST(Mixer, CrossfadeMovesAVoiceOverToItsSecondTakeAtEqualPower) {
+    Mixer m(small());
+    VoiceParams p;
+    p.loop = true;
+    p.crossfadeClip = constant(0.6f, 100);
+    auto id = m.play(constant(0.3f, 70), p);
+    auto out = mix(m, 50);
+    EXPECT_NEAR(out[40], 0.3f, 1e-5f);
+    ASSERT_TRUE(m.update(id, 1.0f, 1.0f, true, 0.0f, 0.5f));
+    out = mix(m, 50);
+    EXPECT_NEAR(out[40], (0.3f + 0.6f) * std::sqrt(0.5f), 1e-4f);
+    m.update(id, 1.0f, 1.0f, true, 0.0f, 1.0f);
+    out = mix(m, 50);
+    EXPECT_LE(largestStep(out, (0.3f + 0.6f) * std::sqrt(0.5f)), 0.1f) << "the crossfade ramps";
+    EXPECT_NEAR(out[40], 0.6f, 1e-5f);
+}
