@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/Synth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -63,8 +64,12 @@ SpatialMix spatialMix(Vector3 source, Vector3 ears, Quaternion facing, float min
 void Audio::findEars() {
     Scene* scene = ctx_.scene;
     if (!scene) return;
-    // Looked up again only when the scene's components change or the one we had is gone.
-    if (ears_ && earsLookedUp_ == scene->structureVersion()) return;
+    // Ears once found are kept until they go: scenes that spawn things all the time would
+    // otherwise send us through the whole scene again and again. Without any, we look again
+    // only once the scene's components have changed.
+    if (ears_ && earsScene_ == scene) return;
+    if (!ears_ && earsScene_ == scene && earsLookedUp_ == scene->structureVersion()) return;
+    earsScene_ = scene;
     earsLookedUp_ = scene->structureVersion();
     ears_.reset();
     for (AudioListener* l : scene->componentsOfType<AudioListener>())
@@ -77,7 +82,11 @@ void Audio::findEars() {
 
 void Audio::afterUpdate() {
     if (sources_.empty()) return;
-    bool anySpatial = std::any_of(sources_.begin(), sources_.end(), [](AudioSource* s) { return s->spatialBlend > 0; });
+    // A process that never hears anything (synth::silent) places no sound: where a source is
+    // changes nothing but the samples nobody makes, and a headless ride keeps its pace.
+    const bool placed = hasDevice() || !synth::silent();
+    const bool anySpatial =
+        placed && std::any_of(sources_.begin(), sources_.end(), [](AudioSource* s) { return s->spatialBlend > 0; });
     if (anySpatial) {
         findEars();
         if (SceneObject* ears = ears_.get()) {
@@ -89,7 +98,7 @@ void Audio::afterUpdate() {
     syncing_.assign(sources_.begin(), sources_.end());
     for (AudioSource* s : syncing_) {
         SpatialMix m;
-        if (s->spatialBlend > 0)
+        if (anySpatial && s->spatialBlend > 0)
             m = spatialMix(s->transform().position(), listener_, listenerFacing_, s->minDistance, s->maxDistance,
                            s->spatialBlend);
         if (!s->sync(mixer_, m.gain, m.pan)) untrack(s);

@@ -94,7 +94,8 @@ private:
     Vector3 listener_;
     Quaternion listenerFacing_ = Quaternion::identity();
     Ref<SceneObject> ears_; // the listener's object, or the main camera's
-    std::uint64_t earsLookedUp_ = ~std::uint64_t{0};
+    const Scene* earsScene_ = nullptr;
+    std::uint64_t earsLookedUp_ = 0;
     double owedFrames_ = 0;
 };
 
