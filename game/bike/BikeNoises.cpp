@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/scene/Time.hpp"
 #include "game/bike/BikeControl.hpp"
 
 namespace game {
@@ -54,8 +55,23 @@ void BikeNoises::start() {
     if (engine::synth::silent()) setEnabled(false);
 }
 
+void BikeNoises::update() {
+    // The pause runs no steps: the wind and the tyres fall quiet at once instead of holding on
+    // under the menu.
+    if (time().timeScale != 0) return;
+    if (squeal) squeal->volume = 0;
+    if (wind) wind->volume = 0;
+}
+
 void BikeNoises::fixedUpdate() {
-    if (!bike_ || bike_->ready != 1) return;
+    if (!bike_ || bike_->ready != 1) {
+        // After a fall or before the start: nothing slides and nothing rushes past any more.
+        squealLevel = windLevel = 0;
+        ease(squeal, 0, squeal ? squeal->pitch : 1, 0.1f);
+        ease(wind, 0, wind ? wind->pitch : 1, 0.05f);
+        airSteps_ = 0;
+        return;
+    }
     BikeControl& b = *bike_;
 
     float slide = 0;

@@ -25,6 +25,7 @@ public:
     float squealLevel = 0, windLevel = 0, lastLanding = 0;
 
     void start() override;
+    void update() override;
     void fixedUpdate() override;
 
     // The parts of a step, for tests: how much the tyres slide (0..1), how loud the wind is at

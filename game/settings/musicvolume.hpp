@@ -18,7 +18,7 @@ public:
     void start() override;
     void changemusicvolume();
 
-    // The stored loudness as a share of the music's own, 0.2 .. 1; a value from outside the
+    // The stored loudness in percent of the music's own, 20 .. 100; a value from outside the
     // steps (a hand-edited store) is taken to the nearest one.
     static int storedPercent(engine::Store& store);
     static int nextPercent(int percent);

@@ -59,6 +59,19 @@ TEST(RideNoises, TheBikesSoundsArePlacedOnItAndFollowTheRide) {
     EXPECT_GE(t, 0.3f) << "a landing, after the fall";
     EXPECT_GT(noises->lastLanding, 0.4f);
     EXPECT_TRUE(source(r, "Thud")->isPlaying());
+
+    // The pause menu: no steps run, and the wind does not blow on under it.
+    ASSERT_GT(source(r, "Wind")->volume, 0.0f);
+    r.rt.time().timeScale = 0;
+    r.seconds(0.1f);
+    EXPECT_EQ(source(r, "Wind")->volume, 0.0f);
+    r.rt.time().timeScale = 1;
+    r.seconds(1);
+    ASSERT_GT(source(r, "Wind")->volume, 0.0f) << "back with the ride";
+    // A fall ends the ride: the wind dies away although the bike may still be sliding.
+    r.bike().ready = 0;
+    r.seconds(2);
+    EXPECT_LT(source(r, "Wind")->volume, 0.002f);
 }
 
 TEST(RideNoises, SlideWindAndLandingFollowTheirCauses) {
