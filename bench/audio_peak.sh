@@ -42,4 +42,5 @@ ride() { # NAME ARGS...
 
 ride level1 --level 1 --autopilot wheelie
 ride throttle --level 1 --autopilot throttle
+ride drift --level 2 --autopilot drift
 ride drag --mode drag --autopilot drag
