@@ -7,6 +7,7 @@
 
 #include "content/bikes/BikeParts.hpp"
 #include "content/bikes/Bikes.hpp"
+#include "content/sounds/SoundPlayers.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/Synth.hpp"
 #include "engine/physics/Collider.hpp"
@@ -31,52 +32,6 @@ SceneObject* child(engine::Scene& s, const char* name, SceneObject* parent, Vect
     SceneObject* o = s.createObject(name, parent);
     o->transform().setLocalPosition(local);
     return o;
-}
-
-engine::AudioSource* engineLayer(engine::Scene& s, const char* name, SceneObject* bike, const engine::ClipPtr& clip,
-                                 float volume) {
-    SceneObject* o = s.createObject(name, bike);
-    return o->addComponent<engine::AudioSource>()->configure(clip,
-                                                             {.loop = true, .volume = volume, .playOnStart = true});
-}
-
-// Three layers of one engine: a soft idle, a low layer for the overrun and gear changes, and a
-// brighter high layer under load.
-void engineSounds(engine::Scene& s, SceneObject* bike, game::BikeControl& c, const BikeLook& look) {
-    engine::synth::EngineTone idle = look.tone;
-    idle.roughness *= 0.5f;
-    idle.volume = 0.5f;
-    engine::synth::EngineTone low = look.tone;
-    low.pulse = std::min(1.0f, low.pulse * 1.5f);
-    low.volume = 0.55f;
-    engine::synth::EngineTone high = look.tone;
-    high.roughness *= 1.4f;
-    for (size_t i = 1; i < high.harmonics.size(); ++i) high.harmonics[i] *= 1.3f;
-    high.volume = 0.6f;
-    c.bikeSounds.IdleEngine = engineLayer(s, "Idle", bike, engine::synth::engineTone(idle), 1.0f);
-    c.bikeSounds.LowEngine = engineLayer(s, "Low", bike, engine::synth::engineTone(low), 0.0f);
-    c.bikeSounds.HighEngine = engineLayer(s, "High", bike, engine::synth::engineTone(high), 0.0f);
-
-    SceneObject* gear = s.createObject("gear", bike);
-    auto* g = gear->addComponent<engine::AudioSource>();
-    engine::synth::NoiseBurst clunk;
-    clunk.seconds = 0.12f;
-    clunk.decay = 0.04f;
-    clunk.lowPass = 0.3f;
-    clunk.volume = 0.6f;
-    clunk.seed = look.tone.seed + 100;
-    g->configure(engine::synth::noiseBurst(clunk));
-    c.bikeSounds.switchGear = g;
-
-    // The ride turns this one up once the bike is live.
-    SceneObject* lowCrash = s.createObject("LowCrashSound", bike);
-    auto* lc = lowCrash->addComponent<engine::AudioSource>();
-    engine::synth::NoiseBurst crunch;
-    crunch.seconds = 0.8f;
-    crunch.decay = 0.35f;
-    crunch.lowPass = 0.15f;
-    crunch.seed = look.tone.seed + 200;
-    lc->configure(engine::synth::noiseBurst(crunch), {.volume = 0});
 }
 
 // Tarmac, grass and dirt: the track's collider tags.
@@ -206,7 +161,7 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     c->bikeWheels.setting.Radius = look.wheelRadius;
     rb->setDrag(topSpeedDrag(*c, bikeStats(number), look));
     c->bikeParticles.brakeParticlePrefab = "freestylemopot/wheeldust";
-    engineSounds(s, bike, *c, look);
+    c->bikeSounds = buildBikeSounds(*bike, look.tone);
 
     buildPartPieces(s, main2, wheelFront, wheelBack, axleFront, axleBack, look, at, exhaustTip);
     buildRider(s, main2, bike, look, at, paint);
@@ -238,7 +193,8 @@ SceneObject* buildWheelDust(engine::Scene& s) {
                                                           .gravityScale = -0.05f,
                                                           .coneAngle = 40,
                                                           .playOnStart = false});
-    d->addComponent<engine::AudioSource>()->configure(nullptr, {.loop = true, .volume = 0});
+    d->addComponent<engine::AudioSource>()->configure(
+        nullptr, {.loop = true, .volume = 0, .spatialBlend = 1, .minDistance = kBikeHearing});
     return d;
 }
 

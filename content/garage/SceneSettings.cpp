@@ -16,6 +16,7 @@
 #include "game/settings/displaysettings.hpp"
 #include "game/settings/fadeIn.hpp"
 #include "game/settings/musat.hpp"
+#include "game/settings/musicvolume.hpp"
 #include "game/settings/mutesound.hpp"
 #include "game/settings/shadowsettings.hpp"
 
@@ -139,6 +140,11 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
     Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 6 * L.step}, "Render scale:\n100 %",
                                  "renderscaletext");
     scale->onClick.addCall(&window->object(), "changerenderscale");
+    // The music's loudness beside it, under the share toggle.
+    Button* musicVolume = switchButton(s, "musicvolumebutton", menu, {L.leftX, L.top - 6 * L.step},
+                                       "Music volume:\n100 %", "musicvolumetext");
+    musicVolume->object().addComponent<game::musicvolume>();
+    musicVolume->onClick.addCall(&musicVolume->object(), "changemusicvolume");
 }
 
 } // namespace garage

@@ -147,6 +147,21 @@ public:
         return engine::makeClip(std::move(name), std::move(s_), Rate);
     }
 
+    // A loop of noise cannot be built to join: the last `overlap` seconds are faded into the
+    // first ones instead, so the end runs on into the start without a tick.
+    ClipPtr finishSeamless(std::string name, float peak, float overlap) {
+        if (silent_) return engine::silentClip(std::move(name), n_ - static_cast<int>(overlap * Rate), Rate);
+        const int ov = std::clamp(static_cast<int>(overlap * Rate), 1, n_ / 2);
+        const int n = n_ - ov;
+        for (int i = 0; i < ov; ++i) {
+            float in = static_cast<float>(i) / ov;
+            s_[i] = s_[i] * in + s_[n + i] * (1.0f - in);
+        }
+        s_.resize(static_cast<size_t>(n));
+        n_ = n;
+        return finishLoop(std::move(name), peak);
+    }
+
     // Normalised, but left as it is at the ends: for loops that are built to join.
     ClipPtr finishLoop(std::string name, float peak) {
         if (silent_) return engine::silentClip(std::move(name), n_, Rate);
@@ -435,6 +450,48 @@ static ClipPtr buildTurboWhistle() {
     return p.finishLoop("turbo", 0.4f);
 }
 
+static ClipPtr buildTyreSqueal() {
+    // Rubber sliding on tarmac: a wavering whine over a hiss in the same band.
+    const float len = 1.15f;
+    Pcm p(len);
+    p.tone(
+        0, len, [](float t) { return 2050.0f + 90.0f * std::sin(TwoPi * 7 * t) + 40.0f * std::sin(TwoPi * 2.3 * t); },
+        [](float t) { return 0.35f * (0.8f + 0.2f * static_cast<float>(std::sin(TwoPi * 11 * t))); },
+        {1.0f, 0.3f, 0.1f});
+    p.noise(
+        0, len, Band::Mid, 0.15f, [](float t) { return 2300.0f + 300.0f * std::sin(TwoPi * 3 * t); },
+        [](float) { return 0.5f; }, 79);
+    return p.finishSeamless("squeal", 0.5f, 0.15f);
+}
+
+static ClipPtr buildWind() {
+    // Air rushing past the helmet: low noise whose band breathes with slow gusts.
+    const float len = 2.3f;
+    Pcm p(len);
+    p.noise(
+        0, len, Band::Low, 0.6f,
+        [](float t) { return 520.0f + 260.0f * std::sin(TwoPi * 0.45 * t) + 120.0f * std::sin(TwoPi * 1.3 * t); },
+        [](float t) { return 1.0f + 0.25f * static_cast<float>(std::sin(TwoPi * 0.8 * t)); }, 83);
+    p.noise(
+        0, len, Band::Mid, 0.3f, [](float t) { return 1600.0f + 400.0f * std::sin(TwoPi * 0.6 * t); },
+        [](float) { return 0.12f; }, 89);
+    return p.finishSeamless("wind", 0.6f, 0.3f);
+}
+
+static ClipPtr buildLandingThud() {
+    const float len = 0.5f;
+    Pcm p(len);
+    // The suspension bottoming out: a deep thump falling in pitch, a knock of the chassis on top.
+    p.tone(
+        0, 0.4f, [](float t) { return 34.0f + 50.0f * std::exp(-t * 14); },
+        [](float t) { return Pcm::strike(t, 0.4f, 0.11f); }, {1.0f, 0.45f, 0.2f});
+    p.noise(
+        0, 0.12f, Band::Low, 0.5f, [](float t) { return 900.0f * std::exp(-t * 20) + 180.0f; },
+        [](float t) { return 1.6f * Pcm::strike(t, 0.12f, 0.03f); }, 97);
+    p.note(0.005f, 0.2f, 210, 0.12f, 0.04f, {1.0f, 0.0f, 0.3f});
+    return p.finish("landing", 0.85f);
+}
+
 namespace {
 
 // Bikes differ in their firing note and in the colour of their exhaust: mopeds thin and
@@ -550,6 +607,48 @@ ClipPtr possu(int which) {
 ClipPtr kumenpoltto() { return remembered<ClipPtr>("kumenpoltto", 0, buildKumenpoltto); }
 ClipPtr fire() { return remembered<ClipPtr>("fire", 0, buildFire); }
 ClipPtr turboWhistle() { return remembered<ClipPtr>("turboWhistle", 0, buildTurboWhistle); }
+ClipPtr tyreSqueal() { return remembered<ClipPtr>("tyreSqueal", 0, buildTyreSqueal); }
+ClipPtr wind() { return remembered<ClipPtr>("wind", 0, buildWind); }
+ClipPtr landingThud() { return remembered<ClipPtr>("landingThud", 0, buildLandingThud); }
+
+EngineTakes engineTakes(const engine::synth::EngineTone& base) {
+    using engine::synth::EngineTone;
+    auto brighter = [](EngineTone t, float upper) {
+        for (size_t i = 1; i < t.harmonics.size(); ++i) t.harmonics[i] *= upper;
+        return t;
+    };
+    EngineTakes out;
+    EngineTone idle = base;
+    idle.roughness *= 0.5f;
+    idle.volume = 0.5f;
+    out.idle = engine::synth::engineTone(idle);
+
+    // Off the throttle: the burble of the overrun, lumpier low down, thinner up high.
+    EngineTone offLow = base;
+    offLow.pulse = std::min(1.0f, base.pulse * 1.5f);
+    offLow.volume = 0.55f;
+    out.offLow = engine::synth::engineTone(offLow);
+    EngineTone offHigh = brighter(offLow, 1.15f);
+    offHigh.pulse = std::min(1.0f, base.pulse * 1.1f);
+    offHigh.roughness *= 1.3f;
+    offHigh.seed += 1000;
+    out.offHigh = engine::synth::engineTone(offHigh);
+
+    // Under load: a harder edge, and at the top the pulses run together into a rasping howl.
+    EngineTone onLow = brighter(base, 1.3f);
+    onLow.roughness *= 1.4f;
+    onLow.volume = 0.6f;
+    out.onLow = engine::synth::engineTone(onLow);
+    EngineTone onHigh = brighter(base, 1.7f);
+    onHigh.harmonics.push_back(onHigh.harmonics.back() * 0.6f);
+    onHigh.harmonics.push_back(onHigh.harmonics.back() * 0.5f);
+    onHigh.roughness = std::min(0.6f, base.roughness * 2.0f);
+    onHigh.pulse = base.pulse * 0.4f;
+    onHigh.volume = 0.6f;
+    onHigh.seed += 2000;
+    out.onHigh = engine::synth::engineTone(onHigh);
+    return out;
+}
 EngineLayers engineLayers(int bike) {
     return remembered<EngineLayers>("engine", bike, [=] { return buildEngineLayers(bike); });
 }

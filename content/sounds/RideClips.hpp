@@ -2,6 +2,7 @@
 // The ride's sounds, synthesised: every clip is built from numbers the first time a scene asks, so
 // the game ships no sound files. The same call gives the same samples on every machine.
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/Synth.hpp"
 
 namespace content::sounds {
 
@@ -23,6 +24,16 @@ engine::ClipPtr possu(int which); // 1 or 2: an oink and a double grunt
 engine::ClipPtr kumenpoltto();    // a looping tyre squeal for burnouts
 engine::ClipPtr fire();           // a burst of flame
 engine::ClipPtr turboWhistle();   // the turbo's loop
+engine::ClipPtr tyreSqueal();     // a loop: tyres sliding on tarmac
+engine::ClipPtr wind();           // a loop: the air at speed
+engine::ClipPtr landingThud();    // the bike coming down from a jump
+
+// The takes of one engine from its note: idle, and the off- and on-throttle layers each as a
+// low-rev take and a high-rev one that the revs crossfade between.
+struct EngineTakes {
+    engine::ClipPtr idle, offLow, offHigh, onLow, onHigh;
+};
+EngineTakes engineTakes(const engine::synth::EngineTone& note);
 
 // The engine of one bike: three loops the revs pitch up and a gear-change clunk. Each bike
 // number has its own note and timbre; numbers outside the range wrap onto it.

@@ -8,6 +8,7 @@
 #include "content/sounds/RideClips.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/bike/BikeNoises.hpp"
 #include "game/bike/sound1.hpp"
 #include "game/bike/sound5.hpp"
 #include "game/bike/turbosound.hpp"
@@ -94,6 +95,49 @@ game::BikeSounds buildEngineSounds(SceneObject& bikeObject, int bike) {
     out.LowEngine = layer("Low", clips.low);
     out.HighEngine = layer("High", clips.high);
     out.switchGear = scene.createObject("Gear", &bikeObject)->addComponent<AudioSource>()->configure(clips.gear);
+    return out;
+}
+
+game::BikeSounds buildBikeSounds(SceneObject& bikeObject, const engine::synth::EngineTone& note) {
+    engine::Scene& scene = bikeObject.scene();
+    const engine::AudioPlayOptions onBike{.spatialBlend = 1, .minDistance = kBikeHearing};
+    auto source = [&](const char* name, engine::ClipPtr clip, engine::AudioPlayOptions o) {
+        o.spatialBlend = onBike.spatialBlend;
+        o.minDistance = onBike.minDistance;
+        return scene.createObject(name, &bikeObject)->addComponent<AudioSource>()->configure(std::move(clip), o);
+    };
+    sounds::EngineTakes takes = sounds::engineTakes(note);
+    game::BikeSounds out;
+    out.IdleEngine = source("Idle", takes.idle, {.loop = true, .volume = 1, .playOnStart = true});
+    out.LowEngine = source("Low", takes.offLow, {.loop = true, .volume = 0, .playOnStart = true});
+    out.LowEngine->crossfadeClip = takes.offHigh;
+    out.HighEngine = source("High", takes.onLow, {.loop = true, .volume = 0, .playOnStart = true});
+    out.HighEngine->crossfadeClip = takes.onHigh;
+
+    engine::synth::NoiseBurst clunk;
+    clunk.seconds = 0.12f;
+    clunk.decay = 0.04f;
+    clunk.lowPass = 0.3f;
+    clunk.volume = 0.6f;
+    clunk.seed = note.seed + 100;
+    out.switchGear = source("gear", engine::synth::noiseBurst(clunk), {});
+
+    // The ride turns this one up once the bike is live.
+    engine::synth::NoiseBurst crunch;
+    crunch.seconds = 0.8f;
+    crunch.decay = 0.35f;
+    crunch.lowPass = 0.15f;
+    crunch.seed = note.seed + 200;
+    source("LowCrashSound", engine::synth::noiseBurst(crunch), {.volume = 0});
+
+    // A run nobody hears gets none of these: no objects, no steps, the same ride as before.
+    if (!engine::synth::silent()) {
+        auto* noises = bikeObject.addComponent<game::BikeNoises>();
+        noises->squeal = source("Squeal", sounds::tyreSqueal(), {.loop = true, .volume = 0, .playOnStart = true});
+        noises->wind = source("Wind", sounds::wind(), {.loop = true, .volume = 0, .playOnStart = true});
+        noises->thud = source("Thud", nullptr, {});
+        noises->landing = sounds::landingThud();
+    }
     return out;
 }
 

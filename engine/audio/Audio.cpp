@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/Synth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -43,28 +44,64 @@ void Audio::track(AudioSource* s) {
 
 void Audio::untrack(AudioSource* s) { std::erase(sources_, s); }
 
+SpatialMix spatialMix(Vector3 source, Vector3 ears, Quaternion facing, float minDistance, float maxDistance,
+                      float blend) {
+    SpatialMix m;
+    const Vector3 offset = source - ears;
+    const float d = offset.magnitude();
+    const float minD = std::max(0.01f, minDistance);
+    // Inverse roll-off, silent past the maximum distance.
+    const float atten = d <= minD ? 1.0f : (d >= maxDistance ? 0.0f : minD / d);
+    m.gain = math::lerp(1.0f, atten, blend);
+    // Seen from the ears: how far to the side against how far away. Close in, within the
+    // minimum distance, a sound spreads over both ears rather than jumping from one to the other.
+    const Vector3 local = Quaternion::inverse(facing) * offset;
+    const float across = std::sqrt(local.x * local.x + local.z * local.z);
+    m.pan = math::clamp(blend * local.x / std::max(across, minD), -1.0f, 1.0f);
+    return m;
+}
+
+void Audio::findEars() {
+    Scene* scene = ctx_.scene;
+    if (!scene) return;
+    // Ears once found are kept until they go: scenes that spawn things all the time would
+    // otherwise send us through the whole scene again and again. Without any, we look again
+    // only once the scene's components have changed.
+    if (ears_ && earsScene_ == scene) return;
+    if (!ears_ && earsScene_ == scene && earsLookedUp_ == scene->structureVersion()) return;
+    earsScene_ = scene;
+    earsLookedUp_ = scene->structureVersion();
+    ears_.reset();
+    for (AudioListener* l : scene->componentsOfType<AudioListener>())
+        if (!l->destroyed() && l->object().activeInHierarchy()) {
+            ears_.reset(&l->object());
+            return;
+        }
+    ears_.reset(scene->findWithTag("MainCamera"));
+}
+
 void Audio::afterUpdate() {
     if (sources_.empty()) return;
-    bool anySpatial = std::any_of(sources_.begin(), sources_.end(), [](AudioSource* s) { return s->spatialBlend > 0; });
-    if (anySpatial && ctx_.scene) {
-        for (AudioListener* l : ctx_.scene->componentsOfType<AudioListener>())
-            if (!l->destroyed() && l->object().activeInHierarchy()) {
-                listener_ = l->transform().position();
-                break;
-            }
+    // A process that never hears anything (synth::silent) places no sound: where a source is
+    // changes nothing but the samples nobody makes, and a headless ride keeps its pace.
+    const bool placed = hasDevice() || !synth::silent();
+    const bool anySpatial =
+        placed && std::any_of(sources_.begin(), sources_.end(), [](AudioSource* s) { return s->spatialBlend > 0; });
+    if (anySpatial) {
+        findEars();
+        if (SceneObject* ears = ears_.get()) {
+            listener_ = ears->transform().position();
+            listenerFacing_ = ears->transform().rotation();
+        }
     }
     // A member copy: sync() may untrack a source while we walk, and the copy's storage is reused.
     syncing_.assign(sources_.begin(), sources_.end());
     for (AudioSource* s : syncing_) {
-        float gain = 1.0f;
-        if (s->spatialBlend > 0) {
-            float d = Vector3::distance(s->transform().position(), listener_);
-            float minD = std::max(0.01f, s->minDistance);
-            // Inverse roll-off, silent past the maximum distance.
-            float atten = d <= minD ? 1.0f : (d >= s->maxDistance ? 0.0f : minD / d);
-            gain = math::lerp(1.0f, atten, s->spatialBlend);
-        }
-        if (!s->sync(mixer_, gain)) untrack(s);
+        SpatialMix m;
+        if (anySpatial && s->spatialBlend > 0)
+            m = spatialMix(s->transform().position(), listener_, listenerFacing_, s->minDistance, s->maxDistance,
+                           s->spatialBlend);
+        if (!s->sync(mixer_, m.gain, m.pan)) untrack(s);
     }
 }
 

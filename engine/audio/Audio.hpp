@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.hpp"
+#include "engine/core/Quaternion.hpp"
 #include "engine/core/Vector.hpp"
 #include "engine/scene/Component.hpp"
 
@@ -39,8 +40,18 @@ public:
 // The SDL2 device, or nullptr with the reason in `error`. Only its .cpp knows SDL.
 std::unique_ptr<AudioBackend> openSdlAudio(Mixer& mixer, const AudioSettings& settings, std::string& error);
 
-// The ears: spatial sources are attenuated by their distance to the first enabled listener.
+// The ears: spatial sources are panned by where they are seen from the first enabled listener
+// and attenuated by their distance to it. A scene without one hears from its main camera.
 class AudioListener : public Component {};
+
+// Where a spatial source sits for a listener at `ears` looking along `facing`: the gain its
+// distance leaves and its pan, -1 hard left .. 1 hard right.
+struct SpatialMix {
+    float gain = 1.0f;
+    float pan = 0.0f;
+};
+SpatialMix spatialMix(Vector3 source, Vector3 ears, Quaternion facing, float minDistance, float maxDistance,
+                      float blend);
 
 class Audio {
 public:
@@ -58,6 +69,7 @@ public:
     void setMasterVolume(float v) { mixer_.setMasterVolume(v); }
     float masterVolume() const { return mixer_.masterVolume(); }
     Vector3 listenerPosition() const { return listener_; }
+    Quaternion listenerRotation() const { return listenerFacing_; }
 
     // Without a device: the next `frames` of the mix, as the device would have pulled them.
     std::vector<float> render(int frames);
@@ -77,7 +89,13 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioSource*> syncing_;
+    void findEars();
+
     Vector3 listener_;
+    Quaternion listenerFacing_ = Quaternion::identity();
+    Ref<SceneObject> ears_; // the listener's object, or the main camera's
+    const Scene* earsScene_ = nullptr;
+    std::uint64_t earsLookedUp_ = 0;
     double owedFrames_ = 0;
 };
 

@@ -29,7 +29,7 @@ void AudioSource::play() {
     Audio* a = attach();
     if (!a) return;
     a->mixer().stop(main_);
-    main_ = a->mixer().play(clip, {gainNow(distanceGain_), pitch, panStereo, loop});
+    main_ = a->mixer().play(clip, {gainNow(distanceGain_), pitch, panNow(), loop, crossfadeClip, crossfade});
 }
 
 void AudioSource::playOneShot(const ClipPtr& shot, float volumeScale) {
@@ -37,7 +37,7 @@ void AudioSource::playOneShot(const ClipPtr& shot, float volumeScale) {
     Audio* a = attach();
     if (!a) return;
     std::erase_if(shots_, [&](const Shot& s) { return !a->mixer().isPlaying(s.id); });
-    if (auto id = a->mixer().play(shot, {gainNow(distanceGain_) * volumeScale, pitch, panStereo, false}))
+    if (auto id = a->mixer().play(shot, {gainNow(distanceGain_) * volumeScale, pitch, panNow(), false}))
         shots_.push_back({id, volumeScale});
 }
 
@@ -63,12 +63,17 @@ void AudioSource::awake() {
 
 void AudioSource::onDisable() { stop(); }
 
-bool AudioSource::sync(Mixer& mixer, float distanceGain) {
+float AudioSource::panNow() const { return std::clamp(panStereo + spatialPan_, -1.0f, 1.0f); }
+
+bool AudioSource::sync(Mixer& mixer, float distanceGain, float spatialPan) {
     distanceGain_ = distanceGain;
-    if (main_ && !mixer.update(main_, gainNow(distanceGain), pitch, loop, panStereo)) main_ = 0;
+    spatialPan_ = spatialPan;
+    const float pan = panNow();
+    if (main_ && !mixer.update(main_, gainNow(distanceGain), pitch, loop, pan, crossfade)) main_ = 0;
     if (!shots_.empty()) {
         const float gain = gainNow(distanceGain);
-        std::erase_if(shots_, [&](const Shot& s) { return !mixer.update(s.id, gain * s.scale, pitch); });
+        // One-shots move with their source: the bang of a passing car follows the car.
+        std::erase_if(shots_, [&](const Shot& s) { return !mixer.update(s.id, gain * s.scale, pitch, false, pan); });
     }
     return main_ != 0 || !shots_.empty();
 }

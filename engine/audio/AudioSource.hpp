@@ -20,14 +20,18 @@ struct AudioPlayOptions {
     bool mute = false;
     bool playOnStart = false;
     float panStereo = 0.0f;                         // -1 left .. 1 right
-    float spatialBlend = 0.0f;                      // 0: flat, 1: fully attenuated by distance to the listener
+    float spatialBlend = 0.0f;                      // 0: flat, 1: panned and attenuated by the listener
     float minDistance = 1.0f, maxDistance = 500.0f; // metres
+    float crossfade = 0.0f;                         // 0: `clip` .. 1: `crossfadeClip`
 };
 
 class AudioSource : public Behaviour, public AudioPlayOptions {
 public:
     using PlayOptions = AudioPlayOptions;
     ClipPtr clip;
+    // A second take of the same sound that `crossfade` moves the source over to: an engine's
+    // low and high revs. Read when the clip starts playing.
+    ClipPtr crossfadeClip;
 
     // The clip and every option at once, as a scene is built.
     AudioSource* configure(ClipPtr c, const PlayOptions& options = {}) {
@@ -50,12 +54,14 @@ public:
     void onDisable() override;
 
     // -- used by Audio ---------------------------------------------------------------------------
-    // Pushes the fields to the voices; false once nothing plays any more.
-    bool sync(Mixer& mixer, float distanceGain);
+    // Pushes the fields to the voices, with the listener's gain and pan for where the source
+    // is; false once nothing plays any more.
+    bool sync(Mixer& mixer, float distanceGain, float spatialPan = 0.0f);
 
 private:
     Audio* attach();
     float gainNow(float distanceGain) const { return mute ? 0.0f : volume * distanceGain; }
+    float panNow() const;
 
     struct Shot {
         Mixer::VoiceId id;
@@ -65,6 +71,7 @@ private:
     Mixer::VoiceId main_ = 0;
     std::vector<Shot> shots_;
     float distanceGain_ = 1.0f;
+    float spatialPan_ = 0.0f;
 };
 
 } // namespace engine

@@ -36,12 +36,14 @@ Mixer::Mixer(MixerSettings settings) : settings_(settings) {
     WHEELIE_ASSERT(settings_.voices >= 1, "a mixer needs at least one voice");
     settings_.channels = std::clamp(settings_.channels, 1, 2);
     voices_.resize(static_cast<size_t>(settings_.voices));
+    limiter_.configure(settings_.sampleRate, settings_.channels, settings_.limiter);
 }
 
 void Mixer::setFormat(int sampleRate, int channels) {
     std::lock_guard g(lock_);
     if (sampleRate > 0) settings_.sampleRate = sampleRate;
     settings_.channels = std::clamp(channels, 1, 2);
+    limiter_.configure(settings_.sampleRate, settings_.channels, settings_.limiter);
 }
 
 Mixer::Voice* Mixer::find(VoiceId id) {
@@ -82,6 +84,10 @@ Mixer::VoiceId Mixer::play(const ClipPtr& clip, VoiceParams p) {
     slot->gain = 0.0f;
     slot->target = safeVolume(p.volume);
     slot->loop = p.loop;
+    if (p.crossfadeClip && p.crossfadeClip->frames() > 0 && p.crossfadeClip->sampleRate > 0) {
+        slot->other = p.crossfadeClip;
+        slot->fade = slot->fadeTarget = safe(p.crossfade, 0.0f, 1.0f, 0.0f);
+    }
     slot->started = ++startCounter_;
     return slot->id;
 }
@@ -138,7 +144,7 @@ bool Mixer::update(VoiceId id, float volume, float pitch) {
     return true;
 }
 
-bool Mixer::update(VoiceId id, float volume, float pitch, bool loop, float pan) {
+bool Mixer::update(VoiceId id, float volume, float pitch, bool loop, float pan, float crossfade) {
     std::lock_guard g(lock_);
     Voice* v = find(id);
     if (!v || v->stopping) return false;
@@ -146,6 +152,7 @@ bool Mixer::update(VoiceId id, float volume, float pitch, bool loop, float pan) 
     v->pitch = safePitch(pitch);
     v->loop = loop;
     v->pan = safePan(pan);
+    v->fadeTarget = safe(crossfade, 0.0f, 1.0f, 0.0f);
     return true;
 }
 
@@ -176,6 +183,8 @@ void Mixer::mix(float* out, int frames) {
         const AudioClip& clip = *v.clip;
         const int clipFrames = clip.frames();
         const double advance = v.pitch * static_cast<double>(clip.sampleRate) / settings_.sampleRate;
+        const double otherAdvance =
+            v.other ? v.pitch * static_cast<double>(v.other->sampleRate) / settings_.sampleRate : 0.0;
         // Equal-power pan keeps a centred mono voice at the same loudness on both sides.
         const float angle = (v.pan + 1.0f) * 0.25f * math::PI;
         const float panL = ch == 2 ? std::cos(angle) * std::sqrt(2.0f) : 1.0f;
@@ -204,6 +213,24 @@ void Mixer::mix(float* out, int frames) {
             if (i1 >= clipFrames) i1 = v.loop ? 0 : clipFrames;
             float l = clip.sample(i0, 0) * (1 - t) + clip.sample(i1, 0) * t;
             float r = clip.channels > 1 ? clip.sample(i0, 1) * (1 - t) + clip.sample(i1, 1) * t : l;
+            if (v.other) {
+                if (v.fade < v.fadeTarget) v.fade = std::min(v.fadeTarget, v.fade + step);
+                else if (v.fade > v.fadeTarget) v.fade = std::max(v.fadeTarget, v.fade - step);
+                const AudioClip& o = *v.other;
+                const int oFrames = o.frames();
+                int j0 = static_cast<int>(v.otherPosition);
+                float u = static_cast<float>(v.otherPosition - j0);
+                int j1 = j0 + 1 >= oFrames ? 0 : j0 + 1;
+                float ol = o.sample(j0, 0) * (1 - u) + o.sample(j1, 0) * u;
+                float orr = o.channels > 1 ? o.sample(j0, 1) * (1 - u) + o.sample(j1, 1) * u : ol;
+                // Equal power: two takes that do not line up in phase keep the loudness between.
+                const float keep = std::cos(v.fade * 0.5f * math::PI), take = std::sin(v.fade * 0.5f * math::PI);
+                l = l * keep + ol * take;
+                r = r * keep + orr * take;
+                v.otherPosition += otherAdvance;
+                if (v.otherPosition >= oFrames)
+                    v.otherPosition = std::fmod(v.otherPosition, static_cast<double>(oFrames));
+            }
             if (ch == 2) {
                 out[f * 2] += l * gain * panL;
                 out[f * 2 + 1] += r * gain * panR;
@@ -220,11 +247,20 @@ void Mixer::mix(float* out, int frames) {
     for (int f = 0; f < frames; ++f) {
         if (masterGain_ < master_) masterGain_ = std::min(master_, masterGain_ + step);
         else if (masterGain_ > master_) masterGain_ = std::max(master_, masterGain_ - step);
-        for (int c = 0; c < ch; ++c) {
-            float& s = out[static_cast<size_t>(f) * ch + c];
-            s = std::clamp(s * masterGain_, -1.0f, 1.0f);
-        }
+        for (int c = 0; c < ch; ++c) out[static_cast<size_t>(f) * ch + c] *= masterGain_;
     }
+    limiter_.process(out, frames);
+    mixedFrames_ += static_cast<std::uint64_t>(frames);
+}
+
+std::uint64_t Mixer::mixedFrames() const {
+    std::lock_guard g(lock_);
+    return mixedFrames_;
+}
+
+float Mixer::limiterGain() const {
+    std::lock_guard g(lock_);
+    return limiter_.gain();
 }
 
 void Mixer::advance(int frames) {
@@ -243,6 +279,14 @@ void Mixer::advance(int frames) {
         }
         v.gain = v.gain < v.target ? std::min(v.target, v.gain + change) : std::max(v.target, v.gain - change);
         v.position += step * frames;
+        if (v.other) {
+            const double otherFrames = v.other->frames();
+            v.otherPosition = std::fmod(v.otherPosition + v.pitch * static_cast<double>(v.other->sampleRate) /
+                                                              settings_.sampleRate * frames,
+                                        otherFrames);
+            v.fade = v.fade < v.fadeTarget ? std::min(v.fadeTarget, v.fade + change)
+                                           : std::max(v.fadeTarget, v.fade - change);
+        }
         if (!v.loop && v.position >= clipFrames) v = Voice{};
         else if (v.loop && clipFrames > 0 && v.position >= clipFrames)
             v.position = std::fmod(v.position, static_cast<double>(clipFrames));

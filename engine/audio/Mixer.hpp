@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/Limiter.hpp"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ struct MixerSettings {
     int channels = 2; // 1 or 2
     int voices = 48;
     float rampSeconds = 0.005f; // start, stop and volume changes
+    LimiterSettings limiter;    // the mix's last stage
 };
 
 struct VoiceParams {
@@ -22,6 +24,10 @@ struct VoiceParams {
     float pitch = 1.0f;
     float pan = 0.0f; // -1 left .. 1 right
     bool loop = false;
+    // A second take read alongside the clip at the same pitch, and how far the voice has gone
+    // over to it (0 the clip alone .. 1 the take alone, at equal power between).
+    ClipPtr crossfadeClip;
+    float crossfade = 0.0f;
 };
 
 class Mixer {
@@ -49,7 +55,7 @@ public:
     // What a source asks of its voice each frame, under one lock: false, and nothing set, when
     // the voice no longer plays.
     bool update(VoiceId id, float volume, float pitch);
-    bool update(VoiceId id, float volume, float pitch, bool loop, float pan);
+    bool update(VoiceId id, float volume, float pitch, bool loop, float pan, float crossfade = 0.0f);
     int activeVoices() const;
 
     void setMasterVolume(float v);
@@ -60,12 +66,17 @@ public:
     // Moves every voice on by `frames` as mix() would, without making the samples: what a world
     // with no sound device does, so that sounds still end on time.
     void advance(int frames);
+    // Frames made by mix() so far: a world nobody hears makes none.
+    std::uint64_t mixedFrames() const;
+    // The limiter's gain on the last frame mixed: 1 while the mix stays under its ceiling.
+    float limiterGain() const;
 
 private:
     struct Voice {
         VoiceId id = 0;
-        ClipPtr clip;
-        double position = 0; // in clip frames
+        ClipPtr clip, other;                    // `other`: the crossfade take
+        double position = 0, otherPosition = 0; // in each clip's frames
+        float fade = 0, fadeTarget = 0;         // toward `other`, ramped
         float pitch = 1, pan = 0;
         float gain = 0, target = 0; // ramped toward target
         bool loop = false, stopping = false;
@@ -77,6 +88,8 @@ private:
     mutable std::mutex lock_;
     MixerSettings settings_;
     std::vector<Voice> voices_;
+    Limiter limiter_;
+    std::uint64_t mixedFrames_ = 0;
     float master_ = 1.0f, masterGain_ = 1.0f;
     VoiceId nextId_ = 1;
     std::uint64_t startCounter_ = 0;

@@ -22,6 +22,13 @@ float enginePitchFactor(int mopo) {
     }
 }
 
+float engineRevShare(const BikeControl& bike) {
+    const BikeSetting& set = bike.bikeSetting;
+    float span = set.shiftUpRPM - set.idleRPM;
+    if (!(span > 0)) return 0.0f;
+    return math::clamp01((bike.motorRPM - set.idleRPM) / span);
+}
+
 namespace {
 
 // A source's volume lives in 0..1; the idle target goes below zero at high revs and must not
@@ -53,6 +60,11 @@ void updateEngineSound(BikeControl& bike) {
 
     if (layers.HighEngine) layers.HighEngine->pitch = bike.Pitch;
     if (layers.LowEngine) layers.LowEngine->pitch = bike.Pitch;
+    // Pitch alone makes a low-revving engine sound sped up at the top: both layers also move
+    // over from their low-rev take to their high-rev one as the revs climb.
+    const float revs = engineRevShare(bike);
+    if (layers.HighEngine) layers.HighEngine->crossfade = revs;
+    if (layers.LowEngine) layers.LowEngine->crossfade = revs;
     bike.PitchDelay = bike.Pitch;
 }
 

@@ -3,12 +3,27 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/store/Store.hpp"
+#include "game/settings/musicvolume.hpp"
 
 namespace game {
 
 using namespace engine;
 
+void musat::applyvolume() {
+    auto* source = object().getComponent<AudioSource>();
+    if (!source) return;
+    // Taken the first time, as the scene set it: the stored share is always of that.
+    if (ownVolume_ < 0) ownVolume_ = source->volume;
+    source->volume = ownVolume_ * static_cast<float>(musicvolume::storedPercent(prefs())) / 100.0f;
+}
+
+const MessageTable* musat::messages() const {
+    static const MessageTable t = Messages<musat>().on("applyvolume", &musat::applyvolume).table;
+    return &t;
+}
+
 void musat::start() {
+    applyvolume();
     Store& p = prefs();
     onkomutetettu = p.getInt("musamutella");
     auto* source = object().getComponent<AudioSource>();

@@ -13,6 +13,12 @@ public:
     int onkomutetettu = 0;
 
     void start() override;
+    // Sets the source to its own loudness times the stored music volume ("musicvolume").
+    void applyvolume();
+    const engine::MessageTable* messages() const override;
+
+private:
+    float ownVolume_ = -1; // the source's volume as the scene set it
 };
 
 } // namespace game

@@ -67,32 +67,34 @@ TEST(Mixer, PitchResamplesAcrossSampleRates) {
 }
 
 TEST(Mixer, StartsStopsAndEndsWithoutClicks) {
+    // Loud, but under the limiter's ceiling, so the ramps are all that shapes it.
+    const float full = 0.8f, rampStep = full / 10 + 1e-5f;
     Mixer m(small());
-    auto id = m.play(constant(1.0f, 5000));
+    auto id = m.play(constant(full, 5000));
     auto start = mix(m, 100);
-    EXPECT_LE(start[0], 0.1f + 1e-6f); // ramps in over 10 frames, never a jump to full
-    EXPECT_LE(largestStep(start), 0.1f + 1e-5f);
-    EXPECT_NEAR(start[50], 1.0f, 1e-6f);
+    EXPECT_LE(start[0], rampStep); // ramps in over 10 frames, never a jump to full
+    EXPECT_LE(largestStep(start), rampStep);
+    EXPECT_NEAR(start[50], full, 1e-6f);
 
     m.stop(id);
     EXPECT_FALSE(m.isPlaying(id));
     auto stop = mix(m, 50);
-    EXPECT_LE(largestStep(stop, 1.0f), 0.1f + 1e-5f);
+    EXPECT_LE(largestStep(stop, full), rampStep);
     EXPECT_EQ(stop[20], 0.0f);
     EXPECT_EQ(m.activeVoices(), 0);
 
     // A clip that simply ends fades its last frames too.
-    m.play(constant(1.0f, 200));
+    m.play(constant(full, 200));
     auto end = mix(m, 300);
-    EXPECT_LE(largestStep(end), 0.1f + 1e-5f);
-    EXPECT_LT(end[199], 0.11f);
+    EXPECT_LE(largestStep(end), rampStep);
+    EXPECT_LT(end[199], rampStep);
 
     // So does a volume change.
-    auto v = m.play(constant(1.0f, 5000));
+    auto v = m.play(constant(full, 5000));
     mix(m, 50);
-    m.setVolume(v, 0.2f);
+    m.setVolume(v, 0.25f);
     auto quieter = mix(m, 50);
-    EXPECT_LE(largestStep(quieter, 1.0f), 0.1f + 1e-5f);
+    EXPECT_LE(largestStep(quieter, full), rampStep);
     EXPECT_NEAR(quieter[40], 0.2f, 1e-5f);
 }
 
@@ -170,4 +172,21 @@ TEST(Mixer, BadParametersAreMadeSafe) {
     EXPECT_TRUE(m.isPlaying(id) || out[30] == 0.0f);
     auto clip = makeClip("bad", {2.0f, NAN, -3.0f});
     EXPECT_EQ(clip->samples, (std::vector<float>{1.0f, 0.0f, -1.0f}));
+}
+
+TEST(Mixer, CrossfadeMovesAVoiceOverToItsSecondTakeAtEqualPower) {
+    Mixer m(small());
+    VoiceParams p;
+    p.loop = true;
+    p.crossfadeClip = constant(0.6f, 100);
+    auto id = m.play(constant(0.3f, 70), p);
+    auto out = mix(m, 50);
+    EXPECT_NEAR(out[40], 0.3f, 1e-5f);
+    ASSERT_TRUE(m.update(id, 1.0f, 1.0f, true, 0.0f, 0.5f));
+    out = mix(m, 50);
+    EXPECT_NEAR(out[40], (0.3f + 0.6f) * std::sqrt(0.5f), 1e-4f);
+    m.update(id, 1.0f, 1.0f, true, 0.0f, 1.0f);
+    out = mix(m, 50);
+    EXPECT_LE(largestStep(out, (0.3f + 0.6f) * std::sqrt(0.5f)), 0.1f) << "the crossfade ramps";
+    EXPECT_NEAR(out[40], 0.6f, 1e-5f);
 }

@@ -166,3 +166,47 @@ TEST(Audio, WithoutASoundDeviceFallsBackToTheNullBackendWithOneWarning) {
     auto out = audio.render(1000);
     EXPECT_NEAR(out[1000], 0.5f, 1e-4f);
 }
+
+TEST(AudioSource, SpatialSourcesArePannedByWhereTheListenerSeesThem) {
+    // Stereo, and no listener component: the main camera hears.
+    RuntimeOptions o = quietMixer();
+    o.audio.mixer.channels = 2;
+    Harness h(
+        [](Scene& s) {
+            s.createObject("Main Camera")->tag = "MainCamera";
+            for (auto [name, x] : {std::pair{"right", 3.0f}, std::pair{"left", -3.0f}, std::pair{"music", 3.0f}}) {
+                auto* obj = s.createObject(name);
+                obj->transform().setPosition({x, 0, 4});
+                obj->addComponent<AudioSource>()->configure(makeClip("dc", std::vector<float>(5000, 0.2f), 1000),
+                                                            {.loop = true, .spatialBlend = 1, .minDistance = 5});
+            }
+        },
+        std::move(o));
+    // A sound with no place in the world, as the music and the menus' clicks are, stays centred.
+    h.component<AudioSource>("music")->spatialBlend = 0;
+    auto channels = [&](const char* playing) {
+        for (const char* n : {"right", "left", "music"}) {
+            auto* s = h.component<AudioSource>(n);
+            if (std::string(n) == playing) s->play();
+            else s->stop();
+        }
+        h.frames(1);
+        auto out = h.runtime.audio().render(100);
+        return std::pair{out[180], out[181]};
+    };
+    auto [rl, rr] = channels("right");
+    EXPECT_GT(rr, 1.5f * rl) << "a source to the right is louder on the right";
+    EXPECT_NEAR(rl * rl + rr * rr, 2 * 0.2f * 0.2f, 1e-3f) << "within the minimum distance: panned, not fainter";
+    auto [ll, lr] = channels("left");
+    EXPECT_NEAR(ll, rr, 1e-5f);
+    EXPECT_NEAR(lr, rl, 1e-5f);
+    auto [ml, mr] = channels("music");
+    EXPECT_NEAR(ml, 0.2f, 1e-5f);
+    EXPECT_NEAR(mr, 0.2f, 1e-5f);
+
+    // The camera turned round: what was on its right is on its left.
+    h.find("Main Camera")->transform().setLocalRotation(Quaternion::euler(0, 180, 0));
+    auto [tl, tr] = channels("right");
+    EXPECT_NEAR(tl, rr, 1e-4f);
+    EXPECT_NEAR(tr, rl, 1e-4f);
+}

@@ -156,3 +156,24 @@ TEST(EngineSound, MissingLayersAreSkipped) {
     game::updateEngineSound(bike);
     EXPECT_NEAR(bike.Pitch, 3.74f, 1e-5f);
 }
+
+TEST(EngineSound, LayersCrossfadeToTheirHighRevTakeAsTheRevsClimb) {
+    struct Case {
+        float rpm, share;
+    } cases[] = {{0, 0.0f}, {700, 0.0f}, {1525, 0.25f}, {2350, 0.5f}, {4000, 1.0f}, {9000, 1.0f}};
+    for (const Case& c : cases) {
+        EngineRig r(4, c.rpm);
+        r.steps(1);
+        EXPECT_NEAR(r.high.crossfade, c.share, 1e-5f) << "rpm " << c.rpm;
+        EXPECT_NEAR(r.low.crossfade, c.share, 1e-5f) << "rpm " << c.rpm;
+    }
+    // Following the revs down as well as up, whichever layer is heard.
+    EngineRig r(0, 4000);
+    r.bike.accel = 1;
+    r.steps(10);
+    r.bike.accel = 0;
+    r.bike.motorRPM = 1000;
+    r.steps(1);
+    EXPECT_NEAR(r.low.crossfade, 300.0f / 3300.0f, 1e-5f);
+    EXPECT_GT(r.low.volume, 0.0f);
+}

@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/settings/FPSDisplay.hpp"
 #include "game/settings/musat.hpp"
+#include "game/settings/musicvolume.hpp"
 #include "game/settings/mutesound.hpp"
 #include "game/settings/shadowsettings.hpp"
 
@@ -44,6 +45,7 @@ struct World {
         SceneObject* m = s.createObject("musat");
         auto* a = m->addComponent<AudioSource>();
         a->clip = own;
+        a->volume = 0.3f;
         auto* p = m->addComponent<game::musat>();
         p->musa1 = m1;
         p->musa2 = m2;
@@ -56,6 +58,9 @@ struct World {
             Button* b = ui::button(s, name, &c->object(), {0, 0}, {200, 50}, text);
             b->object().addComponent<game::mutesound>()->ismusic = music;
         }
+        ui::button(s, "musicvolumebutton", &c->object(), {0, 0}, {200, 50}, "Music volume")
+            ->object()
+            .addComponent<game::musicvolume>();
     }
 
     Scene& scene() { return rt->scene(); }
@@ -154,4 +159,37 @@ TEST(FrameRate, A60HzFrameTimeReadSteadilyShows16Point7Ms) {
     rt.runFrames(200, 1.0 / 60.0);
     ASSERT_NE(fps, nullptr);
     EXPECT_EQ(fps->label(), "16.7 ms (60 fps)");
+}
+
+TEST(Settings, MusicVolumeStepsDownAndRoundIsStoredAndHeldByTheNextScene) {
+    World w;
+    EXPECT_FLOAT_EQ(w.music()->volume, 0.3f) << "a fresh store: the scene's own loudness";
+    EXPECT_EQ(w.label("musicvolumebutton"), "Music volume:\n100 %");
+    auto* button = w.on<game::musicvolume>("musicvolumebutton");
+    const int steps[] = {80, 60, 40, 20, 100, 80};
+    for (int percent : steps) {
+        button->changemusicvolume();
+        EXPECT_EQ(w.prefs().getInt("musicvolume"), percent);
+        EXPECT_NEAR(w.music()->volume, 0.3f * percent / 100, 1e-6f) << percent;
+        EXPECT_EQ(w.label("musicvolumebutton"), "Music volume:\n" + std::to_string(percent) + " %");
+    }
+    // Muting and unmuting the music leaves its loudness alone.
+    w.on<game::mutesound>("musicbutton")->changevoice();
+    w.on<game::mutesound>("musicbutton")->changevoice();
+    EXPECT_NEAR(w.music()->volume, 0.24f, 1e-6f);
+    w.reload();
+    EXPECT_NEAR(w.music()->volume, 0.24f, 1e-6f) << "the next scene plays it as quiet";
+    EXPECT_EQ(w.label("musicvolumebutton"), "Music volume:\n80 %");
+}
+
+TEST(Settings, AMusicVolumeFromOutsideTheStepsIsTakenToTheNearest) {
+    struct Case {
+        int stored, heard;
+    } cases[] = {{-5, 20}, {0, 20}, {55, 60}, {100, 100}, {1000, 100}};
+    for (const Case& c : cases) {
+        auto store = makeMemoryStore();
+        store->setInt("musicvolume", c.stored);
+        World w(std::move(store));
+        EXPECT_NEAR(w.music()->volume, 0.3f * c.heard / 100, 1e-6f) << c.stored;
+    }
 }
