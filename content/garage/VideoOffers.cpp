@@ -149,8 +149,9 @@ void servicePanels(Scene& s, SceneObject* c) {
     more->object().addComponent<game::moregames>();
     more->onClick.addCall(&more->object(), "showmore");
 
-    Toggle* cards = ui::toggle(s, "sponsorcardstoggle", settings, {S.leftX, S.top - 6 * S.step}, {S.button.x, 44},
-                               "Sponsor card after a crash");
+    // On the Back's row, across from "More games": every other row is full.
+    Toggle* cards = ui::toggle(s, "sponsorcardstoggle", settings, V.sponsorcards.pos, V.sponsorcards.size,
+                               "Sponsor cards");
     if (Transform* t = cards->object().transform().find("Label"))
         if (auto* tx = t->object().getComponent<Text>()) {
             tx->color = Color::white();

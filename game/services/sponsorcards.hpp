@@ -1,5 +1,5 @@
 #pragma once
-// The settings' "Sponsor card after a crash" switch. The player is asked once, by the first card
+// The settings' "Sponsor cards" switch (a sponsor card after a crash). The player is asked once, by the first card
 // that would show; the answer and any later change are kept in the store ("sponsorcards", 1 yes,
 // 0 no; absent while not asked) and reach the sponsor layer at once.
 #include "engine/scene/Component.hpp"
