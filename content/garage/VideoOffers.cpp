@@ -150,8 +150,8 @@ void servicePanels(Scene& s, SceneObject* c) {
     more->onClick.addCall(&more->object(), "showmore");
 
     // On the Back's row, across from "More games": every other row is full.
-    Toggle* cards = ui::toggle(s, "sponsorcardstoggle", settings, V.sponsorcards.pos, V.sponsorcards.size,
-                               "Sponsor cards");
+    Toggle* cards =
+        ui::toggle(s, "sponsorcardstoggle", settings, V.sponsorcards.pos, V.sponsorcards.size, "Sponsor cards");
     if (Transform* t = cards->object().transform().find("Label"))
         if (auto* tx = t->object().getComponent<Text>()) {
             tx->color = Color::white();
