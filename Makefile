@@ -45,10 +45,11 @@ sanitize: setup
 
 # Every fuzz target (fuzz/) for FUZZ_SECONDS each, built by clang with libFuzzer, ASan and UBSan
 # in its own build tree (asserts on); fuzz/run says the executions and findings per target. The g++ trees are
-# not touched. `make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS=replay` for a long look at one.
+# not touched. `make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS=replay FUZZ_FLAGS=-fork=4` for a long look at one.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+FUZZ_FLAGS ?=
 FUZZ_CXX ?= clang++-14
 FUZZ_CC ?= clang-14
 
@@ -57,7 +58,7 @@ fuzz: setup
 		-DCMAKE_C_COMPILER=$(FUZZ_CC) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
 		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers -- --no-print-directory
-	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	@FUZZ_FLAGS='$(FUZZ_FLAGS)' fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

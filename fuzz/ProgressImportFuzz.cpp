@@ -43,8 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!error.empty()) fault("read with an error set", error);
-    for (size_t i = 1; i < entries.size(); ++i)
-        if (!(entries[i - 1].key < entries[i].key)) fault("keys out of order or repeated", entries[i].key);
+    for (size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i - 1].key == entries[i].key)
+            fault("a file with a key twice was taken", '"' + entries[i].key + '"');
+        if (!(entries[i - 1].key < entries[i].key)) fault("keys out of order", entries[i].key);
+    }
 
     std::string again;
     if (!wheelie::progressToJson(entries, again, error)) fault("what was read does not write out", error);
