@@ -4,7 +4,7 @@ TYPE  ?= Release
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: all setup configure build run test test-lossy sanitize bench install deb clean
+.PHONY: all setup configure build run test test-lossy sanitize fuzz bench install deb clean
 
 all: build
 
@@ -45,6 +45,23 @@ sanitize: setup
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE 'xvfb|lossy'
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:check_initialization_order=1 ctest --output-on-failure -L xvfb -LE play
 
+# Every fuzz target (fuzz/) for FUZZ_SECONDS each, built by clang with libFuzzer, ASan and UBSan
+# in its own build tree (asserts on); fuzz/run says the executions and findings per target. The g++ trees are
+# not touched. `make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS=replay FUZZ_FLAGS=-fork=4` for a long look at one.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+FUZZ_FLAGS ?=
+FUZZ_CXX ?= clang++-14
+FUZZ_CC ?= clang-14
+
+fuzz: setup
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWHEELIE_FUZZ=ON \
+		-DCMAKE_C_COMPILER=$(FUZZ_CC) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers -- --no-print-directory
+	@FUZZ_FLAGS='$(FUZZ_FLAGS)' fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
@@ -58,4 +75,4 @@ deb: build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

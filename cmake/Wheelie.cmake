@@ -14,6 +14,19 @@ if(WHEELIE_SANITIZE)
   add_link_options(-fsanitize=${WHEELIE_SANITIZERS})
 endif()
 
+# WHEELIE_FUZZ=ON (`make fuzz`, build-fuzz/, clang only) builds the libFuzzer targets in fuzz/.
+# Every library they reach is built with coverage and ASan/UBSan; only the fuzz programs link
+# libFuzzer's main, so nothing else of the tree should be built in that folder.
+option(WHEELIE_FUZZ "build the fuzz targets with libFuzzer, ASan and UBSan (clang)" OFF)
+if(WHEELIE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "WHEELIE_FUZZ needs clang (libFuzzer); configure with -DCMAKE_CXX_COMPILER=clang++-14")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -O1 -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # wheelie_add_subdirs(BASE a b c): add BASE/a, BASE/b ... where they have a CMakeLists.txt.
 function(wheelie_add_subdirs base)
   foreach(sub ${ARGN})
