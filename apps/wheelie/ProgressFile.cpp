@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 namespace wheelie {
@@ -143,10 +144,10 @@ class ProgressReader final : public nlohmann::json_sax<Json> {
 public:
     explicit ProgressReader(std::vector<StoreEntry>& entries) : entries_(entries) {}
 
-    Json top = Json::object(); // "format", "version" and any other field, but not the keys
-    bool keysSeen = false;     // "keys" was an object (its contents are in the entries)
-    std::string repeated;      // the first name that appears twice in one object
-    std::string entryError;    // the first key whose value is not a good value
+    Json top = Json::object();           // "format", "version" and any other field, but not the keys
+    bool keysSeen = false;               // "keys" was an object (its contents are in the entries)
+    std::optional<std::string> repeated; // the first name that appears twice in one object ("" too)
+    std::string entryError;              // the first key whose value is not a good value
     std::string syntaxError;
     bool notAnObject = false;
     bool tooDeep = false;
@@ -212,7 +213,7 @@ private:
     };
 
     void noteName(std::set<std::string>& names, const std::string& name) {
-        if (!names.insert(name).second && repeated.empty()) repeated = name;
+        if (!names.insert(name).second && !repeated) repeated = name;
     }
 
     bool open(Json container) {
@@ -339,9 +340,9 @@ bool progressFromJson(const std::string& text, std::vector<StoreEntry>& entries,
     }
     auto twice = std::adjacent_find(read.begin(), read.end(),
                                     [](const StoreEntry& a, const StoreEntry& b) { return a.key == b.key; });
-    if (twice != read.end() && reader.repeated.empty()) reader.repeated = twice->key;
-    if (!reader.repeated.empty()) {
-        error = "\"" + reader.repeated + "\" appears twice";
+    if (twice != read.end() && !reader.repeated) reader.repeated = twice->key;
+    if (reader.repeated) {
+        error = "\"" + *reader.repeated + "\" appears twice";
         return false;
     }
     const Json& doc = reader.top;

@@ -168,6 +168,9 @@ const BadImport badImports[] = {
     {"bare_value", R"({"format":"wheelie-progress","version":1,"keys":{"coins":5}})", "exactly one"},
     {"key_twice", R"({"format":"wheelie-progress","version":1,"keys":{"coins":{"int":1},"coins":{"int":2}}})",
      "\"coins\" appears twice"},
+    // An empty name twice is as ambiguous as any other.
+    {"empty_key_twice", R"({"format":"wheelie-progress","version":1,"keys":{"":{"int":5},"":{"int":5}}})",
+     "\"\" appears twice"},
 };
 
 class ProgressBadImport : public ProgressCli, public ::testing::WithParamInterface<BadImport> {};
