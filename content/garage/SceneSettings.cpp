@@ -18,6 +18,7 @@
 #include "game/settings/musat.hpp"
 #include "game/settings/mutesound.hpp"
 #include "game/settings/shadowsettings.hpp"
+#include "game/settings/touchbuttons.hpp"
 
 namespace content {
 
@@ -139,6 +140,10 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
     Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 6 * L.step}, "Render scale:\n100 %",
                                  "renderscaletext");
     scale->onClick.addCall(&window->object(), "changerenderscale");
+    Button* touch = switchButton(s, "touchbuttonsbutton", menu, {L.leftX, L.top - 6 * L.step},
+                                 "On-screen buttons:\nauto", "touchbuttonstext");
+    touch->object().addComponent<game::touchbuttons>();
+    touch->onClick.addCall(&touch->object(), "change");
 }
 
 } // namespace garage

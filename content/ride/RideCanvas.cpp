@@ -12,6 +12,7 @@
 #include "game/bike/gearchange.hpp"
 #include "game/garage/showoptions2.hpp"
 #include "game/progress/restart.hpp"
+#include "game/settings/touchbuttons.hpp"
 
 namespace content::ride {
 
@@ -48,6 +49,9 @@ struct RideHudLayout {
     // Left of the bike and the rider's helmet, under the combo and beside the tutorial card.
     Place timetogold2{{-470, 50}, {10, 10}};
     Place tutopaikka{{0, 140}, {760, 100}};
+    // The keyboard's and the pad's hints, along the bottom corners under the road's horizon.
+    Place hintsLeft{{-330, -343}, {600, 26}};
+    Place hintsRight{{330, -343}, {600, 26}};
     // Throttle and brake spots of the four layouts, and the two trick panel spots.
     Place accelplace{{520, -240}, {220, 180}};
     Place Brakeplace{{-520, -240}, {220, 180}};
@@ -132,14 +136,35 @@ void buildHud(Scene& s, SceneObject* canvas, SceneObject* camera) {
     ui::element(s, "timetogold", canvas, L.timetogold.pos, L.timetogold.size);
     ui::element(s, "timetogold2", canvas, L.timetogold2.pos, L.timetogold2.size);
     ui::element(s, "tutopaikka", canvas, L.tutopaikka.pos, L.tutopaikka.size);
+    hudText(s, "controlhints", canvas, L.hintsLeft, "", 17, TextAnchor::MiddleLeft)->wrap = false;
+    hudText(s, "controlhints2", canvas, L.hintsRight, "", 17, TextAnchor::MiddleRight)->wrap = false;
+}
+
+// Riding hints for the keys and the pad, in the corners, while the touch buttons are away.
+void controlHints(Scene& s, game::touchbuttons* touch) {
+    using game::hintFor;
+    auto corner = [&](const char* name, std::vector<game::ControlHint> items) {
+        if (auto* t = s.findAny(name) ? s.findAny(name)->getComponent<Text>() : nullptr)
+            touch->hints.push_back({Ref<Text>(t), std::move(items)});
+    };
+    corner("controlhints", {hintFor(Action::Throttle, "gas"), hintFor(Action::Brake, "brake"),
+                            hintFor(Action::LeanBack, "wheelie"), hintFor(Action::LeanForward, "endo")});
+    corner("controlhints2", {hintFor(Action::Reset, "reset"), hintFor(Action::Pause, "pause"),
+                             game::ControlHint{Action::Trick1, Action::Trick5, "tricks"}});
 }
 
 void placeholder(Scene& s, const char* name, SceneObject* canvas, const Place& p) {
     ui::element(s, name, canvas, p.pos, p.size);
 }
 
-void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
+void buildControls(Scene& s, SceneObject* hud, SceneObject* camera) {
     const RideHudLayout& L = kLayout;
+    // Every touch control and its spots in one panel, moved in and out as a whole; its buttons
+    // stay laid out while it is away, so their keys keep pressing them.
+    SceneObject* canvas = &ui::element(s, "touchcontrols", hud, {0, 0}, {1280, 720})->object();
+    auto* touch = canvas->addComponent<game::touchbuttons>();
+    touch->panel.reset(canvas);
+    controlHints(s, touch);
     placeholder(s, "accelplace", canvas, L.accelplace);
     placeholder(s, "Brakeplace", canvas, L.Brakeplace);
     placeholder(s, "accel2place", canvas, L.accel2place);
