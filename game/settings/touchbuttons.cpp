@@ -63,6 +63,9 @@ std::string runName(const Bindings& b, Action first, Action last, bool pad) {
     }
     if (names.empty()) return {};
     if (names.size() == 1) return names[0];
+    // Left and right on one stick is the stick.
+    if (pad && names.front().rfind("Left stick", 0) == 0 && names.back().rfind("Left stick", 0) == 0)
+        return "Left stick";
     if (!pad && consecutive) return names.front() + "-" + names.back();
     // Four on the d-pad and the fifth elsewhere still reads as the d-pad and that one.
     int offPad = 0;
@@ -130,6 +133,8 @@ void touchbuttons::show(bool on) {
     shown = on;
     idle = 0;
     if (SceneObject* p = panel.get()) p->transform().setLocalPosition(on ? Vector3{} : kParked);
+    for (const auto& g : faded)
+        if (Graphic* gr = g.get(); gr && gr->enabled() != on) gr->setEnabled(on);
     writeHints();
 }
 

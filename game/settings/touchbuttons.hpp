@@ -13,6 +13,7 @@
 #include "engine/scene/Component.hpp"
 
 namespace engine {
+class Graphic;
 class Text;
 class Store;
 } // namespace engine
@@ -50,6 +51,8 @@ public:
 
     // The panel that holds the buttons, moved in and out; unset on the garage's switch.
     engine::Ref<engine::SceneObject> panel;
+    // Controls that must not jump (a dial whose travel is measured): left in place, drawn or not.
+    std::vector<engine::Ref<engine::Graphic>> faded;
     struct Corner {
         engine::Ref<engine::Text> text;
         std::vector<ControlHint> items;
