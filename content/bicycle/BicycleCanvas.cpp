@@ -199,12 +199,14 @@ void controlHints(Scene& s, SceneObject* canvas, game::touchbuttons* touch) {
     using game::ControlHint;
     using game::hintFor;
     auto corner = [&](const char* name, const Place& p, TextAnchor align, std::vector<ControlHint> items) {
-        touch->hints.push_back({Ref<Text>(label(s, name, canvas, p, "", 15, align)), std::move(items)});
+        Text* t = label(s, name, canvas, p, "", 15, align);
+        t->wrap = false;
+        touch->hints.push_back({Ref<Text>(t), std::move(items)});
     };
     corner("controlhints", kLayout.hintsLeft, TextAnchor::LowerLeft,
            {hintFor(Action::Pedal, "pedal"), hintFor(Action::Sprint, "sprint"),
             ControlHint{Action::SteerLeft, Action::SteerRight, "steer"}, hintFor(Action::CycleBrake, "brake"),
-            hintFor(Action::Wheelie, "wheelie"), hintFor(Action::Jump, "hold to jump")});
+            hintFor(Action::Wheelie, "wheelie"), hintFor(Action::Jump, "jump")});
     corner("controlhints2", kLayout.hintsRight, TextAnchor::LowerRight,
            {ControlHint{Action::StuntHop, Action::StuntManual, "stunts"}, hintFor(Action::Upright, "upright"),
             hintFor(Action::SideView, "side view"), hintFor(Action::CyclePause, "pause"),
