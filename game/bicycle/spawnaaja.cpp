@@ -26,7 +26,11 @@ void spawnaaja::start() {
 // How this player pedals and steers: the pad in hand, or the keys they have bound.
 static std::string rideHint(const Input& in) {
     const Bindings& b = in.bindings;
-    if (in.gamepadConnected()) return "Pull RT to pedal\nSteer with the left stick";
+    if (in.gamepadConnected()) {
+        const PadStyle st = b.padStyle();
+        const char* trigger = st == PadStyle::PlayStation ? "R2" : st == PadStyle::Nintendo ? "ZR" : "RT";
+        return "Pull " + std::string(trigger) + " to pedal\nSteer with the left stick";
+    }
     auto key = [&b](Action a) {
         const std::string_view n = keyName(b[a].key);
         return n.empty() ? std::string("(unbound)") : std::string(n);

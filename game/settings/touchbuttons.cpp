@@ -26,13 +26,13 @@ std::string keyLabel(Key k) {
 
 // The left stick leans the motorbike and steers the bicycle, the right trigger pedals: no
 // button stands for those unless the player added one.
-std::string_view stickFor(Action a) {
+std::string_view stickFor(Action a, PadStyle style) {
     switch (a) {
     case Action::LeanBack: return "Left stick up";
     case Action::LeanForward: return "Left stick down";
     case Action::SteerLeft: return "Left stick left";
     case Action::SteerRight: return "Left stick right";
-    case Action::Pedal: return "RT";
+    case Action::Pedal: return style == PadStyle::PlayStation ? "R2" : style == PadStyle::Nintendo ? "ZR" : "RT";
     default: return {};
     }
 }
@@ -86,7 +86,7 @@ std::string controlName(const Bindings& b, Action a, bool pad) {
     const Binding& bind = b[a];
     if (pad) {
         if (bind.button) return buttonLabel(*bind.button, b.padStyle());
-        return std::string(stickFor(a));
+        return std::string(stickFor(a, b.padStyle()));
     }
     if (bind.key == Key::LeftShift && bind.alt == Key::RightShift) return "Shift";
     return keyLabel(bind.key);

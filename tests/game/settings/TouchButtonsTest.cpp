@@ -38,6 +38,11 @@ TEST(ControlHints, NameThePlayersOwnKeysAndThePadInHand) {
     Bindings pad = Bindings::defaults(PadStyle::Xbox);
     EXPECT_EQ(game::controlHints(pad, true, {hintFor(Action::LeanBack, "wheelie"), hintFor(Action::Layout, "layout")}),
               "Left stick up wheelie");
+    // The bicycle's trigger by the name its kind of pad prints on it.
+    const std::vector<ControlHint> cycle = {hintFor(Action::Pedal, "pedal"),
+                                            ControlHint{Action::SteerLeft, Action::SteerRight, "steer"}};
+    EXPECT_EQ(game::controlHints(Bindings::defaults(PadStyle::PlayStation), true, cycle), "R2 pedal  Left stick steer");
+    EXPECT_EQ(game::controlHints(Bindings(), false, cycle), "W pedal  Left/Right steer");
 }
 
 struct Ride {
