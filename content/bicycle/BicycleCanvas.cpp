@@ -12,6 +12,7 @@
 #include "game/bicycle/controlHub.hpp"
 #include "game/bicycle/pedalgas.hpp"
 #include "game/bicycle/pedalstick.hpp"
+#include "game/settings/touchbuttons.hpp"
 
 namespace content::bicycle {
 
@@ -45,7 +46,9 @@ struct BicycleHudLayout {
     Vector2 stuntStart{-230, -310};
     Vector2 stuntSize{100, 56};
     float stuntSpacing = 108;
-    Place keys{{-20, -200}, {520, 60}};
+    // The keyboard's and the pad's hints, two lines in each bottom corner.
+    Place hintsLeft{{-330, -325}, {600, 60}};
+    Place hintsRight{{330, -325}, {600, 60}};
     Place menu{{0, 0}, {600, 460}}; // shown at the origin, over the key list
     Place endPlace{{0, 195}, {560, 30}};
     Place endTitle{{0, 155}, {560, 56}};
@@ -113,7 +116,7 @@ void hud(Scene& s, SceneObject* canvas) {
     label(s, "currentwheelie", canvas, L.currentwheelie, "", 48);
 }
 
-void pedalRing(Scene& s, SceneObject* canvas) {
+void pedalRing(Scene& s, SceneObject* canvas, game::touchbuttons* touch) {
     const BicycleHudLayout& L = kLayout;
     UiImage* ring = ui::image(s, "pedalring", canvas, L.pedalring.pos, L.pedalring.size, Color(1, 1, 1, 0.22f));
     UiImage* stick = ui::image(s, "Stick", &ring->object(), L.stick.pos, L.stick.size, Color::rgb8(255, 200, 60));
@@ -122,8 +125,10 @@ void pedalRing(Scene& s, SceneObject* canvas) {
     auto* drive = stick->object().addComponent<game::pedalstick>();
     drive->ring = ring->object().getComponent<UiRect>();
     drive->radius = 70;
-    label(s, "pedallabel", canvas, L.pedalLabel,
-          "PEDAL: circle / " + firstKeyOf(bindingsOf(s), Action::Pedal) + " / RT", 18);
+    Text* pedalLabel = label(s, "pedallabel", canvas, L.pedalLabel,
+                             "PEDAL: circle / " + firstKeyOf(bindingsOf(s), Action::Pedal) + " / RT", 18);
+    // The stick's travel is measured where it stands, so the ring stays put and is only not drawn.
+    for (Graphic* g : std::initializer_list<Graphic*>{ring, stick, pedalLabel}) touch->faded.emplace_back(g);
     UiRect* jumpParent = ui::element(s, "jumpsliderparent", canvas, L.jumpsliderparent.pos, L.jumpsliderparent.size);
     Slider* jump = ui::slider(s, "jumpslider", &jumpParent->object(), {0, 0}, L.jumpsliderparent.size, 0, 100, 0);
     jump->interactable = false;
@@ -178,14 +183,34 @@ void controls(Scene& s, SceneObject* canvas) {
             if (SceneObject* pedals = s.find("bicycle_pedals")) pedals->sendMessage("stunt", stunt);
         });
     }
-    auto first = [&keys](Action a) { return firstKeyOf(keys, a); };
-    label(s, "keylist", canvas, L.keys,
-          keysOf(keys, Action::Pedal) + " pedal, " + first(Action::Sprint) + " sprint, " + first(Action::SteerLeft) +
-              "/" + first(Action::SteerRight) + " steer, " + first(Action::CycleBrake) + " brake, " +
-              first(Action::Wheelie) + " wheelie, hold " + first(Action::Jump) + " jump, " + first(Action::Upright) +
-              " upright, " + first(Action::SideView) + " side view, " + first(Action::CyclePause) + " pause, " +
-              first(Action::Garage) + " garage",
-          15);
+}
+
+// The touch controls' panel: moved off the window while the player rides by keys or pad.
+game::touchbuttons* touchPanel(Scene& s, SceneObject* canvas) {
+    UiRect* area = ui::element(s, "touchcontrols", canvas, {0, 0}, {1280, 720});
+    area->fill();
+    auto* touch = area->object().addComponent<game::touchbuttons>();
+    touch->panel.reset(&area->object());
+    return touch;
+}
+
+// What the key list said, in the bottom corners while the buttons are away.
+void controlHints(Scene& s, SceneObject* canvas, game::touchbuttons* touch) {
+    using game::ControlHint;
+    using game::hintFor;
+    auto corner = [&](const char* name, const Place& p, TextAnchor align, std::vector<ControlHint> items) {
+        Text* t = label(s, name, canvas, p, "", 15, align);
+        t->wrap = false;
+        touch->hints.push_back({Ref<Text>(t), std::move(items)});
+    };
+    corner("controlhints", kLayout.hintsLeft, TextAnchor::LowerLeft,
+           {hintFor(Action::Pedal, "pedal"), hintFor(Action::Sprint, "sprint"),
+            ControlHint{Action::SteerLeft, Action::SteerRight, "steer"}, hintFor(Action::CycleBrake, "brake"),
+            hintFor(Action::Wheelie, "wheelie"), hintFor(Action::Jump, "jump")});
+    corner("controlhints2", kLayout.hintsRight, TextAnchor::LowerRight,
+           {ControlHint{Action::StuntHop, Action::StuntManual, "stunts"}, hintFor(Action::Upright, "upright"),
+            hintFor(Action::SideView, "side view"), hintFor(Action::CyclePause, "pause"),
+            hintFor(Action::Garage, "garage")});
 }
 
 // The end window: "gamemenu" stays at the origin as a frame with the pause bar (child 0) and the
@@ -244,8 +269,10 @@ void buildBicycleCanvas(Scene& s) {
     Canvas* canvas = ui::canvas(s);
     SceneObject* c = &canvas->object();
     hud(s, c);
-    pedalRing(s, c);
-    controls(s, c);
+    game::touchbuttons* touch = touchPanel(s, c);
+    pedalRing(s, c, touch);
+    controls(s, &touch->object());
+    controlHints(s, c, touch);
     endWindow(s, c);
 }
 

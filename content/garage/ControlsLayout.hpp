@@ -14,6 +14,8 @@ struct ControlsLayout {
     Place title{{0, 262}, {600, 44}};
     // Which page the table shows: the motorbike's actions or the bicycle's.
     Place page{{-470, 262}, {260, 44}};
+    // Across from it: the on-screen buttons' switch (auto, on, off).
+    Place touch{{470, 262}, {260, 44}};
     // Two columns of up to nine actions: a label, the key and the pad button.
     float columnX[2] = {-315, 315};
     float headerY = 218, firstRowY = 172, rowStep = 44;

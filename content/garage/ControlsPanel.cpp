@@ -9,6 +9,7 @@
 #include "game/garage/GarageUi.hpp"
 #include "game/garage/controlspanel.hpp"
 #include "game/garage/showoptions2.hpp"
+#include "game/settings/touchbuttons.hpp"
 
 namespace content::garage {
 
@@ -58,6 +59,11 @@ void buildControlsPanel(Scene& s, SceneObject* canvas) {
     Button* page = panelButton(s, "controlspagebutton", m, L.page, "-", G.button);
     page->onClick.addCall(m, "nextpage");
     panel->pageText.reset(labelOf(page));
+    // The phone's on-screen buttons: auto (in at a click or touch on the ride), on or off.
+    Button* touch = panelButton(s, "touchbuttonsbutton", m, L.touch, game::touchbuttons::label(game::touchbuttons::kAuto),
+                                G.button, 16);
+    touch->object().addComponent<game::touchbuttons>();
+    touch->onClick.addCall(&touch->object(), "change");
 
     // One page a group; the panel shows one of them at a time.
     for (int g = 0; g < game::controlspanel::kPageCount; ++g) {

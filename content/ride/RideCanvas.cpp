@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "content/ride/RideParts.hpp"
 #include "content/ride/SaveReplay.hpp"
@@ -13,6 +14,7 @@
 #include "game/garage/showoptions2.hpp"
 #include "game/progress/restart.hpp"
 #include "game/services/RewardedVideoButton.hpp"
+#include "game/settings/touchbuttons.hpp"
 
 namespace content::ride {
 
@@ -49,18 +51,26 @@ struct RideHudLayout {
     // Left of the bike and the rider's helmet, under the combo and beside the tutorial card.
     Place timetogold2{{-470, 50}, {10, 10}};
     Place tutopaikka{{0, 140}, {760, 100}};
-    // Throttle and brake spots of the four layouts, and the two trick panel spots.
-    Place accelplace{{520, -240}, {220, 180}};
-    Place Brakeplace{{-520, -240}, {220, 180}};
-    Place accel2place{{540, -240}, {180, 180}};
-    Place Brake2place{{340, -240}, {180, 180}};
-    Place stuntplacea1{{0, -270}, {470, 90}};
-    Place stuntplacea2{{0, -160}, {470, 90}};
-    float trickSpacing = 94;
-    Vector2 trickSize{84, 84};
-    Place gearup{{-575, -110}, {100, 60}};
-    Place geardown{{-465, -110}, {100, 60}};
-    Place backfire{{-355, -110}, {100, 60}};
+    // The keyboard's and the pad's hints in the bottom corners, measured from the bottom edge.
+    Place hintsLeft{{-330, 16}, {600, 26}};
+    Place hintsRight{{330, 16}, {600, 26}};
+    // The touch controls keep off the bike and the road just ahead of it, which fill the left and
+    // middle of the screen from the horizon down to a bike's height above the bottom edge:
+    // throttle and brake in a row along the bottom edge (measured from it), the trick panel and
+    // the gears on the right, over the road far ahead.
+    Place accelplace{{540, 44}, {180, 72}};
+    Place Brakeplace{{-540, 44}, {180, 72}};
+    Place accel2place{{550, 44}, {160, 72}};
+    Place Brake2place{{380, 44}, {160, 72}};
+    // Two layouts shift the panel by 40 left and 40 up or right and up; all of them stay right
+    // of the road ahead and on the screen.
+    Place stuntplacea1{{440, -150}, {310, 60}};
+    Place stuntplacea2{{440, -60}, {310, 60}};
+    float trickSpacing = 62;
+    Vector2 trickSize{56, 56};
+    Place gearup{{290, 255}, {90, 56}};
+    Place geardown{{390, 255}, {90, 56}};
+    Place backfire{{490, 255}, {90, 56}};
     Place resetbike{{585, 325}, {90, 50}};
     Place layoutbutton{{585, 255}, {90, 70}};
     Place pausebutton{{490, 325}, {70, 50}};
@@ -103,6 +113,13 @@ Text* hudText(Scene& s, const char* name, SceneObject* parent, const Place& p, s
     return t;
 }
 
+// Positions measured from the middle of the screen's bottom edge: on a taller screen than the
+// reference one the element keeps to the edge, under the bike.
+SceneObject* onBottomEdge(SceneObject* o) {
+    if (auto* r = o->getComponent<UiRect>()) r->anchorMin = r->anchorMax = {0.5f, 0.0f};
+    return o;
+}
+
 // The label fits the button's width as well as its height.
 Button* control(Scene& s, const char* name, SceneObject* parent, const Place& p, const char* label) {
     Button* b = ui::button(s, name, parent, p.pos, p.size, label, kControl);
@@ -141,29 +158,60 @@ void buildHud(Scene& s, SceneObject* canvas, SceneObject* camera) {
     ui::element(s, "timetogold", canvas, L.timetogold.pos, L.timetogold.size);
     ui::element(s, "timetogold2", canvas, L.timetogold2.pos, L.timetogold2.size);
     ui::element(s, "tutopaikka", canvas, L.tutopaikka.pos, L.tutopaikka.size);
+    for (auto [name, at, align] : {std::tuple{"controlhints", &L.hintsLeft, TextAnchor::MiddleLeft},
+                                   std::tuple{"controlhints2", &L.hintsRight, TextAnchor::MiddleRight}}) {
+        Text* t = hudText(s, name, canvas, *at, "", 17, align);
+        t->wrap = false;
+        onBottomEdge(&t->object());
+    }
+}
+
+// Riding hints for the keys and the pad, in the corners, while the touch buttons are away.
+void controlHints(Scene& s, game::touchbuttons* touch) {
+    using game::hintFor;
+    auto corner = [&](const char* name, std::vector<game::ControlHint> items) {
+        if (auto* t = s.findAny(name) ? s.findAny(name)->getComponent<Text>() : nullptr)
+            touch->hints.push_back({Ref<Text>(t), std::move(items)});
+    };
+    corner("controlhints", {hintFor(Action::Throttle, "gas"), hintFor(Action::Brake, "brake"),
+                            hintFor(Action::LeanBack, "wheelie"), hintFor(Action::LeanForward, "endo")});
+    corner("controlhints2", {hintFor(Action::Reset, "reset"), hintFor(Action::Pause, "pause"),
+                             game::ControlHint{Action::Trick1, Action::Trick5, "tricks"}});
 }
 
 void placeholder(Scene& s, const char* name, SceneObject* canvas, const Place& p) {
     ui::element(s, name, canvas, p.pos, p.size);
 }
 
-void buildControls(Scene& s, SceneObject* canvas, SceneObject* camera) {
+void buildControls(Scene& s, SceneObject* hud, SceneObject* camera) {
     const RideHudLayout& L = kLayout;
-    placeholder(s, "accelplace", canvas, L.accelplace);
-    placeholder(s, "Brakeplace", canvas, L.Brakeplace);
-    placeholder(s, "accel2place", canvas, L.accel2place);
-    placeholder(s, "Brake2place", canvas, L.Brake2place);
+    // Every touch control and its spots in one panel, moved in and out as a whole; its buttons
+    // stay laid out while it is away, so their keys keep pressing them.
+    UiRect* area = ui::element(s, "touchcontrols", hud, {0, 0}, {1280, 720});
+    area->fill();
+    SceneObject* canvas = &area->object();
+    auto* touch = canvas->addComponent<game::touchbuttons>();
+    touch->panel.reset(canvas);
+    controlHints(s, touch);
+    // The throttle and the brake move between these four, all on the bottom edge like them.
+    for (auto [name, at] : {std::pair{"accelplace", &L.accelplace}, std::pair{"Brakeplace", &L.Brakeplace},
+                            std::pair{"accel2place", &L.accel2place}, std::pair{"Brake2place", &L.Brake2place}}) {
+        placeholder(s, name, canvas, *at);
+        onBottomEdge(s.findAny(name));
+    }
     placeholder(s, "stuntplacea1", canvas, L.stuntplacea1);
     placeholder(s, "stuntplacea2", canvas, L.stuntplacea2);
 
     // The physics compares the throttle with 1 and the brake with -1 exactly.
     Button* accel = control(s, "Accel", canvas, L.accelplace, "GAS");
+    onBottomEdge(&accel->object());
     accel->onPress.addCall(camera, "BikeAccelForward", 1.0f);
     accel->onRelease.addCall(camera, "BikeAccelForward", 0.0f);
     // The controls answer to the player's bindings (Right/D, Left/A, ... by default).
     accel->action = Action::Throttle;
 
     Button* brake = control(s, "Brake", canvas, L.Brakeplace, "BRAKE");
+    onBottomEdge(&brake->object());
     brake->onPress.addCall(camera, "BikeAccelBack", -1.0f);
     brake->onRelease.addCall(camera, "BikeAccelBack", 0.0f);
     brake->action = Action::Brake;

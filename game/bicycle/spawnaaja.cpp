@@ -1,5 +1,6 @@
 #include "game/bicycle/spawnaaja.hpp"
 
+#include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
 #include "engine/store/Store.hpp"
@@ -22,10 +23,25 @@ void spawnaaja::start() {
     spawnaamopo();
 }
 
+// How this player pedals and steers: the pad in hand, or the keys they have bound.
+static std::string rideHint(const Input& in) {
+    const Bindings& b = in.bindings;
+    if (in.gamepadConnected()) {
+        const PadStyle st = b.padStyle();
+        const char* trigger = st == PadStyle::PlayStation ? "R2" : st == PadStyle::Nintendo ? "ZR" : "RT";
+        return "Pull " + std::string(trigger) + " to pedal\nSteer with the left stick";
+    }
+    auto key = [&b](Action a) {
+        const std::string_view n = keyName(b[a].key);
+        return n.empty() ? std::string("(unbound)") : std::string(n);
+    };
+    return "Hold " + key(Action::Pedal) + " to pedal\nSteer with " + key(Action::SteerLeft) + " and " +
+           key(Action::SteerRight);
+}
+
 Routine spawnaaja::secondHint() {
     co_await WaitSeconds{hintGap};
-    floatingText(scene(), hintprefab.empty() ? coinprefab : hintprefab, hintAt,
-                 "Roll pedal on right to accelerate\nTilt phone to steer", hintLife);
+    floatingText(scene(), hintprefab.empty() ? coinprefab : hintprefab, hintAt, rideHint(input()), hintLife);
 }
 
 void spawnaaja::spawnaamopo() {

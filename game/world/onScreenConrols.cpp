@@ -7,14 +7,22 @@
 #include "engine/scene/Context.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Gui.hpp"
+#include "game/settings/touchbuttons.hpp"
 #include "game/world/roadGenerate.hpp"
 
 namespace game {
 
 using namespace engine;
 
+void onScreenConrols::start() { folded = touchbuttons::stored(prefs()) != touchbuttons::kOn; }
+
 void onScreenConrols::update() {
-    if (input().getKeyDown(Key::Tab)) shown = !shown;
+    if (input().getKeyDown(Key::Tab)) {
+        if (shown && folded) folded = false;
+        else shown = !shown;
+    }
+    if (folded && touchbuttons::stored(prefs()) == touchbuttons::kAuto)
+        for (const Pointer& p : input().pointers()) folded = folded && !p.pressedThisFrame;
 }
 
 void onScreenConrols::onDraw() {
@@ -31,6 +39,19 @@ void onScreenConrols::onDraw() {
     Gui& g = gui();
     const float s = g.canvasScale();
     const float w = static_cast<float>(input().screenWidth());
+    if (folded) {
+        // Where the panel would stand, one short line says how to bring it.
+        LabelStyle hint;
+        hint.fontSize = 13 * s;
+        hint.alignment = TextAnchor::UpperRight;
+        hint.wrap = false;
+        const Rect at{w - 300 * s, 150 * s, 280 * s, 18 * s};
+        hint.color = Color(0, 0, 0, 0.7f);
+        g.label({at.x + 1, at.y + 1, at.width, at.height}, "Tab: road settings", hint);
+        hint.color = Color::white();
+        g.label(at, "Tab: road settings", hint);
+        return;
+    }
     float* values[] = {&curvature, &hills, &traffic, &spoilers, &sideProps};
     const char* names[] = {"Curvature", "Hills", "Traffic", "Spoilers", "SideProps"};
     // Below the menu buttons of the upper right corner.

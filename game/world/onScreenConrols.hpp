@@ -11,7 +11,12 @@ public:
     float curvature = 25, hills = 5, traffic = 10, spoilers = 0, sideProps = 80;
     // Tab shows and hides the panel; hidden, the generator keeps the values last set.
     bool shown = true;
+    // Folded, the panel still drives the generator but only a one-line hint is drawn. It starts
+    // folded unless the on-screen buttons are pinned on; Tab, or a click on the ride while they
+    // are on auto, unfolds it.
+    bool folded = true;
 
+    void start() override;
     void update() override;
     void onDraw() override;
 };

@@ -171,6 +171,21 @@ inline std::vector<Ink> visibleTexts(engine::Scene& s, int w, int h) {
     return out;
 }
 
+// Every HUD element drawn on a w x h screen: the texts by their ink, the images and bars by
+// their boxes; what is parked off the screen or fully transparent is left out.
+inline std::vector<Ink> visibleHud(engine::Scene& s, int w, int h) {
+    std::vector<Ink> out = visibleTexts(s, w, h);
+    for (engine::UiImage* img : s.findAll<engine::UiImage>()) {
+        if (!img->object().activeInHierarchy() || !img->enabled() || img->drawColor().a <= 0.01f) continue;
+        auto* r = img->object().getComponent<engine::UiRect>();
+        if (!r || !r->laidOut()) continue;
+        const engine::Rect& b = r->screenRect();
+        if (b.x > w || b.x + b.width < 0 || b.y > h || b.y + b.height < 0) continue;
+        out.push_back({img->object().name, b, b, &img->object()});
+    }
+    return out;
+}
+
 inline bool textInked(engine::Scene& s, const engine::Image& img, const std::string& content) {
     for (const Ink& t : visibleTexts(s, img.width, img.height)) {
         if (t.object->getComponent<engine::Text>()->text.find(content) == std::string::npos) continue;

@@ -537,7 +537,7 @@ TEST(BicycleRide, TheFirstStartGreetsThePlayerOnceAndTheSecondMapRides) {
     auto hints = [&] {
         int n = 0;
         for (Text* t : r.rt.scene().find("Canvas")->getComponentsInChildren<Text>())
-            n += t->text.rfind("Hello new player!", 0) == 0 || t->text.rfind("Roll pedal on right", 0) == 0;
+            n += t->text.rfind("Hello new player!", 0) == 0 || t->text.rfind("Hold W to pedal", 0) == 0;
         return n;
     };
     EXPECT_EQ(hints(), 1);
@@ -548,7 +548,8 @@ TEST(BicycleRide, TheFirstStartGreetsThePlayerOnceAndTheSecondMapRides) {
     };
     EXPECT_TRUE(shows("Hello new player!"));
     r.seconds(4.8f);
-    EXPECT_TRUE(shows("Roll pedal on right to accelerate\nTilt phone to steer")) << "the second hint five seconds on";
+    // The keys the player rides with, not the phone's ring and tilt.
+    EXPECT_TRUE(shows("Hold W to pedal\nSteer with Left and Right")) << "the second hint five seconds on";
     ASSERT_TRUE(r.speedUp(20));
     r.load(content::kBicycleScene2);
     EXPECT_EQ(hints(), 0);

@@ -330,6 +330,11 @@ TEST(GarageRide, LevelOneFromTheGarageAndBackWithTheCoins) {
     ASSERT_NE(g.scene().find("mopo"), nullptr);
     g.prefs().setInt("coins", 1234); // what the ride paid out
 
+    // A mouse player's first click on the ride brings the touch buttons in.
+    g.runtime->input().pointerDown(0, {640, 300});
+    g.frames(1);
+    g.runtime->input().pointerUp(0, {640, 300});
+    g.frames(1);
     g.click("pausebutton");
     g.click("garagebutton");
     g.frames(1);

@@ -75,5 +75,5 @@ TEST(PaintScreenshots, ThePaintShopAndThePaintedBikeInARide) {
 
     g.runtime->scenes().loadScene(1);
     g.frames(90);
-    shot("ride", {"km/h", "GAS", "BRAKE"});
+    shot("ride", {"km/h", "reset"});
 }

@@ -1,8 +1,9 @@
-// The player's bindings and HUD palette in the real ride: a throttle rebound in the store is
+// The player's bindings, HUD palette and touch buttons in the real ride: a throttle rebound in the store is
 // the one the bike answers to, and the colour-blind-safe palette recolours and labels the bars.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Widgets.hpp"
+#include "game/bike/BikeCamera.hpp"
 #include "game/bike/HudPalette.hpp"
 #include "tests/content/riding/RealRide.hpp"
 
@@ -81,4 +82,39 @@ TEST(ControlsRide, TheColourBlindPaletteRecoloursTheSpeedBarAndSaysLimit) {
     }
     EXPECT_FALSE(game::HudPalette::standard().ok == game::HudPalette::colourBlindSafe().ok);
     EXPECT_FALSE(game::HudPalette::standard().limit == game::HudPalette::colourBlindSafe().limit);
+}
+
+// Ridden by keys the touch buttons are away, yet the layout key still cycles their layouts and
+// the reset key still resets; the first click brings them in, in the layout the key chose.
+TEST(ControlsRide, KeysWorkTheButtonsThatAreAwayAndAClickBringsThemIn) {
+    RealRide r(1, 0);
+    Scene& s = r.rt.scene();
+    auto onScreen = [&](const char* name) {
+        r.rt.frame(0.02);
+        const Rect& b = s.find(name)->getComponent<UiRect>()->screenRect();
+        return b.x >= 0 && b.x + b.width <= 1280 && b.y >= 0 && b.y + b.height <= 720;
+    };
+    EXPECT_FALSE(onScreen("Accel"));
+    EXPECT_FALSE(onScreen("resetbike"));
+    EXPECT_NE(s.find("controlhints2")->getComponent<Text>()->text.find("R reset"), std::string::npos);
+
+    r.hold(Key::L);
+    r.rt.frame(0.02);
+    r.hold(Key::L, false);
+    r.seconds(0.1f);
+    EXPECT_EQ(r.rt.prefs().getInt("layout"), 1);
+    r.hold(Key::R);
+    r.rt.frame(0.02);
+    r.hold(Key::R, false);
+    r.rt.frame(0.02);
+    EXPECT_GT(s.find("Main Camera")->getComponent<game::BikeCamera>()->restTime, 0) << "the reset was taken";
+
+    r.rt.input().pointerDown(0, {640, 250});
+    r.rt.frame(0.02);
+    r.rt.input().pointerUp(0, {640, 250});
+    EXPECT_TRUE(onScreen("Accel"));
+    EXPECT_TRUE(onScreen("resetbike"));
+    EXPECT_EQ(s.find("controlhints2")->getComponent<Text>()->text, "");
+    // Layout 1 puts the throttle on the left spot.
+    EXPECT_LT(s.find("Accel")->getComponent<UiRect>()->screenRect().x, 640);
 }

@@ -128,3 +128,51 @@ TEST(HudLayout, ThePauseMenuAndTheTutorialCardNeverShareTheScreen) {
     ASSERT_EQ(r.rt.time().timeScale, 1.0f);
     EXPECT_TRUE(hintShown());
 }
+
+// The bike and the road ahead at its height stay clear of the HUD: riding on, lifting a high
+// wheelie and with the touch buttons pinned on, in each of their four layouts, as well as away.
+TEST(HudLayout, NothingOfTheHudCoversTheBike) {
+    for (auto [mode, layout] : {std::pair{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}})
+        for (auto [w, h] : {std::pair{1024, 768}, {1280, 720}, {1920, 1080}}) {
+            SCOPED_TRACE(testing::Message()
+                         << w << "x" << h << " touch buttons " << (mode ? "on" : "auto") << " layout " << layout);
+            RealRide r(1, 0, 1.5f, {}, [mode, layout](Store& p) {
+                p.setInt("touchbuttons", mode);
+                p.setInt("layout", layout);
+            });
+            r.rt.input().setScreenSize(w, h);
+            Scene& s = r.rt.scene();
+            Camera* cam = s.find("Main Camera")->getComponent<Camera>();
+            int checked = 0;
+            auto check = [&] {
+                r.rt.frame(0.02);
+                SceneObject* bike = s.find("mopo");
+                ASSERT_NE(bike, nullptr);
+                screencheck::Box b = screencheck::screenBoxOf(*bike, *cam, w, h);
+                ASSERT_GT(b.w * b.h, 0) << "the bike is in view";
+                // The bike, and the road half a bike's length ahead of it at its height.
+                const Rect bikeBox{static_cast<float>(b.x), static_cast<float>(b.y), b.w * 1.5f,
+                                   static_cast<float>(b.h)};
+                for (const Ink& e : screencheck::visibleHud(s, w, h)) {
+                    // The floating coin and record texts rise from the rider on purpose, for a moment.
+                    if (e.name.rfind("coinprefab", 0) == 0) continue;
+                    EXPECT_FALSE(overlap(e.ink, bikeBox))
+                        << e.name << " at " << e.ink.x << "," << e.ink.y << " " << e.ink.width << "x" << e.ink.height
+                        << " covers the bike at " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+                }
+                ++checked;
+            };
+            check();
+            r.hold(Key::Right);
+            r.seconds(2);
+            check();
+            r.hold(Key::Up);
+            for (int i = 0; i < 4; ++i) {
+                r.seconds(0.5f);
+                check();
+            }
+            r.hold(Key::Up, false);
+            r.hold(Key::Right, false);
+            EXPECT_EQ(checked, 6);
+        }
+}
