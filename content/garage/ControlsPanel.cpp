@@ -60,8 +60,8 @@ void buildControlsPanel(Scene& s, SceneObject* canvas) {
     page->onClick.addCall(m, "nextpage");
     panel->pageText.reset(labelOf(page));
     // The phone's on-screen buttons: auto (in at a click or touch on the ride), on or off.
-    Button* touch = panelButton(s, "touchbuttonsbutton", m, L.touch, game::touchbuttons::label(game::touchbuttons::kAuto),
-                                G.button, 16);
+    Button* touch = panelButton(s, "touchbuttonsbutton", m, L.touch,
+                                game::touchbuttons::label(game::touchbuttons::kAuto), G.button, 16);
     touch->object().addComponent<game::touchbuttons>();
     touch->onClick.addCall(&touch->object(), "change");
 

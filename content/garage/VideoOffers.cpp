@@ -2,6 +2,7 @@
 // a ride and the daily test drive under the performance panel, the gas reel in the gas panel,
 // the bonus-bike card in the coin shop, the loading screen a test drive loads through, the rating
 // prompt, the coin-reward note, "More games" and the sponsor-card switch in the settings.
+#include <algorithm>
 #include <string>
 
 #include "content/bikes/Bikes.hpp"
@@ -43,7 +44,8 @@ Button* offer(Scene& s, const char* name, SceneObject* parent, const Place& p, c
 
 // The bonus card's line before any reel: what is left to watch.
 std::string bonusText(const Store* p) {
-    const int watched = p ? p->getInt("videoswatched") : 0;
+    // Clamped: a damaged or imported count must not run the sum past an int.
+    const int watched = p ? std::clamp(p->getInt("videoswatched"), 0, 10) : 0;
     if (p && p->getInt("bonusbike2") == 1) return "?";
     return "Watch\n" + std::to_string(std::max(1, 10 - watched)) + " videos\nto unlock";
 }

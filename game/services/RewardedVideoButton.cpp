@@ -1,5 +1,7 @@
 #include "game/services/RewardedVideoButton.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
@@ -192,7 +194,9 @@ void RewardedVideoButton::HandleShowResult3(ShowResult r) {
     prefs().setInt("videoswatched", videoswatched);
     countVideo();
     if (videoswatched < 10) {
-        setText(scene(), "videobikepreviewtext", "Watch\n" + std::to_string(10 - videoswatched) + " videos\nto unlock");
+        // A count below zero (a damaged or imported store) still asks for at most the ten.
+        setText(scene(), "videobikepreviewtext",
+                "Watch\n" + std::to_string(10 - std::max(0, videoswatched)) + " videos\nto unlock");
     } else {
         prefs().setInt("bonusbike2", 1);
         prefs().setInt(keys::suffixed("unlocked", bonusBike), 1);
