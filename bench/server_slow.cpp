@@ -19,30 +19,13 @@
 
 #include "server/Server.hpp"
 #include "tests/engine/store/TempDir.hpp"
+#include "tests/server/SlowClient.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 int slow = 1000;
 double idleP99 = 0;
-
-int slowClient(int port, int host) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7f000000u | static_cast<unsigned>(host));
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 || send(fd, "G", 1, MSG_NOSIGNAL) != 1) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 void health(benchmark::State& state) {
     const int held = static_cast<int>(state.range(0));
@@ -58,7 +41,7 @@ void health(benchmark::State& state) {
     }
     std::vector<int> fds;
     for (int i = 0; i < held; ++i) {
-        int fd = slowClient(srv.port(), 2 + i / 25);
+        int fd = server::testing::slowClient(srv.port(), 2 + i / 25, "G");
         if (fd >= 0) fds.push_back(fd);
     }
     std::atomic<bool> done{false};

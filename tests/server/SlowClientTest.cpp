@@ -11,29 +11,10 @@
 #include <vector>
 
 #include "tests/server/ServerFixture.hpp"
+#include "tests/server/SlowClient.hpp"
 
 namespace server::testing {
 namespace {
-
-// A connection from 127.0.0.`host` (all of 127/8 is this machine) that has sent part of a head.
-int slowClient(int port, int host) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7f000000u | static_cast<unsigned>(host));
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
-        send(fd, "GET /v1/he", 10, MSG_NOSIGNAL) != 10) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // What the server sends on `fd` until it closes or `seconds` pass.
 std::string answerOn(int fd, double seconds) {
