@@ -120,6 +120,22 @@ PostedValue textValue(const std::string& text) {
     return {PostedValue::Shape::Whole, value};
 }
 
+// Every handler runs inside this: refusals become their answers, a broken store a 503.
+template <class Fn>
+httplib::Server::Handler guarded(const ServerConfig& config, Fn fn) {
+    return [&config, fn](const httplib::Request& req, httplib::Response& res) {
+        try {
+            fn(req, res);
+        } catch (const Refusal& r) { refuse(res, r); } catch (const DatabaseError& e) {
+            config.log(std::string("store error on ") + req.method + " " + req.path + ": " + e.what());
+            refuse(res, 503, "storage_unavailable", "the leaderboard store is not available; try again later");
+        } catch (const std::exception& e) {
+            config.log(std::string("error on ") + req.method + " " + req.path + ": " + e.what());
+            refuse(res, 500, "internal", "the server could not answer this request");
+        }
+    };
+}
+
 json boardJson(const std::string& statistic, const BoardPage& page) {
     json entries = json::array();
     for (const BoardEntry& e : page.entries)
@@ -177,107 +193,100 @@ void LeaderboardServer::libraryErrors() {
 
 void LeaderboardServer::routes() {
     libraryErrors();
-    httplib::Server& s = *http_;
+    http_->Get("/v1/health", guarded(config_, [](const httplib::Request&, httplib::Response& res) {
+                   answer(res, 200, json{{"ok", true}});
+               }));
+    accountRoutes();
+    boardRoutes();
+    eventRoutes();
+}
 
-    // Every handler runs inside this: refusals become their answers, a broken store a 503.
-    auto guarded = [this](auto fn) {
-        return [this, fn](const httplib::Request& req, httplib::Response& res) {
-            try {
-                fn(req, res);
-            } catch (const Refusal& r) { refuse(res, r); } catch (const DatabaseError& e) {
-                config_.log(std::string("store error on ") + req.method + " " + req.path + ": " + e.what());
-                refuse(res, 503, "storage_unavailable", "the leaderboard store is not available; try again later");
-            } catch (const std::exception& e) {
-                config_.log(std::string("error on ") + req.method + " " + req.path + ": " + e.what());
-                refuse(res, 500, "internal", "the server could not answer this request");
-            }
-        };
-    };
+void LeaderboardServer::accountRoutes() {
+    http_->Post("/v1/signin", guarded(config_, [this](const httplib::Request& req, httplib::Response& res) {
+                    json body = parseBody(req);
+                    accounts_.checkTitle(stringField(body, "title"));
+                    if (auto auth = authorization(req)) {
+                        AccountRecord a = accounts_.prove(*auth);
+                        answer(res, 200, json{{"account", a.id}, {"name", a.name}, {"created", false}});
+                        return;
+                    }
+                    NewAccount made = accounts_.create(stringField(body, "name"), req.remote_addr);
+                    answer(res, 200,
+                           json{{"account", made.id}, {"secret", made.secret}, {"name", made.name}, {"created", true}});
+                }));
 
-    s.Get("/v1/health", guarded([](const httplib::Request&, httplib::Response& res) {
-              answer(res, 200, json{{"ok", true}});
-          }));
+    http_->Post("/v1/name", guarded(config_, [this](const httplib::Request& req, httplib::Response& res) {
+                    json body = parseBody(req);
+                    AccountRecord a = accounts_.prove(authorization(req));
+                    std::string name = stringField(body, "name");
+                    accounts_.rename(a, name);
+                    answer(res, 200, json{{"name", name}});
+                }));
 
-    s.Post("/v1/signin", guarded([this](const httplib::Request& req, httplib::Response& res) {
-               json body = parseBody(req);
-               accounts_.checkTitle(stringField(body, "title"));
-               if (auto auth = authorization(req)) {
-                   AccountRecord a = accounts_.prove(*auth);
-                   answer(res, 200, json{{"account", a.id}, {"name", a.name}, {"created", false}});
-                   return;
-               }
-               NewAccount made = accounts_.create(stringField(body, "name"), req.remote_addr);
-               answer(res, 200,
-                      json{{"account", made.id}, {"secret", made.secret}, {"name", made.name}, {"created", true}});
-           }));
-
-    s.Post("/v1/stats", guarded([this](const httplib::Request& req, httplib::Response& res) {
-               json body = parseBody(req);
-               AccountRecord a = accounts_.prove(authorization(req));
-               StatisticValues values;
-               for (const json& e : listField(body, "statistics", protocol::MaxStatisticsPerUpdate)) {
-                   if (!e.is_object()) throw badRequest("each statistic must be an object");
-                   values.push_back(boards_.checkedPost(stringField(e, "name"), jsonValue(e)));
-               }
-               answer(res, 200, json{{"updated", boards_.post(a, values)}});
-           }));
-
-    // The body is the recording itself; the value is the record it claims to reach.
-    s.Post(R"(/v1/records/([^/]+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-               const std::string statistic = req.matches[1];
-               records_.checkVerifiable(statistic);
-               AccountRecord a = accounts_.prove(authorization(req));
-               if (!req.has_param("value"))
-                   throw Refusal{Refusal::Kind::Invalid, "bad_value", "'value' is the record the recording reaches"};
-               VerifiedRecord r = records_.submit(a, statistic, textValue(req.get_param_value("value")), req.body);
-               answer(res, 200,
-                      json{{"statistic", r.statistic},
-                           {"value", r.value},
-                           {"verified", !r.autopilot},
-                           {"autopilot", r.autopilot},
-                           {"reached", r.reached}});
-           }));
-
-    s.Post("/v1/name", guarded([this](const httplib::Request& req, httplib::Response& res) {
-               json body = parseBody(req);
-               AccountRecord a = accounts_.prove(authorization(req));
-               std::string name = stringField(body, "name");
-               accounts_.rename(a, name);
-               answer(res, 200, json{{"name", name}});
-           }));
-
-    s.Get(
-        "/v1/account", guarded([this](const httplib::Request& req, httplib::Response& res) {
+    http_->Get(
+        "/v1/account", guarded(config_, [this](const httplib::Request& req, httplib::Response& res) {
             AccountRecord a = accounts_.prove(authorization(req));
             json stats = json::object();
             for (auto& [name, value] : accounts_.statistics(a)) stats[name] = value;
             answer(res, 200, json{{"account", a.id}, {"name", a.name}, {"updates", a.updates}, {"statistics", stats}});
         }));
+}
 
-    s.Get(R"(/v1/boards/([^/]+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-              const std::string statistic = req.matches[1];
-              findBoard(statistic, Refusal::Kind::Unknown);
-              int start = intQuery(req, "start", 0, 0, Boards::FurthestStart);
-              int max = intQuery(req, "max", Boards::DefaultRows, 1, protocol::MaxBoardRows);
-              answer(res, 200, boardJson(statistic, boards_.read(statistic, start, max)));
-          }));
+void LeaderboardServer::boardRoutes() {
+    http_->Post("/v1/stats", guarded(config_, [this](const httplib::Request& req, httplib::Response& res) {
+                    json body = parseBody(req);
+                    AccountRecord a = accounts_.prove(authorization(req));
+                    StatisticValues values;
+                    for (const json& e : listField(body, "statistics", protocol::MaxStatisticsPerUpdate)) {
+                        if (!e.is_object()) throw badRequest("each statistic must be an object");
+                        values.push_back(boards_.checkedPost(stringField(e, "name"), jsonValue(e)));
+                    }
+                    answer(res, 200, json{{"updated", boards_.post(a, values)}});
+                }));
 
-    s.Post("/v1/events", guarded([this](const httplib::Request& req, httplib::Response& res) {
-               json body = parseBody(req);
-               std::optional<std::int64_t> account;
-               if (auto auth = authorization(req)) account = accounts_.prove(*auth).id;
-               std::vector<Event> events;
-               for (const json& e : listField(body, "events", protocol::MaxEventsPerBatch)) {
-                   if (!e.is_object())
-                       throw Refusal{Refusal::Kind::Invalid, "bad_event", "each event must be an object"};
-                   std::string name = stringField(e, "name");
-                   std::string time = stringField(e, "time");
-                   auto p = e.find("parameters");
-                   events.push_back(
-                       UsageEvents::checked(std::move(name), std::move(time), p == e.end() ? nullptr : &*p));
-               }
-               answer(res, 200, json{{"accepted", usage_.record(account, events, req.remote_addr)}});
-           }));
+    // The body is the recording itself; the value is the record it claims to reach.
+    http_->Post(
+        R"(/v1/records/([^/]+))", guarded(config_, [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string statistic = req.matches[1];
+            records_.checkVerifiable(statistic);
+            AccountRecord a = accounts_.prove(authorization(req));
+            if (!req.has_param("value"))
+                throw Refusal{Refusal::Kind::Invalid, "bad_value", "'value' is the record the recording reaches"};
+            VerifiedRecord r = records_.submit(a, statistic, textValue(req.get_param_value("value")), req.body);
+            answer(res, 200,
+                   json{{"statistic", r.statistic},
+                        {"value", r.value},
+                        {"verified", !r.autopilot},
+                        {"autopilot", r.autopilot},
+                        {"reached", r.reached}});
+        }));
+
+    http_->Get(R"(/v1/boards/([^/]+))", guarded(config_, [this](const httplib::Request& req, httplib::Response& res) {
+                   const std::string statistic = req.matches[1];
+                   findBoard(statistic, Refusal::Kind::Unknown);
+                   int start = intQuery(req, "start", 0, 0, Boards::FurthestStart);
+                   int max = intQuery(req, "max", Boards::DefaultRows, 1, protocol::MaxBoardRows);
+                   answer(res, 200, boardJson(statistic, boards_.read(statistic, start, max)));
+               }));
+}
+
+void LeaderboardServer::eventRoutes() {
+    http_->Post("/v1/events", guarded(config_, [this](const httplib::Request& req, httplib::Response& res) {
+                    json body = parseBody(req);
+                    std::optional<std::int64_t> account;
+                    if (auto auth = authorization(req)) account = accounts_.prove(*auth).id;
+                    std::vector<Event> events;
+                    for (const json& e : listField(body, "events", protocol::MaxEventsPerBatch)) {
+                        if (!e.is_object())
+                            throw Refusal{Refusal::Kind::Invalid, "bad_event", "each event must be an object"};
+                        std::string name = stringField(e, "name");
+                        std::string time = stringField(e, "time");
+                        auto p = e.find("parameters");
+                        events.push_back(
+                            UsageEvents::checked(std::move(name), std::move(time), p == e.end() ? nullptr : &*p));
+                    }
+                    answer(res, 200, json{{"accepted", usage_.record(account, events, req.remote_addr)}});
+                }));
 }
 
 std::size_t LeaderboardServer::bodyLimit(const std::string& path) const {

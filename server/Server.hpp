@@ -59,6 +59,9 @@ public:
 private:
     // Each route parses its request, asks the domain and says what it answered; nothing else.
     void routes();
+    void accountRoutes();
+    void boardRoutes();
+    void eventRoutes();
     // The answers to what the HTTP library refuses before any route sees it.
     void libraryErrors();
     bool bind(std::string& error);
