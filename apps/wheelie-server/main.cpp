@@ -83,48 +83,8 @@ struct OptionTexts {
     std::string port, roomsPort, verifySeconds, signups, connections, requestSeconds;
 };
 
-// Reads the command line into `s`; an exit code when the program should end at once (help,
-// version, a bad setting), nothing when it should serve.
-std::optional<int> readCommandLine(int argc, char** argv, Settings& s) {
-    CLI::App app{"Serves wheelie's online leaderboards over HTTP/JSON and its race rooms over ENet (UDP).",
-                 "wheelie-server"};
-    // The help is our own text, laid out for the man page; unknown words are told in our words.
-    app.set_help_flag();
-    app.allow_extras();
-    bool help = false, version = false, noRooms = false;
-    OptionTexts t;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", version);
-    app.add_flag("--demo", s.demo);
-    app.add_flag("--no-rooms", noRooms);
-    // Each takes one value, and the last one given counts; a missing value is left empty and
-    // refused below with what the option needs.
-    CLI::Option* given[] = {
-        app.add_option("--port", t.port),
-        app.add_option("--rooms-port", t.roomsPort),
-        app.add_option("--host", s.config.host),
-        app.add_option("--db", s.db),
-        app.add_option("--title", s.config.title),
-        app.add_option("--verify-with", s.config.verify.game),
-        app.add_option("--verify-seconds", t.verifySeconds),
-        app.add_option("--signups-per-address", t.signups),
-        app.add_option("--connections-per-address", t.connections),
-        app.add_option("--request-seconds", t.requestSeconds),
-    };
-    for (CLI::Option* o : given) o->expected(0, 1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) { return fail(e.what()); }
-    if (help) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (version) {
-        std::printf("wheelie-server %s\n", WHEELIE_VERSION);
-        return 0;
-    }
-    if (!app.remaining().empty()) return fail("unknown option '" + app.remaining().front() + "' (see --help)");
-    s.rooms = !noRooms;
+// The values CLI11 took as texts, checked and put into `s`; an exit code when one is refused.
+std::optional<int> checkSettings(const CLI::App& app, const OptionTexts& t, Settings& s) {
     auto isGiven = [&](const char* flag) { return app.count(flag) > 0; };
 
     for (auto [flag, text, into] :
@@ -166,6 +126,51 @@ std::optional<int> readCommandLine(int argc, char** argv, Settings& s) {
     }
     if (isGiven("--title") && s.config.title.empty()) return fail("--title needs an identifier");
     return std::nullopt;
+}
+
+// Reads the command line into `s`; an exit code when the program should end at once (help,
+// version, a bad setting), nothing when it should serve.
+std::optional<int> readCommandLine(int argc, char** argv, Settings& s) {
+    CLI::App app{"Serves wheelie's online leaderboards over HTTP/JSON and its race rooms over ENet (UDP).",
+                 "wheelie-server"};
+    // The help is our own text, laid out for the man page; unknown words are told in our words.
+    app.set_help_flag();
+    app.allow_extras();
+    bool help = false, version = false, noRooms = false;
+    OptionTexts t;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+    app.add_flag("--demo", s.demo);
+    app.add_flag("--no-rooms", noRooms);
+    // Each takes one value, and the last one given counts; a missing value is left empty and
+    // refused by checkSettings with what the option needs.
+    CLI::Option* given[] = {
+        app.add_option("--port", t.port),
+        app.add_option("--rooms-port", t.roomsPort),
+        app.add_option("--host", s.config.host),
+        app.add_option("--db", s.db),
+        app.add_option("--title", s.config.title),
+        app.add_option("--verify-with", s.config.verify.game),
+        app.add_option("--verify-seconds", t.verifySeconds),
+        app.add_option("--signups-per-address", t.signups),
+        app.add_option("--connections-per-address", t.connections),
+        app.add_option("--request-seconds", t.requestSeconds),
+    };
+    for (CLI::Option* o : given) o->expected(0, 1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) { return fail(e.what()); }
+    if (help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (version) {
+        std::printf("wheelie-server %s\n", WHEELIE_VERSION);
+        return 0;
+    }
+    if (!app.remaining().empty()) return fail("unknown option '" + app.remaining().front() + "' (see --help)");
+    s.rooms = !noRooms;
+    return checkSettings(app, t, s);
 }
 
 // The store the settings name, with the demo players when asked; null (said why) when it cannot open.
