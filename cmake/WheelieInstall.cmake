@@ -12,7 +12,7 @@
 include(GNUInstallDirs)
 
 set(WHEELIE_APP_ID org.wheelie.Wheelie)
-set(WHEELIE_VERSION 0.1.0)
+set(WHEELIE_VERSION ${PROJECT_VERSION})
 set(WHEELIE_DATADIR ${CMAKE_INSTALL_DATADIR}/wheelie)
 
 install(TARGETS wheelie wheelie-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

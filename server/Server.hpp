@@ -9,8 +9,12 @@
 
 #include "engine/net/protocol/Leaderboard.hpp"
 #include "server/Database.hpp"
-#include "server/RateLimiter.hpp"
 #include "server/Verifier.hpp"
+#include "server/domain/Accounts.hpp"
+#include "server/domain/Boards.hpp"
+#include "server/domain/Limits.hpp"
+#include "server/domain/RecordVerification.hpp"
+#include "server/domain/UsageEvents.hpp"
 
 namespace server {
 class RoutedServer;
@@ -53,7 +57,13 @@ public:
     Database& database() { return *db_; }
 
 private:
+    // Each route parses its request, asks the domain and says what it answered; nothing else.
     void routes();
+    void accountRoutes();
+    void boardRoutes();
+    void eventRoutes();
+    // The answers to what the HTTP library refuses before any route sees it.
+    void libraryErrors();
     bool bind(std::string& error);
     // The largest body a path takes: a ride recording, or any JSON call's.
     std::size_t bodyLimit(const std::string& path) const;
@@ -62,8 +72,12 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<RoutedServer> http_;
     std::unique_ptr<HttpGate> gate_;
-    RateLimiter updates_, signups_, events_;
+    Limits limits_;
     std::unique_ptr<Verifier> verifier_;
+    Accounts accounts_;
+    Boards boards_;
+    RecordVerification records_;
+    UsageEvents usage_;
     std::thread thread_;
     int port_ = 0;
 };

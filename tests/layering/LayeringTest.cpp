@@ -44,6 +44,13 @@ constexpr Rule kRules[] = {
      "",
      "the backend shares only the core and the wire protocol with the game",
      {"engine/core/", "engine/net/protocol/"}},
+    // The leaderboard's rules are called and tested without a request: the routes over them parse
+    // and answer, and a program reaches them only through the server.
+    {"server/domain/", "httplib.h", "", "the leaderboard's domain has no HTTP in it"},
+    {"server/domain/", "server/Server.", "", "the domain sits below the routes that call it"},
+    {"server/domain/", "server/HttpGate", "", "the domain sits below the HTTP gate"},
+    {"server/domain/", "server/GateStream", "", "the domain sits below the HTTP gate"},
+    {"apps/", "server/domain/", "", "a program starts the server and leaves the domain to its routes"},
     // The bike's riding and scoring leave the HUD to BikeHud.
     {"game/bike/BikeControl.", "engine/ui/", "", "the bike's physics writes the HUD through BikeHud"},
     {"game/bike/BikeScoring.cpp", "engine/ui/", "", "the bike's scoring writes the HUD through BikeHud"},
@@ -96,6 +103,13 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"server/Server.cpp", "engine/net/LeaderboardClient.hpp", false},
         {"server/Server.cpp", "engine/scene/Scene.hpp", false},
         {"server/Server.cpp", "game/bike/BikeControl.hpp", false},
+        {"server/Server.cpp", "server/domain/Accounts.hpp", true},
+        {"server/domain/Accounts.cpp", "server/Database.hpp", true},
+        {"server/domain/Boards.cpp", "httplib.h", false},
+        {"server/domain/Boards.cpp", "server/Server.hpp", false},
+        {"server/domain/Limits.hpp", "server/HttpGate.hpp", false},
+        {"apps/wheelie-server/main.cpp", "server/Server.hpp", true},
+        {"apps/wheelie-server/main.cpp", "server/domain/Boards.hpp", false},
         // A folder only matches whole: engine/application would not be engine/app.
         {"engine/render/Renderer.cpp", "engine/application/X.hpp", true},
         {"gameplay/x.cpp", "content/Content.hpp", true},
