@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "content/ride/RideParts.hpp"
-#include "content/ride/SaveReplay.hpp"
+#include "content/ride/SaveReplayButton.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/buttonlayout.hpp"

@@ -1,13 +1,14 @@
-#include "content/modes/ModeEnd.hpp"
+#include "game/modes/ModeEnd.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "content/modes/ModeParts.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/modes/SurvivalWatch.hpp"
+#include "game/modes/WheelieMarker.hpp"
 #include "game/modes/challenge.hpp"
 #include "game/modes/distanceCounter.hpp"
 #include "game/modes/draglogic.hpp"
@@ -18,7 +19,7 @@
 #include "game/progress/EndScreen.hpp"
 #include "game/world/onScreenConrols.hpp"
 
-namespace content::modes {
+namespace game {
 
 using namespace engine;
 
@@ -37,7 +38,7 @@ std::string coinsLine(Store& p, const RideStart& before) {
     return earned > 0 ? "\n+" + std::to_string(earned) + " coins" : std::string();
 }
 
-EndCard blocksCard(Store& p, const game::challenge& c, const RideStart& before) {
+EndCard blocksCard(Store& p, const challenge& c, const RideStart& before) {
     EndCard e{c.islava == 1 ? "Lava course over" : "Course over",
               "Blocks passed: " + std::to_string(c.howmany) + "\nRecord: " + std::to_string(c.record)};
     if (c.howmany > before.blocksRecord) e.figures += "\nNew record!";
@@ -50,7 +51,7 @@ EndCard blocksCard(Store& p, const game::challenge& c, const RideStart& before) 
 RideStart rideStart(Store& p) {
     RideStart r;
     r.coins = p.getInt("coins");
-    r.blocksRecord = p.getInt(game::challenge::recordKey(p.getInt("maa")));
+    r.blocksRecord = p.getInt(challenge::recordKey(p.getInt("maa")));
     r.markersRecord = p.getInt("challengerecord");
     r.survivalRecord = p.getFloat("survival");
     r.distanceRecord = p.getFloat("endlessrecord2a");
@@ -59,21 +60,21 @@ RideStart rideStart(Store& p) {
 }
 
 EndCard endCard(Scene& s, Store& p, const RideStart& before, bool finished) {
-    if (auto* d = any<game::draglogic>(s)) {
+    if (auto* d = any<draglogic>(s)) {
         const float best = d->besttime1;
         return {"Crashed before the finish",
                 "No time, no coins\n\nRecord: " + (best < 666 ? seconds(best, "#.###") : std::string("none yet"))};
     }
-    if (auto* t = any<game::timechallengetimer>(s)) {
-        auto* c = any<game::challenge>(s);
+    if (auto* t = any<timechallengetimer>(s)) {
+        auto* c = any<challenge>(s);
         EndCard e{t->timer <= 0 ? "Time up!" : "Crashed against the clock",
                   "Blocks passed: " + std::to_string(c ? c->howmany : 0) +
                       "\nTime left: " + std::to_string(std::max(t->timer, 0)) + " S."};
         e.figures += coinsLine(p, before);
         return e;
     }
-    if (auto* c = any<game::challenge>(s)) return blocksCard(p, *c, before);
-    if (auto* w = any<game::wheeliechallenge>(s)) {
+    if (auto* c = any<challenge>(s)) return blocksCard(p, *c, before);
+    if (auto* w = any<wheeliechallenge>(s)) {
         auto* marker = w->object().getComponent<wheeliemarker>();
         const int reached = marker ? marker->bestMarkers : 0;
         // The record counts the start marker as well.
@@ -84,7 +85,7 @@ EndCard endCard(Scene& s, Store& p, const RideStart& before, bool finished) {
         e.figures += coinsLine(p, before);
         return e;
     }
-    if (auto* v = any<game::survival>(s)) {
+    if (auto* v = any<survival>(s)) {
         auto* watch = v->object().getComponent<survivalwatch>();
         const float survived = watch && watch->survived >= 0 ? watch->survived : v->mytimer;
         EndCard e{"Survival over",
@@ -93,8 +94,8 @@ EndCard endCard(Scene& s, Store& p, const RideStart& before, bool finished) {
         e.figures += coinsLine(p, before);
         return e;
     }
-    if (auto* d = any<game::distanceCounter>(s)) {
-        auto* ghost = any<game::endlessghostlaskuri>(s);
+    if (auto* d = any<distanceCounter>(s)) {
+        auto* ghost = any<endlessghostlaskuri>(s);
         const float record = std::max(d->record, static_cast<float>(d->passedDistance));
         EndCard e;
         if (finished && ghost) {
@@ -120,7 +121,7 @@ void modeend::start() { before = rideStart(prefs()); }
 void modeend::update() {
     if (shown) return;
     SceneObject* o = scene().find("mopo");
-    auto* b = o ? o->getComponent<game::BikeControl>() : nullptr;
+    auto* b = o ? o->getComponent<BikeControl>() : nullptr;
     if (b && b->crash) show(false);
 }
 
@@ -131,11 +132,11 @@ void modeend::finish() {
 void modeend::show(bool finished) {
     shown = true;
     // The drag race's finish and false start put up their own window.
-    if (auto* d = any<game::draglogic>(scene()); d && (d->itsemaalissa == 1 || d->falseStart)) return;
+    if (auto* d = any<draglogic>(scene()); d && (d->itsemaalissa == 1 || d->falseStart)) return;
     // The road panel of the endless run would lie over the window.
-    if (auto* panel = any<game::onScreenConrols>(scene())) panel->shown = false;
+    if (auto* panel = any<onScreenConrols>(scene())) panel->shown = false;
     EndCard e = endCard(scene(), prefs(), before, finished);
-    if (!e.title.empty()) game::showEndScreen(scene(), e.title, e.figures);
+    if (!e.title.empty()) showEndScreen(scene(), e.title, e.figures);
 }
 
-} // namespace content::modes
+} // namespace game

@@ -10,7 +10,7 @@ class Scene;
 class Store;
 } // namespace engine
 
-namespace content::modes {
+namespace game {
 
 struct EndCard {
     std::string title;
@@ -47,4 +47,4 @@ private:
     void show(bool finished);
 };
 
-} // namespace content::modes
+} // namespace game

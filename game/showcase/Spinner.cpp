@@ -1,4 +1,4 @@
-#include "content/showcase/Spinner.hpp"
+#include "game/showcase/Spinner.hpp"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/scene/Time.hpp"
 
-namespace content {
+namespace game {
 
 namespace {
 
@@ -28,4 +28,4 @@ void Spinner::update() {
         if (auto* m = mr->material()) m->color = engine::Color::lerp(hue(hue_), engine::Color::white(), 0.3f);
 }
 
-} // namespace content
+} // namespace game

@@ -1,10 +1,9 @@
-#include "content/ride/SaveReplay.hpp"
+#include "game/ride/SaveReplay.hpp"
 
 #include "engine/scene/Scene.hpp"
-#include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
 
-namespace content::ride {
+namespace game {
 
 using namespace engine;
 
@@ -22,11 +21,4 @@ const MessageTable* savereplay::messages() const {
     return &table;
 }
 
-SceneObject* saveReplayButton(Scene& s, SceneObject* parent, Vector2 at) {
-    Button* save = ui::button(s, "savereplaybutton", parent, at, {260, 40}, "Save replay", Color::rgb8(150, 120, 220));
-    save->object().addComponent<savereplay>();
-    save->onClick.addCall(&save->object(), "ask");
-    return &save->object();
-}
-
-} // namespace content::ride
+} // namespace game

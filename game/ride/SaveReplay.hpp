@@ -4,15 +4,9 @@
 // this behaviour after each frame.
 #include <string>
 
-#include "engine/core/Vector.hpp"
 #include "engine/scene/Component.hpp"
 
-namespace engine {
-class Scene;
-class SceneObject;
-} // namespace engine
-
-namespace content::ride {
+namespace game {
 
 class savereplay : public engine::Behaviour {
 public:
@@ -26,7 +20,4 @@ private:
     std::string shown_;
 };
 
-// The button under `parent` at `at`.
-engine::SceneObject* saveReplayButton(engine::Scene& s, engine::SceneObject* parent, engine::Vector2 at);
-
-} // namespace content::ride
+} // namespace game

@@ -3,7 +3,7 @@
 // the showcase's proof that a renderer's instance changes leave the shared material alone.
 #include "engine/scene/Component.hpp"
 
-namespace content {
+namespace game {
 
 class Spinner : public engine::Behaviour {
 public:
@@ -16,4 +16,4 @@ private:
     float hue_ = 0;
 };
 
-} // namespace content
+} // namespace game
