@@ -13,12 +13,12 @@
 #include "engine/store/Store.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/bicycle/bicycle_code.hpp"
-#include "game/bicycle/dailyevent.hpp"
-#include "game/bicycle/dailyeventspot.hpp"
-#include "game/bicycle/dailytask.hpp"
 #include "game/bicycle/hiddenitem.hpp"
 #include "game/bicycle/spawnaaja.hpp"
-#include "game/bicycle/trainingmode.hpp"
+#include "game/modes/dailyevent.hpp"
+#include "game/modes/dailyeventspot.hpp"
+#include "game/modes/dailytask.hpp"
+#include "game/modes/trainingmode.hpp"
 #include "game/world/coinprefab.hpp"
 
 namespace content {

@@ -1,4 +1,4 @@
-#include "game/bicycle/dailyevent.hpp"
+#include "game/modes/dailyevent.hpp"
 
 #include <vector>
 
@@ -8,9 +8,9 @@
 #include "engine/store/Saturating.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
-#include "game/bicycle/dailytask.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/modes/dailytask.hpp"
 #include "game/progress/EndScreen.hpp"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/bicycle/dailyeventspot.hpp"
+#include "game/modes/dailyeventspot.hpp"
 
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"

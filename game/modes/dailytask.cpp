@@ -1,4 +1,4 @@
-#include "game/bicycle/dailytask.hpp"
+#include "game/modes/dailytask.hpp"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
-#include "game/bicycle/dailyevent.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/modes/dailyevent.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/bicycle/trainingmode.hpp"
+#include "game/modes/trainingmode.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/bicycle/newplayertestdrive.hpp"
+#include "game/modes/newplayertestdrive.hpp"
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"

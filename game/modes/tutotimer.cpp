@@ -1,4 +1,4 @@
-#include "game/bicycle/tutotimer.hpp"
+#include "game/modes/tutotimer.hpp"
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"

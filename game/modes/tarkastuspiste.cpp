@@ -1,4 +1,4 @@
-#include "game/bicycle/tarkastuspiste.hpp"
+#include "game/modes/tarkastuspiste.hpp"
 
 #include "engine/scene/Scene.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/bicycle/tutomenu.hpp"
+#include "game/modes/tutomenu.hpp"
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"

@@ -1,4 +1,4 @@
-#include "game/bicycle/tutpicanim.hpp"
+#include "game/modes/tutpicanim.hpp"
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
