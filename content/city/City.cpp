@@ -8,9 +8,9 @@
 
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
+#include "content/city/City.hpp"
 #include "content/city/CityParts.hpp"
 #include "content/city/CityProps.hpp"
-#include "content/modes/ModeScenes.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/NavMeshAgent.hpp"

@@ -1,11 +1,11 @@
 #include <string>
 
 #include "content/bikes/Bikes.hpp"
+#include "content/common/TemplatePaths.hpp"
 #include "content/garage/CanvasParts.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "content/garage/SceneSettings.hpp"
-#include "content/ride/Ride.hpp"
 #include "content/sounds/SoundPlayers.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/render/ParticleSystem.hpp"

@@ -9,6 +9,7 @@
 
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
+#include "content/city/City.hpp"
 #include "content/city/CityParts.hpp"
 #include "content/city/CityProps.hpp"
 #include "content/ride/Ride.hpp"

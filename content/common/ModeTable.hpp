@@ -6,10 +6,8 @@
 #include <cstddef>
 #include <iterator>
 
-#include "content/bicycle/Bicycle.hpp"
-#include "content/endless/Endless.hpp"
-#include "content/modes/ModeScenes.hpp"
-#include "content/race/Race.hpp"
+#include "content/common/Scenes.hpp"
+#include "content/common/TemplatePaths.hpp"
 
 namespace content::modes {
 
