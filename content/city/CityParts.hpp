@@ -1,11 +1,9 @@
 #pragma once
-// The city's own small behaviours and templates.
-#include <array>
+// The city's cars on wheel colliders, its trigger boxes and the lane cars' templates.
 #include <vector>
 
 #include "engine/core/Color.hpp"
 #include "engine/core/Vector.hpp"
-#include "engine/scene/Component.hpp"
 #include "game/world/vehicleScript.hpp"
 
 namespace engine {

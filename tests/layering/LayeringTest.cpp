@@ -155,6 +155,9 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         // A folder only matches whole: engine/application would not be engine/app.
         {"engine/render/Renderer.cpp", "engine/application/X.hpp", true},
         {"gameplay/x.cpp", "content/Content.hpp", true},
+        // The behaviours that left content/ stay out of it.
+        {"game/modes/Lava.cpp", "content/modes/ModeScenes.hpp", false},
+        {"game/city/ContactCall.cpp", "game/modes/BikeLookup.hpp", true},
         // Inside content/: down the folders' order, never up or across it.
         {"content/Content.cpp", "content/endless/Endless.hpp", true},
         {"content/ride/Track.cpp", "content/ride/Track.hpp", true},
