@@ -12,7 +12,8 @@ using namespace engine;
 void animalhit::onTriggerEnter(Collider& other) {
     if (!isBike(other)) return;
     // Clear of the bike that is passing through this very spot.
-    world::make(scene(), flying, transform().position() + Vector3{1.5f, 0.8f, 0}, Quaternion::euler(0, 0, kFlyingAnimalTurn));
+    world::make(scene(), flying, transform().position() + Vector3{1.5f, 0.8f, 0},
+                Quaternion::euler(0, 0, kFlyingAnimalTurn));
     if (SceneObject* s = scene().find("sound1")) s->sendMessage(sound);
     scene().destroy(&object());
 }
