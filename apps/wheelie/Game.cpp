@@ -29,15 +29,15 @@
 #include "apps/wheelie/ScreenReport.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
-#include "content/endless/EndlessParts.hpp"
-#include "content/ride/SaveReplay.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/audio/Synth.hpp"
 #include "engine/net/LeaderboardClient.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/modes/EndlessWatch.hpp"
 #include "game/progress/EndScreen.hpp"
+#include "game/ride/SaveReplay.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -94,7 +94,7 @@ void replayAgainFrom(double seconds, double speed, bool paused) {
 // The pause menu's "Save replay": the ride so far into the profile's "replays" folder.
 void saveReplayIfAsked(engine::Runtime& rt, ReplayRecorder& recorder, const ReplayInfo& info,
                        const std::string& profile) {
-    auto* button = rt.scene().findObjectOfType<content::ride::savereplay>();
+    auto* button = rt.scene().findObjectOfType<game::savereplay>();
     if (!button || !button->asked) return;
     button->asked = 0;
     namespace fs = std::filesystem;
@@ -391,7 +391,7 @@ int runGame(const CliOptions& given) {
     keepWhatWasSeen();
     // An endless run that ends here (its seconds are up, the window closed) keeps its distance
     // record now: when the world is taken down the counter may go before the watch that asks it.
-    if (auto* endless = runtime.scene().findObjectOfType<content::endless::endlesswatch>()) endless->check();
+    if (auto* endless = runtime.scene().findObjectOfType<game::endlesswatch>()) endless->check();
     std::string replayFields;
     if (recorder && !o.record.empty()) {
         replayInfo.finalHash = runtime.physics().stateHash();

@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/wheelie/Modes.hpp"
-#include "content/modes/ModeParts.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/modes/SurvivalWatch.hpp"
+#include "game/modes/WheelieMarker.hpp"
 #include "game/modes/challenge.hpp"
 #include "game/modes/distanceCounter.hpp"
 #include "game/modes/draglogic.hpp"
@@ -18,8 +19,6 @@
 namespace wheelie {
 
 namespace {
-
-namespace m = content::modes;
 
 template <class T>
 T* first(engine::Scene& s) {
@@ -44,10 +43,10 @@ std::string modeFigures(engine::Scene& s) {
     }
     if (auto* c = first<game::challenge>(s)) out += ", \"blocks\": " + std::to_string(c->howmany);
     if (auto* t = first<game::timechallengetimer>(s)) out += ", \"time_left\": " + std::to_string(t->timer);
-    if (auto* w = first<m::wheeliemarker>(s)) out += ", \"markers\": " + std::to_string(w->bestMarkers);
+    if (auto* w = first<game::wheeliemarker>(s)) out += ", \"markers\": " + std::to_string(w->bestMarkers);
     if (auto* v = first<game::survival>(s)) {
         // The clock runs on after a fall; the ride's figure is the time until it.
-        auto* watch = v->object().getComponent<m::survivalwatch>();
+        auto* watch = v->object().getComponent<game::survivalwatch>();
         out += number("survival_time", watch && watch->survived >= 0 ? watch->survived : v->mytimer);
     }
     if (auto* d = first<game::distanceCounter>(s)) {

@@ -9,8 +9,8 @@
 #include "engine/app/Runtime.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
-#include "game/bicycle/dailyevent.hpp"
-#include "game/bicycle/trainingmode.hpp"
+#include "game/modes/dailyevent.hpp"
+#include "game/modes/trainingmode.hpp"
 #include "game/progress/EndScreen.hpp"
 
 namespace wheelie {

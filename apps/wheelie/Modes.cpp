@@ -1,6 +1,6 @@
 #include "apps/wheelie/Modes.hpp"
 
-#include "content/modes/ModeTable.hpp"
+#include "content/common/ModeTable.hpp"
 #include "engine/store/Store.hpp"
 #include "game/garage/startmode.hpp"
 

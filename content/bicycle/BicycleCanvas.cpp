@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ride/SaveReplay.hpp"
+#include "content/ride/SaveReplayButton.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/ui/Build.hpp"

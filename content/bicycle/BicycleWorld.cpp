@@ -9,8 +9,8 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bicycle/hiddenitem.hpp"
-#include "game/bicycle/tarkastuspiste.hpp"
 #include "game/bicycle/tyontopiste.hpp"
+#include "game/modes/tarkastuspiste.hpp"
 
 namespace content::bicycle {
 

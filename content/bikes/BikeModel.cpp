@@ -223,86 +223,104 @@ void engineBlock(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palet
     }
 }
 
-// Tank, seat and tail of a two-wheeler, as outlines seen from the side.
-void tankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p) {
+// The classic: a round tank, a flat seat and a chrome tail.
+void classicTankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p) {
+    const Lift g{a.ground};
+    const float s = l.seatHeight;
+    const float z0 = a.seat.z;
+    k.ball(p.chassis, g.at(0, s + 0.1f, z0 + 0.42f), 0.22f, {0.75f, 0.5f, 1.25f});
+    k.side(p.seat,
+           {g.zy(z0 + 0.18f, s - 0.04f), g.zy(z0 + 0.16f, s + 0.04f), g.zy(z0 - 0.42f, s + 0.04f),
+            g.zy(z0 - 0.44f, s - 0.04f)},
+           0.28f);
+    k.side(p.chassis,
+           {g.zy(z0 - 0.05f, s - 0.22f), g.zy(z0 - 0.05f, s - 0.05f), g.zy(z0 - 0.3f, s - 0.05f),
+            g.zy(z0 - 0.3f, s - 0.22f)},
+           0.24f);
+    k.side(p.metal,
+           {g.zy(z0 - 0.3f, s - 0.06f), g.zy(z0 - 0.55f, s - 0.04f), g.zy(z0 - 0.7f, s - 0.15f),
+            g.zy(z0 - 0.66f, s - 0.18f), g.zy(z0 - 0.5f, s - 0.1f)},
+           0.18f);
+    k.box(p.light, g.at(0, s - 0.08f, z0 - 0.68f), {0.1f, 0.04f, 0.03f});
+}
+
+// The cruiser: a long tank, a stepped seat and a short tail over a fat tyre.
+void cruiserTankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p) {
     const Lift g{a.ground};
     const float s = l.seatHeight;
     const float hz = a.headTop.z, hy = a.headTop.y - a.ground;
     const float z0 = a.seat.z;
-    switch (l.style) {
-    case BikeStyle::Classic:
-        k.ball(p.chassis, g.at(0, s + 0.1f, z0 + 0.42f), 0.22f, {0.75f, 0.5f, 1.25f});
-        k.side(p.seat,
-               {g.zy(z0 + 0.18f, s - 0.04f), g.zy(z0 + 0.16f, s + 0.04f), g.zy(z0 - 0.42f, s + 0.04f),
-                g.zy(z0 - 0.44f, s - 0.04f)},
-               0.28f);
-        k.side(p.chassis,
-               {g.zy(z0 - 0.05f, s - 0.22f), g.zy(z0 - 0.05f, s - 0.05f), g.zy(z0 - 0.3f, s - 0.05f),
-                g.zy(z0 - 0.3f, s - 0.22f)},
-               0.24f);
-        k.side(p.metal,
-               {g.zy(z0 - 0.3f, s - 0.06f), g.zy(z0 - 0.55f, s - 0.04f), g.zy(z0 - 0.7f, s - 0.15f),
-                g.zy(z0 - 0.66f, s - 0.18f), g.zy(z0 - 0.5f, s - 0.1f)},
-               0.18f);
-        k.box(p.light, g.at(0, s - 0.08f, z0 - 0.68f), {0.1f, 0.04f, 0.03f});
-        return;
-    case BikeStyle::Cruiser:
-        k.side(p.chassis,
-               {g.zy(hz - 0.04f, hy - 0.06f), g.zy(hz - 0.02f, hy + 0.02f), g.zy(z0 + 0.25f, s + 0.12f),
-                g.zy(z0 + 0.18f, s - 0.06f), g.zy(hz - 0.2f, hy - 0.2f)},
-               0.36f);
-        k.side(p.seat,
-               {g.zy(z0 + 0.2f, s - 0.02f), g.zy(z0 + 0.16f, s + 0.05f), g.zy(z0 - 0.3f, s + 0.06f),
-                g.zy(z0 - 0.38f, s + 0.14f), g.zy(z0 - 0.44f, s + 0.12f), g.zy(z0 - 0.4f, s - 0.04f)},
-               0.34f);
-        // The short tail ends over a fat tyre.
-        k.side(p.chassis,
-               {g.zy(z0 - 0.36f, s - 0.02f), g.zy(z0 - 0.5f, s + 0.04f), g.zy(z0 - 0.62f, s - 0.04f),
-                g.zy(z0 - 0.5f, s - 0.1f)},
-               0.22f);
-        k.box(p.light, g.at(0, s - 0.02f, z0 - 0.6f), {0.14f, 0.03f, 0.03f});
-        // Side scoops and the radiator behind the front wheel.
-        for (float x : {-0.2f, 0.2f})
-            k.side(p.accent, {g.zy(hz - 0.1f, hy - 0.12f), g.zy(hz - 0.36f, hy - 0.06f), g.zy(hz - 0.36f, hy - 0.3f)},
-                   0.03f, x);
-        k.box(p.frame, g.at(0, hy - 0.38f, hz - 0.08f), {0.32f, 0.28f, 0.06f}, Quaternion::euler(-15, 0, 0));
-        return;
-    case BikeStyle::Supermoto:
-        // Slim tank, one long flat seat running onto the tank, number boards on the sides.
-        k.side(p.chassis,
-               {g.zy(hz - 0.05f, hy - 0.1f), g.zy(hz - 0.04f, hy - 0.02f), g.zy(z0 + 0.3f, s + 0.06f),
-                g.zy(z0 + 0.2f, s - 0.08f)},
-               0.28f);
-        k.side(p.seat,
-               {g.zy(z0 + 0.34f, s + 0.02f), g.zy(z0 + 0.3f, s + 0.07f), g.zy(z0 - 0.5f, s + 0.05f),
-                g.zy(z0 - 0.52f, s - 0.01f)},
-               0.2f);
-        k.side(p.chassis,
-               {g.zy(z0 - 0.25f, s - 0.01f), g.zy(z0 - 0.8f, s + 0.1f), g.zy(z0 - 0.82f, s + 0.06f),
-                g.zy(z0 - 0.3f, s - 0.1f)},
-               0.16f);
-        for (float x : {-0.12f, 0.12f})
-            k.side(p.accent,
-                   {g.zy(z0 - 0.05f, s - 0.02f), g.zy(z0 - 0.38f, s - 0.0f), g.zy(z0 - 0.38f, s - 0.24f),
-                    g.zy(z0 - 0.1f, s - 0.22f)},
-                   0.02f, x);
-        return;
-    case BikeStyle::Monkey:
-        k.ball(p.chassis, g.at(0, s + 0.04f, z0 + 0.33f), 0.2f, {0.85f, 0.6f, 1.3f});
-        k.side(p.seat,
-               {g.zy(z0 + 0.14f, s - 0.05f), g.zy(z0 + 0.12f, s + 0.06f), g.zy(z0 - 0.3f, s + 0.07f),
-                g.zy(z0 - 0.34f, s - 0.04f)},
-               0.3f);
-        // Deep chrome fenders over the little wheels.
-        k.side(p.metal,
-               {g.zy(z0 - 0.12f, s - 0.12f), g.zy(z0 - 0.34f, s - 0.05f), g.zy(a.rearAxle.z - 0.2f, s - 0.18f),
-                g.zy(a.rearAxle.z - 0.24f, s - 0.32f), g.zy(z0 - 0.3f, s - 0.16f)},
-               0.16f);
-        k.box(p.light, g.at(0, s - 0.2f, a.rearAxle.z - 0.25f), {0.08f, 0.05f, 0.03f});
-        return;
-    default: break;
-    }
-    // Naked and sport bikes: a tank that rises to the bars, a stepped seat and a kicked-up tail.
+    k.side(p.chassis,
+           {g.zy(hz - 0.04f, hy - 0.06f), g.zy(hz - 0.02f, hy + 0.02f), g.zy(z0 + 0.25f, s + 0.12f),
+            g.zy(z0 + 0.18f, s - 0.06f), g.zy(hz - 0.2f, hy - 0.2f)},
+           0.36f);
+    k.side(p.seat,
+           {g.zy(z0 + 0.2f, s - 0.02f), g.zy(z0 + 0.16f, s + 0.05f), g.zy(z0 - 0.3f, s + 0.06f),
+            g.zy(z0 - 0.38f, s + 0.14f), g.zy(z0 - 0.44f, s + 0.12f), g.zy(z0 - 0.4f, s - 0.04f)},
+           0.34f);
+    // The short tail ends over a fat tyre.
+    k.side(p.chassis,
+           {g.zy(z0 - 0.36f, s - 0.02f), g.zy(z0 - 0.5f, s + 0.04f), g.zy(z0 - 0.62f, s - 0.04f),
+            g.zy(z0 - 0.5f, s - 0.1f)},
+           0.22f);
+    k.box(p.light, g.at(0, s - 0.02f, z0 - 0.6f), {0.14f, 0.03f, 0.03f});
+    // Side scoops and the radiator behind the front wheel.
+    for (float x : {-0.2f, 0.2f})
+        k.side(p.accent, {g.zy(hz - 0.1f, hy - 0.12f), g.zy(hz - 0.36f, hy - 0.06f), g.zy(hz - 0.36f, hy - 0.3f)},
+               0.03f, x);
+    k.box(p.frame, g.at(0, hy - 0.38f, hz - 0.08f), {0.32f, 0.28f, 0.06f}, Quaternion::euler(-15, 0, 0));
+}
+
+// The supermoto: a slim tank and one long flat seat.
+void supermotoTankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p) {
+    const Lift g{a.ground};
+    const float s = l.seatHeight;
+    const float hz = a.headTop.z, hy = a.headTop.y - a.ground;
+    const float z0 = a.seat.z;
+    // Slim tank, one long flat seat running onto the tank, number boards on the sides.
+    k.side(p.chassis,
+           {g.zy(hz - 0.05f, hy - 0.1f), g.zy(hz - 0.04f, hy - 0.02f), g.zy(z0 + 0.3f, s + 0.06f),
+            g.zy(z0 + 0.2f, s - 0.08f)},
+           0.28f);
+    k.side(p.seat,
+           {g.zy(z0 + 0.34f, s + 0.02f), g.zy(z0 + 0.3f, s + 0.07f), g.zy(z0 - 0.5f, s + 0.05f),
+            g.zy(z0 - 0.52f, s - 0.01f)},
+           0.2f);
+    k.side(p.chassis,
+           {g.zy(z0 - 0.25f, s - 0.01f), g.zy(z0 - 0.8f, s + 0.1f), g.zy(z0 - 0.82f, s + 0.06f),
+            g.zy(z0 - 0.3f, s - 0.1f)},
+           0.16f);
+    for (float x : {-0.12f, 0.12f})
+        k.side(p.accent,
+               {g.zy(z0 - 0.05f, s - 0.02f), g.zy(z0 - 0.38f, s - 0.0f), g.zy(z0 - 0.38f, s - 0.24f),
+                g.zy(z0 - 0.1f, s - 0.22f)},
+               0.02f, x);
+}
+
+// The monkey bike: a round tank, a bench seat and deep fenders.
+void monkeyTankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p) {
+    const Lift g{a.ground};
+    const float s = l.seatHeight;
+    const float z0 = a.seat.z;
+    k.ball(p.chassis, g.at(0, s + 0.04f, z0 + 0.33f), 0.2f, {0.85f, 0.6f, 1.3f});
+    k.side(p.seat,
+           {g.zy(z0 + 0.14f, s - 0.05f), g.zy(z0 + 0.12f, s + 0.06f), g.zy(z0 - 0.3f, s + 0.07f),
+            g.zy(z0 - 0.34f, s - 0.04f)},
+           0.3f);
+    // Deep chrome fenders over the little wheels.
+    k.side(p.metal,
+           {g.zy(z0 - 0.12f, s - 0.12f), g.zy(z0 - 0.34f, s - 0.05f), g.zy(a.rearAxle.z - 0.2f, s - 0.18f),
+            g.zy(a.rearAxle.z - 0.24f, s - 0.32f), g.zy(z0 - 0.3f, s - 0.16f)},
+           0.16f);
+    k.box(p.light, g.at(0, s - 0.2f, a.rearAxle.z - 0.25f), {0.08f, 0.05f, 0.03f});
+}
+
+// Naked and sport bikes: a tank that rises to the bars, a stepped seat and a kicked-up tail.
+void streetTankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p) {
+    const Lift g{a.ground};
+    const float s = l.seatHeight;
+    const float hz = a.headTop.z, hy = a.headTop.y - a.ground;
+    const float z0 = a.seat.z;
     const bool sport = isSport(l);
     const float tankTop = sport ? hy + 0.06f : hy + 0.02f;
     k.side(p.chassis,
@@ -345,6 +363,17 @@ void tankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Pale
         // A small radiator between the spars and a belly guard.
         k.box(p.frame, g.at(0, hy - 0.32f, hz - 0.12f), {0.3f, 0.22f, 0.05f}, Quaternion::euler(-10, 0, 0));
         k.box(p.accent, g.at(0, -a.ground - 0.3f - 0.05f, 0.0f), {0.22f, 0.05f, 0.4f});
+    }
+}
+
+// Tank, seat and tail of a two-wheeler, as outlines seen from the side.
+void tankSeatTail(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p) {
+    switch (l.style) {
+    case BikeStyle::Classic: classicTankSeatTail(k, l, a, p); return;
+    case BikeStyle::Cruiser: cruiserTankSeatTail(k, l, a, p); return;
+    case BikeStyle::Supermoto: supermotoTankSeatTail(k, l, a, p); return;
+    case BikeStyle::Monkey: monkeyTankSeatTail(k, l, a, p); return;
+    default: streetTankSeatTail(k, l, a, p); return;
     }
 }
 

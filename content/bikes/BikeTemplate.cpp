@@ -82,11 +82,8 @@ float topSpeedDrag(const game::BikeControl& c, const BikeStats& stats, const Bik
     return std::min(0.05f, 0.4f * pull / (look.mass * top));
 }
 
-SceneObject* buildBike(engine::Scene& s, int number) {
-    const BikeLook& look = bikeLook(number);
-    const BikeLayout at = bikeLayout(look);
-    const Palette paint = makePalette(look);
-
+// The bike's root: its body, with the box of engine and frame.
+SceneObject* rootBody(engine::Scene& s, const BikeLook& look, const BikeLayout& at) {
     SceneObject* bike = s.createObject(look.rootName);
     auto* rb = bike->addComponent<engine::RigidBody>();
     rb->setMass(look.mass);
@@ -101,6 +98,50 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     const float width = look.style == BikeStyle::Quad ? 0.5f : 0.18f;
     box->setCenter({0, (seatTop + bottom) / 2, 0});
     box->setSize({width, seatTop - bottom, look.wheelbase * 0.7f});
+    return bike;
+}
+
+// The exhaust's flame at its tip, off until a backfire lights it.
+void exhaustFlame(engine::Scene& s, SceneObject* main2, Vector3 exhaustTip) {
+    SceneObject* tuli = child(s, "tuli", main2, exhaustTip);
+    tuli->transform().setLocalRotation(Quaternion::euler(-100, 0, 0)); // up is the flame's way out: backwards
+    SceneObject* flame = child(s, "flame", tuli, {0, 0, 0});
+    flame->addComponent<engine::ParticleSystem>()->configure({.emissionRate = 60,
+                                                              .startColor = Color(1.0f, 0.55f, 0.15f, 0.9f),
+                                                              .startSize = 0.12f,
+                                                              .startSpeed = 3.0f,
+                                                              .startLifetime = 0.2f,
+                                                              .coneAngle = 12,
+                                                              .loop = false,
+                                                              .duration = 0.25f,
+                                                              .playOnStart = false});
+    flame->setActive(false);
+}
+
+// The garage reads the bike's name, price and base values from here; on a ride it dresses the
+// bike in its installed parts and goes.
+void addDetails(SceneObject& bike, int number) {
+    auto* details = bike.addComponent<game::rendertiedot>();
+    const BikeStats& st = bikeStats(number);
+    details->name = st.name;
+    details->prize = st.prize;
+    details->mopo = number;
+    details->unlocked = number == 0 ? 1 : 0;
+    details->speed = st.speed;
+    details->acc = st.acc;
+    details->wheelie = st.wheelie;
+    details->endo = st.endo;
+    details->grip = st.grip;
+    details->braking = st.braking;
+}
+
+SceneObject* buildBike(engine::Scene& s, int number) {
+    const BikeLook& look = bikeLook(number);
+    const BikeLayout at = bikeLayout(look);
+    const Palette paint = makePalette(look);
+
+    SceneObject* bike = rootBody(s, look, at);
+    auto* rb = bike->getComponent<engine::RigidBody>();
 
     // Wheelies pitch MainBody about the rear axle, endos MainBody2 about the front one; " Main2"
     // puts the bike's own space back under both.
@@ -119,19 +160,7 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     child(s, "Rightfootback", main2, at.rightPeg);
     child(s, "backseatgizmo", main2, at.backSeat);
 
-    SceneObject* tuli = child(s, "tuli", main2, exhaustTip);
-    tuli->transform().setLocalRotation(Quaternion::euler(-100, 0, 0)); // up is the flame's way out: backwards
-    SceneObject* flame = child(s, "flame", tuli, {0, 0, 0});
-    flame->addComponent<engine::ParticleSystem>()->configure({.emissionRate = 60,
-                                                              .startColor = Color(1.0f, 0.55f, 0.15f, 0.9f),
-                                                              .startSize = 0.12f,
-                                                              .startSpeed = 3.0f,
-                                                              .startLifetime = 0.2f,
-                                                              .coneAngle = 12,
-                                                              .loop = false,
-                                                              .duration = 0.25f,
-                                                              .playOnStart = false});
-    flame->setActive(false);
+    exhaustFlame(s, main2, exhaustTip);
 
     // The front wheel lifts with the body; the rear stays on the road (its mesh moves onto the
     // wheel collider once the bike is live).
@@ -166,20 +195,7 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     buildPartPieces(s, main2, wheelFront, wheelBack, axleFront, axleBack, look, at, exhaustTip);
     buildRider(s, main2, bike, look, at, paint);
 
-    // The garage reads the bike's name, price and base values from here; on a ride it dresses
-    // the bike in its installed parts and goes.
-    auto* details = bike->addComponent<game::rendertiedot>();
-    const BikeStats& st = bikeStats(number);
-    details->name = st.name;
-    details->prize = st.prize;
-    details->mopo = number;
-    details->unlocked = number == 0 ? 1 : 0;
-    details->speed = st.speed;
-    details->acc = st.acc;
-    details->wheelie = st.wheelie;
-    details->endo = st.endo;
-    details->grip = st.grip;
-    details->braking = st.braking;
+    addDetails(*bike, number);
     return bike;
 }
 

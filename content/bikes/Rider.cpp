@@ -76,6 +76,93 @@ std::shared_ptr<engine::AnimatorController> riderController(float lean) {
     return c;
 }
 
+// The shop's helmet over the plain one, and the rider menu's three other shapes, on the head.
+void helmets(engine::Scene& s, SceneObject* head, const Palette& p) {
+    SceneObject* helmet = s.createObject("helmet", head);
+    MeshKit h;
+    h.ball(p.helmet, {0, 0.13f, 0}, 0.16f, {1, 1, 1.15f});
+    h.box(p.accent, {0, 0.2f, -0.02f}, {0.04f, 0.04f, 0.3f});
+    h.attach(helmet, "helmet mesh")->enabled = false;
+    // The rider menu's three other helmet shapes (children 1 to 3 of the head), hidden
+    // until the chosen helmet asks for one: open face, full face, motocross.
+    for (int shape = 1; shape <= 3; ++shape) {
+        SceneObject* o = s.createObject("helmet" + std::to_string(shape), head);
+        MeshKit m;
+        m.ball(p.helmet, {0, 0.13f, -0.005f}, 0.158f + 0.006f * shape, {1, 1, 1.12f});
+        if (shape == 1) {
+            m.box(p.helmet, {0, 0.22f, 0.12f}, {0.22f, 0.02f, 0.08f});
+            m.box(p.glass, {0, 0.12f, 0.15f}, {0.2f, 0.06f, 0.03f});
+        } else if (shape == 2) {
+            m.box(p.helmet, {0, 0.03f, 0.1f}, {0.2f, 0.08f, 0.1f});
+            m.box(p.glass, {0, 0.13f, 0.155f}, {0.24f, 0.09f, 0.04f});
+        } else {
+            m.box(p.helmet, {0, 0.24f, 0.17f}, {0.16f, 0.02f, 0.18f}, Quaternion::euler(-12, 0, 0));
+            m.box(p.helmet, {0, 0.02f, 0.15f}, {0.08f, 0.07f, 0.12f});
+            m.box(p.glass, {0, 0.14f, 0.16f}, {0.22f, 0.06f, 0.05f});
+        }
+        m.attach(o, "helmet" + std::to_string(shape) + " mesh");
+        o->setActive(false);
+    }
+}
+
+// Arms reach forward and down to the grips; IK finishes the job.
+void arms(engine::Scene& s, SceneObject* spine, engine::RigidBody* spineBody, const Palette& p) {
+    for (int side : {-1, 1}) {
+        const float x = static_cast<float>(side);
+        const bool left = side < 0;
+        SceneObject* upper = bone(s, left ? " L UpperArm" : " R UpperArm", spine, {0.2f * x, 0.42f, 0});
+        const Vector3 elbow{0.03f * x, -0.16f, 0.22f};
+        limb(upper, elbow, 0.055f, p.rider);
+        engine::RigidBody* upperBody = ragdollPart(upper, 3);
+        ragdollCone(upper, spineBody, elbow.normalized(), 70, 30);
+        SceneObject* fore = bone(s, left ? " L ForeArm" : " R ForeArm", upper, elbow);
+        const Vector3 wrist{0.0f, -0.12f, 0.23f};
+        limb(fore, wrist, 0.045f, p.rider);
+        ragdollPart(fore, 2);
+        ragdollHinge(fore, upperBody, 70);
+        SceneObject* hand = bone(s, left ? " L Hand" : " R Hand", fore, wrist);
+        MeshKit k;
+        k.box(p.riderDark, {0, 0, 0.04f}, {0.07f, 0.09f, 0.1f});
+        k.attach(hand, hand->name + " mesh");
+    }
+}
+
+// Legs: the right foot on its peg; the left one reaches for the road, as it does at a
+// standstill, until IK puts it on the peg at speed.
+void legs(engine::Scene& s, SceneObject* pelvis, engine::RigidBody* pelvisBody, const Palette& p) {
+    for (int side : {-1, 1}) {
+        const float x = static_cast<float>(side);
+        const bool left = side < 0;
+        SceneObject* thigh = bone(s, left ? " L Thigh" : " R Thigh", pelvis, {0.12f * x, -0.02f, 0.02f});
+        const Vector3 knee = left ? Vector3{0.08f * x, -0.22f, 0.34f} : Vector3{0.05f * x, -0.1f, 0.4f};
+        limb(thigh, knee, 0.075f, p.riderDark);
+        engine::RigidBody* thighBody = ragdollPart(thigh, 7);
+        ragdollCone(thigh, pelvisBody, knee.normalized(), 50, 15);
+        SceneObject* calf = bone(s, left ? " L Calf" : " R Calf", thigh, knee);
+        const Vector3 ankle = left ? Vector3{0.06f * x, -0.44f, -0.02f} : Vector3{0.02f * x, -0.38f, -0.16f};
+        limb(calf, ankle, 0.06f, p.riderDark);
+        ragdollPart(calf, 4);
+        ragdollHinge(calf, thighBody, 70);
+        SceneObject* foot = bone(s, left ? " L Foot" : " R Foot", calf, ankle);
+        MeshKit k;
+        k.box(p.seat, {0, -0.03f, 0.06f}, {0.1f, 0.08f, 0.24f});
+        k.attach(foot, foot->name + " mesh");
+    }
+}
+
+// The thud of the fall.
+engine::AudioSource* crashSound(SceneObject* player) {
+    auto* crash = player->addComponent<engine::AudioSource>();
+    engine::synth::NoiseBurst thud;
+    thud.seconds = 0.6f;
+    thud.decay = 0.3f;
+    thud.lowPass = 0.25f;
+    thud.volume = 0.8f;
+    thud.seed = 31;
+    crash->clip = engine::synth::noiseBurst(thud);
+    return crash;
+}
+
 } // namespace
 
 SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike, const BikeLook& look,
@@ -120,88 +207,19 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
         auto* c = head->addComponent<engine::SphereCollider>();
         c->setCenter({0, 0.12f, 0});
         c->setRadius(0.14f);
-        // The shop's helmet goes on over the plain one when it is loaded.
-        SceneObject* helmet = s.createObject("helmet", head);
-        MeshKit h;
-        h.ball(p.helmet, {0, 0.13f, 0}, 0.16f, {1, 1, 1.15f});
-        h.box(p.accent, {0, 0.2f, -0.02f}, {0.04f, 0.04f, 0.3f});
-        h.attach(helmet, "helmet mesh")->enabled = false;
-        // The rider menu's three other helmet shapes (children 1 to 3 of the head), hidden
-        // until the chosen helmet asks for one: open face, full face, motocross.
-        for (int shape = 1; shape <= 3; ++shape) {
-            SceneObject* o = s.createObject("helmet" + std::to_string(shape), head);
-            MeshKit m;
-            m.ball(p.helmet, {0, 0.13f, -0.005f}, 0.158f + 0.006f * shape, {1, 1, 1.12f});
-            if (shape == 1) {
-                m.box(p.helmet, {0, 0.22f, 0.12f}, {0.22f, 0.02f, 0.08f});
-                m.box(p.glass, {0, 0.12f, 0.15f}, {0.2f, 0.06f, 0.03f});
-            } else if (shape == 2) {
-                m.box(p.helmet, {0, 0.03f, 0.1f}, {0.2f, 0.08f, 0.1f});
-                m.box(p.glass, {0, 0.13f, 0.155f}, {0.24f, 0.09f, 0.04f});
-            } else {
-                m.box(p.helmet, {0, 0.24f, 0.17f}, {0.16f, 0.02f, 0.18f}, Quaternion::euler(-12, 0, 0));
-                m.box(p.helmet, {0, 0.02f, 0.15f}, {0.08f, 0.07f, 0.12f});
-                m.box(p.glass, {0, 0.14f, 0.16f}, {0.22f, 0.06f, 0.05f});
-            }
-            m.attach(o, "helmet" + std::to_string(shape) + " mesh");
-            o->setActive(false);
-        }
+        helmets(s, head, p);
     }
     ragdollPart(head, 5);
     ragdollCone(head, spineBody, {0, 1, 0}, 40, 30);
 
-    // Arms reach forward and down to the grips; IK finishes the job.
-    for (int side : {-1, 1}) {
-        const float x = static_cast<float>(side);
-        const bool left = side < 0;
-        SceneObject* upper = bone(s, left ? " L UpperArm" : " R UpperArm", spine, {0.2f * x, 0.42f, 0});
-        const Vector3 elbow{0.03f * x, -0.16f, 0.22f};
-        limb(upper, elbow, 0.055f, p.rider);
-        engine::RigidBody* upperBody = ragdollPart(upper, 3);
-        ragdollCone(upper, spineBody, elbow.normalized(), 70, 30);
-        SceneObject* fore = bone(s, left ? " L ForeArm" : " R ForeArm", upper, elbow);
-        const Vector3 wrist{0.0f, -0.12f, 0.23f};
-        limb(fore, wrist, 0.045f, p.rider);
-        ragdollPart(fore, 2);
-        ragdollHinge(fore, upperBody, 70);
-        SceneObject* hand = bone(s, left ? " L Hand" : " R Hand", fore, wrist);
-        MeshKit k;
-        k.box(p.riderDark, {0, 0, 0.04f}, {0.07f, 0.09f, 0.1f});
-        k.attach(hand, hand->name + " mesh");
-    }
+    arms(s, spine, spineBody, p);
 
-    // Legs: the right foot on its peg; the left one reaches for the road, as it does at a
-    // standstill, until IK puts it on the peg at speed.
-    for (int side : {-1, 1}) {
-        const float x = static_cast<float>(side);
-        const bool left = side < 0;
-        SceneObject* thigh = bone(s, left ? " L Thigh" : " R Thigh", pelvis, {0.12f * x, -0.02f, 0.02f});
-        const Vector3 knee = left ? Vector3{0.08f * x, -0.22f, 0.34f} : Vector3{0.05f * x, -0.1f, 0.4f};
-        limb(thigh, knee, 0.075f, p.riderDark);
-        engine::RigidBody* thighBody = ragdollPart(thigh, 7);
-        ragdollCone(thigh, pelvisBody, knee.normalized(), 50, 15);
-        SceneObject* calf = bone(s, left ? " L Calf" : " R Calf", thigh, knee);
-        const Vector3 ankle = left ? Vector3{0.06f * x, -0.44f, -0.02f} : Vector3{0.02f * x, -0.38f, -0.16f};
-        limb(calf, ankle, 0.06f, p.riderDark);
-        ragdollPart(calf, 4);
-        ragdollHinge(calf, thighBody, 70);
-        SceneObject* foot = bone(s, left ? " L Foot" : " R Foot", calf, ankle);
-        MeshKit k;
-        k.box(p.seat, {0, -0.03f, 0.06f}, {0.1f, 0.08f, 0.24f});
-        k.attach(foot, foot->name + " mesh");
-    }
+    legs(s, pelvis, pelvisBody, p);
 
     auto* animator = body->addComponent<engine::Animator>(riderController(lean));
     (void)animator;
 
-    auto* crash = player->addComponent<engine::AudioSource>();
-    engine::synth::NoiseBurst thud;
-    thud.seconds = 0.6f;
-    thud.decay = 0.3f;
-    thud.lowPass = 0.25f;
-    thud.volume = 0.8f;
-    thud.seed = 31;
-    crash->clip = engine::synth::noiseBurst(thud);
+    engine::AudioSource* crash = crashSound(player);
 
     auto* anim = player->addComponent<game::BikeAnimation>();
     anim->myBike.reset(bike);

@@ -8,9 +8,9 @@
 
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
+#include "content/city/City.hpp"
 #include "content/city/CityParts.hpp"
 #include "content/city/CityProps.hpp"
-#include "content/modes/ModeScenes.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/NavMeshAgent.hpp"
@@ -20,6 +20,7 @@
 #include "engine/render/StaticBatch.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
+#include "game/city/LaneTraffic.hpp"
 #include "game/world/CarPath.hpp"
 #include "game/world/NodeScript.hpp"
 #include "game/world/normalcar.hpp"
@@ -345,7 +346,7 @@ void buildCityTraffic(Scene& s, float fromX, float toX) {
     scriptedCars(s, 0);
     laneWaypoints(s, fromX, toX);
     SceneObject* lanes = s.createObject("lanetraffic");
-    auto* lt = lanes->addComponent<lanetraffic>();
+    auto* lt = lanes->addComponent<game::lanetraffic>();
     lt->spacing = kCity.waypointSpacing;
     lt->origin = fromX;
     // Lane cars are the only traffic on wheel physics, and the dearest thing in the city to

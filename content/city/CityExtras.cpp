@@ -11,7 +11,6 @@
 #include "content/city/CarModels.hpp"
 #include "content/city/CityParts.hpp"
 #include "content/city/CityProps.hpp"
-#include "content/modes/ModeParts.hpp"
 #include "engine/anim/AnimationClip.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorController.hpp"
@@ -24,6 +23,8 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/city/ContactCall.hpp"
+#include "game/city/KyytiPysakki.hpp"
 #include "game/world/kyytilainen.hpp"
 #include "game/world/props.hpp"
 #include "game/world/randomautot.hpp"
@@ -53,8 +54,6 @@ SceneObject* box(Scene& s, const char* name, SceneObject* parent, Vector3 at, Ve
 // The street: what the bike's line is seen on, side-on.
 constexpr float kStopZ = 3.2f;
 constexpr float kYardZ = 41;
-// A passenger stands on the back seat; his head is above the rider's.
-constexpr float kPassengerHeight = 1.45f;
 // The banners hang over the street between the rider's helmet and a standing passenger's head.
 constexpr float kBannerLow = 2.2f, kBannerHigh = 2.8f;
 
@@ -72,7 +71,7 @@ void personModel(Scene& s, SceneObject* parent, Color jacket) {
     kit.box(top, {0.05f, 1.0f, -0.26f}, {0.1f, 0.45f, 0.1f});
     SceneObject* model = s.createObject("model", parent);
     // Built 1.65 tall; a passenger is a little smaller than the rider's bike makes him look.
-    model->transform().setLocalScale(Vector3::one() * (kPassengerHeight / 1.65f));
+    model->transform().setLocalScale(Vector3::one() * (game::kPassengerHeight / 1.65f));
     kit.attach(model, "person");
 }
 
@@ -86,8 +85,8 @@ SceneObject* passenger(Scene& s, SceneObject* parent) {
     // Light: he rides along, the bike is not his to move.
     body->setMass(0.5f);
     auto* c = root->addComponent<BoxCollider2D>();
-    c->size = {0.45f, kPassengerHeight};
-    c->offset = {0, kPassengerHeight / 2};
+    c->size = {0.45f, game::kPassengerHeight};
+    c->offset = {0, game::kPassengerHeight / 2};
     c->friction = 0.6f;
     personModel(s, root, Color(0.2f, 0.6f, 0.25f));
     root->addComponent<game::kyytilainen>();
@@ -103,7 +102,7 @@ void busStop(Scene& s, float x) {
     box(s, "sign", stop, {1.7f, 2.2f, 0.2f}, {0.05f, 0.5f, 0.5f}, material("stop sign", Color(0.1f, 0.35f, 0.8f)));
     passenger(s, stop)->transform().setLocalPosition({0.6f, 0, -0.4f});
     SceneObject* gate = trigger(s, "kyytigate", {x, 1, 0}, {2, 2, 3});
-    gate->addComponent<kyytipysakki>()->stop.reset(stop);
+    gate->addComponent<game::kyytipysakki>()->stop.reset(stop);
 }
 
 void banner(Scene& s, float x) {
@@ -197,7 +196,7 @@ void tunnelSwitch(Scene& s, float x) {
     s.createObject("carplace")->transform().setPosition({x + 260, 0, 11.5f});
     SceneObject* sw = trigger(s, "tunnelswitch", {x, 1.25f, 0}, {1.2f, 2.5f, 3});
     sw->addComponent<game::tunneliin>()->autot = "city/carconvoy";
-    auto* call = sw->addComponent<contactcall>();
+    auto* call = sw->addComponent<game::contactcall>();
     call->target.reset(sw);
     call->operation = "hitnow";
 }
@@ -238,7 +237,7 @@ void carPark(Scene& s, float x) {
     drive->dustGenerator = ps;
     block->addComponent<game::cityparent>();
     SceneObject* gate = trigger(s, "carparkgate", {x - 70, 1, 0}, {2, 2, 3});
-    auto* call = gate->addComponent<contactcall>();
+    auto* call = gate->addComponent<game::contactcall>();
     call->target.reset(block);
     call->operation = "activenow";
 }
@@ -259,48 +258,6 @@ std::shared_ptr<Image> warningFrame(float glow) {
 }
 
 } // namespace
-
-void kyytipysakki::onTriggerEnter(Collider& other) {
-    if (done_ || !modes::isBike(other)) return;
-    SceneObject* bike = scene().find("mopo");
-    if (!bike) return;
-    done_ = true;
-    Transform* waiting = stop ? stop->transform().find("katumies2") : nullptr;
-    if (!waiting) return;
-    SceneObject* man = &waiting->object();
-    Transform& b = bike->transform();
-    Transform* seatMark = b.findInDescendants("backseatgizmo");
-    const Vector3 seat = seatMark ? seatMark->position() : b.position() + Vector3{-0.5f, 0.9f, 0};
-    man->transform().setParent(nullptr, true);
-    man->transform().setPosition({seat.x, seat.y, b.position().z});
-    // The bike joins the two-dimensional world as a body that goes where the bike goes.
-    auto* carrier = bike->getComponent<Body2D>();
-    if (!carrier) {
-        carrier = bike->addComponent<Body2D>();
-        carrier->setBodyType(BodyType2D::Kinematic);
-    }
-    // Anchors in the carrier's own space: turned back by the angle it has in the plane.
-    const float a = -b.rotation().eulerAngles().z * math::Deg2Rad;
-    auto local = [&](Vector3 world) {
-        Vector3 d = world - b.position();
-        return Vector2{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
-    };
-    auto* held = man->getComponent<Body2D>();
-    held->setBodyType(BodyType2D::Dynamic);
-    auto* hinge = bike->addComponent<Hinge2D>();
-    hinge->connectedBody = held;
-    // His feet on the seat, wherever the bike has got to when the joints take hold.
-    hinge->anchor = local(seat);
-    hinge->autoConfigureConnectedAnchor = false;
-    auto* spring = bike->addComponent<SpringJoint2D>();
-    spring->connectedBody = held;
-    spring->anchor = local(seat + Vector3{0, kPassengerHeight - 0.1f, 0});
-    spring->connectedAnchor = {0, kPassengerHeight - 0.1f};
-    spring->autoConfigureDistance = false;
-    spring->distance = 0;
-    spring->frequency = 4;
-    spring->dampingRatio = 0.7f;
-}
 
 void buildCityExtras(Scene& s, float fromX, float toX) {
     // The passengers' ground: the street as the two-dimensional world knows it.

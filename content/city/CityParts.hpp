@@ -1,11 +1,9 @@
 #pragma once
-// The city's own small behaviours and templates.
-#include <array>
+// The city's cars on wheel colliders, its trigger boxes and the lane cars' templates.
 #include <vector>
 
 #include "engine/core/Color.hpp"
 #include "engine/core/Vector.hpp"
-#include "engine/scene/Component.hpp"
 #include "game/world/vehicleScript.hpp"
 
 namespace engine {
@@ -15,26 +13,6 @@ class TemplateRegistry;
 } // namespace engine
 
 namespace content::city {
-
-// Keeps lane traffic round the bike. A lane car removes itself once 200 from the bike, so before
-// it gets that far it is taken off the road and put back on its lane near the bike, and a lane
-// that runs short gets a new car: after the first seconds the traffic is the same cars going round.
-class lanetraffic : public engine::Behaviour {
-public:
-    float spacing = 15; // of the lane waypoints, which start at `origin`
-    float origin = 0;
-    int perLane = 2;
-    int everySteps = 100; // a new car on a short lane at most this often
-    float recycleAt = 170;
-    void fixedUpdate() override;
-
-private:
-    void place(engine::SceneObject* car, bool right, float bikeX);
-    void spawn(bool right, float bikeX);
-    std::array<std::vector<engine::Ref<engine::SceneObject>>, 2> cars_;
-    int steps_ = 0;
-    int made_ = 0;
-};
 
 // A car on wheel colliders facing its own +Z, its axles (front steered, rear driven) in `axles`.
 engine::SceneObject* wheelCar(engine::Scene& s, const char* name, engine::Color look,

@@ -5,7 +5,6 @@
 
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CityParts.hpp"
-#include "content/modes/ModeParts.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -13,6 +12,10 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/city/AnimalHit.hpp"
+#include "game/city/ContactCall.hpp"
+#include "game/city/Kick.hpp"
+#include "game/city/MinimapFeed.hpp"
 #include "game/world/flyinganimal.hpp"
 #include "game/world/hajoavateline.hpp"
 #include "game/world/props.hpp"
@@ -80,13 +83,11 @@ void animalModel(Scene& s, SceneObject* parent, bool cat) {
 
 // The flying animal: its root is turned so that the push along "its up in its own frame" sends
 // it forward and up, and its model is turned back so that it starts out standing.
-constexpr float kTurn = 67.5f;
-
 SceneObject* flyingAnimal(Scene& s, bool cat) {
     SceneObject* root = s.createObject(cat ? "flyingcat" : "flyingpig");
-    root->transform().setLocalEulerAngles({0, 0, kTurn});
+    root->transform().setLocalEulerAngles({0, 0, game::kFlyingAnimalTurn});
     SceneObject* holder = s.createObject("upright", root);
-    holder->transform().setLocalEulerAngles({0, 0, -kTurn});
+    holder->transform().setLocalEulerAngles({0, 0, -game::kFlyingAnimalTurn});
     animalModel(s, holder, cat);
     auto* c = root->addComponent<SphereCollider>();
     c->setRadius(cat ? 0.25f : 0.45f);
@@ -104,7 +105,7 @@ void standingAnimal(Scene& s, float x, bool cat) {
     SceneObject* a = trigger(s, cat ? "cat" : "pig", {x, 1.25f, 0}, {1.2f, 2.5f, 3.0f});
     animalModel(s, a, cat);
     a->transform().find("model")->setLocalPosition({0, -1.25f, 0});
-    auto* hit = a->addComponent<animalhit>();
+    auto* hit = a->addComponent<game::animalhit>();
     hit->flying = cat ? "city/flyingcat" : "city/flyingpig";
     hit->sound = cat ? "soitakissa" : "soitapossu";
 }
@@ -125,7 +126,7 @@ void rack(Scene& s, float x, bool oil) {
     b->brokenwood = "city/brokenwood";
     // Hit from 14 m out: at a city pace the rack comes apart as the bike gets there.
     SceneObject* t = trigger(s, "rackgate", {x - 7, 1, 0}, {14, 2, 3});
-    auto* call = t->addComponent<contactcall>();
+    auto* call = t->addComponent<game::contactcall>();
     call->target.reset(r);
     call->operation = "kaantyy";
     // Roadworks flares on either side, blinking.
@@ -145,7 +146,7 @@ void crane(Scene& s, float x) {
     boxPart(s, "load", c, {0, 5, -8.5f}, {1.6f, 1.2f, 1.6f}, material("crate", Color(0.55f, 0.4f, 0.25f)));
     c->addComponent<game::nosturi>();
     SceneObject* t = trigger(s, "cranegate", {x - 12, 1, 0}, {4, 2, 3});
-    auto* call = t->addComponent<contactcall>();
+    auto* call = t->addComponent<game::contactcall>();
     call->target.reset(c);
     call->operation = "kaantyy";
 }
@@ -161,7 +162,7 @@ void plate(Scene& s, float x) {
     slab->tag = "Street";
     p->addComponent<game::ridiglaatta>()->loppukulma = 10;
     SceneObject* t = trigger(s, "plategate", {x - 2, 1, 0}, {3, 2, 3});
-    auto* call = t->addComponent<contactcall>();
+    auto* call = t->addComponent<game::contactcall>();
     call->target.reset(p);
     call->operation = "kaantyy";
 }
@@ -186,7 +187,7 @@ void pigSwitch(Scene& s, float x) {
     s.createObject("pigplace")->transform().setPosition({x + 90, 0, 0});
     SceneObject* sw = trigger(s, "pigswitch", {x, 1.25f, 0}, {1.2f, 2.5f, 3});
     sw->addComponent<game::sikalaan>()->pigsss = "city/pigherd";
-    auto* call = sw->addComponent<contactcall>();
+    auto* call = sw->addComponent<game::contactcall>();
     call->target.reset(sw);
     call->operation = "hitnow";
 }
@@ -212,30 +213,6 @@ void townSquare(Scene& s, float x) {
 }
 
 } // namespace
-
-void contactcall::onTriggerEnter(Collider& other) {
-    if ((done_ && !repeat) || !modes::isBike(other)) return;
-    done_ = true;
-    if (SceneObject* t = target.get()) t->sendMessage(operation);
-}
-
-void animalhit::onTriggerEnter(Collider& other) {
-    if (!modes::isBike(other)) return;
-    // Clear of the bike that is passing through this very spot.
-    game::world::make(scene(), flying, transform().position() + Vector3{1.5f, 0.8f, 0}, Quaternion::euler(0, 0, kTurn));
-    if (SceneObject* s = scene().find("sound1")) s->sendMessage(sound);
-    scene().destroy(&object());
-}
-
-void minimapfeed::update() {
-    if (auto* m = object().getComponent<game::minimap>()) m->check();
-}
-
-void kick::start() { push(); }
-void kick::reuse() { push(); }
-void kick::push() {
-    if (auto* b = object().getComponent<RigidBody>()) b->addForce(force);
-}
 
 void buildCityProps(Scene& s, float fromX, float toX) {
     // What the hits make, made now: a flying pig for each of the herd's and a standing one's,
@@ -273,7 +250,7 @@ void buildCityHud(Scene& s, float finishX) {
     mm->multiplier = (finishX + 200) / 170;
     mm->plusminus = 0;
     mm->plusminus2 = (finishX - 200) / mm->multiplier / 2;
-    mapObject->addComponent<minimapfeed>();
+    mapObject->addComponent<game::minimapfeed>();
     // Told once, ever: what the city is for.
     Button* hint = ui::button(s, "cityhint", canvas, {0, 125}, {480, 44}, "Hit the animals and the racks! (click)",
                               Color(0.1f, 0.12f, 0.15f, 0.75f));
@@ -292,7 +269,7 @@ void registerPropTemplates(TemplateRegistry& t) {
             pig->transform().setLocalPosition({3.0f * i, 1.25f, 0});
             animalModel(s, pig, false);
             pig->transform().find("model")->setLocalPosition({0, -1.25f, 0});
-            auto* hit = pig->addComponent<animalhit>();
+            auto* hit = pig->addComponent<game::animalhit>();
             hit->flying = "city/flyingpig";
             hit->sound = "soitapossu";
         }
@@ -308,7 +285,7 @@ void registerPropTemplates(TemplateRegistry& t) {
                 boxPart(s, "plank", root, {-0.6f + 0.25f * i, 0.6f + 0.15f * i, 0.1f * i}, {0.5f, 0.06f, 0.12f}, wood);
             plank->transform().setLocalEulerAngles({10.0f * i, 25.0f * i, 40.0f * i});
             plank->addComponent<RigidBody>()->setMass(0.5f);
-            plank->addComponent<kick>()->force = {(i - 2.5f) * 20, 60, 0};
+            plank->addComponent<game::kick>()->force = {(i - 2.5f) * 20, 60, 0};
         }
         root->addComponent<game::poistaja>();
         return root;

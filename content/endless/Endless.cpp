@@ -8,7 +8,6 @@
 
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
-#include "content/endless/EndlessParts.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "content/ride/Ride.hpp"
 #include "engine/app/Runtime.hpp"
@@ -18,6 +17,9 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/modes/EndlessWatch.hpp"
+#include "game/modes/GatesCreator.hpp"
+#include "game/modes/GatesScript.hpp"
 #include "game/modes/distanceCounter.hpp"
 #include "game/modes/endlesscar2.hpp"
 #include "game/modes/endlessghostlaskuri.hpp"
@@ -384,7 +386,7 @@ SceneObject* buildGate(Scene& s) {
     t->setCenter({0, 1.5f, 0});
     t->setSize({1, 3, 4});
     t->setTrigger(true);
-    gate->addComponent<gatesScript>();
+    gate->addComponent<game::gatesScript>();
     return gate;
 }
 
@@ -430,8 +432,8 @@ void buildEndlessScene(Scene& s) {
     scenario->addComponent<game::distanceCounter>();
     auto* ghost = scenario->addComponent<game::endlessghostlaskuri>();
     ghost->bodyName = "mopo";
-    scenario->addComponent<gatesCreator>();
-    scenario->addComponent<endlesswatch>();
+    scenario->addComponent<game::gatesCreator>();
+    scenario->addComponent<game::endlesswatch>();
     buildGhost(s);
     // The floating texts of wheelie payouts and records, used again rather than made each time.
     auto* pool = s.createObject("templatepool")->addComponent<game::templatepool>();

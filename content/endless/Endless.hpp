@@ -2,6 +2,8 @@
 // The endless run: a road built ahead of the rider as it goes (roadGenerate), with hills, props,
 // lane traffic and, when asked for, obstacles; the distance counter and its record; the ghost of
 // the fastest run to the finish gate 1000 along, which later rides race beside.
+#include "content/common/Scenes.hpp"
+
 namespace engine {
 class Runtime;
 class Scene;
@@ -10,7 +12,6 @@ class SceneObject;
 
 namespace content::endless {
 
-inline constexpr int kEndlessScene = 21;
 // The finish of the timed run, along the road from the start.
 inline constexpr int kFinishDistance = 1000;
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "content/bikes/Bikes.hpp"
+#include "content/common/ModeTable.hpp"
 #include "content/garage/CanvasParts.hpp"
 #include "content/garage/ControlsPanel.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "content/garage/SceneSettings.hpp"
-#include "content/modes/ModeTable.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/garage/GarageRules.hpp"

@@ -3,10 +3,10 @@
 // four boards with the player's own line and the top 50 in two columns.
 #include <string>
 
+#include "content/common/ModeTable.hpp"
 #include "content/garage/CanvasParts.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
-#include "content/modes/ModeTable.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/garage/GarageUi.hpp"

@@ -9,10 +9,9 @@
 
 #include "content/bikes/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
+#include "content/city/City.hpp"
 #include "content/city/CityParts.hpp"
 #include "content/city/CityProps.hpp"
-#include "content/modes/ModeEnd.hpp"
-#include "content/modes/ModeParts.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/ride/RideParts.hpp"
 #include "content/sounds/SoundPlayers.hpp"
@@ -31,6 +30,18 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
+#include "game/city/ContactCall.hpp"
+#include "game/modes/BlockGate.hpp"
+#include "game/modes/CrossingCar.hpp"
+#include "game/modes/DragFinish.hpp"
+#include "game/modes/Hunter.hpp"
+#include "game/modes/Lava.hpp"
+#include "game/modes/ModeAgain.hpp"
+#include "game/modes/ModeEnd.hpp"
+#include "game/modes/ModePause.hpp"
+#include "game/modes/OwnRoad.hpp"
+#include "game/modes/SurvivalWatch.hpp"
+#include "game/modes/WheelieMarker.hpp"
 #include "game/modes/challenge.hpp"
 #include "game/modes/challengecar.hpp"
 #include "game/modes/challengecube.hpp"
@@ -154,14 +165,14 @@ void buildModeBase(Scene& s, float spawnX) {
     s.createObject("spawnplace")->transform().setPosition({spawnX, 1.0f, 0});
     // Created after the ride start, so that it starts after it and would find a section made
     // for the scene all the same.
-    s.createObject("ownroad")->addComponent<ownroad>();
+    s.createObject("ownroad")->addComponent<game::ownroad>();
 
     buildSoundPlayer(s);
     buildFirePlayer(s);
     buildTurboSound(s);
     SceneObject* restart = s.createObject("restart");
     restart->addComponent<game::restart>();
-    restart->addComponent<modeagain>();
+    restart->addComponent<game::modeagain>();
     ride::buildRideCanvas(s, cam, restart);
     if (SceneObject* again = s.findAny("restartbutton"))
         if (auto* button = again->getComponent<Button>()) {
@@ -170,7 +181,7 @@ void buildModeBase(Scene& s, float spawnX) {
         }
     if (SceneObject* pause = s.findAny("pausebutton"))
         if (auto* button = pause->getComponent<Button>()) {
-            pause->addComponent<modepause>();
+            pause->addComponent<game::modepause>();
             button->onClick.removeAllListeners();
             button->onClick.addCall(pause, "pauseorleave");
         }
@@ -189,7 +200,7 @@ void buildModeBase(Scene& s, float spawnX) {
     if (SceneObject* clock = s.findAny("tracktarget2")) s.destroy(clock);
     addSceneSettings(s, 3);
     addRaceHelmet(s);
-    s.createObject("modeend")->addComponent<modeend>();
+    s.createObject("modeend")->addComponent<game::modeend>();
 }
 
 namespace {
@@ -215,7 +226,7 @@ void buildDragScene(Scene& s) {
     auto* trigger = gate->addComponent<BoxCollider>();
     trigger->setSize({1, 3, 8});
     trigger->setTrigger(true);
-    gate->addComponent<dragfinish>();
+    gate->addComponent<game::dragfinish>();
     // Grandstands along the far side.
     for (float x = -40; x < kDragLength + 200; x += 60)
         slab(s, "stand", {x, 1.5f, 22}, {40, 3, 8}, material("stand", Color(0.55f, 0.57f, 0.6f)), nullptr, "Untagged");
@@ -277,7 +288,7 @@ void crossing(Scene& s, SceneObject* root, float x) {
         box->setCenter({0, 0.8f, 0});
         box->setSize({4.2f, 1.3f, 1.8f});
         // Before the car's own step, so a held car does not move in that step.
-        car->addComponent<crossingcar>();
+        car->addComponent<game::crossingcar>();
         if (c.slow) car->addComponent<game::challengecar2>();
         else car->addComponent<game::challengecar>()->kaista = 2;
     }
@@ -308,7 +319,7 @@ SceneObject* buildBlock(Scene& s, int i, Blocks form) {
         t->setCenter({0, 0.35f, 0});
         t->setSize({4, 0.7f, 30});
         t->setTrigger(true);
-        pool->addComponent<lava>();
+        pool->addComponent<game::lava>();
     } else {
         // Each block but the straight one has its obstacle: ramps of several heights and
         // lengths, bumps and a table.
@@ -335,7 +346,7 @@ SceneObject* buildBlock(Scene& s, int i, Blocks form) {
     auto* g = gateObj->addComponent<BoxCollider>();
     g->setSize({1, 3, 8});
     g->setTrigger(true);
-    gateObj->addComponent<blockgate>();
+    gateObj->addComponent<game::blockgate>();
     s.createObject("uudenpaikkaa", root)->transform().setLocalPosition({kBlock, 0, 0});
     root->addComponent<game::challengecube>();
     return root;
@@ -391,7 +402,7 @@ void buildWheelieChallengeScene(Scene& s) {
     t->setTrigger(true);
     buildModeBase(s, 0);
     marker->addComponent<game::wheeliechallenge>();
-    marker->addComponent<wheeliemarker>();
+    marker->addComponent<game::wheeliemarker>();
 }
 
 // -- survival --------------------------------------------------------------------------------
@@ -411,7 +422,7 @@ SceneObject* buildHostileCar(Scene& s, int i) {
     agent->acceleration = 14;
     agent->angularSpeed = 90;
     agent->followGround = false;
-    car->addComponent<hunter>();
+    car->addComponent<game::hunter>();
     return car;
 }
 
@@ -428,7 +439,7 @@ void buildSurvivalScene(Scene& s) {
     sv->tyhmaauto4 = "modes/tyhmaauto4";
     // Two cars come at once; every wreck sends more.
     sv->autotjonos = 2;
-    o->addComponent<survivalwatch>();
+    o->addComponent<game::survivalwatch>();
 
     // Roadside spawners let city cars out onto route b of the back street as the bike passes,
     // one a minute at most each.
@@ -450,7 +461,7 @@ void buildSurvivalScene(Scene& s) {
         auto* t = gate->addComponent<BoxCollider>();
         t->setSize({1.2f, 2.5f, 3});
         t->setTrigger(true);
-        auto* call = gate->addComponent<city::contactcall>();
+        auto* call = gate->addComponent<game::contactcall>();
         call->target.reset(sp);
         call->operation = "spawnnow";
         call->repeat = true;

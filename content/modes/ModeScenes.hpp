@@ -1,7 +1,9 @@
 #pragma once
 // The mode rides: the city free ride, the drag strip, the block course and its lava form, the
 // wheelie challenge and survival. Each is a ride scene of its own, started like every ride from
-// "maa" and "mopo" (the garage's mode buttons load them by these indices).
+// "maa" and "mopo" (the garage's mode buttons load them by their indices in common/Scenes.hpp).
+#include "content/common/Scenes.hpp"
+
 namespace engine {
 class Runtime;
 class Scene;
@@ -9,34 +11,6 @@ class SceneObject;
 } // namespace engine
 
 namespace content::modes {
-
-inline constexpr int kCityScene = 9;
-inline constexpr int kDragScene = 10;
-inline constexpr int kBlocksScene = 11;
-inline constexpr int kLavaScene = 12;
-inline constexpr int kWheelieChallengeScene = 13;
-inline constexpr int kSurvivalScene = 14;
-inline constexpr int kTimeChallengeScene = 17;
-
-// What a mode's button stores and loads: its scene and the level number "maa" it is ridden with.
-// "maa" 0 is the free ride in the city (the block course keeps the city record on it), 101 the
-// first lava level (a lava level n is 100 + n), 999 a free ride chosen in the garage; the time
-// challenge is ridden as a challenge button stores it.
-struct ModeRide {
-    const char* name;
-    int scene;
-    int maa;
-};
-inline constexpr ModeRide kModeRides[] = {
-    {"city", kCityScene, 0},
-    {"drag", kDragScene, 999},
-    {"blocks", kBlocksScene, 0},
-    {"lava", kLavaScene, 101},
-    {"wheeliechallenge", kWheelieChallengeScene, 0},
-    {"survival", kSurvivalScene, 999},
-    // A challenge button's "maa" (challenge number + 101): from 416 on the clock is 4 s shorter.
-    {"timechallenge", kTimeChallengeScene, 416},
-};
 
 void registerModeScenes(engine::Runtime& runtime);
 
@@ -50,10 +24,3 @@ engine::SceneObject* street(engine::Scene& scene, const char* name, float fromX,
                             engine::SceneObject* parent = nullptr);
 
 } // namespace content::modes
-
-namespace content::city {
-// The city: streets with traffic of every kind, buildings and parked cars.
-void buildCityScene(engine::Scene& scene);
-// The city's street furniture and traffic, for the mode scenes that ride through it.
-void buildCityTraffic(engine::Scene& scene, float fromX, float toX);
-} // namespace content::city

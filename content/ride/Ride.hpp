@@ -3,26 +3,14 @@
 // start creates, the ride's small templates and the level time table.
 #include <vector>
 
+#include "content/common/TemplatePaths.hpp"
+
 namespace engine {
 class Runtime;
 class Scene;
 } // namespace engine
 
 namespace content {
-
-// Template paths the ride start is given.
-namespace ridepaths {
-inline constexpr const char* coinprefab = "ride/coinprefab";
-inline constexpr const char* coinprefab2 = "ride/coinprefab2";
-inline constexpr const char* loadingicon = "ride/loading";
-inline constexpr const char* explosion = "ride/explosion";
-inline constexpr const char* maatutorial1 = "ride/tutorial1";
-inline constexpr const char* maatutorial2 = "ride/tutorial2";
-inline constexpr const char* maatutorial3 = "ride/tutorial3";
-inline constexpr const char* maatutorial4 = "ride/tutorial4";
-inline constexpr const char* maatutorial4b = "ride/tutorial4b";
-inline constexpr const char* maatutorial5 = "ride/tutorial5";
-} // namespace ridepaths
 
 inline constexpr int kOtherModeSeconds = 900;
 

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "content/ride/RideParts.hpp"
-#include "content/ride/SaveReplay.hpp"
+#include "content/ride/SaveReplayButton.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/buttonlayout.hpp"
@@ -183,6 +183,73 @@ void placeholder(Scene& s, const char* name, SceneObject* canvas, const Place& p
     ui::element(s, name, canvas, p.pos, p.size);
 }
 
+// The trick panel: its five children are the buttons the bike shows during a wheelie or an
+// endo. They pass the button numbers 0 to 4 the trick sequences are written in and wear
+// the labels 1 to 5 of the keys that press them.
+void trickPanel(Scene& s, SceneObject* canvas, SceneObject* camera) {
+    const RideHudLayout& L = kLayout;
+    UiRect* panel = ui::element(s, "stuntplace3a", canvas, L.stuntplacea1.pos, L.stuntplacea1.size);
+    // Keys 1 to 5 and, on a pad, the d-pad (left, up, right, down) and the right stick by default.
+    static constexpr Action kTricks[] = {Action::Trick1, Action::Trick2, Action::Trick3, Action::Trick4,
+                                         Action::Trick5};
+    for (int i = 0; i < 5; ++i) {
+        std::string label = std::to_string(i + 1);
+        Button* b = ui::button(s, "stunt" + label, &panel->object(), {(i - 2) * L.trickSpacing, 0}, L.trickSize, label,
+                               Color(0, 1, 1, 0.5f));
+        b->onPress.addCall(camera, "BikeStuntnew", std::to_string(i));
+        b->action = kTricks[i];
+        b->object().setActive(false);
+    }
+}
+
+// The manual gears: "gearbutton" holds both, and only expert mode keeps it (the bike shifts
+// by itself either way).
+void gearButtons(Scene& s, SceneObject* canvas) {
+    const RideHudLayout& L = kLayout;
+    const Vector2 gearsAt = (L.gearup.pos + L.geardown.pos) * 0.5f;
+    SceneObject* gears = &ui::element(s, "gearbutton", canvas, gearsAt,
+                                      {L.geardown.pos.x - L.gearup.pos.x + L.gearup.size.x, L.gearup.size.y})
+                              ->object();
+    Place upAt{L.gearup.pos - gearsAt, L.gearup.size}, downAt{L.geardown.pos - gearsAt, L.geardown.size};
+    Button* up = control(s, "gearup", gears, upAt, "GEAR +");
+    up->object().addComponent<game::gearchange>()->isup = true;
+    up->onPress.addCall(&up->object(), "changegear");
+    up->action = Action::GearUp;
+    Button* down = control(s, "geardown", gears, downAt, "GEAR -");
+    down->object().addComponent<game::gearchange>()->isup = false;
+    down->onPress.addCall(&down->object(), "changegear");
+    down->action = Action::GearDown;
+}
+
+// Backfire, reset, the button layout and the pause.
+void cornerButtons(Scene& s, SceneObject* canvas, SceneObject* camera) {
+    const RideHudLayout& L = kLayout;
+    // The backfire answers only on a bike with the last camshaft upgrade, as the camera decides.
+    Button* bang = control(s, "backfirebutton", canvas, L.backfire, "BANG");
+    bang->onPress.addCall(camera, "checkpauke");
+    bang->action = Action::Backfire;
+
+    Button* reset = control(s, "resetbike", canvas, L.resetbike, "RESET");
+    reset->onPress.addCall(camera, "RestBike");
+    reset->action = Action::Reset;
+
+    // The layout button carries the layout behaviour; its label is "layouttext".
+    Button* layout = control(s, "layoutbutton", canvas, L.layoutbutton, "Button\nlayout:1");
+    if (Transform* label = layout->object().transform().find("Text")) {
+        label->object().name = "layouttext";
+        if (auto* t = label->object().getComponent<Text>()) t->fontSize = 16;
+    }
+    layout->object().addComponent<game::buttonlayout>();
+    layout->onClick.addCall(&layout->object(), "nextlayout");
+    layout->action = Action::Layout;
+
+    // The pause is the garage menu behaviour's state 11; the pause panel's resume button closes it.
+    Button* pause = control(s, "pausebutton", canvas, L.pausebutton, "II");
+    pause->action = Action::Pause;
+    pause->object().addComponent<game::showoptions2>()->shownumber = 11;
+    pause->onClick.addCall(&pause->object(), "showopti");
+}
+
 void buildControls(Scene& s, SceneObject* hud, SceneObject* camera) {
     const RideHudLayout& L = kLayout;
     // Every touch control and its spots in one panel, moved in and out as a whole; its buttons
@@ -216,62 +283,9 @@ void buildControls(Scene& s, SceneObject* hud, SceneObject* camera) {
     brake->onRelease.addCall(camera, "BikeAccelBack", 0.0f);
     brake->action = Action::Brake;
 
-    // The trick panel: its five children are the buttons the bike shows during a wheelie or an
-    // endo. They pass the button numbers 0 to 4 the trick sequences are written in and wear
-    // the labels 1 to 5 of the keys that press them.
-    UiRect* panel = ui::element(s, "stuntplace3a", canvas, L.stuntplacea1.pos, L.stuntplacea1.size);
-    // Keys 1 to 5 and, on a pad, the d-pad (left, up, right, down) and the right stick by default.
-    static constexpr Action kTricks[] = {Action::Trick1, Action::Trick2, Action::Trick3, Action::Trick4,
-                                         Action::Trick5};
-    for (int i = 0; i < 5; ++i) {
-        std::string label = std::to_string(i + 1);
-        Button* b = ui::button(s, "stunt" + label, &panel->object(), {(i - 2) * L.trickSpacing, 0}, L.trickSize, label,
-                               Color(0, 1, 1, 0.5f));
-        b->onPress.addCall(camera, "BikeStuntnew", std::to_string(i));
-        b->action = kTricks[i];
-        b->object().setActive(false);
-    }
-
-    // The manual gears: "gearbutton" holds both, and only expert mode keeps it (the bike shifts
-    // by itself either way).
-    const Vector2 gearsAt = (L.gearup.pos + L.geardown.pos) * 0.5f;
-    SceneObject* gears = &ui::element(s, "gearbutton", canvas, gearsAt,
-                                      {L.geardown.pos.x - L.gearup.pos.x + L.gearup.size.x, L.gearup.size.y})
-                              ->object();
-    Place upAt{L.gearup.pos - gearsAt, L.gearup.size}, downAt{L.geardown.pos - gearsAt, L.geardown.size};
-    Button* up = control(s, "gearup", gears, upAt, "GEAR +");
-    up->object().addComponent<game::gearchange>()->isup = true;
-    up->onPress.addCall(&up->object(), "changegear");
-    up->action = Action::GearUp;
-    Button* down = control(s, "geardown", gears, downAt, "GEAR -");
-    down->object().addComponent<game::gearchange>()->isup = false;
-    down->onPress.addCall(&down->object(), "changegear");
-    down->action = Action::GearDown;
-
-    // The backfire answers only on a bike with the last camshaft upgrade, as the camera decides.
-    Button* bang = control(s, "backfirebutton", canvas, L.backfire, "BANG");
-    bang->onPress.addCall(camera, "checkpauke");
-    bang->action = Action::Backfire;
-
-    Button* reset = control(s, "resetbike", canvas, L.resetbike, "RESET");
-    reset->onPress.addCall(camera, "RestBike");
-    reset->action = Action::Reset;
-
-    // The layout button carries the layout behaviour; its label is "layouttext".
-    Button* layout = control(s, "layoutbutton", canvas, L.layoutbutton, "Button\nlayout:1");
-    if (Transform* label = layout->object().transform().find("Text")) {
-        label->object().name = "layouttext";
-        if (auto* t = label->object().getComponent<Text>()) t->fontSize = 16;
-    }
-    layout->object().addComponent<game::buttonlayout>();
-    layout->onClick.addCall(&layout->object(), "nextlayout");
-    layout->action = Action::Layout;
-
-    // The pause is the garage menu behaviour's state 11; the pause panel's resume button closes it.
-    Button* pause = control(s, "pausebutton", canvas, L.pausebutton, "II");
-    pause->action = Action::Pause;
-    pause->object().addComponent<game::showoptions2>()->shownumber = 11;
-    pause->onClick.addCall(&pause->object(), "showopti");
+    trickPanel(s, canvas, camera);
+    gearButtons(s, canvas);
+    cornerButtons(s, canvas, camera);
 }
 
 // A panel the size of "gamemenu" that is shown at its local (0, 0, 0) with a card at its top.
@@ -284,10 +298,11 @@ SceneObject* menuPanel(Scene& s, const char* name, SceneObject* menu, const char
     return &panel->object();
 }
 
-void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
+// "gamemenu" draws the crash menu itself; child 0 (the in-ride pause bar) is hidden by a crash
+// and by a win, child 1 (the level result) is shown by a win and covers the crash title. The menu
+// and its pause bar.
+std::pair<SceneObject*, SceneObject*> endMenu(Scene& s, SceneObject* canvas, SceneObject* restart) {
     const RideHudLayout& L = kLayout;
-    // "gamemenu" draws the crash menu itself; child 0 (the in-ride pause bar) is hidden by a crash
-    // and by a win, child 1 (the level result) is shown by a win and covers the crash title.
     UiImage* back = ui::image(s, "gamemenu", canvas, L.gamemenu.pos, L.gamemenu.size, kPanel);
     SceneObject* menu = &back->object();
     menu->addComponent<game::gamemenu>();
@@ -343,16 +358,23 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     doubled->keys = {Key::C};
     doubled->gamepadButtons = {GamepadButton::Y};
     menu->transform().setLocalPosition(kHidden);
+    return {menu, paused};
+}
 
-    // The message window the restart behaviour opens and closes.
+// The message window the restart behaviour opens and closes.
+void messageWindow(Scene& s, SceneObject* canvas, SceneObject* restart) {
+    const RideHudLayout& L = kLayout;
     UiImage* info = ui::image(s, "menu", canvas, L.menu.pos, L.menu.size, kPanel);
     hudText(s, "menutext", &info->object(), {{0, 30}, {560, 200}}, "", 26);
     Button* close = ui::button(s, "closemenu", &info->object(), {0, -110}, {160, 56}, "OK", Color::white());
     close->onClick.addCall(restart, "closemenua");
     info->object().transform().setLocalPosition(kHidden);
+}
 
-    // Gas: the refill window and the button that shows the tank. The pause bar opens the window
-    // over the menu's buttons (it comes after them), and it goes with the menu.
+// Gas: the refill window and the button that shows the tank. The pause bar opens the window
+// over the menu's buttons (it comes after them), and it goes with the menu.
+void gasWindow(Scene& s, SceneObject* canvas, SceneObject* menu, SceneObject* paused, SceneObject* restart) {
+    const RideHudLayout& L = kLayout;
     UiImage* refill = ui::image(s, "refillwindow", menu, L.refillwindow.pos, L.refillwindow.size, kPanel);
     refill->color.a = 1;
     SceneObject* refillWindow = &refill->object();
@@ -381,6 +403,12 @@ void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
     Button* gas =
         ui::button(s, "gasbutton", canvas, L.gasbutton.pos, L.gasbutton.size, "Fuel", Color::rgb8(230, 180, 70));
     gas->object().transform().setLocalPosition(kHidden);
+}
+
+void buildMenus(Scene& s, SceneObject* canvas, SceneObject* restart) {
+    auto [menu, paused] = endMenu(s, canvas, restart);
+    messageWindow(s, canvas, restart);
+    gasWindow(s, canvas, menu, paused, restart);
 }
 
 } // namespace

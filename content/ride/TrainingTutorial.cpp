@@ -12,9 +12,9 @@
 #include "engine/ui/Build.hpp"
 #include "game/bicycle/stuntbuttonnew.hpp"
 #include "game/bicycle/stuntbuttonnewclosee.hpp"
-#include "game/bicycle/tutomenu.hpp"
-#include "game/bicycle/tutotimer.hpp"
-#include "game/bicycle/tutpicanim.hpp"
+#include "game/modes/tutomenu.hpp"
+#include "game/modes/tutotimer.hpp"
+#include "game/modes/tutpicanim.hpp"
 
 namespace content::ride {
 

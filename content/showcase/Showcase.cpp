@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "content/showcase/Spinner.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/Synth.hpp"
 #include "engine/render/Camera.hpp"
@@ -13,6 +12,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Build.hpp"
+#include "game/showcase/Spinner.hpp"
 
 namespace content {
 
@@ -80,7 +80,7 @@ void buildShowcase(Scene& scene) {
     SceneObject* capsule = shape(scene, "Capsule", meshes::capsule(0.45f, 2.0f),
                                  {makeMaterial("Capsule Paint", Color::white())}, {-4.5f, 1.0f, -2.0f});
     capsule->transform().setEulerAngles({0, 0, 30});
-    capsule->addComponent<Spinner>();
+    capsule->addComponent<game::Spinner>();
 
     // A short side-on track: a ramp and a kicker pushed out into a slab, riding surface and faces
     // in their own materials, with a road ribbon running beside it.

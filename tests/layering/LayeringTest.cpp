@@ -1,5 +1,6 @@
 // Dependencies point one way: apps -> content -> game -> engine, and inside the engine every module
-// sits below engine/app, which owns the frame loop and links them all. An include against that
+// sits below engine/app, which owns the frame loop and links them all. Inside content/ each folder
+// is a library of its own and includes only the folders below it. An include against that
 // direction builds today and tangles the modules tomorrow, so the tree is read on every test run.
 // A module that includes another also links it: an include that only works because some other
 // target happens to pull the library in breaks the first time that target changes.
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -60,6 +62,59 @@ constexpr Rule kRules[] = {
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// The content folders from the bottom up, each with the folders right below it: it may include
+// those and whatever they may include. content/ itself (Content.cpp) registers them all.
+struct ContentFolder {
+    std::string_view name;
+    std::string_view below[2] = {};
+};
+
+constexpr ContentFolder kContentFolders[] = {
+    {"common"},                      // scene indices, template paths, the mode table
+    {"sounds"},                      // the game's sounds and music, made at start
+    {"showcase"},                    // the renderer's showcase scene
+    {"bikes", {"sounds"}},           // the motorbikes and their rider
+    {"city", {"bikes"}},             // the city's streets, props and traffic
+    {"garage", {"common", "bikes"}}, // the garage and its panels
+    {"ride", {"garage"}},            // the ride scenes, tracks and courses
+    {"bicycle", {"ride"}},           // the bicycle scenes
+    {"race", {"bicycle"}},           // the online race's lobby and tracks
+    {"modes", {"ride", "city"}},     // the mode rides
+    {"endless", {"modes"}},          // the endless run, which starts as a mode ride
+};
+
+const ContentFolder* contentFolder(std::string_view name) {
+    for (const ContentFolder& f : kContentFolders)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// True when the content folder `from` may include `to`: `to` lies somewhere below it.
+bool below(std::string_view from, std::string_view to, int depth = 0) {
+    const ContentFolder* f = contentFolder(from);
+    if (!f || depth > static_cast<int>(std::size(kContentFolders))) return false;
+    for (std::string_view b : f->below)
+        if (!b.empty() && (b == to || below(b, to, depth + 1))) return true;
+    return false;
+}
+
+// The content folder of a path ("content/ride/Track.cpp" -> "ride"); empty for content/'s own files.
+std::string_view contentFolderOf(std::string_view path) {
+    path.remove_prefix(std::string_view("content/").size());
+    const size_t slash = path.find('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+// Why a file under content/ may not include `target` under content/, or nothing when it may.
+std::optional<std::string> breaksContentOrder(std::string_view file, std::string_view target) {
+    const std::string_view from = contentFolderOf(file), to = contentFolderOf(target);
+    if (from.empty() || from == to) return std::nullopt;
+    if (!contentFolder(from)) return "content/" + std::string(from) + " has no place in the content folders' order";
+    if (to.empty()) return std::string("the content folders sit below content/, which registers them all");
+    if (below(from, to)) return std::nullopt;
+    return "content/" + std::string(to) + " is not below content/" + std::string(from);
+}
+
 // Why `file` (a path from the tree's root) may not include `target`, or nothing when it may.
 std::optional<std::string> breaks(std::string_view file, std::string_view target) {
     for (const Rule& r : kRules) {
@@ -70,6 +125,7 @@ std::optional<std::string> breaks(std::string_view file, std::string_view target
         if (open) continue;
         return std::string(r.why);
     }
+    if (startsWith(file, "content/") && startsWith(target, "content/")) return breaksContentOrder(file, target);
     return std::nullopt;
 }
 
@@ -113,9 +169,43 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         // A folder only matches whole: engine/application would not be engine/app.
         {"engine/render/Renderer.cpp", "engine/application/X.hpp", true},
         {"gameplay/x.cpp", "content/Content.hpp", true},
+        // The behaviours that left content/ stay out of it.
+        {"game/modes/Lava.cpp", "content/modes/ModeScenes.hpp", false},
+        {"game/city/ContactCall.cpp", "game/modes/BikeLookup.hpp", true},
+        // Inside content/: down the folders' order, never up or across it.
+        {"content/Content.cpp", "content/endless/Endless.hpp", true},
+        {"content/ride/Track.cpp", "content/ride/Track.hpp", true},
+        {"content/garage/GarageCanvas.cpp", "content/common/ModeTable.hpp", true},
+        {"content/modes/ModeScenes.cpp", "content/sounds/SoundPlayers.hpp", true},
+        {"content/endless/Endless.cpp", "content/bikes/MeshKit.hpp", true},
+        {"content/ride/RideScene.cpp", "content/bicycle/Bicycle.hpp", false},
+        {"content/garage/GarageCanvas.cpp", "content/modes/ModeScenes.hpp", false},
+        {"content/city/City.cpp", "content/modes/ModeScenes.hpp", false},
+        {"content/bikes/Rider.cpp", "content/city/CarModels.hpp", false},
+        {"content/common/Scenes.hpp", "content/ride/Ride.hpp", false},
+        {"content/sounds/Music.cpp", "content/Content.hpp", false},
+        {"content/newfolder/X.cpp", "content/bikes/Bikes.hpp", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!breaks(c.file, c.include).has_value(), c.allowed) << c.file << " includes " << c.include;
+}
+
+TEST(Layering, TheContentFoldersStandInOneOrderWithEveryFolderInIt) {
+    for (const ContentFolder& f : kContentFolders) {
+        EXPECT_FALSE(below(f.name, f.name)) << "content/" << f.name << " includes its way back to itself";
+        for (std::string_view b : f.below)
+            EXPECT_TRUE(b.empty() || contentFolder(b)) << "content/" << f.name << " names no folder " << b;
+    }
+    const fs::path content = fs::path(WHEELIE_SOURCE_DIR) / "content";
+    int folders = 0;
+    for (const auto& e : fs::directory_iterator(content)) {
+        if (!e.is_directory()) continue;
+        ++folders;
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(contentFolder(name)) << "content/" << name << " has no place in the content folders' order";
+        EXPECT_TRUE(fs::exists(e.path() / "CMakeLists.txt")) << "content/" << name << " is no library of its own";
+    }
+    EXPECT_GT(folders, 5) << "the content folders were not found under " << content;
 }
 
 struct Include {
@@ -179,7 +269,7 @@ std::string readFile(const fs::path& p) {
 
 std::vector<Module> readModules(const fs::path& root) {
     std::vector<fs::path> folders = {root / "content", root / "server"};
-    for (const char* top : {"engine", "game"})
+    for (const char* top : {"engine", "game", "content"})
         if (fs::exists(root / top))
             for (const auto& e : fs::directory_iterator(root / top))
                 if (e.is_directory()) folders.push_back(e.path());

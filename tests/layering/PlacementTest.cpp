@@ -17,7 +17,7 @@
 
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
-#include "content/modes/ModeTable.hpp"
+#include "content/common/ModeTable.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"

@@ -14,8 +14,8 @@
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/stuntbuttonnewclosee.hpp"
-#include "game/bicycle/trainingmode.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/modes/trainingmode.hpp"
 #include "tests/content/bicycle/BicycleRide.hpp"
 
 namespace bicycletest {

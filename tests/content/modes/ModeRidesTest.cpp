@@ -11,7 +11,6 @@
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
 #include "content/endless/Endless.hpp"
-#include "content/modes/ModeParts.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/app/Runtime.hpp"
@@ -26,6 +25,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/modes/Lava.hpp"
 #include "game/modes/challenge.hpp"
 #include "game/modes/challengecar.hpp"
 #include "game/modes/challengecube.hpp"
@@ -250,10 +250,10 @@ TEST(ModeRides, LavaBlowsTheBikeUpOnceAndTheBlastGoesAfterItsSteps) {
     r.seconds(1.5f);
     auto* c = r.the<game::challenge>();
     ASSERT_NE(c, nullptr);
-    m::lava* pool = nullptr;
+    game::lava* pool = nullptr;
     for (int i = 0; i < 6 && !pool; ++i) {
         c->teepalikka();
-        pool = r.the<m::lava>();
+        pool = r.the<game::lava>();
     }
     ASSERT_NE(pool, nullptr);
     SceneObject* bike = r.scene().find("mopo");

@@ -1,0 +1,14 @@
+#include "game/city/MinimapFeed.hpp"
+
+#include "engine/scene/SceneObject.hpp"
+#include "game/world/props.hpp"
+
+namespace game {
+
+using namespace engine;
+
+void minimapfeed::update() {
+    if (auto* m = object().getComponent<minimap>()) m->check();
+}
+
+} // namespace game

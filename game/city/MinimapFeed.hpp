@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/scene/Component.hpp"
+
+namespace game {
+
+// Asks the minimap to place the rider every frame.
+class minimapfeed : public engine::Behaviour {
+public:
+    void update() override;
+};
+
+} // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/scene/Component.hpp"
+
+namespace engine {
+class Collider;
+}
+
+namespace game {
+
+// The drag strip's finish line.
+class dragfinish : public engine::Behaviour {
+public:
+    void onTriggerEnter(engine::Collider& other) override;
+};
+
+} // namespace game

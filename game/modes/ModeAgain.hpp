@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/scene/Component.hpp"
+
+namespace game {
+
+// "Restart" in a mode ride rides the same scene again.
+class modeagain : public engine::Behaviour {
+public:
+    void again();
+    const engine::MessageTable* messages() const override;
+};
+
+} // namespace game
