@@ -1,7 +1,5 @@
 #pragma once
 // Each mode's own figures for the end-of-ride report line.
-#include <string>
-
 namespace engine {
 class Runtime;
 }
@@ -10,9 +8,10 @@ namespace wheelie {
 
 struct ModeDef;
 class BicyclePilot;
+class RideReport;
 
-// ", \"name\": value" pairs for the mode's ride, appended after the common fields.
-std::string modeReport(engine::Runtime& rt, const ModeDef& mode, const BicyclePilot* pilot, int coinsBefore,
-                       int hiddenBefore);
+// "mode" and the mode's own figures, after the common fields.
+void addModeReport(RideReport& report, engine::Runtime& rt, const ModeDef& mode, const BicyclePilot* pilot,
+                   int hiddenBefore);
 
 } // namespace wheelie
