@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "apps/wheelie/BicyclePilot.hpp"
+#include "apps/wheelie/FrameClock.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
+#include "apps/wheelie/RunPlan.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
 #include "content/race/Race.hpp"
@@ -42,15 +44,7 @@ int runOnline(const CliOptions& o) {
     }
 
     engine::Log storeLog;
-    engine::RuntimeOptions ro;
-    ro.headless = o.headless;
-    if (o.headless) {
-        ro.render.headlessStats = false;
-        ro.gui.draw = false;
-        ro.anim.poseUnseen = false;
-    }
-    if (o.seed) ro.seed = *o.seed;
-    ro.window.screenshotFolder = profileDir(o.profile); // F12, as in any other game window
+    engine::RuntimeOptions ro = playerRuntimeOptions(o);
     ro.store = openProgress(o.profile, storeLog);
     if (!ro.store) return 2;
     auto services = makeGameServices(*ro.store, profileDir(o.profile), storeLog);
@@ -83,8 +77,9 @@ int runOnline(const CliOptions& o) {
     std::signal(SIGINT, onStop);
     std::signal(SIGTERM, onStop);
     using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    const auto started = last;
+    // The race keeps the wall clock, headless or not: the other players do.
+    FrameClock time({.policy = FrameClock::Policy::RealTime});
+    const auto started = clock::now();
     bool raced = false;
     std::string why;
     // What the race came to, kept as the race scene ends.
@@ -104,10 +99,7 @@ int runOnline(const CliOptions& o) {
     while (!stopAsked && !runtime.quitRequested() && (o.frames < 0 || frame < o.frames)) {
         if (!o.screenshot.empty() && frame == o.frames - 1) runtime.renderer().requestScreenshot(o.screenshot);
         ++frame;
-        auto now = clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        runtime.frame(dt);
+        runtime.frame(time.next());
         if (runtime.window() && runtime.window()->closeRequested()) {
             windowClosed = true;
             break;
