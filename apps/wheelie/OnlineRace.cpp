@@ -9,6 +9,7 @@
 #include "apps/wheelie/BicyclePilot.hpp"
 #include "apps/wheelie/FrameClock.hpp"
 #include "apps/wheelie/ProgressTool.hpp"
+#include "apps/wheelie/RideReport.hpp"
 #include "apps/wheelie/RunPlan.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
@@ -28,6 +29,72 @@ namespace wheelie {
 namespace {
 std::atomic<bool> stopAsked{false};
 void onStop(int) { stopAsked = true; }
+
+// What the race came to, read off the race scene frame by frame and kept as that scene ends.
+struct RaceOutcome {
+    bool raced = false;
+    std::string why;
+    nlohmann::json results = nlohmann::json::array();
+    int place = 0, ratingPoints = -1, rating = -1;
+    double raceTime = -1;
+    bool won = false;
+    std::string endTitle, endFigures; // the race's end window as the results left it
+    // How the last race the player was in came to its end: "finished" once its result check ran,
+    // "lost" when the room went (the line, the held place, the server), "left" when the player
+    // went first, by the menu or by stopping the program.
+    std::string result;
+    std::string resultWhy;
+
+    void readRace(engine::Scene& s, bool newRace) {
+        raced = true;
+        if (newRace) { // nothing of the last one's ending holds
+            result.clear();
+            resultWhy.clear();
+        }
+        auto* m = s.findObjectOfType<game::racemanager>();
+        if (!m) return;
+        if (!m->reason.empty()) why = m->reason;
+        if (m->resultsShown) {
+            results = nlohmann::json::array();
+            for (auto& r : m->results)
+                results.push_back(
+                    {{"name", r.name},
+                     {"time", r.score == 0 ? std::string("-") : net::protocol::room::raceTimeText(r.score)}});
+            won = m->voitin == 1;
+            endTitle = game::endScreenTitle(s);
+            if (engine::SceneObject* f = s.find("menuinfoa"))
+                if (auto* t = f->getComponent<engine::Text>()) endFigures = t->text;
+            result = "finished", resultWhy.clear();
+        }
+        if (m->omaaika > 0) raceTime = m->omaaika / 1000.0;
+        if (m->place > 0) place = m->place;
+        if (m->serverPoints >= 0) ratingPoints = m->serverPoints, rating = m->serverRating;
+    }
+
+    // The report line's fields, in the order of their names as they have always come.
+    nlohmann::json report(const CliOptions& o, const net::RoomClient& rooms, engine::Store& p, int coinsBefore) const {
+        auto orNull = [](bool known, auto v) { return known ? nlohmann::json(v) : nlohmann::json(); };
+        return {
+            {"online", o.online},
+            {"room", rooms.roomName().empty() ? o.room : rooms.roomName()},
+            {"raced", raced},
+            {"place", place},
+            {"race_time", orNull(raceTime >= 0, std::round(raceTime * 100) / 100)},
+            {"rating_points", orNull(ratingPoints >= 0, ratingPoints)},
+            {"rating", orNull(rating >= 0, rating)},
+            {"munarvo", p.getInt("munarvo")},
+            {"won", won},
+            {"coins", p.getInt("coins")},
+            {"coins_earned", p.getInt("coins") - coinsBefore},
+            {"results", results},
+            {"reason", why},
+            {"end_title", endTitle},
+            {"end_figures", endFigures},
+            {"result", result},
+        };
+    }
+};
+
 } // namespace
 
 int runOnline(const CliOptions& o) {
@@ -80,19 +147,10 @@ int runOnline(const CliOptions& o) {
     // The race keeps the wall clock, headless or not: the other players do.
     FrameClock time({.policy = FrameClock::Policy::RealTime});
     const auto started = clock::now();
-    bool raced = false;
-    std::string why;
-    // What the race came to, kept as the race scene ends.
-    nlohmann::json results = nlohmann::json::array();
-    int place = 0, ratingPoints = -1, rating = -1;
-    double raceTime = -1;
-    bool won = false;
-    std::string endTitle, endFigures; // the race's end window as the results left it
-    // How the last race the player was in came to its end: "finished" once its result check ran,
-    // "lost" when the room went (the line, the held place, the server), "left" when the player
-    // went first, by the menu or by stopping the program.
-    std::string result;
-    std::string resultWhy;
+    RaceOutcome race;
+    std::string& result = race.result;
+    std::string& resultWhy = race.resultWhy;
+    std::string& why = race.why;
     int lastIndex = -1;
     bool windowClosed = false;
     long frame = 0;
@@ -115,43 +173,19 @@ int runOnline(const CliOptions& o) {
         }
         lastIndex = index;
         if (inRace) {
-            raced = true;
-            engine::Scene* s = &runtime.scene();
-            if (!wasInRace) { // a new race: nothing of the last one's ending holds
-                result.clear();
-                resultWhy.clear();
-            }
-            if (!o.autopilot.empty() && !wasInRace) {
-                s->createObject("autopilot")->addComponent<BicyclePilot>()->plan = plan;
-            }
-            if (auto* m = s->findObjectOfType<game::racemanager>()) {
-                if (!m->reason.empty()) why = m->reason;
-                if (m->resultsShown) {
-                    results = nlohmann::json::array();
-                    for (auto& r : m->results)
-                        results.push_back(
-                            {{"name", r.name},
-                             {"time", r.score == 0 ? std::string("-") : net::protocol::room::raceTimeText(r.score)}});
-                    won = m->voitin == 1;
-                    endTitle = game::endScreenTitle(*s);
-                    if (engine::SceneObject* f = s->find("menuinfoa"))
-                        if (auto* t = f->getComponent<engine::Text>()) endFigures = t->text;
-                }
-                if (m->resultsShown) result = "finished", resultWhy.clear();
-                if (m->omaaika > 0) raceTime = m->omaaika / 1000.0;
-                if (m->place > 0) place = m->place;
-                if (m->serverPoints >= 0) ratingPoints = m->serverPoints, rating = m->serverRating;
-            }
+            if (!o.autopilot.empty() && !wasInRace)
+                runtime.scene().createObject("autopilot")->addComponent<BicyclePilot>()->plan = plan;
+            race.readRace(runtime.scene(), !wasInRace);
         } else if (index == content::kLobbyScene) {
             if (auto* l = runtime.scene().findObjectOfType<game::lobby>()) {
                 if (!l->status.empty() && l->status != why) {
                     why = l->status;
                     if (o.headless) std::fprintf(stderr, "wheelie: %s\n", why.c_str());
                 }
-                if (!raced && rooms.connection() == net::RoomConnection::Disconnected && !l->status.empty())
+                if (!race.raced && rooms.connection() == net::RoomConnection::Disconnected && !l->status.empty())
                     result = "lost", resultWhy = l->status;
                 // A headless player is done once back from the race, or when the server is out of reach.
-                if (o.headless && (raced || rooms.connection() == net::RoomConnection::Disconnected)) break;
+                if (o.headless && (race.raced || rooms.connection() == net::RoomConnection::Disconnected)) break;
             }
         }
         if (o.headless) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -164,33 +198,16 @@ int runOnline(const CliOptions& o) {
                     : runtime.quitRequested()            ? "the game was quit"
                     : o.frames >= 0 && frame >= o.frames ? "--frames ran out"
                                                          : "--seconds ran out";
-        resultWhy += raced ? " during the race" : " before any race";
+        resultWhy += race.raced ? " during the race" : " before any race";
     }
     if (result != "finished") {
         why = resultWhy;
         std::fprintf(stderr, "wheelie: no race result (%s): %s\n", result.c_str(), why.c_str());
     }
     if (o.report) {
-        engine::Store& p = runtime.prefs();
-        nlohmann::json r = {
-            {"online", o.online},
-            {"room", rooms.roomName().empty() ? o.room : rooms.roomName()},
-            {"raced", raced},
-            {"place", place},
-            {"race_time", raceTime < 0 ? nlohmann::json() : nlohmann::json(std::round(raceTime * 100) / 100)},
-            {"rating_points", ratingPoints < 0 ? nlohmann::json() : nlohmann::json(ratingPoints)},
-            {"rating", rating < 0 ? nlohmann::json() : nlohmann::json(rating)},
-            {"munarvo", p.getInt("munarvo")},
-            {"won", won},
-            {"coins", p.getInt("coins")},
-            {"coins_earned", p.getInt("coins") - coinsBefore},
-            {"results", results},
-            {"reason", why},
-            {"end_title", endTitle},
-            {"end_figures", endFigures},
-            {"result", result},
-        };
-        std::printf("%s\n", r.dump().c_str());
+        RideReport line;
+        line.merge(race.report(o, rooms, runtime.prefs(), coinsBefore));
+        std::printf("%s\n", line.line().c_str());
     }
     rooms.disconnect();
     for (int i = 0; i < 20; ++i) {
