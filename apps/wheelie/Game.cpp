@@ -383,7 +383,7 @@ private:
         r.set("resets", end.resets);
         r.set("end_title", game::endScreenTitle(rt.scene()));
         if (plan_.mode) addModeReport(r, rt, *plan_.mode, crew_.bicyclePilot, hiddenBefore_);
-        r.addPairs(modeFigures(rt.scene()));
+        addModeFigures(r, rt.scene());
         r.merge(replayFields);
         r.addPairs(screenReport(rt));
         return r;
