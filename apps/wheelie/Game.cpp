@@ -385,7 +385,7 @@ private:
         if (plan_.mode) addModeReport(r, rt, *plan_.mode, crew_.bicyclePilot, hiddenBefore_);
         addModeFigures(r, rt.scene());
         r.merge(replayFields);
-        r.addPairs(screenReport(rt));
+        addScreenReport(r, rt);
         return r;
     }
 

@@ -26,9 +26,6 @@ public:
     void merge(const Json& object) {
         for (auto& [k, v] : object.items()) line_[k] = v;
     }
-    // Fields given as ", \"name\": value" pairs of JSON text; pairs that are not JSON are left out,
-    // with a line on stderr.
-    void addPairs(const std::string& pairs);
 
     const nlohmann::ordered_json& json() const { return line_; }
     std::string line() const { return line_.dump(); }

@@ -12,17 +12,9 @@ TEST(RideReportJson, FieldsKeepTheirOrderAndAFigureThatIsNotFiniteIsNull) {
     r.set("level", 3);
     r.set("speed", RideReport::rounded(12.345, 10));
     r.set("nan", RideReport::rounded(std::numeric_limits<double>::quiet_NaN(), 10));
-    r.set("level", 4); // set again: stays first
-    r.addPairs(", \"bike_box\": [1, 2, 3, 4], \"paused\": false");
+    r.set("level", 4);                                                      // set again: stays first
+    r.merge(nlohmann::json{{"paused", false}, {"bike_box", {1, 2, 3, 4}}}); // in the order of their names
     EXPECT_EQ(r.line(), R"({"level":4,"speed":12.3,"nan":null,"bike_box":[1,2,3,4],"paused":false})");
-}
-
-TEST(RideReportJson, PairsThatAreNotJsonAreLeftOutAndTheRestStays) {
-    RideReport r;
-    r.set("level", 1);
-    for (const char* bad : {", \"a\": nan", ", \"b\": ", "x"}) r.addPairs(bad);
-    r.addPairs("");
-    EXPECT_EQ(r.line(), R"({"level":1})");
 }
 
 TEST(RideReportJson, TextThatIsNotUtf8StillMakesALine) {
