@@ -71,6 +71,30 @@ struct RaceOutcome {
         if (m->serverPoints >= 0) ratingPoints = m->serverPoints, rating = m->serverRating;
     }
 
+    // Back in the lobby from a race without its result: the race manager leaves the reason for
+    // the lobby when the room was lost, and none when the player left by the menu.
+    void backFromRace(engine::Store& prefs) {
+        if (!result.empty()) return;
+        if (prefs.hasKey("onlinestatus")) result = "lost", resultWhy = prefs.getString("onlinestatus");
+        else result = "left", resultWhy = "left the race by the menu";
+    }
+
+    // The lobby's line, said on stderr when nobody sees it; a room lost before any race.
+    void readLobby(const game::lobby& l, bool disconnected, bool headless) {
+        if (!l.status.empty() && l.status != why) {
+            why = l.status;
+            if (headless) std::fprintf(stderr, "wheelie: %s\n", why.c_str());
+        }
+        if (!raced && disconnected && !l.status.empty()) result = "lost", resultWhy = l.status;
+    }
+
+    // A run that stopped with no ending of the race's own left it, for `stopped`.
+    void stoppedBy(const char* stopped) {
+        if (!result.empty()) return;
+        result = "left";
+        resultWhy = std::string(stopped) + (raced ? " during the race" : " before any race");
+    }
+
     // The report line's fields, in the order of their names as they have always come.
     nlohmann::json report(const CliOptions& o, const net::RoomClient& rooms, engine::Store& p, int coinsBefore) const {
         auto orNull = [](bool known, auto v) { return known ? nlohmann::json(v) : nlohmann::json(); };
@@ -95,6 +119,51 @@ struct RaceOutcome {
     }
 };
 
+// The world of an online race and the room client its lobby and races talk through, gone in
+// that order: the world's behaviours hold the client to the end.
+struct OnlineWorld {
+    engine::Log storeLog; // the store reports to a log of its own: it opens before the world
+    std::unique_ptr<GameServices> services;
+    net::RoomClient rooms;
+    std::unique_ptr<engine::Runtime> runtime;
+
+    // 0, or the exit code (its line on stderr).
+    int open(const CliOptions& o, net::RoomClientSettings rs) {
+        engine::RuntimeOptions ro = playerRuntimeOptions(o);
+        ro.store = openProgress(o.profile, storeLog);
+        if (!ro.store) return 2;
+        services = makeGameServices(*ro.store, profileDir(o.profile), storeLog);
+        // The account the leaderboards know this player by earns the rating points.
+        if (services->accounts)
+            if (auto c = services->accounts->get(services->services.settings.leaderboardServer)) {
+                rs.account = c->account;
+                rs.secret = c->secret;
+            }
+        services->services.rooms = &rooms;
+        runtime = std::make_unique<engine::Runtime>(std::move(ro));
+        runtime->context().services = &services->services;
+        runtime->addSystem(std::make_unique<engine::ServicesSystem>(services->services));
+        content::registerContent(*runtime);
+        rs.playerName = runtime->prefs().getString("myname");
+        std::string error;
+        if (!rooms.connect(rs, error)) {
+            std::fprintf(stderr, "wheelie: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    // Says goodbye to the room, giving the line a moment to carry it.
+    void leave() {
+        rooms.disconnect();
+        for (int i = 0; i < 20; ++i) {
+            rooms.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        services->services.rooms = nullptr;
+    }
+};
+
 } // namespace
 
 int runOnline(const CliOptions& o) {
@@ -110,30 +179,10 @@ int runOnline(const CliOptions& o) {
         return 2;
     }
 
-    engine::Log storeLog;
-    engine::RuntimeOptions ro = playerRuntimeOptions(o);
-    ro.store = openProgress(o.profile, storeLog);
-    if (!ro.store) return 2;
-    auto services = makeGameServices(*ro.store, profileDir(o.profile), storeLog);
-    // The account the leaderboards know this player by earns the rating points.
-    if (services->accounts)
-        if (auto c = services->accounts->get(services->services.settings.leaderboardServer)) {
-            rs.account = c->account;
-            rs.secret = c->secret;
-        }
-    net::RoomClient rooms;
-    services->services.rooms = &rooms;
-    engine::Runtime runtime(std::move(ro));
-    runtime.context().services = &services->services;
-    runtime.addSystem(std::make_unique<engine::ServicesSystem>(services->services));
-    content::registerContent(runtime);
-
-    rs.playerName = runtime.prefs().getString("myname");
-    std::string error;
-    if (!rooms.connect(rs, error)) {
-        std::fprintf(stderr, "wheelie: %s\n", error.c_str());
-        return 1;
-    }
+    OnlineWorld world;
+    if (int refused = world.open(o, rs)) return refused;
+    engine::Runtime& runtime = *world.runtime;
+    net::RoomClient& rooms = world.rooms;
     const int coinsBefore = runtime.prefs().getInt("coins");
     runtime.scenes().loadNow(content::kLobbyScene);
     if (auto* l = runtime.scene().findObjectOfType<game::lobby>()) {
@@ -148,9 +197,6 @@ int runOnline(const CliOptions& o) {
     FrameClock time({.policy = FrameClock::Policy::RealTime});
     const auto started = clock::now();
     RaceOutcome race;
-    std::string& result = race.result;
-    std::string& resultWhy = race.resultWhy;
-    std::string& why = race.why;
     int lastIndex = -1;
     bool windowClosed = false;
     long frame = 0;
@@ -163,14 +209,8 @@ int runOnline(const CliOptions& o) {
             break;
         }
         int index = runtime.scenes().activeIndex();
-        // Out of a race without its result: the race manager leaves the reason for the lobby when
-        // the room was lost, and none when the player left by the menu.
         const bool inRace = index >= 6 && index <= 8, wasInRace = lastIndex >= 6 && lastIndex <= 8;
-        if (wasInRace && index == content::kLobbyScene && result.empty()) {
-            if (runtime.prefs().hasKey("onlinestatus"))
-                result = "lost", resultWhy = runtime.prefs().getString("onlinestatus");
-            else result = "left", resultWhy = "left the race by the menu";
-        }
+        if (wasInRace && index == content::kLobbyScene) race.backFromRace(runtime.prefs());
         lastIndex = index;
         if (inRace) {
             if (!o.autopilot.empty() && !wasInRace)
@@ -178,44 +218,31 @@ int runOnline(const CliOptions& o) {
             race.readRace(runtime.scene(), !wasInRace);
         } else if (index == content::kLobbyScene) {
             if (auto* l = runtime.scene().findObjectOfType<game::lobby>()) {
-                if (!l->status.empty() && l->status != why) {
-                    why = l->status;
-                    if (o.headless) std::fprintf(stderr, "wheelie: %s\n", why.c_str());
-                }
-                if (!race.raced && rooms.connection() == net::RoomConnection::Disconnected && !l->status.empty())
-                    result = "lost", resultWhy = l->status;
+                const bool disconnected = rooms.connection() == net::RoomConnection::Disconnected;
+                race.readLobby(*l, disconnected, o.headless);
                 // A headless player is done once back from the race, or when the server is out of reach.
-                if (o.headless && (race.raced || rooms.connection() == net::RoomConnection::Disconnected)) break;
+                if (o.headless && (race.raced || disconnected)) break;
             }
         }
         if (o.headless) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (o.seconds > 0 && std::chrono::duration<double>(clock::now() - started).count() > o.seconds) break;
     }
-    if (result.empty()) {
-        result = "left";
-        resultWhy = stopAsked                            ? "stopped by a signal"
-                    : windowClosed                       ? "the window was closed"
-                    : runtime.quitRequested()            ? "the game was quit"
-                    : o.frames >= 0 && frame >= o.frames ? "--frames ran out"
-                                                         : "--seconds ran out";
-        resultWhy += race.raced ? " during the race" : " before any race";
-    }
-    if (result != "finished") {
-        why = resultWhy;
-        std::fprintf(stderr, "wheelie: no race result (%s): %s\n", result.c_str(), why.c_str());
+    race.stoppedBy(stopAsked                            ? "stopped by a signal"
+                   : windowClosed                       ? "the window was closed"
+                   : runtime.quitRequested()            ? "the game was quit"
+                   : o.frames >= 0 && frame >= o.frames ? "--frames ran out"
+                                                        : "--seconds ran out");
+    if (race.result != "finished") {
+        race.why = race.resultWhy;
+        std::fprintf(stderr, "wheelie: no race result (%s): %s\n", race.result.c_str(), race.why.c_str());
     }
     if (o.report) {
         RideReport line;
         line.merge(race.report(o, rooms, runtime.prefs(), coinsBefore));
         std::printf("%s\n", line.line().c_str());
     }
-    rooms.disconnect();
-    for (int i = 0; i < 20; ++i) {
-        rooms.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    services->services.rooms = nullptr;
-    return result == "finished" ? 0 : 1;
+    world.leave();
+    return race.result == "finished" ? 0 : 1;
 }
 
 } // namespace wheelie
