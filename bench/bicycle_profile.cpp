@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "apps/wheelie/Unwatched.hpp"
 #include "content/Content.hpp"
 #include "content/bicycle/Bicycle.hpp"
 #include "engine/app/Runtime.hpp"
@@ -20,11 +21,8 @@ extern "C" __attribute__((noinline)) void bicycleFrames(engine::Runtime* rt, int
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 250;
-    engine::RuntimeOptions o;
+    engine::RuntimeOptions o = wheelie::unwatched();
     o.echoLog = false;
-    o.render.headlessStats = false;
-    o.gui.draw = false;
-    o.anim.poseUnseen = false;
     engine::Runtime rt(std::move(o));
     content::registerContent(rt);
     for (int i = 1; i <= 10; ++i) rt.prefs().setInt("hiddenfound" + std::to_string(i), 1);

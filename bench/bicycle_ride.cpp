@@ -13,6 +13,7 @@
 #include <string>
 
 #include "apps/wheelie/AllocationCounter.hpp"
+#include "apps/wheelie/Unwatched.hpp"
 #include "content/Content.hpp"
 #include "content/bicycle/Bicycle.hpp"
 #include "engine/app/Runtime.hpp"
@@ -30,9 +31,8 @@ void ride(benchmark::State& state, bool watched) {
     std::uint64_t allocs = 0, steps = 0;
     for (auto _ : state) {
         for (int r = 0; r < kRides; ++r) {
-            RuntimeOptions o;
+            RuntimeOptions o = wheelie::unwatched();
             o.echoLog = false;
-            o.render.headlessStats = false;
             o.gui.draw = watched;
             o.anim.poseUnseen = watched;
             Runtime rt(std::move(o));

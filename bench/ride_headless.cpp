@@ -20,6 +20,7 @@
 #include "apps/wheelie/AllocationCounter.hpp"
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/RideSetup.hpp"
+#include "apps/wheelie/Unwatched.hpp"
 #include "content/Content.hpp"
 #include "content/ride/Course.hpp"
 #include "engine/app/Runtime.hpp"
@@ -39,12 +40,8 @@ double seconds(clock_type::time_point from) { return std::chrono::duration<doubl
 struct Ride {
     std::unique_ptr<Runtime> rt;
     explicit Ride(wheelie::Plan plan) {
-        RuntimeOptions o;
-        o.headless = true;
+        RuntimeOptions o = wheelie::unwatched();
         o.echoLog = false;
-        o.render.headlessStats = false;
-        o.gui.draw = false;
-        o.anim.poseUnseen = false;
         rt = std::make_unique<Runtime>(std::move(o));
         content::registerContent(*rt);
         wheelie::CliOptions cli;

@@ -16,6 +16,7 @@
 
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/RideSetup.hpp"
+#include "apps/wheelie/Unwatched.hpp"
 #include "bench/AllocTrace.hpp"
 #include "content/Content.hpp"
 #include "content/bikes/Bikes.hpp"
@@ -49,12 +50,8 @@ int main(int argc, char** argv) {
     }
     // Headless as `wheelie --headless` is: no sound device, so no samples to synthesise.
     engine::synth::setSilent(true);
-    engine::RuntimeOptions ro;
-    ro.headless = true;
+    engine::RuntimeOptions ro = wheelie::unwatched();
     ro.echoLog = false;
-    ro.render.headlessStats = false;
-    ro.gui.draw = false;
-    ro.anim.poseUnseen = false;
     engine::Runtime rt(std::move(ro));
     content::registerContent(rt);
     if (endless) {

@@ -1,74 +1,38 @@
-# Turns a program's --help text into a man page, so the page never drifts from the program.
-# cmake -DPROGRAM=path -DNAME=wheelie -DSECTION=6 -DSUMMARY="..." -DOUT=file -P ManPage.cmake
+# Turns a program's --help text into a man page with help2man, so the page never drifts from
+# the program.
+# cmake -DPROGRAM=path -DNAME=wheelie -DSECTION=6 -DSUMMARY="..." -DVERSION=x.y.z -DOUT=file -P ManPage.cmake
 #
-# The --help layout it reads: "usage:" lines up to the first blank line; lines ending in ":" head
-# a list; "  FLAG [ARG]  text" starts an entry (two spaces or more after the flag); deeper-indented
-# lines carry the entry on; other lines are plain description.
-execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+# help2man names the page after the program it runs, so it runs a small script of that name
+# (next to OUT) that hands it the program's --help through ManHelp.sh. Neither program has a
+# --version: the version is the project's.
+find_program(HELP2MAN help2man REQUIRED)
+get_filename_component(dir "${OUT}" DIRECTORY)
+set(runner "${dir}/help/${NAME}")
+file(WRITE "${runner}" "#!/bin/sh\nexec sh \"${CMAKE_CURRENT_LIST_DIR}/ManHelp.sh\" \"${PROGRAM}\" \"$@\"\n")
+file(CHMOD "${runner}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+execute_process(COMMAND "${runner}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR help STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} --help failed (${rc})")
 endif()
-
-# roff: backslashes first, then hyphens (so options copy and paste as ASCII).
-string(REPLACE "\\" "\\e" help "${help}")
-string(REPLACE "-" "\\-" help "${help}")
-string(REPLACE ";" "\\;" help "${help}")
-string(REPLACE "\n" ";" lines "${help}")
-
-string(TOUPPER "${NAME}" upper)
-set(page ".TH ${upper} ${SECTION} \"\" \"${NAME}\" \"Games\"\n.SH NAME\n${NAME} \\- ${SUMMARY}\n.SH SYNOPSIS\n.nf\n")
-set(state synopsis)
-set(described FALSE)
-set(listed FALSE) # an entry list has a heading of its own
-foreach(line IN LISTS lines)
-  # A line may not start with a dot or an apostrophe in roff text.
-  if(line MATCHES "^[.']")
-    set(line "\\&${line}")
-  endif()
-  if(state STREQUAL synopsis)
-    if(line STREQUAL "")
-      string(APPEND page ".fi\n")
-      set(state body)
-    else()
-      string(REGEX REPLACE "^[Uu]sage: " "" line "${line}")
-      string(REGEX REPLACE "^       " "" line "${line}")
-      string(APPEND page "${line}\n")
-    endif()
-  elseif(line STREQUAL "")
-    continue()
-  elseif(line MATCHES "^     +(.*)$")
-    string(APPEND page "${CMAKE_MATCH_1}\n")
-  elseif(line MATCHES "^  ([^ ].*)$")
-    # An entry: the flag, then (after two spaces or more) its text, when on the same line.
-    set(flag "${CMAKE_MATCH_1}")
-    set(text "")
-    if(flag MATCHES "^([^ ]+( [^ ]+)*)  +(.*)$")
-      set(flag "${CMAKE_MATCH_1}")
-      set(text "${CMAKE_MATCH_3}")
-    endif()
-    if(NOT listed)
-      string(APPEND page ".SH OPTIONS\n")
-      set(listed TRUE)
-    endif()
-    string(APPEND page ".TP\n.B ${flag}\n")
-    if(NOT text STREQUAL "")
-      string(APPEND page "${text}\n")
-    endif()
-  elseif(line MATCHES "^([^ ].*):$")
-    string(TOUPPER "${CMAKE_MATCH_1}" head)
-    string(APPEND page ".SH ${head}\n")
-    set(listed TRUE)
-  else()
-    if(NOT described)
-      string(APPEND page ".SH DESCRIPTION\n")
-      set(described TRUE)
-    endif()
-    string(APPEND page ".PP\n${line}\n")
-  endif()
-endforeach()
-if(state STREQUAL synopsis)
-  string(APPEND page ".fi\n")
+# SOURCE_DATE_EPOCH keeps the page's date, and so the build, reproducible.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+                        ${HELP2MAN} --no-info --section=${SECTION} --manual=Games "--name=${SUMMARY}"
+                        --version-string=${VERSION} --output=${OUT} ${runner}
+                RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "help2man ${PROGRAM} failed (${made})")
 endif()
+# help2man leaves the options in the synopsis as plain hyphens, which roff may print as dashes:
+# written as \- they copy and paste as typed.
+file(READ "${OUT}" page)
+string(REGEX MATCHALL "[^\\a-z]--[a-z][a-z0-9-]*" plain "${page}")
+list(REMOVE_DUPLICATES plain)
+foreach(option IN LISTS plain)
+  string(SUBSTRING "${option}" 0 1 before)
+  string(SUBSTRING "${option}" 1 -1 flag)
+  string(REPLACE "-" "\\-" flag "${flag}")
+  string(REPLACE "${option}" "${before}${flag}" page "${page}")
+endforeach()
 file(WRITE "${OUT}" "${page}")
 # Installed compressed, as Debian's policy asks; -n keeps the build reproducible.
 execute_process(COMMAND gzip -9 -n -f -k "${OUT}" RESULT_VARIABLE zipped)

@@ -17,7 +17,8 @@ set(WHEELIE_DATADIR ${CMAKE_INSTALL_DATADIR}/wheelie)
 
 install(TARGETS wheelie wheelie-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The man pages come from the programs themselves, so they say what the built programs do.
+# The man pages come from the programs themselves (help2man on their --help), so they say what
+# the built programs do.
 foreach(program wheelie wheelie-server)
   if(program STREQUAL "wheelie")
     set(summary "a side-on motorbike stunt game")
@@ -27,8 +28,8 @@ foreach(program wheelie wheelie-server)
   set(page ${CMAKE_BINARY_DIR}/man/${program}.6)
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} -DSECTION=6
-            "-DSUMMARY=${summary}" -DOUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
-    DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+            "-DSUMMARY=${summary}" -DVERSION=${WHEELIE_VERSION} -DOUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake ${CMAKE_SOURCE_DIR}/cmake/ManHelp.sh
     COMMENT "man page for ${program}" VERBATIM)
   list(APPEND WHEELIE_MAN_PAGES ${page}.gz)
 endforeach()

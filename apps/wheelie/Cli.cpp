@@ -1,12 +1,15 @@
 #include "apps/wheelie/Cli.hpp"
 #include "apps/wheelie/Modes.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+
+#include <CLI/CLI.hpp>
 
 namespace wheelie {
 
@@ -107,30 +110,129 @@ std::string usage() {
            "  reset               delete all progress (asks first unless --yes)\n";
 }
 
+namespace {
+
+// What one option does with its value: sets it in the options, or says in `error` why not.
+using TakeValue = std::function<void(const std::string& flag, const std::string& value, std::string& error)>;
+
+// Whole numbers of at least `min`, with the one message every such option gives.
+TakeValue wholeNumber(long& out, long min) {
+    return [&out, min](const std::string& flag, const std::string& v, std::string& error) {
+        if (!parseLong(v, out) || out < min)
+            error = flag + ": '" + v + "' is not a whole number" +
+                    (min > 0    ? " of at least " + std::to_string(min)
+                     : min == 0 ? " of at least 0"
+                                : "");
+    };
+}
+
+TakeValue inRange(long& out, long low, long high) {
+    return [&out, low, high](const std::string& flag, const std::string& v, std::string& error) {
+        wholeNumber(out, -2000000000)(flag, v, error);
+        if (error.empty() && (out < low || out > high))
+            error = flag + ": " + std::to_string(out) + " is out of range (" + std::to_string(low) + " to " +
+                    std::to_string(high) + ")";
+    };
+}
+
+TakeValue text(std::string& out) {
+    return [&out](const std::string&, const std::string& v, std::string&) { out = v; };
+}
+
+// A decimal number `good` takes, or `what` it should have been.
+TakeValue decimal(double& out, std::function<bool(double)> good, const char* what) {
+    return [&out, good = std::move(good), what](const std::string& flag, const std::string& v, std::string& error) {
+        double x = 0;
+        if (!parseDecimal(v, x) || !good(x)) error = flag + ": '" + v + "' is not " + what;
+        else out = x;
+    };
+}
+
+// The options of `wheelie` (or of `wheelie progress`) in CLI11, each with what it does.
+struct OptionTable {
+    CLI::App app{"wheelie"};
+    std::map<const CLI::Option*, TakeValue> takes; // value options; the rest are flags
+    std::map<const CLI::Option*, bool*> flags;
+
+    void flag(const std::string& names, bool& out) { flags[app.add_flag(names)] = &out; }
+    void value(const std::string& name, TakeValue take) {
+        // No value is a value: "needs a value" is ours to say. Every use counts, in order.
+        CLI::Option* o = app.add_option(name)->expected(0, 1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        takes[o] = std::move(take);
+    }
+};
+
+void addPlayerOptions(OptionTable& t, CliOptions& o) {
+    t.flag("--headless", o.headless);
+    t.value("--scene", text(o.scene));
+    t.value("--frames", wholeNumber(o.frames, 1));
+    t.value("--bench-frames", wholeNumber(o.benchFrames, 1));
+    t.value("--level", inRange(o.level, 0, 1000));
+    t.value("--bike", inRange(o.bike, 0, 13));
+    t.value("--autopilot", text(o.autopilot));
+    t.value("--seconds", decimal(
+                             o.seconds, [](double x) { return x > 0 && x <= 1e6; }, "a number of seconds above 0"));
+    t.value("--frame-hz",
+            decimal(
+                o.frameHz, [](double x) { return x >= 10 && x <= 1000; }, "a frame rate from 10 to 1000"));
+    t.value("--frame-jitter",
+            decimal(
+                o.frameJitter, [](double x) { return x >= 0 && x <= 0.9; }, "a fraction from 0 to 0.9"));
+    t.value("--replay-from",
+            decimal(
+                o.replayFrom, [](double x) { return x >= 0 && x <= 1e6; }, "a number of seconds of at least 0"));
+    t.value("--replay-speed",
+            decimal(
+                o.replaySpeed, [](double x) { return x == 0.25 || x == 0.5 || x == 1 || x == 2 || x == 4; },
+                "one of 0.25, 0.5, 1, 2, 4"));
+    t.flag("--replay-paused", o.replayPaused);
+    t.flag("--no-shadows", o.noShadows);
+    t.value("--window", [&o](const std::string& flag, const std::string& v, std::string& error) {
+        const size_t x = v.find('x');
+        std::uint64_t w = 0, h = 0;
+        if (x == std::string::npos || !parseU64(v.substr(0, x), w) || !parseU64(v.substr(x + 1), h) || w < 320 ||
+            h < 200 || w > 16384 || h > 16384) {
+            error = flag + ": '" + v + "' is not a size WxH from 320x200 to 16384x16384";
+            return;
+        }
+        o.windowWidth = static_cast<int>(w);
+        o.windowHeight = static_cast<int>(h);
+    });
+    t.value("--mode", [&o](const std::string& flag, const std::string& v, std::string& error) {
+        o.mode = v;
+        if (findMode(v)) return;
+        std::string known;
+        for (auto& n : modeNames()) known += (known.empty() ? "" : ", ") + n;
+        error = flag + ": unknown mode '" + v + "' (" + known + ")";
+    });
+    t.value("--record", text(o.record));
+    t.value("--replay", text(o.replay));
+    t.value("--ghost", text(o.ghost));
+    t.value("--online", [&o](const std::string& flag, const std::string& v, std::string& error) {
+        o.online = v;
+        if (v.rfind(':') == std::string::npos) error = flag + ": '" + v + "' is not HOST:PORT";
+    });
+    t.value("--room", text(o.room));
+    t.value("--players", [&o](const std::string& flag, const std::string& v, std::string& error) {
+        std::uint64_t n = 0;
+        if (!parseU64(v, n) || n < 1 || n > 4) error = flag + ": '" + v + "' is not a number from 1 to 4";
+        else o.players = static_cast<long>(n);
+    });
+    t.flag("--report", o.report);
+    t.value("--screenshot", text(o.screenshot));
+    t.value("--seed", [&o](const std::string& flag, const std::string& v, std::string& error) {
+        std::uint64_t s = 0;
+        if (!parseU64(v, s)) error = flag + ": '" + v + "' is not a whole number of at least 0";
+        else o.seed = s;
+    });
+}
+
+} // namespace
+
 CliResult parseCli(const std::vector<std::string>& args) {
     CliResult r;
     CliOptions& o = r.options;
     size_t i = 0;
-    auto value = [&](const std::string& flag, std::string& out) {
-        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-            r.error = flag + " needs a value";
-            return false;
-        }
-        out = args[++i];
-        return true;
-    };
-    auto number = [&](const std::string& flag, long& out, long min) {
-        std::string v;
-        if (!value(flag, v)) return false;
-        if (!parseLong(v, out) || out < min) {
-            r.error = flag + ": '" + v + "' is not a whole number" +
-                      (min > 0    ? " of at least " + std::to_string(min)
-                       : min == 0 ? " of at least 0"
-                                  : "");
-            return false;
-        }
-        return true;
-    };
 
     if (!args.empty() && args[0] == "progress") {
         if (args.size() < 2) {
@@ -151,128 +253,54 @@ CliResult parseCli(const std::vector<std::string>& args) {
             return r;
         }
     }
+    const bool progress = !o.progressAction.empty();
 
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool progress = !o.progressAction.empty();
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--profile") {
-            if (!value(a, o.profile)) return r;
-            if (std::string why = profileFolderProblem(o.profile); !why.empty()) {
-                r.error = "--profile: " + why;
-                return r;
-            }
-        } else if (progress && a == "--yes") o.yes = true;
-        else if (!progress && a == "--headless") o.headless = true;
-        else if (!progress && a == "--scene") {
-            if (!value(a, o.scene)) return r;
-        } else if (!progress && a == "--frames") {
-            if (!number(a, o.frames, 1)) return r;
-        } else if (!progress && a == "--bench-frames") {
-            if (!number(a, o.benchFrames, 1)) return r;
-        } else if (!progress && a == "--level") {
-            if (!number(a, o.level, -2000000000)) return r;
-            if (o.level < 0 || o.level > 1000) {
-                r.error = "--level: " + std::to_string(o.level) + " is out of range (0 to 1000)";
-                return r;
-            }
-        } else if (!progress && a == "--bike") {
-            if (!number(a, o.bike, -2000000000)) return r;
-            if (o.bike < 0 || o.bike > 13) {
-                r.error = "--bike: " + std::to_string(o.bike) + " is out of range (0 to 13)";
-                return r;
-            }
-        } else if (!progress && a == "--autopilot") {
-            if (!value(a, o.autopilot)) return r;
-        } else if (!progress && a == "--seconds") {
-            std::string v;
-            if (!value(a, v)) return r;
-            if (!parseDecimal(v, o.seconds) || !(o.seconds > 0) || o.seconds > 1e6) {
-                r.error = "--seconds: '" + v + "' is not a number of seconds above 0";
-                return r;
-            }
-        } else if (!progress && (a == "--frame-hz" || a == "--frame-jitter")) {
-            std::string v;
-            if (!value(a, v)) return r;
-            double x = 0;
-            bool hz = a == "--frame-hz";
-            if (!parseDecimal(v, x) || !(hz ? (x >= 10 && x <= 1000) : (x >= 0 && x <= 0.9))) {
-                r.error =
-                    a + ": '" + v + "' is not " + (hz ? "a frame rate from 10 to 1000" : "a fraction from 0 to 0.9");
-                return r;
-            }
-            (hz ? o.frameHz : o.frameJitter) = x;
-        } else if (!progress && (a == "--replay-from" || a == "--replay-speed")) {
-            std::string v;
-            if (!value(a, v)) return r;
-            double x = 0;
-            const bool from = a == "--replay-from";
-            const bool good =
-                parseDecimal(v, x) && (from ? x >= 0 && x <= 1e6 : x == 0.25 || x == 0.5 || x == 1 || x == 2 || x == 4);
-            if (!good) {
-                r.error = a + ": '" + v + "' is not " +
-                          (from ? "a number of seconds of at least 0" : "one of 0.25, 0.5, 1, 2, 4");
-                return r;
-            }
-            (from ? o.replayFrom : o.replaySpeed) = x;
-        } else if (!progress && a == "--replay-paused") {
-            o.replayPaused = true;
-        } else if (!progress && a == "--no-shadows") {
-            o.noShadows = true;
-        } else if (!progress && a == "--window") {
-            std::string v;
-            if (!value(a, v)) return r;
-            const size_t x = v.find('x');
-            std::uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !parseU64(v.substr(0, x), w) || !parseU64(v.substr(x + 1), h) || w < 320 ||
-                h < 200 || w > 16384 || h > 16384) {
-                r.error = "--window: '" + v + "' is not a size WxH from 320x200 to 16384x16384";
-                return r;
-            }
-            o.windowWidth = static_cast<int>(w);
-            o.windowHeight = static_cast<int>(h);
-        } else if (!progress && a == "--mode") {
-            if (!value(a, o.mode)) return r;
-            if (!findMode(o.mode)) {
-                std::string known;
-                for (auto& n : modeNames()) known += (known.empty() ? "" : ", ") + n;
-                r.error = "--mode: unknown mode '" + o.mode + "' (" + known + ")";
-                return r;
-            }
-        } else if (!progress && (a == "--record" || a == "--replay" || a == "--ghost")) {
-            if (!value(a, a == "--record" ? o.record : a == "--replay" ? o.replay : o.ghost)) return r;
-        } else if (!progress && (a == "--online" || a == "--room")) {
-            if (!value(a, a == "--online" ? o.online : o.room)) return r;
-            if (a == "--online" && o.online.rfind(':') == std::string::npos) {
-                r.error = "--online: '" + o.online + "' is not HOST:PORT";
-                return r;
-            }
-        } else if (!progress && a == "--players") {
-            std::string v;
-            if (!value(a, v)) return r;
-            std::uint64_t n = 0;
-            if (!parseU64(v, n) || n < 1 || n > 4) {
-                r.error = "--players: '" + v + "' is not a number from 1 to 4";
-                return r;
-            }
-            o.players = static_cast<long>(n);
-        } else if (!progress && a == "--report") {
-            o.report = true;
-        } else if (!progress && a == "--screenshot") {
-            if (!value(a, o.screenshot)) return r;
-        } else if (!progress && a == "--seed") {
-            std::string v;
-            if (!value(a, v)) return r;
-            std::uint64_t s = 0;
-            if (!parseU64(v, s)) {
-                r.error = "--seed: '" + v + "' is not a whole number of at least 0";
-                return r;
-            }
-            o.seed = s;
-        } else {
-            r.error = "unknown option '" + a + "' (see --help)";
+    OptionTable t;
+    // The help is ours (usage()), and anything unknown is ours to name.
+    t.app.set_help_flag();
+    t.app.allow_extras();
+    t.flag("-h,--help", o.help);
+    t.value("--profile", [&o](const std::string& flag, const std::string& v, std::string& error) {
+        o.profile = v;
+        if (std::string why = profileFolderProblem(v); !why.empty()) error = flag + ": " + why;
+    });
+    if (progress) t.flag("--yes", o.yes);
+    else addPlayerOptions(t, o);
+
+    std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    // CLI11 would take a lone "--" as the end of the options; the game has no arguments after it.
+    if (std::find(rest.begin(), rest.end(), "--") != rest.end()) {
+        r.error = "unknown option '--' (see --help)";
+        return r;
+    }
+    std::reverse(rest.begin(), rest.end()); // CLI11 takes its arguments last first
+    try {
+        t.app.parse(rest);
+    } catch (const CLI::ParseError& e) {
+        r.error = e.what();
+        return r;
+    }
+    // Each use in the order given; the first that is wrong is the one line the player sees.
+    std::map<const CLI::Option*, size_t> used;
+    for (const CLI::Option* opt : t.app.parse_order()) {
+        const size_t n = used[opt]++;
+        if (auto f = t.flags.find(opt); f != t.flags.end()) {
+            *f->second = true;
+            continue;
+        }
+        const std::string flag = opt->get_name();
+        const auto& values = opt->results();
+        // A value that looks like an option is none: CLI11 leaves it for an option of its own.
+        if (values.size() < opt->count() || n >= values.size() || values[n].empty()) {
+            r.error = flag + " needs a value";
             return r;
         }
+        t.takes.at(opt)(flag, values[n], r.error);
+        if (!r.error.empty()) return r;
+    }
+    if (!t.app.remaining().empty()) {
+        r.error = "unknown option '" + t.app.remaining().front() + "' (see --help)";
+        return r;
     }
     if (!o.replay.empty() && (o.level >= 0 || o.bike >= 0 || !o.mode.empty() || !o.autopilot.empty() ||
                               !o.scene.empty() || o.seed || !o.record.empty() || o.frameHz > 0)) {

@@ -4,6 +4,7 @@
 #include "apps/wheelie/BicyclePilot.hpp"
 #include "apps/wheelie/Replay.hpp"
 #include "apps/wheelie/RideWatch.hpp"
+#include "apps/wheelie/Unwatched.hpp"
 #include "content/Content.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
@@ -25,13 +26,9 @@ std::unique_ptr<GhostRide> GhostRide::open(const std::string& file, Scene& scene
     ReplayInfo info;
     if (!ReplayPlayer::check(file, info, error)) return nullptr;
     std::unique_ptr<GhostRide> g(new GhostRide);
-    RuntimeOptions o;
-    o.headless = true;
+    RuntimeOptions o = unwatched();
     o.echoLog = false;
     o.seed = info.seed;
-    o.render.headlessStats = false;
-    o.gui.draw = false;
-    o.anim.poseUnseen = false;
     o.store = makeMemoryStore();
     o.store->replaceAll(info.store);
     g->world_ = std::make_unique<Runtime>(std::move(o));

@@ -5,7 +5,6 @@
 #include <vector>
 
 namespace engine {
-class Scene;
 class Store;
 } // namespace engine
 
@@ -26,9 +25,5 @@ std::vector<std::string> modeNames();
 
 // Stores what the mode's button stores and returns the scene to load.
 int prepareMode(engine::Store& prefs, const ModeDef& mode, long bike);
-
-// ", \"reaction_time\": …" and the like for the motorbike mode behaviours in the scene; empty
-// without any.
-std::string modeFigures(engine::Scene& scene);
 
 } // namespace wheelie

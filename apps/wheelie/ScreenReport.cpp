@@ -1,4 +1,5 @@
 #include "apps/wheelie/ScreenReport.hpp"
+#include "apps/wheelie/RideReport.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ void addMeshes(const engine::SceneObject* o, const engine::Camera& cam, int w, i
 
 } // namespace
 
-std::string screenReport(engine::Runtime& rt) {
+void addScreenReport(RideReport& report, engine::Runtime& rt) {
     nlohmann::json j = nlohmann::json::object();
     engine::Renderer& r = rt.renderer();
     const int w = r.width(), h = r.height();
@@ -82,9 +83,7 @@ std::string screenReport(engine::Runtime& rt) {
              {"box", {std::lround(sr.x), std::lround(sr.y), std::lround(sr.width), std::lround(sr.height)}}});
     }
     j["texts_on_screen"] = texts;
-    std::string out;
-    for (auto& [k, v] : j.items()) out += ", " + nlohmann::json(k).dump() + ": " + v.dump();
-    return out;
+    report.merge(j);
 }
 
 } // namespace wheelie

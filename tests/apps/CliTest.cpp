@@ -36,6 +36,12 @@ TEST(Cli, GoodCommandLines) {
     ASSERT_TRUE(mode.ok()) << mode.error;
     EXPECT_EQ(mode.options.mode, "drag");
 
+    // The NAME=VALUE spelling means the same as NAME VALUE; the last use counts.
+    auto spelled = parseCli({"--frames=30", "--seed", "1", "--seed", "9"});
+    ASSERT_TRUE(spelled.ok()) << spelled.error;
+    EXPECT_EQ(spelled.options.frames, 30);
+    EXPECT_EQ(*spelled.options.seed, 9u);
+
     auto window = parseCli({"--window", "800x600"});
     ASSERT_TRUE(window.ok()) << window.error;
     EXPECT_EQ(window.options.windowWidth, 800);
@@ -75,6 +81,12 @@ TEST(Cli, BadCommandLinesGiveOneLineErrors) {
         {{"--window", "100x100"}, "not a size WxH"},
         {{"--window", "-800x600"}, "not a size WxH"},
         {{"--window", "20000x600"}, "not a size WxH"},
+        // Every use of an option is checked, not only the last, and nothing after a lone "--"
+        // slips through.
+        {{"--frames", "3", "--frames", "0"}, "--frames: '0' is not a whole number of at least 1"},
+        {{"--", "--frames", "3"}, "unknown option '--'"},
+        {{"--scene", "--bogus"}, "--scene needs a value"},
+        {{"--report", "stray"}, "unknown option 'stray'"},
     };
     for (auto& c : cases) {
         auto r = parseCli(c.args);
