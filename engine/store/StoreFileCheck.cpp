@@ -40,6 +40,71 @@ Fault faultOf(int rc) {
     }
 }
 
+namespace {
+
+// Why a file failed a check; `None` when it passed.
+struct Verdict {
+    Fault fault = Fault::None;
+    std::string problem;
+};
+
+// Whether an open file is a store of ours, or empty (`fresh`) and free to become one.
+Verdict checkOurs(sqlite3* db, bool& fresh) {
+    std::string text, error;
+    int rc = queryText(db, "PRAGMA application_id", text, error);
+    if ((rc & 0xff) == SQLITE_NOTADB) return {Fault::Damaged, "is not a SQLite database (" + error + ")"};
+    if (rc != SQLITE_OK) return {faultOf(rc), "cannot be read (" + error + ")"};
+    const int appId = std::atoi(text.c_str());
+    fresh = false;
+    if (appId == 0) {
+        if ((rc = queryText(db, "SELECT count(*) FROM sqlite_schema", text, error)) != SQLITE_OK)
+            return {faultOf(rc), "cannot be read (" + error + ")"};
+        if (text != "0") return {Fault::NotOurs, "is a SQLite database of something else, not a progress store"};
+        fresh = true;
+        return {};
+    }
+    if (appId != ApplicationId) return {Fault::NotOurs, "is a SQLite database of something else, not a progress store"};
+    if ((rc = queryText(db, "PRAGMA user_version", text, error)) != SQLITE_OK)
+        return {faultOf(rc), "cannot be read (" + error + ")"};
+    if (std::atoi(text.c_str()) != SchemaVersion)
+        return {Fault::NotOurs, "has a store layout this version does not know (version " + text + ")"};
+    if ((rc = queryText(db, "PRAGMA quick_check", text, error)) != SQLITE_OK)
+        return {faultOf(rc), "cannot be read (" + error + ")"};
+    if (text != "ok") return {Fault::Damaged, "is damaged (" + firstProblem(text) + ")"};
+    Statement probe(db, "SELECT key, kind, value FROM prefs LIMIT 0");
+    if (!probe) return {Fault::NotOurs, "lacks the table of values (" + std::string(sqlite3_errmsg(db)) + ")"};
+    return {};
+}
+
+// The write-ahead log and full syncs every write relies on, and for a `fresh` file the table
+// and the marks that make it a store, in one transaction.
+Verdict setUp(sqlite3* db, bool fresh) {
+    std::string text, error;
+    int code = SQLITE_OK;
+    if (int rc = queryText(db, "PRAGMA journal_mode=WAL", text, error); rc != SQLITE_OK)
+        return {faultOf(rc), "cannot be set up (" + error + ")"};
+    if (text != "wal") return {Fault::Unwritable, "cannot keep a write-ahead log (journal mode " + text + ")"};
+    if (!exec(db, "PRAGMA synchronous=FULL", &error, &code)) return {faultOf(code), "cannot be set up (" + error + ")"};
+    if (!fresh) return {};
+    const std::string init = "BEGIN IMMEDIATE;"
+                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                             "WITHOUT ROWID;"
+                             "PRAGMA application_id=" +
+                             std::to_string(ApplicationId) +
+                             ";"
+                             "PRAGMA user_version=" +
+                             std::to_string(SchemaVersion) +
+                             ";"
+                             "COMMIT;";
+    if (!exec(db, init.c_str(), &error, &code)) {
+        exec(db, "ROLLBACK");
+        return {faultOf(code), "cannot be set up (" + error + ")"};
+    }
+    return {};
+}
+
+} // namespace
+
 Opened openChecked(const std::string& file, bool readOnly, bool immutable) {
     Opened r;
     sqlite3* db = nullptr;
@@ -60,58 +125,14 @@ Opened openChecked(const std::string& file, bool readOnly, bool immutable) {
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (!readOnly && sqlite3_db_readonly(db, "main") == 1) return fail(Fault::Unwritable, "cannot be written");
 
-    std::string text, error;
-    rc = queryText(db, "PRAGMA application_id", text, error);
-    if ((rc & 0xff) == SQLITE_NOTADB) return fail(Fault::Damaged, "is not a SQLite database (" + error + ")");
-    if (rc != SQLITE_OK) return fail(faultOf(rc), "cannot be read (" + error + ")");
-    const int appId = std::atoi(text.c_str());
     bool fresh = false;
-    if (appId == 0) {
-        if ((rc = queryText(db, "SELECT count(*) FROM sqlite_schema", text, error)) != SQLITE_OK)
-            return fail(faultOf(rc), "cannot be read (" + error + ")");
-        if (text != "0") return fail(Fault::NotOurs, "is a SQLite database of something else, not a progress store");
-        fresh = true;
-    } else if (appId != ApplicationId) {
-        return fail(Fault::NotOurs, "is a SQLite database of something else, not a progress store");
-    } else {
-        if ((rc = queryText(db, "PRAGMA user_version", text, error)) != SQLITE_OK)
-            return fail(faultOf(rc), "cannot be read (" + error + ")");
-        if (std::atoi(text.c_str()) != SchemaVersion)
-            return fail(Fault::NotOurs, "has a store layout this version does not know (version " + text + ")");
-        if ((rc = queryText(db, "PRAGMA quick_check", text, error)) != SQLITE_OK)
-            return fail(faultOf(rc), "cannot be read (" + error + ")");
-        if (text != "ok") return fail(Fault::Damaged, "is damaged (" + firstProblem(text) + ")");
-        Statement probe(db, "SELECT key, kind, value FROM prefs LIMIT 0");
-        if (!probe) return fail(Fault::NotOurs, "lacks the table of values (" + std::string(sqlite3_errmsg(db)) + ")");
-    }
+    if (Verdict v = checkOurs(db, fresh); v.fault != Fault::None) return fail(v.fault, std::move(v.problem));
     if (readOnly) {
         r.db = db;
         r.hasTable = !fresh;
         return r;
     }
-
-    int code = SQLITE_OK;
-    if ((rc = queryText(db, "PRAGMA journal_mode=WAL", text, error)) != SQLITE_OK)
-        return fail(faultOf(rc), "cannot be set up (" + error + ")");
-    if (text != "wal") return fail(Fault::Unwritable, "cannot keep a write-ahead log (journal mode " + text + ")");
-    if (!exec(db, "PRAGMA synchronous=FULL", &error, &code))
-        return fail(faultOf(code), "cannot be set up (" + error + ")");
-    if (fresh) {
-        const std::string init = "BEGIN IMMEDIATE;"
-                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                                 "WITHOUT ROWID;"
-                                 "PRAGMA application_id=" +
-                                 std::to_string(ApplicationId) +
-                                 ";"
-                                 "PRAGMA user_version=" +
-                                 std::to_string(SchemaVersion) +
-                                 ";"
-                                 "COMMIT;";
-        if (!exec(db, init.c_str(), &error, &code)) {
-            exec(db, "ROLLBACK");
-            return fail(faultOf(code), "cannot be set up (" + error + ")");
-        }
-    }
+    if (Verdict v = setUp(db, fresh); v.fault != Fault::None) return fail(v.fault, std::move(v.problem));
     r.db = db;
     return r;
 }
