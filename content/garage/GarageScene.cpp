@@ -17,7 +17,7 @@
 #include "game/modes/newplayertestdrive.hpp"
 #include "game/progress/restart.hpp"
 #include "game/services/eventtracker.hpp"
-#include "game/world/props.hpp"
+#include "game/world/CoinEffectTimer.hpp"
 
 namespace content {
 

@@ -6,8 +6,8 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Templates.hpp"
 #include "engine/ui/Build.hpp"
+#include "game/world/Explosion.hpp"
 #include "game/world/coinprefab.hpp"
-#include "game/world/props.hpp"
 
 namespace content::ride {
 

@@ -1,7 +1,7 @@
 #include "game/city/MinimapFeed.hpp"
 
 #include "engine/scene/SceneObject.hpp"
-#include "game/world/props.hpp"
+#include "game/world/Minimap.hpp"
 
 namespace game {
 

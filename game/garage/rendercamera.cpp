@@ -14,6 +14,7 @@
 #include "game/garage/rendertiedot.hpp"
 #include "game/garage/savehelmet.hpp"
 #include "game/garage/sliderpaintchange.hpp"
+#include "game/world/Spinner.hpp"
 
 namespace game {
 

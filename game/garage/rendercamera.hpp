@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/scene/Component.hpp"
-#include "game/world/props.hpp"
 
 namespace game {
 

@@ -35,9 +35,10 @@
 #include "game/modes/timechallengetimer.hpp"
 #include "game/modes/wheeliechallenge.hpp"
 #include "game/progress/EndScreen.hpp"
+#include "game/world/ImageCycle.hpp"
+#include "game/world/SlowTurbine.hpp"
 #include "game/world/kyytilainen.hpp"
 #include "game/world/normalcar.hpp"
-#include "game/world/props.hpp"
 #include "game/world/streetcars.hpp"
 #include "game/world/vehicleScript.hpp"
 

@@ -16,10 +16,21 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/world/BlinkingFlare.hpp"
+#include "game/world/CoinEffectTimer.hpp"
+#include "game/world/Explosion.hpp"
+#include "game/world/ImageCycle.hpp"
+#include "game/world/Minimap.hpp"
+#include "game/world/OneTimeHint.hpp"
+#include "game/world/PigsDropIn.hpp"
+#include "game/world/SceneFreeze.hpp"
+#include "game/world/Spinner.hpp"
+#include "game/world/TiltingPlate.hpp"
+#include "game/world/TimedRemoval.hpp"
+#include "game/world/TownMaster.hpp"
 #include "game/world/coinprefab.hpp"
 #include "game/world/flyinganimal.hpp"
 #include "game/world/hajoavateline.hpp"
-#include "game/world/props.hpp"
 
 using namespace engine;
 

@@ -1,0 +1,11 @@
+#include "game/world/SceneFreeze.hpp"
+
+#include "engine/scene/Time.hpp"
+
+namespace game {
+
+using namespace engine;
+
+void stopall::start() { time().timeScale = 0; }
+
+} // namespace game
