@@ -10,7 +10,7 @@
 #include "game/world/templatepool.hpp"
 
 namespace engine {
-class Image;
+struct Image;
 }
 
 namespace game {
