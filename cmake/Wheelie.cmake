@@ -12,6 +12,12 @@ if(WHEELIE_SANITIZE)
   add_compile_options(-fsanitize=${WHEELIE_SANITIZERS} -fno-sanitize-recover=undefined,float-cast-overflow
                       -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=${WHEELIE_SANITIZERS})
+  # With the sanitizers at -O1, GCC 12 finds "maybe uninitialized" members inside libstdc++'s own
+  # <regex> (a function holding only a std::regex_search draws ten of them), so that check is
+  # left to the optimised build, which runs it on the same code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # WHEELIE_FUZZ=ON (`make fuzz`, build-fuzz/, clang only) builds the libFuzzer targets in fuzz/.

@@ -5,7 +5,7 @@
 #   share/wheelie/screenshots/      the picture the AppStream entry shows
 #   share/applications/             the desktop entry
 #   share/icons/hicolor/scalable/   the icon
-#   share/icons/hicolor/NxN/        the icon drawn at 16 ... 256 pixels at build time
+#   share/icons/hicolor/NxN/        the icon rendered from the SVG at 16 ... 256 pixels
 #   share/metainfo/                 the AppStream entry
 #   share/man/man6/                 pages made from each program's --help (gzipped)
 # Included from the top level once every target exists.
@@ -47,20 +47,20 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/wheelie.png DESTINATION ${WHEELIE_DATADIR
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-# Desktops that want a fixed size pick it from here; wheelie_icon draws the SVG's shapes itself,
-# so the build needs no SVG renderer.
-add_library(wheelie_icon_art STATIC ${CMAKE_SOURCE_DIR}/tools/icon/Icon.cpp)
-target_include_directories(wheelie_icon_art PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(wheelie_icon_art PUBLIC engine_core)
-add_executable(wheelie_icon ${CMAKE_SOURCE_DIR}/tools/icon/main.cpp)
-target_link_libraries(wheelie_icon PRIVATE wheelie_icon_art engine_render)
+# Desktops that want a fixed size pick it from here. rsvg-convert renders each from the SVG, so
+# the picture is drawn in one place only.
+find_program(RSVG_CONVERT rsvg-convert)
+if(NOT RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert renders the icon's PNGs from data/${WHEELIE_APP_ID}.svg: install librsvg2-bin (tools/setup does)")
+endif()
+set(WHEELIE_ICON_SVG ${CMAKE_SOURCE_DIR}/data/${WHEELIE_APP_ID}.svg)
 set(WHEELIE_ICON_SIZES 16 32 48 64 128 256)
 foreach(size ${WHEELIE_ICON_SIZES})
   set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${WHEELIE_APP_ID}.png)
   add_custom_command(OUTPUT ${icon}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
-    COMMAND wheelie_icon ${size} ${icon}
-    DEPENDS wheelie_icon COMMENT "icon at ${size}x${size}" VERBATIM)
+    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --format png --output ${icon} ${WHEELIE_ICON_SVG}
+    DEPENDS ${WHEELIE_ICON_SVG} COMMENT "icon at ${size}x${size}" VERBATIM)
   list(APPEND WHEELIE_ICONS ${icon})
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()

@@ -210,7 +210,7 @@ Verdict Verifier::verify(const std::string& recording, const std::string& statis
     if (!ran.started) return refused("verifier_failed", "the server could not start the game to re-simulate the ride");
     if (ran.timedOut) return refused("not_verified", "the re-simulated ride took longer than the server allows");
     // The game names the file it was given; the sender knows it only as their recording.
-    for (const std::string quoted : {" '" + file.string() + "'", "'" + file.string() + "'"})
+    for (const std::string& quoted : {" '" + file.string() + "'", "'" + file.string() + "'"})
         for (std::size_t at; (at = ran.err.find(quoted)) != std::string::npos;) ran.err.erase(at, quoted.size());
     return judgeReplay(ran.exitCode, ran.out, ran.err, statistic, value, account);
 }

@@ -25,9 +25,6 @@ constexpr size_t kMaxFile = 256u << 20;
 // Nor does any ride last half a day, at any frame rate.
 constexpr double kMaxSeconds = 12 * 3600.0;
 constexpr std::uint64_t kMaxFrames = 12ull * 3600 * 1000;
-constexpr int kKeys = static_cast<int>(Key::Count);
-constexpr int kPads = static_cast<int>(GamepadButton::Count);
-constexpr int kAxes = static_cast<int>(GamepadAxis::Count);
 
 std::uint64_t fnv(const std::uint8_t* p, size_t n, std::uint64_t h = 1469598103934665603ull) {
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;

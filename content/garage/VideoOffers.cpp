@@ -145,7 +145,6 @@ void servicePanels(Scene& s, SceneObject* c) {
 
     SceneObject* settings = s.findAny("settingsmenu");
     if (!settings) return;
-    const SettingsLayout& S = kSettings;
     Button* more =
         button(s, "moregamesbutton", settings, V.moregames.pos, V.moregames.size, "More games", L.accent, 20);
     more->object().addComponent<game::moregames>();

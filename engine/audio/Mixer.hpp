@@ -26,7 +26,7 @@ struct VoiceParams {
     bool loop = false;
     // A second take read alongside the clip at the same pitch, and how far the voice has gone
     // over to it (0 the clip alone .. 1 the take alone, at equal power between).
-    ClipPtr crossfadeClip;
+    ClipPtr crossfadeClip{};
     float crossfade = 0.0f;
 };
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace engine {
-class Image;
+struct Image;
 class Scene;
 class SceneObject;
 class Store;

@@ -9,7 +9,7 @@
 #include "engine/scene/Routine.hpp"
 
 namespace engine {
-class Image;
+struct Image;
 class SceneObject;
 class Text;
 } // namespace engine

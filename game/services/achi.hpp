@@ -10,7 +10,7 @@
 #include "engine/scene/Component.hpp"
 
 namespace engine {
-class Image;
+struct Image;
 class Store;
 } // namespace engine
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Component.hpp"
 
 namespace engine {
-class Image;
+struct Image;
 }
 
 namespace game {

@@ -84,10 +84,11 @@ TEST_P(AllLevels, TheAutoPlanWinsOnTheCheapestBikeThatCan) {
     EXPECT_TRUE(tried.empty() || winner >= 0)
         << "level " << level << " (" << game::targetLine(t, {}) << "): no bike wins it; tried " << tried;
     // Buying upgrades never costs a player a level the bike won before.
-    if (winner >= 0)
+    if (winner >= 0) {
         EXPECT_TRUE(wins(level, winner, true))
             << "level " << level << " (" << game::targetLine(t, {}) << "): " << content::bikeStats(winner).name
             << " wins it stock but not with every upgrade at 10";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AllLevels, ::testing::Range(1, 101),

@@ -50,8 +50,11 @@ TEST(BuiltBikeRide, TheRideRunsUpToTheTopSpeedTheGarageQuotes) {
         EXPECT_FALSE(j["crashed"].get<bool>()) << b.what;
         EXPECT_GE(top, quoted * 0.97) << b.what << ": quoted " << quoted;
         EXPECT_LE(top, quoted * 1.03) << b.what << ": quoted " << quoted;
-        if (b.what == builds[0].what) stockTop = top;
-        else if (quoted > 70) EXPECT_GT(top, stockTop + 3) << b.what << " rides faster than stock";
+        if (b.what == builds[0].what) {
+            stockTop = top;
+        } else if (quoted > 70) {
+            EXPECT_GT(top, stockTop + 3) << b.what << " rides faster than stock";
+        }
     }
 }
 

@@ -71,9 +71,11 @@ TEST(EndlessTraffic, VehiclesLeftBehindAreParkedAndDrivenAgainInsteadOfMadeAnew)
     for (auto* car : rt.scene().findAll<game::endlesscar2>())
         if (car->transform().position().x < -100000) waiting.emplace_back(car, car->transform().position());
     rt.runFrames(50, 0.02);
-    for (auto& [car, at] : waiting)
-        if (car->transform().position().x < -100000)
+    for (auto& [car, at] : waiting) {
+        if (car->transform().position().x < -100000) {
             EXPECT_LT(Vector3::distance(car->transform().position(), at), 0.5f);
+        }
+    }
     EXPECT_GT(driving, 0);
     EXPECT_EQ(parked + driving, g->vehiclesBuilt());
 }

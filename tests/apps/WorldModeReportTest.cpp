@@ -72,7 +72,7 @@ TEST(MotorbikeModeReport, EachModeGivesItsFigure) {
         Report r = ride(home, {"--mode", c.mode, "--autopilot", c.mode, "--bike", "8", "--seconds", "20"});
         ASSERT_TRUE(r.j.is_object()) << c.mode;
         EXPECT_EQ(r.j["level"], c.level) << c.mode;
-        if (c.figure) EXPECT_TRUE(r.j.contains(c.figure)) << c.mode;
+        if (c.figure) { EXPECT_TRUE(r.j.contains(c.figure)) << c.mode; }
         for (const char* other : {"reaction_time", "run_time"}) EXPECT_FALSE(r.j.contains(other)) << c.mode;
     }
 }

@@ -1,21 +1,47 @@
-// The icon as the desktop shows it at its fixed sizes: the tile's corners clear, the sunset,
-// the dark tyres and the ground where the SVG has them, and edges that are smoothed.
+// The icon as the desktop shows it at its fixed sizes, read back from the PNGs the build
+// rendered from the SVG: the tile's corners clear, the sunset, the dark tyres and the ground where
+// the SVG has them, and edges that are smoothed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <set>
+#include <string>
 
-#include "tools/icon/Icon.hpp"
-
-using engine::Color;
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 namespace {
 
+struct Rgba {
+    float r, g, b, a;
+};
+
+struct Png {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+    Rgba get(int x, int y) const {
+        const unsigned char* p = pixels.get() + 4 * (static_cast<size_t>(y) * width + x);
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
+};
+
+Png load(int size) {
+    const std::string path = std::string(WHEELIE_ICON_DIR) + "/" + std::to_string(size) + "x" + std::to_string(size) +
+                             "/org.wheelie.Wheelie.png";
+    Png png;
+    int channels = 0;
+    png.pixels.reset(stbi_load(path.c_str(), &png.width, &png.height, &channels, 4));
+    EXPECT_NE(png.pixels, nullptr) << path << ": " << stbi_failure_reason();
+    return png;
+}
+
 // A point of the SVG's 128-unit box, read off the picture.
-Color at(const engine::Image& img, float x, float y) {
+Rgba at(const Png& img, float x, float y) {
     return img.get(static_cast<int>(x / 128 * img.width), static_cast<int>(y / 128 * img.height));
 }
 
-bool near(Color c, float r, float g, float b) {
+bool near(Rgba c, float r, float g, float b) {
     return std::abs(c.r - r) < 0.06f && std::abs(c.g - g) < 0.06f && std::abs(c.b - b) < 0.06f && c.a > 0.95f;
 }
 
@@ -24,7 +50,8 @@ bool near(Color c, float r, float g, float b) {
 TEST(Icon, EverySizeDrawsTheSameSceneOnAClearTile) {
     for (int n : {16, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(n);
-        engine::Image img = wheelieicon::drawIcon(n);
+        const Png img = load(n);
+        ASSERT_NE(img.pixels, nullptr);
         ASSERT_EQ(img.width, n);
         ASSERT_EQ(img.height, n);
         EXPECT_EQ(img.get(0, 0).a, 0.0f) << "the rounded corner is see-through";
@@ -40,7 +67,8 @@ TEST(Icon, EverySizeDrawsTheSameSceneOnAClearTile) {
 }
 
 TEST(Icon, EdgesAreSmoothedNotStepped) {
-    engine::Image img = wheelieicon::drawIcon(32);
+    const Png img = load(32);
+    ASSERT_NE(img.pixels, nullptr);
     std::set<int> alphas;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) alphas.insert(static_cast<int>(img.get(x, y).a * 255 + 0.5f));

@@ -15,7 +15,9 @@ struct Writer {
     void u8(std::uint8_t v) { out.push_back(v); }
     void raw(const void* p, std::size_t n) {
         auto b = static_cast<const std::uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
+        // Byte by byte: GCC 12 at -O3 takes an insert() of a few bytes into the growing vector
+        // for a write past its end, and the messages are a few dozen bytes.
+        for (std::size_t i = 0; i < n; ++i) out.push_back(b[i]);
     }
     template <class T>
     void num(T v) {

@@ -28,7 +28,7 @@ std::unique_ptr<Store> storeFor(int bike) {
 struct Street {
     explicit Street(int bike)
         : h(
-              [bike](Scene& s) {
+              [](Scene& s) {
                   SceneObject* ground = s.createObject("street");
                   ground->tag = "Street";
                   ground->transform().setPosition({0, -1, 0});

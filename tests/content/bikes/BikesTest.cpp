@@ -201,8 +201,9 @@ TEST(BikeTemplates, SomeBikeIsRatedOverEverySpeedLevel) {
     for (int i = 0; i < content::kBikeCount; ++i) fastest = std::max(fastest, content::bikeStats(i).speed);
     for (int level = 1; level <= 100; ++level) {
         const game::LevelTarget t = game::levelTarget(level);
-        if (t.kind == K::WheelieOver || t.kind == K::WheelieClock || t.kind == K::EndoOver || t.kind == K::EndoClock)
+        if (t.kind == K::WheelieOver || t.kind == K::WheelieClock || t.kind == K::EndoOver || t.kind == K::EndoClock) {
             EXPECT_GE(fastest, t.value + 10) << "level " << level << ": " << game::targetLine(t, {});
+        }
     }
 }
 

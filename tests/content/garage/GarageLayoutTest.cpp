@@ -158,7 +158,7 @@ TEST(GarageLayout, EveryWindowsTextsFitTheirBoxesAndCoverNoneAndTheTopWindowIsOp
 
                 if (SceneObject* top = g.find("windowshade")->getComponent<game::windowdimmer>()->topWindow()) {
                     EXPECT_EQ(top->name, std::string(win.name == std::string("partsmenu2") ? "" : win.name));
-                    if (auto* img = top->getComponent<UiImage>()) EXPECT_GE(img->color.a, 1.0f) << "see-through";
+                    if (auto* img = top->getComponent<UiImage>()) { EXPECT_GE(img->color.a, 1.0f) << "see-through"; }
                 } else if (auto* img = g.find(win.name)->getComponent<UiImage>()) {
                     EXPECT_GE(img->color.a, 1.0f) << win.name << " is see-through";
                 }

@@ -192,7 +192,7 @@ TEST(ModeRides, EveryModeEndsOnItsOwnEndWindow) {
         ASSERT_NE(r.bike(), nullptr) << c.title;
         EXPECT_EQ(r.scene().find("tracktarget2"), nullptr) << c.title << ": no level clock";
         // Level number 0 is never timed; the others are, here out of reach.
-        if (c.maa > 0) EXPECT_GT(r.bike()->haastetimer, 1e6f) << c.title << ": no level time limit";
+        if (c.maa > 0) { EXPECT_GT(r.bike()->haastetimer, 1e6f) << c.title << ": no level time limit"; }
         EXPECT_EQ(game::endScreenTitle(r.scene()), "") << c.title;
         if (c.fall) r.scene().find("Player")->getComponent<game::BikeAnimation>()->kaatuunytt();
         ASSERT_TRUE(r.ride([&] { return r.bike()->crash; }, 25, c.throttle)) << c.title;

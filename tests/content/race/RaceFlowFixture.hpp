@@ -144,7 +144,9 @@ struct RaceFlow : ::testing::Test {
             auto* l = p->rt->scene().findObjectOfType<game::lobby>();
             l->autoRoom = "x1t-Flow";
             l->autoStartPlayers = riders;
-            if (p == players[0]) ASSERT_TRUE(until([&] { return players[0]->rooms.inRoom(); }, patience(3000)));
+            if (p == players[0]) {
+                ASSERT_TRUE(until([&] { return players[0]->rooms.inRoom(); }, patience(3000)));
+            }
         }
         ASSERT_TRUE(until(
             [&] {
@@ -171,7 +173,7 @@ struct RaceFlow : ::testing::Test {
                    return why;
                }();
         // On a bad line a master whose line dropped hands the room on and comes back as a rider.
-        if (!line) EXPECT_TRUE(players[0]->rooms.isMaster());
+        if (!line) { EXPECT_TRUE(players[0]->rooms.isMaster()); }
     }
     game::racemanager* manager(Player& p) { return p.rt->scene().findObjectOfType<game::racemanager>(); }
     // Over a bad line the race keeps the wall clock's pace and a dropped line takes seconds to

@@ -11,9 +11,6 @@ namespace {
 
 using testing::box;
 
-// The angle of `v` about the X axis in the Y-Z plane, degrees.
-float pitchOf(Vector3 v) { return std::atan2(v.z, -v.y) * math::Rad2Deg; }
-
 TEST(HingeJoint, AHingedBarSwingsAboutItsAxisAndStopsAtItsLimits) {
     struct Case {
         bool limited;

@@ -341,7 +341,7 @@ TEST(Videos, TheSponsorCardAsksOnceAndKeepsTheAnswer) {
         next->GameOver();
         SceneObject* second = g.h.scene().findAny("sponsorcard");
         EXPECT_EQ(second != nullptr, yes);
-        if (second) EXPECT_FALSE(second->getComponent<SponsorReel>()->asking);
+        if (second) { EXPECT_FALSE(second->getComponent<SponsorReel>()->asking); }
         EXPECT_EQ(g.ads.interstitialsShown(), yes ? 1 : 0);
         EXPECT_EQ(answers, 1);
 

@@ -23,7 +23,7 @@ struct NodeSpec {
     bool stop = false, smooth = false;
     float stopTime = 0;
     bool curve = false;
-    Vector3 curveStart, curveEnd;
+    Vector3 curveStart{}, curveEnd{};
 };
 
 struct Route {

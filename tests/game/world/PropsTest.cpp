@@ -238,9 +238,9 @@ TEST(Blinkers, TheFlareTogglesEvery21StepsAndTheIconRunsItsSequence) {
     std::shared_ptr<Image> last;
     for (int step = 1; step <= 151; ++step) {
         h.fixedSteps(1);
-        if (step == 20) EXPECT_TRUE(flare->enabled);
-        if (step == 21) EXPECT_FALSE(flare->enabled);
-        if (step == 42) EXPECT_TRUE(flare->enabled);
+        if (step == 20) { EXPECT_TRUE(flare->enabled); }
+        if (step == 21) { EXPECT_FALSE(flare->enabled); }
+        if (step == 42) { EXPECT_TRUE(flare->enabled); }
         if (picture() != last) {
             last = picture();
             seq += std::to_string(step) + (last == k1 ? ":1 " : last == k2 ? ":2 " : last == k3 ? ":3 " : ":4 ");
