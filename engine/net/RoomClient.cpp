@@ -596,10 +596,9 @@ const RoomPlayer* RoomClient::player(int id) const {
     return nullptr;
 }
 
-void RoomClient::setProperty(const std::string& key, int value) { setPropertyOf(impl_->id, key, value); }
-void RoomClient::setPropertyOf(int player, const std::string& key, int value) {
-    if (player == impl_->id) impl_->ownProperties[key] = value;
-    impl_->send(rp::encode(rp::SetProperty{player, key, value}));
+void RoomClient::setProperty(const std::string& key, int value) {
+    impl_->ownProperties[key] = value;
+    impl_->send(rp::encode(rp::SetProperty{impl_->id, key, value}));
 }
 void RoomClient::loadLevelForAll(int scene) { impl_->send(rp::encode(rp::StartMatch{scene})); }
 void RoomClient::setStartTime(int delayMs) { impl_->send(rp::encode(rp::SetStartTime{delayMs})); }
@@ -631,7 +630,7 @@ const std::deque<NetState>* RoomClient::states(int view) const {
 }
 void RoomClient::rpc(int view, const std::string& name, int arg) { impl_->send(rp::encode(rp::Rpc{view, name, arg})); }
 void RoomClient::destroyMine() { impl_->send(rp::encodeEmpty(rp::Op::DestroyMine)); }
-void RoomClient::sendRaw(const std::vector<std::uint8_t>& bytes, bool reliable) { impl_->send(bytes, reliable); }
+void RoomClient::send(const rp::Bytes& bytes, bool reliable) { impl_->send(bytes, reliable); }
 
 std::uint64_t RoomClient::bytesSent() const { return impl_->sent; }
 std::uint64_t RoomClient::bytesReceived() const { return impl_->received; }

@@ -13,7 +13,7 @@ using Kind = net::RoomEvent::Kind;
 namespace {
 
 struct Race : RoomFixture {
-    std::vector<net::RoomClient*> riders;
+    std::vector<RawRoomClient*> riders;
 
     // Four in one room, the first its master, each with a bicycle.
     void fourInRoom() {
