@@ -249,6 +249,64 @@ struct RoomServer::Impl {
                 peer->packetLoss > 0 || peer->packetsLost > 0};
     }
 
+    void connected(ENetPeer* fresh) {
+        std::erase_if(handshakes,
+                      [&](auto& x) { return x.key == addressKey(fresh->address) && x.connectId == fresh->connectID; });
+        // A new connection from the very socket of an open one: that client gave the old
+        // line up (a rejoin), so it is gone, and its place is held as for any lost line.
+        std::vector<ENetPeer*> stale;
+        for (auto& [peer, line] : lineOf)
+            if (peer != fresh && addressKey(peer->address) == addressKey(fresh->address)) stale.push_back(peer);
+        for (ENetPeer* peer : stale) {
+            note("player " + std::to_string(playerOn(peer)) + ": a new line from the same socket");
+            close(peer);
+            flush();
+            enet_peer_reset(peer);
+        }
+        open(fresh);
+        // A vanished client is noticed in seconds, so its held place starts counting.
+        enet_peer_timeout(fresh, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
+        // ENet drops unreliable packets itself on a line that loses some, taking it for a
+        // congested one; ours are a trickle, and on a lossy line the copies of the room's
+        // state are what keeps it arriving: none are dropped on purpose.
+        enet_peer_throttle_configure(fresh, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    }
+
+    // A line that has been silent this long is gone, whatever ENet still hopes. Silent means
+    // nothing came at all: ENet's time of the last answer stands still while one of our
+    // reliable packets waits for a resend, longer after each loss, on a line that is alive.
+    void dropSilentLines() {
+        std::vector<ENetPeer*> silent;
+        for (auto& [peer, line] : lineOf) {
+            auto it = heard.find(addressKey(peer->address));
+            enet_uint32 last = it == heard.end() ? peer->lastReceiveTime : it->second;
+            if (silentLine(host->serviceTime, peer->lastReceiveTime) && silentLine(host->serviceTime, last))
+                silent.push_back(peer);
+        }
+        for (ENetPeer* peer : silent) {
+            rp::trace("server", "player " + std::to_string(playerOn(peer)) + " silent: last ack " +
+                                    std::to_string(host->serviceTime - peer->lastReceiveTime) + " ms ago, rtt " +
+                                    std::to_string(peer->roundTripTime) + " resends " +
+                                    std::to_string(peer->packetsLost) + " reliable in flight " +
+                                    std::to_string(enet_list_size(&peer->sentReliableCommands)));
+            note("player " + std::to_string(playerOn(peer)) + ": nothing heard for " +
+                 std::to_string(rp::SilentLineMs) + " ms; the line is taken for lost");
+            close(peer);
+            flush();
+            enet_peer_disconnect_now(peer, 0); // says so, in case anything still gets through
+        }
+    }
+
+    // Datagrams from addresses with no line (stray or hostile ones) are not kept for long.
+    void forgetStrayAddresses() {
+        if (heard.size() > 2 * lineOf.size() + 64) {
+            std::unordered_map<std::uint64_t, enet_uint32> kept;
+            for (auto& [peer, line] : lineOf)
+                if (auto it = heard.find(addressKey(peer->address)); it != heard.end()) kept.insert(*it);
+            heard = std::move(kept);
+        }
+    }
+
     void poll(int waitMs) {
         if (!host) return;
         servicing = this;
@@ -256,32 +314,7 @@ struct RoomServer::Impl {
         int got = enet_host_service(host, &e, static_cast<enet_uint32>(std::max(0, waitMs)));
         while (got > 0) {
             switch (e.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                std::erase_if(handshakes, [&](auto& x) {
-                    return x.key == addressKey(e.peer->address) && x.connectId == e.peer->connectID;
-                });
-                // A new connection from the very socket of an open one: that client gave the old
-                // line up (a rejoin), so it is gone, and its place is held as for any lost line.
-                std::vector<ENetPeer*> stale;
-                for (auto& [peer, line] : lineOf)
-                    if (peer != e.peer && addressKey(peer->address) == addressKey(e.peer->address))
-                        stale.push_back(peer);
-                for (ENetPeer* peer : stale) {
-                    note("player " + std::to_string(playerOn(peer)) + ": a new line from the same socket");
-                    close(peer);
-                    flush();
-                    enet_peer_reset(peer);
-                }
-                open(e.peer);
-                // A vanished client is noticed in seconds, so its held place starts counting.
-                enet_peer_timeout(e.peer, rp::PeerTimeoutLimit, rp::PeerTimeoutMinMs, rp::PeerTimeoutMaxMs);
-                // ENet drops unreliable packets itself on a line that loses some, taking it for a
-                // congested one; ours are a trickle, and on a lossy line the copies of the room's
-                // state are what keeps it arriving: none are dropped on purpose.
-                enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
-                                             ENET_PEER_PACKET_THROTTLE_SCALE, 0);
-                break;
-            }
+            case ENET_EVENT_TYPE_CONNECT: connected(e.peer); break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 ++stats.packetsIn;
                 stats.bytesIn += e.packet->dataLength;
@@ -303,35 +336,8 @@ struct RoomServer::Impl {
         }
         servicing = nullptr;
         expireHandshakes();
-        // A line that has been silent this long is gone, whatever ENet still hopes. Silent means
-        // nothing came at all: ENet's time of the last answer stands still while one of our
-        // reliable packets waits for a resend, longer after each loss, on a line that is alive.
-        std::vector<ENetPeer*> silent;
-        for (auto& [peer, line] : lineOf) {
-            auto it = heard.find(addressKey(peer->address));
-            enet_uint32 last = it == heard.end() ? peer->lastReceiveTime : it->second;
-            if (silentLine(host->serviceTime, peer->lastReceiveTime) && silentLine(host->serviceTime, last))
-                silent.push_back(peer);
-        }
-        for (ENetPeer* peer : silent) {
-            rp::trace("server", "player " + std::to_string(playerOn(peer)) + " silent: last ack " +
-                                    std::to_string(host->serviceTime - peer->lastReceiveTime) + " ms ago, rtt " +
-                                    std::to_string(peer->roundTripTime) + " resends " +
-                                    std::to_string(peer->packetsLost) + " reliable in flight " +
-                                    std::to_string(enet_list_size(&peer->sentReliableCommands)));
-            note("player " + std::to_string(playerOn(peer)) + ": nothing heard for " +
-                 std::to_string(rp::SilentLineMs) + " ms; the line is taken for lost");
-            close(peer);
-            flush();
-            enet_peer_disconnect_now(peer, 0); // says so, in case anything still gets through
-        }
-        // Datagrams from addresses with no line (stray or hostile ones) are not kept for long.
-        if (heard.size() > 2 * lineOf.size() + 64) {
-            std::unordered_map<std::uint64_t, enet_uint32> kept;
-            for (auto& [peer, line] : lineOf)
-                if (auto it = heard.find(addressKey(peer->address)); it != heard.end()) kept.insert(*it);
-            heard = std::move(kept);
-        }
+        dropSilentLines();
+        forgetStrayAddresses();
         rooms->tick();
         if (host->serviceTime - copiedAt >= static_cast<enet_uint32>(rp::CopyMs)) {
             copiedAt = host->serviceTime;
