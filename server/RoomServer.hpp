@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 
 namespace server {
 

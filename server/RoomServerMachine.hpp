@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 
 namespace server {
 

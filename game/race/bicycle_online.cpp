@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/net/RoomClient.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -15,6 +14,7 @@
 #include "game/race/gamelogic.hpp"
 #include "game/race/racebicycle.hpp"
 #include "game/race/racemanager.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 namespace game {
 

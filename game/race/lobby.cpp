@@ -3,7 +3,6 @@
 #include <random>
 
 #include "engine/core/Random.hpp"
-#include "engine/net/RoomClient.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
@@ -13,6 +12,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/race/RaceResults.hpp"
 #include "game/race/RoomAccess.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 namespace game {
 

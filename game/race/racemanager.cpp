@@ -6,7 +6,6 @@
 #include <set>
 
 #include "engine/core/Random.hpp"
-#include "engine/net/RoomClient.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -22,6 +21,7 @@
 #include "game/race/bicycle_online.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/racebicycle.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/RoomClient.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 class RawRoomClient : public net::RoomClient {
 public:

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/RoomClient.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 #include "server/RoomServer.hpp"
 #include "tests/server/RawRoomClient.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 #include "server/RoomServerMachine.hpp"
 
 namespace rp = net::protocol::room;

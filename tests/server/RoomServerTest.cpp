@@ -1,7 +1,7 @@
 // The race rooms: four clients and the server in one process, from the lobby to the result.
 #include <random>
 
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 #include "server/Database.hpp"
 #include "server/Secrets.hpp"
 #include "tests/engine/store/TempDir.hpp"

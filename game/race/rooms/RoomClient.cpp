@@ -1,4 +1,4 @@
-#include "engine/net/RoomClient.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 #include <enet/enet.h>
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/Quaternion.hpp"
 #include "engine/core/Vector.hpp"
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 
 namespace net {
 
