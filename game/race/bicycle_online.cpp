@@ -15,18 +15,20 @@
 #include "game/race/racebicycle.hpp"
 #include "game/race/racemanager.hpp"
 #include "game/race/rooms/RoomClient.hpp"
+#include "protocol/Room.hpp"
 
 namespace game {
 
 using namespace engine;
+namespace names = net::protocol::room::names;
 
 void bicycle_online::adminkisanappia() {
     net::RoomClient* rooms = roomsOf(*this);
     if (!rooms || !rooms->isMaster()) return;
     int i = 0;
     for (SceneObject* o : scene().findAllWithTag("Player")) {
-        if (auto* b = o->getComponent<bicycle_online>()) rooms->rpc(b->view, "startracee", i);
-        else if (auto* r = o->getComponent<racebicycle>()) rooms->rpc(r->view, "startracee", i);
+        if (auto* b = o->getComponent<bicycle_online>()) rooms->rpc(b->view, names::StartRace, i);
+        else if (auto* r = o->getComponent<racebicycle>()) rooms->rpc(r->view, names::StartRace, i);
         ++i;
     }
 }
