@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 
 namespace {
 

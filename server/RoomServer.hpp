@@ -4,12 +4,15 @@
 // shared start time, the "Go!" moment, which race times are accepted and the rating points.
 // A client asks; packets that do not decode, are too long or ask for what the sender may not
 // do are dropped or refused and counted, never trusted.
+//
+// The rooms themselves are RoomMachine (RoomServerMachine.hpp); this is their transport: the
+// ENet host, the limits on handshakes, lines gone silent, and the receipts of start signals.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 
 namespace server {
 

@@ -16,11 +16,11 @@
 #include "content/race/Race.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/net/LeaderboardClient.hpp"
-#include "engine/net/RoomClient.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/progress/EndScreen.hpp"
 #include "game/race/lobby.hpp"
 #include "game/race/racemanager.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 #include <nlohmann/json.hpp>
 

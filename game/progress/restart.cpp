@@ -1,6 +1,5 @@
 #include "game/progress/restart.hpp"
 
-#include "engine/net/RoomClient.hpp"
 #include "engine/scene/Context.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -8,6 +7,7 @@
 #include "engine/services/Services.hpp"
 #include "engine/store/Store.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/race/RaceResults.hpp"
 
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 
 namespace game::race {
 

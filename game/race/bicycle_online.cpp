@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/net/RoomClient.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -15,18 +14,21 @@
 #include "game/race/gamelogic.hpp"
 #include "game/race/racebicycle.hpp"
 #include "game/race/racemanager.hpp"
+#include "game/race/rooms/RoomClient.hpp"
+#include "protocol/Room.hpp"
 
 namespace game {
 
 using namespace engine;
+namespace names = net::protocol::room::names;
 
 void bicycle_online::adminkisanappia() {
     net::RoomClient* rooms = roomsOf(*this);
     if (!rooms || !rooms->isMaster()) return;
     int i = 0;
     for (SceneObject* o : scene().findAllWithTag("Player")) {
-        if (auto* b = o->getComponent<bicycle_online>()) rooms->rpc(b->view, "startracee", i);
-        else if (auto* r = o->getComponent<racebicycle>()) rooms->rpc(r->view, "startracee", i);
+        if (auto* b = o->getComponent<bicycle_online>()) rooms->rpc(b->view, names::StartRace, i);
+        else if (auto* r = o->getComponent<racebicycle>()) rooms->rpc(r->view, names::StartRace, i);
         ++i;
     }
 }

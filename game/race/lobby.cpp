@@ -3,7 +3,6 @@
 #include <random>
 
 #include "engine/core/Random.hpp"
-#include "engine/net/RoomClient.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Time.hpp"
@@ -13,12 +12,14 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/race/RaceResults.hpp"
 #include "game/race/RoomAccess.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 namespace game {
 
 using namespace engine;
 using Kind = net::RoomEvent::Kind;
 namespace rp = net::protocol::room;
+namespace names = net::protocol::room::names;
 
 void lobby::start() {
     std::string myname = prefs().getString("myname");
@@ -146,11 +147,11 @@ void lobby::update() {
                 joinedOnce_ = true;
                 autoJoin_ = false;
                 status.clear();
-                rooms->setProperty("PlayerLoadedLevel", 0);
+                rooms->setProperty(names::PlayerLoadedLevel, 0);
                 if (autoStartPlayers > 0) rooms->setProperty("IsPlayerReady", 1);
             } else if (const net::RoomPlayer* me = rooms->player(rooms->localPlayer())) {
                 // A line that dropped and came back as a new player in the room starts bare.
-                if (me->property("PlayerLoadedLevel", -1) == -1) rooms->setProperty("PlayerLoadedLevel", 0);
+                if (me->property(names::PlayerLoadedLevel, -1) == -1) rooms->setProperty(names::PlayerLoadedLevel, 0);
                 if (autoStartPlayers > 0 && me->property("IsPlayerReady", -1) == -1)
                     rooms->setProperty("IsPlayerReady", 1);
             }

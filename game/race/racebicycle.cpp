@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/net/RoomClient.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/services/Services.hpp"
 #include "game/race/RoomAccess.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 namespace game {
 

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "engine/core/Random.hpp"
-#include "engine/net/RoomClient.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
@@ -22,11 +21,14 @@
 #include "game/race/bicycle_online.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/racebicycle.hpp"
+#include "game/race/rooms/RoomClient.hpp"
+#include "protocol/Room.hpp"
 
 namespace game {
 
 using namespace engine;
 using Kind = net::RoomEvent::Kind;
+namespace names = net::protocol::room::names;
 
 namespace {
 engine::Text* textOf(Scene& s, const char* name) {
@@ -45,7 +47,7 @@ void racemanager::start() {
         lostAt_ = time().realtimeSinceStartup();
         lostWhy_ = "The connection to the server was lost.";
     }
-    rooms->setProperty("PlayerLoadedLevel", 1);
+    rooms->setProperty(names::PlayerLoadedLevel, 1);
     mopo = prefs().getInt("mopo");
     createBicycle();
     // Riders whose scene loaded sooner have made their bicycles already: the lobby saw them
@@ -116,27 +118,27 @@ void racemanager::update() {
             }
             break;
         case Kind::Rpc:
-            if (e.name == "startracee" && e.view == ownView_)
+            if (e.name == names::StartRace && e.view == ownView_)
                 net::protocol::room::trace("rider " + rooms->localName(),
                                            "start signal, own bicycle " + std::to_string(own_ != nullptr));
             // Kept until the own bicycle is here: the start goes by a way of its own and may come
             // before the bicycle does.
-            if (e.name == "startracee" && !startFor_.count(e.view)) startFor_[e.view] = e.arg;
+            if (e.name == names::StartRace && !startFor_.count(e.view)) startFor_[e.view] = e.arg;
             break;
         case Kind::RoomChanged:
             if (rooms->isMaster() && !rooms->countdownSet()) {
                 bool all = !rooms->players().empty();
-                for (auto& p : rooms->players()) all = all && p.property("PlayerLoadedLevel") == 1;
+                for (auto& p : rooms->players()) all = all && p.property(names::PlayerLoadedLevel) == 1;
                 if (all) rooms->setStartTime(countdownMs);
             }
             // The race's end as the room's state: a rider whose line was down when another's
             // "PlayerLives" changed finds it set when the room comes back.
             for (auto& p : rooms->players())
-                if (p.properties.count("PlayerLives")) resultCheck();
+                if (p.properties.count(names::PlayerLives)) resultCheck();
             break;
         case Kind::CountdownExpired: countdownExpired_ = true; break;
         case Kind::PropertyChanged:
-            if (e.name == "PlayerLives") resultCheck();
+            if (e.name == names::PlayerLives) resultCheck();
             break;
         case Kind::Result:
             serverPoints = e.arg;
@@ -247,7 +249,7 @@ Routine racemanager::lataavaa() {
     }
     // The own "PlayerLives" ends the race for the whole room: every client's result check,
     // this one's included, runs on the snapshot that carries it, so all lists are the same.
-    rooms->setProperty("PlayerLives", 0);
+    rooms->setProperty(names::PlayerLives, 0);
     co_await WaitSeconds{echoWaitSeconds};
     resultCheck(); // the echo never came (a lost line): rank with what this client has
 }

@@ -35,6 +35,14 @@ constexpr Rule kRules[] = {
     {"engine/", "content/", "", "the engine never includes scene content"},
     {"engine/", "apps/", "", "the engine never includes an executable"},
     {"engine/", "engine/app/", "engine/app/", "engine modules sit below engine/app, which links them all"},
+    {"engine/", "protocol/", "", "the engine carries bytes and never speaks the race rooms' protocol"},
+    // The race rooms' protocol is shared by the game and the server, so it stands on the standard
+    // library alone: whatever it included, both sides would have to build and link.
+    {"protocol/", "engine/", "", "the protocol includes nothing but itself and the standard library"},
+    {"protocol/", "game/", "", "the protocol includes nothing but itself and the standard library"},
+    {"protocol/", "content/", "", "the protocol includes nothing but itself and the standard library"},
+    {"protocol/", "server/", "", "the protocol includes nothing but itself and the standard library"},
+    {"protocol/", "apps/", "", "the protocol includes nothing but itself and the standard library"},
     {"game/", "content/", "", "a behaviour finds scene objects by name and never includes content"},
     {"game/", "apps/", "", "a behaviour never includes an executable"},
     {"content/", "apps/", "", "content never includes an executable"},
@@ -166,6 +174,13 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"server/domain/Limits.hpp", "server/HttpGate.hpp", false},
         {"apps/wheelie-server/main.cpp", "server/Server.hpp", true},
         {"apps/wheelie-server/main.cpp", "server/domain/Boards.hpp", false},
+        {"server/RoomServer.hpp", "protocol/Room.hpp", true},
+        {"game/race/lobby.cpp", "protocol/Room.hpp", true},
+        {"engine/net/LeaderboardClient.cpp", "protocol/Room.hpp", false},
+        {"protocol/Room.cpp", "protocol/Room.hpp", true},
+        {"protocol/Room.cpp", "engine/core/Math.hpp", false},
+        {"protocol/Room.hpp", "server/Database.hpp", false},
+        {"protocol/Room.hpp", "game/race/rooms/RoomClient.hpp", false},
         // A folder only matches whole: engine/application would not be engine/app.
         {"engine/render/Renderer.cpp", "engine/application/X.hpp", true},
         {"gameplay/x.cpp", "content/Content.hpp", true},
@@ -214,11 +229,11 @@ struct Include {
     std::string target;
 };
 
-// Every include of every source under engine/, game/, content/, server/ and apps/.
+// Every include of every source under engine/, game/, content/, protocol/, server/ and apps/.
 std::vector<Include> readIncludes(const fs::path& root) {
     const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
     std::vector<Include> out;
-    for (const char* top : {"engine", "game", "content", "server", "apps"}) {
+    for (const char* top : {"engine", "game", "content", "protocol", "server", "apps"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const std::string ext = entry.path().extension().string();
@@ -253,7 +268,8 @@ TEST(Layering, NoFileIncludesAgainstTheDirection) {
 }
 
 // A library module: a library added by a folder's CMakeLists.txt. It owns that folder, or the
-// subfolder its first source lies in (engine/net adds the wire protocol from protocol/ apart).
+// subfolder its first source lies in (engine/net adds the leaderboard's protocol from protocol/
+// apart, game/race the room client from rooms/).
 struct Module {
     std::string folder; // "engine/render/"
     std::string target; // "engine_render"
@@ -268,7 +284,7 @@ std::string readFile(const fs::path& p) {
 }
 
 std::vector<Module> readModules(const fs::path& root) {
-    std::vector<fs::path> folders = {root / "content", root / "server"};
+    std::vector<fs::path> folders = {root / "content", root / "protocol", root / "server"};
     for (const char* top : {"engine", "game", "content"})
         if (fs::exists(root / top))
             for (const auto& e : fs::directory_iterator(root / top))

@@ -9,13 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/RoomClient.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 #include "server/RoomServer.hpp"
+#include "tests/server/RawRoomClient.hpp"
 
 struct RoomFixture : ::testing::Test {
     std::int64_t clockMs = 1'000'000;
     std::unique_ptr<server::RoomServer> server;
-    std::vector<std::unique_ptr<net::RoomClient>> clients;
+    std::vector<std::unique_ptr<RawRoomClient>> clients;
     std::vector<std::vector<net::RoomEvent>> seen;
 
     void SetUp() override {
@@ -27,8 +28,8 @@ struct RoomFixture : ::testing::Test {
         ASSERT_TRUE(server->start(error)) << error;
     }
 
-    net::RoomClient& add(const std::string& name, std::int64_t account = 0) {
-        clients.push_back(std::make_unique<net::RoomClient>());
+    RawRoomClient& add(const std::string& name, std::int64_t account = 0) {
+        clients.push_back(std::make_unique<RawRoomClient>());
         seen.emplace_back();
         net::RoomClientSettings s;
         s.port = server->port();
@@ -36,7 +37,7 @@ struct RoomFixture : ::testing::Test {
         s.account = account;
         std::string error;
         EXPECT_TRUE(clients.back()->connect(s, error)) << error;
-        net::RoomClient& c = *clients.back();
+        RawRoomClient& c = *clients.back();
         EXPECT_TRUE(until([&] { return c.connected(); })) << name << " did not connect";
         return c;
     }

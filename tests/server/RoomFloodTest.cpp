@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/RoomClient.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 #include "server/RoomServer.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // The race rooms: four clients and the server in one process, from the lobby to the result.
 #include <random>
 
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 #include "server/Database.hpp"
 #include "server/Secrets.hpp"
 #include "tests/engine/store/TempDir.hpp"
@@ -13,7 +13,7 @@ using Kind = net::RoomEvent::Kind;
 namespace {
 
 struct Race : RoomFixture {
-    std::vector<net::RoomClient*> riders;
+    std::vector<RawRoomClient*> riders;
 
     // Four in one room, the first its master, each with a bicycle.
     void fourInRoom() {

@@ -12,7 +12,6 @@
 #include "content/Content.hpp"
 #include "content/race/Race.hpp"
 #include "engine/app/Runtime.hpp"
-#include "engine/net/RoomClient.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"
@@ -23,6 +22,7 @@
 #include "game/race/gamelogic.hpp"
 #include "game/race/lobby.hpp"
 #include "game/race/racemanager.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 #include "server/RoomServer.hpp"
 #include "tests/server/LossyRelay.hpp"
 

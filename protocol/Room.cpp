@@ -1,4 +1,4 @@
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 
 #include <chrono>
 #include <cmath>

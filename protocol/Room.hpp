@@ -61,6 +61,16 @@ inline constexpr int PeerTimeoutLimit = 2;
 inline constexpr int PeerTimeoutMinMs = 30'000;
 inline constexpr int PeerTimeoutMaxMs = 60'000;
 
+// The words the game's rooms use that the server reads too.
+namespace names {
+// A rider's lives; its change ends the race on every client, and the server ranks then.
+inline constexpr char PlayerLives[] = "PlayerLives";
+// Set to 1 once a rider's client has the master's scene loaded.
+inline constexpr char PlayerLoadedLevel[] = "PlayerLoadedLevel";
+// The master's remote call that starts a bicycle: the server fixes "Go!" from it.
+inline constexpr char StartRace[] = "startracee";
+} // namespace names
+
 enum class Op : std::uint8_t {
     // client -> server
     Hello = 1,

@@ -14,7 +14,7 @@
 
 #include "engine/core/Quaternion.hpp"
 #include "engine/core/Vector.hpp"
-#include "engine/net/protocol/Room.hpp"
+#include "protocol/Room.hpp"
 
 namespace net {
 
@@ -145,8 +145,6 @@ public:
 
     // Own properties only; the server refuses any other player's.
     void setProperty(const std::string& key, int value);
-    // For tests of the server: the same message for any player id.
-    void setPropertyOf(int player, const std::string& key, int value);
     void loadLevelForAll(int scene);
     void setStartTime(int delayMs);
     void reportFinish(int timeMs);
@@ -160,11 +158,12 @@ public:
     void rpc(int view, const std::string& name, int arg);
     void destroyMine();
 
-    // Raw bytes, for tests that the server survives what a broken or hostile client sends.
-    void sendRaw(const std::vector<std::uint8_t>& bytes, bool reliable = true);
-
     std::uint64_t bytesSent() const;
     std::uint64_t bytesReceived() const;
+
+protected:
+    // An encoded message as it stands, on the ordered channel or as an unreliable copy.
+    void send(const protocol::room::Bytes& bytes, bool reliable = true);
 
 private:
     struct Impl;

@@ -1,4 +1,4 @@
-#include "engine/net/RoomClient.hpp"
+#include "game/race/rooms/RoomClient.hpp"
 
 #include <enet/enet.h>
 
@@ -226,148 +226,150 @@ struct RoomClient::Impl {
         return nullptr;
     }
 
+    // ---- one handler per message from the server ----
+
+    void onWelcome(const rp::Welcome& m) {
+        if (state != RoomConnection::Connecting) return; // a copy
+        rp::trace(who(),
+                  "welcome as player " + std::to_string(m.player) + (m.resumedRoom ? " (place given back)" : ""));
+        id = m.player;
+        resume = m.resume;
+        state = RoomConnection::Connected;
+        if (m.resumedRoom) askAgain();
+        else {
+            forgetAsks(); // a new player, in no room
+            beforeLoss.clear();
+        }
+        RoomEvent e;
+        e.kind = RoomEvent::Kind::Connected;
+        e.resumed = m.resumedRoom != 0;
+        events.push_back(e);
+    }
+
+    void onRefused(const rp::Refused& m) {
+        RoomEvent e;
+        e.kind = RoomEvent::Kind::Refused;
+        e.code = m.code;
+        e.text = m.text;
+        events.push_back(e);
+        if (m.code == rp::Refusal::TimeRejected) pendingFinish = 0;
+    }
+
+    void onRoomList(const rp::RoomList& m) {
+        rooms.clear();
+        for (auto& r : m.rooms) rooms.push_back({r.name, r.players, r.maxPlayers});
+        event(RoomEvent::Kind::RoomList);
+    }
+
+    void onRoomSnapshot(const rp::RoomSnapshot& m) {
+        if (m.revision <= revision) return; // a copy of one taken, or one older
+        revision = m.revision;
+        bool ownIn = false;
+        for (auto& p : m.players) ownIn = ownIn || p.id == id;
+        if (ownIn) snapshot(m);
+    }
+
+    void onSpawned(const rp::Spawned& m) {
+        if (auto it = objects.find(m.view); it != objects.end() && it->second.owner == m.owner) return; // a copy
+        if (gone.count(m.view)) return; // a copy sent before it was destroyed (views are not reused)
+        objects[m.view] = NetObject{m.view, m.owner, m.asset, local(m.position), local(m.rotation)};
+        if (m.owner == id) std::erase_if(pendingSpawns, [&](const PendingSpawn& p) { return p.key == m.key; });
+        RoomEvent e;
+        e.kind = RoomEvent::Kind::Spawned;
+        e.view = m.view;
+        e.player = m.owner;
+        e.name = m.asset;
+        events.push_back(e);
+    }
+
+    void onDestroyed(const rp::Destroyed& m) {
+        for (int v : m.views) {
+            gone.insert(v);
+            objects.erase(v);
+            states.erase(v);
+            RoomEvent e;
+            e.kind = RoomEvent::Kind::Destroyed;
+            e.view = v;
+            events.push_back(e);
+        }
+    }
+
+    void onState(const rp::State& m) {
+        auto it = objects.find(m.view);
+        if (it == objects.end()) return;
+        it->second.position = local(m.position);
+        it->second.rotation = local(m.rotation);
+        auto& q = states[m.view];
+        // Unreliable and sequenced by ENet, but a state from before the last is no use.
+        if (!q.empty() && m.clientMs < q.back().senderMs) return;
+        q.push_back(NetState{steadyMs(), m.clientMs, local(m.position), local(m.rotation), local(m.velocity)});
+        while (q.size() > settings.keepStates) q.pop_front();
+    }
+
+    void onRpcOut(const rp::RpcOut& m) {
+        RoomEvent e;
+        e.kind = RoomEvent::Kind::Rpc;
+        e.view = m.view;
+        e.player = m.from;
+        e.name = m.name;
+        e.arg = m.arg;
+        events.push_back(e);
+    }
+
+    void onLoadLevel(const rp::LoadLevel& m) {
+        RoomEvent e;
+        e.kind = RoomEvent::Kind::LoadLevel;
+        e.arg = m.scene;
+        events.push_back(e);
+    }
+
+    void onCountdownExpired() {
+        if (!countdownOver) event(RoomEvent::Kind::CountdownExpired);
+        countdownOver = true;
+    }
+
+    void onResult(const rp::Result& m) {
+        if (lastResult && lastResult->points == m.points && lastResult->rating == m.rating &&
+            lastResult->place == m.place)
+            return; // a copy
+        lastResult = m;
+        RoomEvent e;
+        e.kind = RoomEvent::Kind::Result;
+        e.arg = m.points;
+        e.rating = m.rating;
+        e.place = m.place;
+        events.push_back(e);
+    }
+
+    // Decodes `data` as an M for its handler; what does not decode is not read.
+    template <class M, class Handler>
+    static void decoded(std::span<const std::uint8_t> data, Handler handler) {
+        M m;
+        if (rp::decode(data, m)) handler(m);
+    }
+
     void receive(std::span<const std::uint8_t> data) {
         received += data.size();
-        auto op = static_cast<rp::Op>(rp::opOf(data));
+        using Op = rp::Op;
+        auto op = static_cast<Op>(rp::opOf(data));
         // Until the welcome, nothing of a room is ours: an unreliable copy of the room's state
         // may come before it on a line given back.
-        if (state == RoomConnection::Connecting && op != rp::Op::Welcome && op != rp::Op::Refused) return;
-        if (outOfRoom &&
-            (op == rp::Op::RoomSnapshot || op == rp::Op::Spawned || op == rp::Op::Destroyed || op == rp::Op::State ||
-             op == rp::Op::RpcOut || op == rp::Op::LoadLevel || op == rp::Op::CountdownExpired))
+        if (state == RoomConnection::Connecting && op != Op::Welcome && op != Op::Refused) return;
+        if (outOfRoom && (op == Op::RoomSnapshot || op == Op::Spawned || op == Op::Destroyed || op == Op::State ||
+                          op == Op::RpcOut || op == Op::LoadLevel || op == Op::CountdownExpired))
             return;
         switch (op) {
-        case rp::Op::Welcome: {
-            rp::Welcome m;
-            if (!rp::decode(data, m) || state != RoomConnection::Connecting) return; // or a copy
-            rp::trace(who(),
-                      "welcome as player " + std::to_string(m.player) + (m.resumedRoom ? " (place given back)" : ""));
-            id = m.player;
-            resume = m.resume;
-            state = RoomConnection::Connected;
-            if (m.resumedRoom) askAgain();
-            else {
-                forgetAsks(); // a new player, in no room
-                beforeLoss.clear();
-            }
-            RoomEvent e;
-            e.kind = RoomEvent::Kind::Connected;
-            e.resumed = m.resumedRoom != 0;
-            events.push_back(e);
-            return;
-        }
-        case rp::Op::Refused: {
-            rp::Refused m;
-            if (!rp::decode(data, m)) return;
-            RoomEvent e;
-            e.kind = RoomEvent::Kind::Refused;
-            e.code = m.code;
-            e.text = m.text;
-            events.push_back(e);
-            if (m.code == rp::Refusal::TimeRejected) pendingFinish = 0;
-            return;
-        }
-        case rp::Op::RoomList: {
-            rp::RoomList m;
-            if (!rp::decode(data, m)) return;
-            rooms.clear();
-            for (auto& r : m.rooms) rooms.push_back({r.name, r.players, r.maxPlayers});
-            event(RoomEvent::Kind::RoomList);
-            return;
-        }
-        case rp::Op::RoomSnapshot: {
-            rp::RoomSnapshot m;
-            if (!rp::decode(data, m)) return;
-            if (m.revision <= revision) return; // a copy of one taken, or one older
-            revision = m.revision;
-            bool ownIn = false;
-            for (auto& p : m.players) ownIn = ownIn || p.id == id;
-            if (ownIn) snapshot(m);
-            return;
-        }
-        case rp::Op::Spawned: {
-            rp::Spawned m;
-            if (!rp::decode(data, m)) return;
-            if (auto it = objects.find(m.view); it != objects.end() && it->second.owner == m.owner) return; // a copy
-            if (gone.count(m.view)) return; // a copy sent before it was destroyed (views are not reused)
-            objects[m.view] = NetObject{m.view, m.owner, m.asset, local(m.position), local(m.rotation)};
-            if (m.owner == id) std::erase_if(pendingSpawns, [&](const PendingSpawn& p) { return p.key == m.key; });
-            RoomEvent e;
-            e.kind = RoomEvent::Kind::Spawned;
-            e.view = m.view;
-            e.player = m.owner;
-            e.name = m.asset;
-            events.push_back(e);
-            return;
-        }
-        case rp::Op::Destroyed: {
-            rp::Destroyed m;
-            if (!rp::decode(data, m)) return;
-            for (int v : m.views) {
-                gone.insert(v);
-                objects.erase(v);
-                states.erase(v);
-                RoomEvent e;
-                e.kind = RoomEvent::Kind::Destroyed;
-                e.view = v;
-                events.push_back(e);
-            }
-            return;
-        }
-        case rp::Op::State: {
-            rp::State m;
-            if (!rp::decode(data, m)) return;
-            auto it = objects.find(m.view);
-            if (it == objects.end()) return;
-            it->second.position = local(m.position);
-            it->second.rotation = local(m.rotation);
-            auto& q = states[m.view];
-            // Unreliable and sequenced by ENet, but a state from before the last is no use.
-            if (!q.empty() && m.clientMs < q.back().senderMs) return;
-            q.push_back(NetState{steadyMs(), m.clientMs, local(m.position), local(m.rotation), local(m.velocity)});
-            while (q.size() > settings.keepStates) q.pop_front();
-            return;
-        }
-        case rp::Op::RpcOut: {
-            rp::RpcOut m;
-            if (!rp::decode(data, m)) return;
-            RoomEvent e;
-            e.kind = RoomEvent::Kind::Rpc;
-            e.view = m.view;
-            e.player = m.from;
-            e.name = m.name;
-            e.arg = m.arg;
-            events.push_back(e);
-            return;
-        }
-        case rp::Op::LoadLevel: {
-            rp::LoadLevel m;
-            if (!rp::decode(data, m)) return;
-            RoomEvent e;
-            e.kind = RoomEvent::Kind::LoadLevel;
-            e.arg = m.scene;
-            events.push_back(e);
-            return;
-        }
-        case rp::Op::CountdownExpired:
-            if (!countdownOver) event(RoomEvent::Kind::CountdownExpired);
-            countdownOver = true;
-            return;
-        case rp::Op::Result: {
-            rp::Result m;
-            if (!rp::decode(data, m)) return;
-            if (lastResult && lastResult->points == m.points && lastResult->rating == m.rating &&
-                lastResult->place == m.place)
-                return; // a copy
-            lastResult = m;
-            RoomEvent e;
-            e.kind = RoomEvent::Kind::Result;
-            e.arg = m.points;
-            e.rating = m.rating;
-            e.place = m.place;
-            events.push_back(e);
-            return;
-        }
+        case Op::Welcome: return decoded<rp::Welcome>(data, [&](auto& m) { onWelcome(m); });
+        case Op::Refused: return decoded<rp::Refused>(data, [&](auto& m) { onRefused(m); });
+        case Op::RoomList: return decoded<rp::RoomList>(data, [&](auto& m) { onRoomList(m); });
+        case Op::RoomSnapshot: return decoded<rp::RoomSnapshot>(data, [&](auto& m) { onRoomSnapshot(m); });
+        case Op::Spawned: return decoded<rp::Spawned>(data, [&](auto& m) { onSpawned(m); });
+        case Op::Destroyed: return decoded<rp::Destroyed>(data, [&](auto& m) { onDestroyed(m); });
+        case Op::State: return decoded<rp::State>(data, [&](auto& m) { onState(m); });
+        case Op::RpcOut: return decoded<rp::RpcOut>(data, [&](auto& m) { onRpcOut(m); });
+        case Op::LoadLevel: return decoded<rp::LoadLevel>(data, [&](auto& m) { onLoadLevel(m); });
+        case Op::CountdownExpired: return onCountdownExpired();
+        case Op::Result: return decoded<rp::Result>(data, [&](auto& m) { onResult(m); });
         default: return; // a newer server's message: not ours to read
         }
     }
@@ -596,10 +598,9 @@ const RoomPlayer* RoomClient::player(int id) const {
     return nullptr;
 }
 
-void RoomClient::setProperty(const std::string& key, int value) { setPropertyOf(impl_->id, key, value); }
-void RoomClient::setPropertyOf(int player, const std::string& key, int value) {
-    if (player == impl_->id) impl_->ownProperties[key] = value;
-    impl_->send(rp::encode(rp::SetProperty{player, key, value}));
+void RoomClient::setProperty(const std::string& key, int value) {
+    impl_->ownProperties[key] = value;
+    impl_->send(rp::encode(rp::SetProperty{impl_->id, key, value}));
 }
 void RoomClient::loadLevelForAll(int scene) { impl_->send(rp::encode(rp::StartMatch{scene})); }
 void RoomClient::setStartTime(int delayMs) { impl_->send(rp::encode(rp::SetStartTime{delayMs})); }
@@ -631,7 +632,7 @@ const std::deque<NetState>* RoomClient::states(int view) const {
 }
 void RoomClient::rpc(int view, const std::string& name, int arg) { impl_->send(rp::encode(rp::Rpc{view, name, arg})); }
 void RoomClient::destroyMine() { impl_->send(rp::encodeEmpty(rp::Op::DestroyMine)); }
-void RoomClient::sendRaw(const std::vector<std::uint8_t>& bytes, bool reliable) { impl_->send(bytes, reliable); }
+void RoomClient::send(const rp::Bytes& bytes, bool reliable) { impl_->send(bytes, reliable); }
 
 std::uint64_t RoomClient::bytesSent() const { return impl_->sent; }
 std::uint64_t RoomClient::bytesReceived() const { return impl_->received; }
