@@ -7,7 +7,7 @@
 
 #include "bench/AllocTrace.hpp"
 #include "content/Content.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/scene/Scene.hpp"

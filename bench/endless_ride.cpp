@@ -23,7 +23,7 @@
 #include "apps/wheelie/Autopilot.hpp"
 #include "apps/wheelie/Replay.hpp"
 #include "content/Content.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/audio/Synth.hpp"

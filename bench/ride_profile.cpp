@@ -19,7 +19,7 @@
 #include "apps/wheelie/Unwatched.hpp"
 #include "bench/AllocTrace.hpp"
 #include "content/Content.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/audio/Synth.hpp"

@@ -1,7 +1,7 @@
 #include "content/Content.hpp"
 
 #include "content/bicycle/Bicycle.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/modes/ModeScenes.hpp"

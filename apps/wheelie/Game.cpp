@@ -60,7 +60,7 @@ int sceneNamed(engine::SceneManager& scenes, const std::string& wanted) {
 // The pause menu's "Save replay": the ride so far into the profile's "replays" folder.
 void saveReplayIfAsked(engine::Runtime& rt, ReplayRecorder& recorder, const ReplayInfo& info,
                        const std::string& profile) {
-    auto* button = rt.scene().findObjectOfType<game::savereplay>();
+    auto* button = rt.scene().findObjectOfType<game::SaveReplay>();
     if (!button || !button->asked) return;
     button->asked = 0;
     namespace fs = std::filesystem;
@@ -298,7 +298,7 @@ private:
         crew_.keepWhatWasSeen();
         // An endless run that ends here (its seconds are up, the window closed) keeps its distance
         // record now: when the world is taken down the counter may go before the watch that asks it.
-        if (auto* endless = rt.scene().findObjectOfType<game::endlesswatch>()) endless->check();
+        if (auto* endless = rt.scene().findObjectOfType<game::EndlessWatch>()) endless->check();
         nlohmann::ordered_json replayFields = nlohmann::ordered_json::object();
         ReplayInfo& info = plan_.replayInfo;
         if (recorder_ && !o_.record.empty()) {

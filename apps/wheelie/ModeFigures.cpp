@@ -39,10 +39,10 @@ void addModeFigures(RideReport& r, engine::Scene& s) {
     }
     if (auto* c = first<game::challenge>(s)) r.set("blocks", c->howmany);
     if (auto* t = first<game::timechallengetimer>(s)) r.set("time_left", t->timer);
-    if (auto* w = first<game::wheeliemarker>(s)) r.set("markers", w->bestMarkers);
+    if (auto* w = first<game::WheelieMarker>(s)) r.set("markers", w->bestMarkers);
     if (auto* v = first<game::survival>(s)) {
         // The clock runs on after a fall; the ride's figure is the time until it.
-        auto* watch = v->object().getComponent<game::survivalwatch>();
+        auto* watch = v->object().getComponent<game::SurvivalWatch>();
         r.set("survival_time", thousandths(watch && watch->survived >= 0 ? watch->survived : v->mytimer));
     }
     if (auto* d = first<game::distanceCounter>(s)) {

@@ -2,7 +2,7 @@
 
 #include "content/common/ModeTable.hpp"
 #include "engine/store/Store.hpp"
-#include "game/garage/startmode.hpp"
+#include "game/garage/StartMode.hpp"
 
 namespace wheelie {
 

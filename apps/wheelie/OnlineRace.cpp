@@ -18,8 +18,8 @@
 #include "engine/net/LeaderboardClient.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/progress/EndScreen.hpp"
+#include "game/race/RaceManager.hpp"
 #include "game/race/lobby.hpp"
-#include "game/race/racemanager.hpp"
 #include "game/race/rooms/RoomClient.hpp"
 
 #include <nlohmann/json.hpp>
@@ -51,7 +51,7 @@ struct RaceOutcome {
             result.clear();
             resultWhy.clear();
         }
-        auto* m = s.findObjectOfType<game::racemanager>();
+        auto* m = s.findObjectOfType<game::RaceManager>();
         if (!m) return;
         if (!m->reason.empty()) why = m->reason;
         if (m->resultsShown) {

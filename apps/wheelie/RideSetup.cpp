@@ -1,6 +1,6 @@
 #include "apps/wheelie/RideSetup.hpp"
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "engine/store/Store.hpp"
 #include "game/progress/restart.hpp"
 

@@ -8,11 +8,11 @@
 #include "engine/input/Input.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/ui/Build.hpp"
-#include "game/bicycle/bicyclerestart.hpp"
+#include "game/bicycle/BicycleRestart.hpp"
+#include "game/bicycle/PedalStick.hpp"
 #include "game/bicycle/controlHub.hpp"
 #include "game/bicycle/pedalgas.hpp"
-#include "game/bicycle/pedalstick.hpp"
-#include "game/settings/touchbuttons.hpp"
+#include "game/settings/TouchButtons.hpp"
 
 namespace content::bicycle {
 
@@ -116,13 +116,13 @@ void hud(Scene& s, SceneObject* canvas) {
     label(s, "currentwheelie", canvas, L.currentwheelie, "", 48);
 }
 
-void pedalRing(Scene& s, SceneObject* canvas, game::touchbuttons* touch) {
+void pedalRing(Scene& s, SceneObject* canvas, game::TouchButtons* touch) {
     const BicycleHudLayout& L = kLayout;
     UiImage* ring = ui::image(s, "pedalring", canvas, L.pedalring.pos, L.pedalring.size, Color(1, 1, 1, 0.22f));
     UiImage* stick = ui::image(s, "Stick", &ring->object(), L.stick.pos, L.stick.size, Color::rgb8(255, 200, 60));
     stick->raycastTarget = false;
     stick->object().addComponent<game::pedalgas>();
-    auto* drive = stick->object().addComponent<game::pedalstick>();
+    auto* drive = stick->object().addComponent<game::PedalStick>();
     drive->ring = ring->object().getComponent<UiRect>();
     drive->radius = 70;
     Text* pedalLabel = label(s, "pedallabel", canvas, L.pedalLabel,
@@ -186,16 +186,16 @@ void controls(Scene& s, SceneObject* canvas) {
 }
 
 // The touch controls' panel: moved off the window while the player rides by keys or pad.
-game::touchbuttons* touchPanel(Scene& s, SceneObject* canvas) {
+game::TouchButtons* touchPanel(Scene& s, SceneObject* canvas) {
     UiRect* area = ui::element(s, "touchcontrols", canvas, {0, 0}, {1280, 720});
     area->fill();
-    auto* touch = area->object().addComponent<game::touchbuttons>();
+    auto* touch = area->object().addComponent<game::TouchButtons>();
     touch->panel.reset(&area->object());
     return touch;
 }
 
 // What the key list said, in the bottom corners while the buttons are away.
-void controlHints(Scene& s, SceneObject* canvas, game::touchbuttons* touch) {
+void controlHints(Scene& s, SceneObject* canvas, game::TouchButtons* touch) {
     using game::ControlHint;
     using game::hintFor;
     auto corner = [&](const char* name, const Place& p, TextAnchor align, std::vector<ControlHint> items) {
@@ -231,7 +231,7 @@ void endWindow(Scene& s, SceneObject* canvas) {
     UiImage* menu = ui::image(s, "menu", frame, L.menu.pos, L.menu.size, kPanel);
     menu->color.a = 1; // nothing under it shows through the figures
     SceneObject* m = &menu->object();
-    m->addComponent<game::bicyclerestart>();
+    m->addComponent<game::BicycleRestart>();
     // Which ride this was; the content of each scene names it.
     label(s, "endplace", m, L.endPlace, "", 20)->color = Color::rgb8(200, 205, 215);
     label(s, "endtitle", m, L.endTitle, "Game over", 44)->color = Color::rgb8(255, 90, 70);
@@ -269,7 +269,7 @@ void buildBicycleCanvas(Scene& s) {
     Canvas* canvas = ui::canvas(s);
     SceneObject* c = &canvas->object();
     hud(s, c);
-    game::touchbuttons* touch = touchPanel(s, c);
+    game::TouchButtons* touch = touchPanel(s, c);
     pedalRing(s, c, touch);
     controls(s, &touch->object());
     controlHints(s, c, touch);

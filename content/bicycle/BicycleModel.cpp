@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/bicycle/Bicycle.hpp"
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"

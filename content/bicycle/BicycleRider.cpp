@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "content/bicycle/Bicycle.hpp"
-#include "content/bikes/MeshKit.hpp"
-#include "content/bikes/RagdollParts.hpp"
+#include "content/bikemodels/MeshKit.hpp"
+#include "content/bikemodels/RagdollParts.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorController.hpp"
 #include "engine/physics/Collider.hpp"

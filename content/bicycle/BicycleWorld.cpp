@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "content/bicycle/BicycleWorld.hpp"
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "content/ride/Ride.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Collider.hpp"

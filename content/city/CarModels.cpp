@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
 #include "content/city/City.hpp"
 #include "content/city/CityParts.hpp"
 #include "content/city/CityProps.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/physics/SteeringAgent.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/StaticBatch.hpp"
@@ -264,7 +264,7 @@ void ringCars(Scene& s, float x0) {
     for (int k = 0; k < 3; ++k) {
         SceneObject* c = carModel(s, "normalcar", paint(k + 1), WheelLayout::OnCar, false);
         c->transform().setPosition({x0 + 160.0f * k, 0, L.ringOut});
-        auto* agent = c->addComponent<NavMeshAgent>();
+        auto* agent = c->addComponent<SteeringAgent>();
         agent->speed = 11;
         agent->acceleration = 6;
         agent->angularSpeed = 140;
@@ -346,7 +346,7 @@ void buildCityTraffic(Scene& s, float fromX, float toX) {
     scriptedCars(s, 0);
     laneWaypoints(s, fromX, toX);
     SceneObject* lanes = s.createObject("lanetraffic");
-    auto* lt = lanes->addComponent<game::lanetraffic>();
+    auto* lt = lanes->addComponent<game::LaneTraffic>();
     lt->spacing = kCity.waypointSpacing;
     lt->origin = fromX;
     // Lane cars are the only traffic on wheel physics, and the dearest thing in the city to
@@ -364,7 +364,7 @@ void buildCityScene(Scene& s) {
 
 SceneObject* cityCar(Scene& s, int variant) {
     SceneObject* c = carModel(s, "normalcar", paint(variant), WheelLayout::OnCar, false);
-    auto* agent = c->addComponent<NavMeshAgent>();
+    auto* agent = c->addComponent<SteeringAgent>();
     agent->speed = 11;
     agent->acceleration = 6;
     agent->angularSpeed = 140;

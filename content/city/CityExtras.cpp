@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
 #include "content/city/CityParts.hpp"
 #include "content/city/CityProps.hpp"
@@ -23,8 +23,8 @@
 #include "engine/scene/Templates.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
-#include "game/city/ContactCall.hpp"
-#include "game/city/KyytiPysakki.hpp"
+#include "game/city/PassengerStop.hpp"
+#include "game/city/TriggerCall.hpp"
 #include "game/world/CarsDropIn.hpp"
 #include "game/world/ImageCycle.hpp"
 #include "game/world/SlowTurbine.hpp"
@@ -104,7 +104,7 @@ void busStop(Scene& s, float x) {
     box(s, "sign", stop, {1.7f, 2.2f, 0.2f}, {0.05f, 0.5f, 0.5f}, material("stop sign", Color(0.1f, 0.35f, 0.8f)));
     passenger(s, stop)->transform().setLocalPosition({0.6f, 0, -0.4f});
     SceneObject* gate = trigger(s, "kyytigate", {x, 1, 0}, {2, 2, 3});
-    gate->addComponent<game::kyytipysakki>()->stop.reset(stop);
+    gate->addComponent<game::PassengerStop>()->stop.reset(stop);
 }
 
 void banner(Scene& s, float x) {
@@ -198,7 +198,7 @@ void tunnelSwitch(Scene& s, float x) {
     s.createObject("carplace")->transform().setPosition({x + 260, 0, 11.5f});
     SceneObject* sw = trigger(s, "tunnelswitch", {x, 1.25f, 0}, {1.2f, 2.5f, 3});
     sw->addComponent<game::tunneliin>()->autot = "city/carconvoy";
-    auto* call = sw->addComponent<game::contactcall>();
+    auto* call = sw->addComponent<game::TriggerCall>();
     call->target.reset(sw);
     call->operation = "hitnow";
 }
@@ -239,7 +239,7 @@ void carPark(Scene& s, float x) {
     drive->dustGenerator = ps;
     block->addComponent<game::cityparent>();
     SceneObject* gate = trigger(s, "carparkgate", {x - 70, 1, 0}, {2, 2, 3});
-    auto* call = gate->addComponent<game::contactcall>();
+    auto* call = gate->addComponent<game::TriggerCall>();
     call->target.reset(block);
     call->operation = "activenow";
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "content/city/CityParts.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -13,9 +13,9 @@
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/city/AnimalHit.hpp"
-#include "game/city/ContactCall.hpp"
-#include "game/city/Kick.hpp"
+#include "game/city/DebrisKick.hpp"
 #include "game/city/MinimapFeed.hpp"
+#include "game/city/TriggerCall.hpp"
 #include "game/world/BlinkingFlare.hpp"
 #include "game/world/Minimap.hpp"
 #include "game/world/OneTimeHint.hpp"
@@ -23,12 +23,12 @@
 #include "game/world/Spinner.hpp"
 #include "game/world/SpinningWheel.hpp"
 #include "game/world/StepTurner.hpp"
+#include "game/world/TemplatePool.hpp"
 #include "game/world/TiltingPlate.hpp"
 #include "game/world/TimedRemoval.hpp"
 #include "game/world/TownMaster.hpp"
 #include "game/world/flyinganimal.hpp"
 #include "game/world/hajoavateline.hpp"
-#include "game/world/templatepool.hpp"
 
 namespace content::city {
 
@@ -101,7 +101,7 @@ SceneObject* flyingAnimal(Scene& s, bool cat) {
     auto* c = root->addComponent<SphereCollider>();
     c->setRadius(cat ? 0.25f : 0.45f);
     auto* rb = root->addComponent<RigidBody>();
-    // Light, so that the kick sends it off faster than the bike that hit it.
+    // Light, so that the DebrisKick sends it off faster than the bike that hit it.
     rb->setMass(cat ? 2.0f : 0.6f);
     rb->setUseGravity(false);
     rb->setAngularDrag(0.5f);
@@ -114,7 +114,7 @@ void standingAnimal(Scene& s, float x, bool cat) {
     SceneObject* a = trigger(s, cat ? "cat" : "pig", {x, 1.25f, 0}, {1.2f, 2.5f, 3.0f});
     animalModel(s, a, cat);
     a->transform().find("model")->setLocalPosition({0, -1.25f, 0});
-    auto* hit = a->addComponent<game::animalhit>();
+    auto* hit = a->addComponent<game::AnimalHit>();
     hit->flying = cat ? "city/flyingcat" : "city/flyingpig";
     hit->sound = cat ? "soitakissa" : "soitapossu";
 }
@@ -135,7 +135,7 @@ void rack(Scene& s, float x, bool oil) {
     b->brokenwood = "city/brokenwood";
     // Hit from 14 m out: at a city pace the rack comes apart as the bike gets there.
     SceneObject* t = trigger(s, "rackgate", {x - 7, 1, 0}, {14, 2, 3});
-    auto* call = t->addComponent<game::contactcall>();
+    auto* call = t->addComponent<game::TriggerCall>();
     call->target.reset(r);
     call->operation = "kaantyy";
     // Roadworks flares on either side, blinking.
@@ -155,7 +155,7 @@ void crane(Scene& s, float x) {
     boxPart(s, "load", c, {0, 5, -8.5f}, {1.6f, 1.2f, 1.6f}, material("crate", Color(0.55f, 0.4f, 0.25f)));
     c->addComponent<game::nosturi>();
     SceneObject* t = trigger(s, "cranegate", {x - 12, 1, 0}, {4, 2, 3});
-    auto* call = t->addComponent<game::contactcall>();
+    auto* call = t->addComponent<game::TriggerCall>();
     call->target.reset(c);
     call->operation = "kaantyy";
 }
@@ -171,7 +171,7 @@ void plate(Scene& s, float x) {
     slab->tag = "Street";
     p->addComponent<game::ridiglaatta>()->loppukulma = 10;
     SceneObject* t = trigger(s, "plategate", {x - 2, 1, 0}, {3, 2, 3});
-    auto* call = t->addComponent<game::contactcall>();
+    auto* call = t->addComponent<game::TriggerCall>();
     call->target.reset(p);
     call->operation = "kaantyy";
 }
@@ -196,7 +196,7 @@ void pigSwitch(Scene& s, float x) {
     s.createObject("pigplace")->transform().setPosition({x + 90, 0, 0});
     SceneObject* sw = trigger(s, "pigswitch", {x, 1.25f, 0}, {1.2f, 2.5f, 3});
     sw->addComponent<game::sikalaan>()->pigsss = "city/pigherd";
-    auto* call = sw->addComponent<game::contactcall>();
+    auto* call = sw->addComponent<game::TriggerCall>();
     call->target.reset(sw);
     call->operation = "hitnow";
 }
@@ -226,7 +226,7 @@ void townSquare(Scene& s, float x) {
 void buildCityProps(Scene& s, float fromX, float toX) {
     // What the hits make, made now: a flying pig for each of the herd's and a standing one's,
     // cats and debris for the two or three alive at a time at a racing pace.
-    auto* pool = s.createObject("templatepool")->addComponent<game::templatepool>();
+    auto* pool = s.createObject("templatepool")->addComponent<game::TemplatePool>();
     pool->parking = {fromX + 20, -200, 0};
     pool->prepare("city/flyingcat", 3);
     pool->prepare("city/flyingpig", 6);
@@ -259,7 +259,7 @@ void buildCityHud(Scene& s, float finishX) {
     mm->multiplier = (finishX + 200) / 170;
     mm->plusminus = 0;
     mm->plusminus2 = (finishX - 200) / mm->multiplier / 2;
-    mapObject->addComponent<game::minimapfeed>();
+    mapObject->addComponent<game::MinimapFeed>();
     // Told once, ever: what the city is for.
     Button* hint = ui::button(s, "cityhint", canvas, {0, 125}, {480, 44}, "Hit the animals and the racks! (click)",
                               Color(0.1f, 0.12f, 0.15f, 0.75f));
@@ -278,7 +278,7 @@ void registerPropTemplates(TemplateRegistry& t) {
             pig->transform().setLocalPosition({3.0f * i, 1.25f, 0});
             animalModel(s, pig, false);
             pig->transform().find("model")->setLocalPosition({0, -1.25f, 0});
-            auto* hit = pig->addComponent<game::animalhit>();
+            auto* hit = pig->addComponent<game::AnimalHit>();
             hit->flying = "city/flyingpig";
             hit->sound = "soitapossu";
         }
@@ -294,7 +294,7 @@ void registerPropTemplates(TemplateRegistry& t) {
                 boxPart(s, "plank", root, {-0.6f + 0.25f * i, 0.6f + 0.15f * i, 0.1f * i}, {0.5f, 0.06f, 0.12f}, wood);
             plank->transform().setLocalEulerAngles({10.0f * i, 25.0f * i, 40.0f * i});
             plank->addComponent<RigidBody>()->setMass(0.5f);
-            plank->addComponent<game::kick>()->force = {(i - 2.5f) * 20, 60, 0};
+            plank->addComponent<game::DebrisKick>()->force = {(i - 2.5f) * 20, 60, 0};
         }
         root->addComponent<game::poistaja>();
         return root;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "content/ride/Ride.hpp"
@@ -23,9 +23,9 @@
 #include "game/modes/distanceCounter.hpp"
 #include "game/modes/endlesscar2.hpp"
 #include "game/modes/endlessghostlaskuri.hpp"
+#include "game/world/TemplatePool.hpp"
 #include "game/world/onScreenConrols.hpp"
 #include "game/world/roadGenerate.hpp"
-#include "game/world/templatepool.hpp"
 
 namespace content::endless {
 
@@ -433,10 +433,10 @@ void buildEndlessScene(Scene& s) {
     auto* ghost = scenario->addComponent<game::endlessghostlaskuri>();
     ghost->bodyName = "mopo";
     scenario->addComponent<game::gatesCreator>();
-    scenario->addComponent<game::endlesswatch>();
+    scenario->addComponent<game::EndlessWatch>();
     buildGhost(s);
     // The floating texts of wheelie payouts and records, used again rather than made each time.
-    auto* pool = s.createObject("templatepool")->addComponent<game::templatepool>();
+    auto* pool = s.createObject("templatepool")->addComponent<game::TemplatePool>();
     pool->parking = {0, -150000.0f, 0};
     pool->prepare(ridepaths::coinprefab, 3);
     pool->prepare(ridepaths::coinprefab2, 2);

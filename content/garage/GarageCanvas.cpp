@@ -3,10 +3,10 @@
 // screen, as the menu states leave them when closed.
 #include <string>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/common/ModeTable.hpp"
 #include "content/garage/CanvasParts.hpp"
-#include "content/garage/ControlsPanel.hpp"
+#include "content/garage/ControlBindingsPanel.hpp"
 #include "content/garage/Garage.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "content/garage/SceneSettings.hpp"
@@ -14,18 +14,18 @@
 #include "engine/ui/Build.hpp"
 #include "game/garage/GarageRules.hpp"
 #include "game/garage/GarageUi.hpp"
+#include "game/garage/LevelInfo.hpp"
+#include "game/garage/MenuNavigator.hpp"
+#include "game/garage/StartMode.hpp"
+#include "game/garage/WindowDimmer.hpp"
 #include "game/garage/buyupgrade.hpp"
 #include "game/garage/garagee.hpp"
-#include "game/garage/levelinfo.hpp"
-#include "game/garage/menunavigator.hpp"
 #include "game/garage/rendercamera.hpp"
 #include "game/garage/saveparts.hpp"
 #include "game/garage/selectglobalmopo.hpp"
 #include "game/garage/selecttrack.hpp"
 #include "game/garage/showoptions2.hpp"
-#include "game/garage/startmode.hpp"
 #include "game/garage/tuneslider.hpp"
-#include "game/garage/windowdimmer.hpp"
 
 namespace content::garage {
 
@@ -384,7 +384,7 @@ SceneObject* levelWindow(Scene& s, SceneObject* c) {
     }
     backButton(s, w2, {0, -275}, 777);
     label(s, "levelgridinfo", w2, {-370, -275}, {520, 50}, "", 17)->wrap = true;
-    w2->addComponent<game::levelgrid>();
+    w2->addComponent<game::LevelGrid>();
     return grid;
 }
 
@@ -407,7 +407,7 @@ void chooser(Scene& s, SceneObject* parent, const char* name, const char* captio
 
 // The button starts its mode's ride as the mode table has it.
 void modeStarter(Button* b, const modes::ModeStart& e) {
-    auto* go = b->object().addComponent<game::startmode>();
+    auto* go = b->object().addComponent<game::StartMode>();
     go->ridescene = e.scene;
     go->maa = e.maa;
     go->mopo = e.mopo;
@@ -536,7 +536,7 @@ void bikeList(Scene& s, SceneObject* c) {
     // What RIDE rides next and whether the chosen bike is up to it.
     label(s, "levelneed", w, {0, 243}, {1100, 32}, "", 22)->bold = true;
     label(s, "levelbikecheck", w, {0, -180}, {1100, 30}, "", 20);
-    w->addComponent<game::levelinfo>();
+    w->addComponent<game::LevelInfo>();
     stateButton(s, "ridebutton", w, {120, -240}, {220, 64}, "RIDE", 1123, false, L.accent);
     backButton(s, w, {-120, -240}, 2000);
 }
@@ -573,14 +573,14 @@ SceneObject* buildGarageCanvas(Scene& s, SceneObject* renderplace, SceneObject* 
     quitMenu(s, c, garage);
     UiImage* shade = ui::image(s, "windowshade", c, {0, 0}, {6000, 6000}, L.shade);
     shade->object().transform().setLocalPosition(kH0);
-    shade->object().addComponent<game::windowdimmer>()->windows = {
+    shade->object().addComponent<game::WindowDimmer>()->windows = {
         "levelwindow", "levelwindow2",  "levelmenu",    "bikeselection", "mystatswindow",
         "myachwindow", "rankingwindow", "settingsmenu", "controlsmenu",  "shopmenu",
         "namemenu",    "sellmenu",      "deletedialog", "quitmenu",      "coinoffers"};
     topBar(s, c);
     buildOffers(s, c, s.findAny("settingsmenu"));
     buildVideoOffers(s, c);
-    auto* nav = c->addComponent<game::menunavigator>();
+    auto* nav = c->addComponent<game::MenuNavigator>();
     // A question that destroys something opens on its safe answer: one Enter never wipes. The quit
     // question loses nothing, so Enter answers it.
     nav->preferred = {"playbutton", "ridebutton", "seriesbutton1", "deleteno", "sellmenuback", "quityes"};

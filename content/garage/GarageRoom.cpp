@@ -2,7 +2,7 @@
 // tools, strip lights, and the turntable in the middle with the camera on its pivot.
 #include <memory>
 
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"

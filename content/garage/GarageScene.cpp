@@ -1,6 +1,6 @@
 #include <string>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/common/TemplatePaths.hpp"
 #include "content/garage/CanvasParts.hpp"
 #include "content/garage/Garage.hpp"
@@ -65,7 +65,7 @@ void buildGarageScene(Scene& s) {
     garage->addComponent<game::garagee>();
     buildSoundPlayer(s);
     SceneObject* loading = s.createObject("bikespawn");
-    loading->addComponent<game::garageloading>()->loadingicon = ridepaths::loadingicon;
+    loading->addComponent<game::GarageLoading>()->loadingicon = ridepaths::loadingicon;
     // The drift chooser restarts into the ride of the level it stored.
     s.createObject("restart")->addComponent<game::restart>();
 

@@ -11,12 +11,12 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/garage/coinoffer.hpp"
 #include "game/garage/debugslider.hpp"
-#include "game/services/shareusage.hpp"
+#include "game/services/ShareUsage.hpp"
+#include "game/settings/DisplaySettings.hpp"
 #include "game/settings/FPSDisplay.hpp"
-#include "game/settings/displaysettings.hpp"
+#include "game/settings/MusicVolume.hpp"
 #include "game/settings/fadeIn.hpp"
 #include "game/settings/musat.hpp"
-#include "game/settings/musicvolume.hpp"
 #include "game/settings/mutesound.hpp"
 #include "game/settings/shadowsettings.hpp"
 
@@ -31,7 +31,7 @@ void buildFrictionPanel(Scene& s, SceneObject* canvas) {
     const garage::FrictionLayout& L = garage::kFriction;
     UiImage* panel = ui::image(s, "frictionpanel", canvas, L.panel.pos, L.panel.size, garage::kCanvas.panel);
     SceneObject* p = &panel->object();
-    p->addComponent<game::developerpanel>();
+    p->addComponent<game::DeveloperPanel>();
     struct Row {
         const char* text;
         const char* operation;
@@ -64,7 +64,7 @@ void addSceneSettings(Scene& s, int ownTrack, bool withButtons) {
     // Where the scene has no graphics button, this one applies the stored quality.
     if (!withButtons) {
         s.createObject("shadowsettings")->addComponent<game::shadowsettings>();
-        s.createObject("displaysettings")->addComponent<game::displaysettings>();
+        s.createObject("displaysettings")->addComponent<game::DisplaySettings>();
         // A game started straight into a ride is muted as the player left it.
         s.createObject("soundsettings")->addComponent<game::mutesound>()->ismusic = 0;
         // Rides take the expert switch's choice from the store.
@@ -107,7 +107,7 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
     graphics->onClick.addCall(&graphics->object(), "change");
 
     Button* window = switchButton(s, "windowbutton", menu, {L.rightX, y}, "Window:\nWindowed", "windowtext");
-    window->object().addComponent<game::displaysettings>();
+    window->object().addComponent<game::DisplaySettings>();
     window->onClick.addCall(&window->object(), "changewindow");
 
     y -= L.step;
@@ -134,7 +134,7 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
             tx->color = Color::white();
             tx->fontSize = 18;
         }
-    share->object().addComponent<game::shareusage>();
+    share->object().addComponent<game::ShareUsage>();
     share->onValueChanged.addCall(&share->object(), "changed");
     // The desktop's render scale: the window switches' column, on the row below the panel's others.
     Button* scale = switchButton(s, "renderscalebutton", menu, {L.rightX, L.top - 6 * L.step}, "Render scale:\n100 %",
@@ -143,7 +143,7 @@ void buildSettingsButtons(Scene& s, SceneObject* menu) {
     // The music's loudness beside it, under the share toggle.
     Button* musicVolume = switchButton(s, "musicvolumebutton", menu, {L.leftX, L.top - 6 * L.step},
                                        "Music volume:\n100 %", "musicvolumetext");
-    musicVolume->object().addComponent<game::musicvolume>();
+    musicVolume->object().addComponent<game::MusicVolume>();
     musicVolume->onClick.addCall(&musicVolume->object(), "changemusicvolume");
 }
 

@@ -10,8 +10,8 @@
 #include "engine/core/Format.hpp"
 #include "engine/ui/Build.hpp"
 #include "game/garage/GarageUi.hpp"
+#include "game/garage/StartMode.hpp"
 #include "game/garage/showoptions2.hpp"
-#include "game/garage/startmode.hpp"
 #include "game/services/achi.hpp"
 #include "game/services/eventtracker.hpp"
 #include "game/services/rankingoma.hpp"
@@ -175,7 +175,7 @@ SceneObject* buildChaseBanner(Scene& s) {
     label(s, "chasetext", b, {-142, -11}, {250, 18}, "How long can you stay ahead?", 13, TextAnchor::MiddleLeft);
     const modes::ModeStart* survival = modes::findModeStart("survival");
     Button* ride = button(s, "chaseride", b, {36, 0}, {88, 34}, "Ride it", L.go, 16);
-    auto* go = ride->object().addComponent<game::startmode>();
+    auto* go = ride->object().addComponent<game::StartMode>();
     go->ridescene = survival->scene;
     go->maa = survival->maa;
     ride->onClick.addCall(&ride->object(), "click");

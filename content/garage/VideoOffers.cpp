@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/garage/CanvasParts.hpp"
 #include "content/garage/GarageParts.hpp"
 #include "engine/scene/Scene.hpp"
@@ -17,10 +17,10 @@
 #include "game/garage/showoptions2.hpp"
 #include "game/services/LeaderboardManager.hpp"
 #include "game/services/RewardedVideoButton.hpp"
+#include "game/services/SponsorCards.hpp"
 #include "game/services/levelloader.hpp"
 #include "game/services/moregames.hpp"
 #include "game/services/rate.hpp"
-#include "game/services/sponsorcards.hpp"
 
 namespace content::garage {
 
@@ -152,13 +152,13 @@ void servicePanels(Scene& s, SceneObject* c) {
 
     // On the Back's row, across from "More games": every other row is full.
     Toggle* cards =
-        ui::toggle(s, "sponsorcardstoggle", settings, V.sponsorcards.pos, V.sponsorcards.size, "Sponsor cards");
+        ui::toggle(s, "sponsorcardstoggle", settings, V.SponsorCards.pos, V.SponsorCards.size, "Sponsor cards");
     if (Transform* t = cards->object().transform().find("Label"))
         if (auto* tx = t->object().getComponent<Text>()) {
             tx->color = Color::white();
             tx->fontSize = 18;
         }
-    cards->object().addComponent<game::sponsorcards>();
+    cards->object().addComponent<game::SponsorCards>();
     cards->onValueChanged.addCall(&cards->object(), "changed");
 }
 

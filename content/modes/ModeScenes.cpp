@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "content/city/CarModels.hpp"
 #include "content/city/City.hpp"
 #include "content/city/CityParts.hpp"
@@ -19,8 +19,8 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Image.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/physics/SteeringAgent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -30,11 +30,11 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
-#include "game/city/ContactCall.hpp"
+#include "game/city/TriggerCall.hpp"
 #include "game/modes/BlockGate.hpp"
 #include "game/modes/CrossingCar.hpp"
 #include "game/modes/DragFinish.hpp"
-#include "game/modes/Hunter.hpp"
+#include "game/modes/HunterCar.hpp"
 #include "game/modes/Lava.hpp"
 #include "game/modes/ModeAgain.hpp"
 #include "game/modes/ModeEnd.hpp"
@@ -165,14 +165,14 @@ void buildModeBase(Scene& s, float spawnX) {
     s.createObject("spawnplace")->transform().setPosition({spawnX, 1.0f, 0});
     // Created after the ride start, so that it starts after it and would find a section made
     // for the scene all the same.
-    s.createObject("ownroad")->addComponent<game::ownroad>();
+    s.createObject("ownroad")->addComponent<game::OwnRoad>();
 
     buildSoundPlayer(s);
     buildFirePlayer(s);
     buildTurboSound(s);
     SceneObject* restart = s.createObject("restart");
     restart->addComponent<game::restart>();
-    restart->addComponent<game::modeagain>();
+    restart->addComponent<game::ModeAgain>();
     ride::buildRideCanvas(s, cam, restart);
     if (SceneObject* again = s.findAny("restartbutton"))
         if (auto* button = again->getComponent<Button>()) {
@@ -181,7 +181,7 @@ void buildModeBase(Scene& s, float spawnX) {
         }
     if (SceneObject* pause = s.findAny("pausebutton"))
         if (auto* button = pause->getComponent<Button>()) {
-            pause->addComponent<game::modepause>();
+            pause->addComponent<game::ModePause>();
             button->onClick.removeAllListeners();
             button->onClick.addCall(pause, "pauseorleave");
         }
@@ -200,7 +200,7 @@ void buildModeBase(Scene& s, float spawnX) {
     if (SceneObject* clock = s.findAny("tracktarget2")) s.destroy(clock);
     addSceneSettings(s, 3);
     addRaceHelmet(s);
-    s.createObject("modeend")->addComponent<game::modeend>();
+    s.createObject("modeend")->addComponent<game::ModeEnd>();
 }
 
 namespace {
@@ -226,7 +226,7 @@ void buildDragScene(Scene& s) {
     auto* trigger = gate->addComponent<BoxCollider>();
     trigger->setSize({1, 3, 8});
     trigger->setTrigger(true);
-    gate->addComponent<game::dragfinish>();
+    gate->addComponent<game::DragFinish>();
     // Grandstands along the far side.
     for (float x = -40; x < kDragLength + 200; x += 60)
         slab(s, "stand", {x, 1.5f, 22}, {40, 3, 8}, material("stand", Color(0.55f, 0.57f, 0.6f)), nullptr, "Untagged");
@@ -288,7 +288,7 @@ void crossing(Scene& s, SceneObject* root, float x) {
         box->setCenter({0, 0.8f, 0});
         box->setSize({4.2f, 1.3f, 1.8f});
         // Before the car's own step, so a held car does not move in that step.
-        car->addComponent<game::crossingcar>();
+        car->addComponent<game::CrossingCar>();
         if (c.slow) car->addComponent<game::challengecar2>();
         else car->addComponent<game::challengecar>()->kaista = 2;
     }
@@ -346,7 +346,7 @@ SceneObject* buildBlock(Scene& s, int i, Blocks form) {
     auto* g = gateObj->addComponent<BoxCollider>();
     g->setSize({1, 3, 8});
     g->setTrigger(true);
-    gateObj->addComponent<game::blockgate>();
+    gateObj->addComponent<game::BlockGate>();
     s.createObject("uudenpaikkaa", root)->transform().setLocalPosition({kBlock, 0, 0});
     root->addComponent<game::challengecube>();
     return root;
@@ -402,7 +402,7 @@ void buildWheelieChallengeScene(Scene& s) {
     t->setTrigger(true);
     buildModeBase(s, 0);
     marker->addComponent<game::wheeliechallenge>();
-    marker->addComponent<game::wheeliemarker>();
+    marker->addComponent<game::WheelieMarker>();
 }
 
 // -- survival --------------------------------------------------------------------------------
@@ -417,12 +417,12 @@ SceneObject* buildHostileCar(Scene& s, int i) {
     auto* box = car->addComponent<BoxCollider>();
     box->setCenter({0, 0.8f, 0});
     box->setSize({1.8f, 1.3f, 4.2f});
-    auto* agent = car->addComponent<NavMeshAgent>();
+    auto* agent = car->addComponent<SteeringAgent>();
     agent->speed = 22.0f + 3.0f * static_cast<float>(i);
     agent->acceleration = 14;
     agent->angularSpeed = 90;
     agent->followGround = false;
-    car->addComponent<game::hunter>();
+    car->addComponent<game::HunterCar>();
     return car;
 }
 
@@ -439,7 +439,7 @@ void buildSurvivalScene(Scene& s) {
     sv->tyhmaauto4 = "modes/tyhmaauto4";
     // Two cars come at once; every wreck sends more.
     sv->autotjonos = 2;
-    o->addComponent<game::survivalwatch>();
+    o->addComponent<game::SurvivalWatch>();
 
     // Roadside spawners let city cars out onto route b of the back street as the bike passes,
     // one a minute at most each.
@@ -461,7 +461,7 @@ void buildSurvivalScene(Scene& s) {
         auto* t = gate->addComponent<BoxCollider>();
         t->setSize({1.2f, 2.5f, 3});
         t->setTrigger(true);
-        auto* call = gate->addComponent<game::contactcall>();
+        auto* call = gate->addComponent<game::TriggerCall>();
         call->target.reset(sp);
         call->operation = "spawnnow";
         call->repeat = true;

@@ -10,9 +10,9 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/spawnaaja.hpp"
 #include "game/progress/restart.hpp"
+#include "game/race/RaceManager.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/lobby.hpp"
-#include "game/race/racemanager.hpp"
 #include "game/race/sendmessage.hpp"
 
 namespace content {
@@ -107,7 +107,7 @@ void buildRace(Scene& s, bool hills, float finishZ) {
     auto* logic = s.createObject("gamelogic")->addComponent<game::gamelogic>();
     logic->textt = label(s, "countdown", canvas, {{0, 120}, {600, 100}}, "", 72);
     logic->textt->bold = true;
-    auto* manager = s.createObject("racemanager")->addComponent<game::racemanager>();
+    auto* manager = s.createObject("racemanager")->addComponent<game::RaceManager>();
     manager->bicyclePrefix = bicyclepaths::bicyclePrefix;
     manager->lobbyScene = kLobbyScene;
     manager->InfoText = label(s, "InfoText", canvas, {{0, 265}, {900, 90}}, "", 26);

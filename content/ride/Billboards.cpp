@@ -86,9 +86,9 @@ Vertex at(Vector3 p, Vector2 uv) { return {p, {0, 0, -1}, uv}; }
 
 } // namespace
 
-const game::adboard::Posters& sponsorPosters() {
-    static const game::adboard::Posters posters = [] {
-        game::adboard::Posters all;
+const game::AdBoard::Posters& sponsorPosters() {
+    static const game::AdBoard::Posters posters = [] {
+        game::AdBoard::Posters all;
         Fonts fonts;
         if (!fonts.ready()) return all;
         for (const Sponsor& s : kSponsors) all.push_back(poster(fonts, s));
@@ -130,7 +130,7 @@ SceneObject* buildBillboard(Scene& scene, SceneObject* parent, Vector3 foot, int
     auto* r = printed->addComponent<MeshRenderer>(face, std::vector<MaterialPtr>{paper});
     r->castShadows = false;
 
-    auto* ad = board->addComponent<game::adboard>();
+    auto* ad = board->addComponent<game::AdBoard>();
     ad->face = paper;
     ad->posters = &sponsorPosters;
     ad->first = first;

@@ -1,7 +1,7 @@
 #pragma once
 // Sponsor boards beside the road for the in-world advertising, and the posters they show.
 #include "engine/core/Vector.hpp"
-#include "game/services/adboard.hpp"
+#include "game/services/AdBoard.hpp"
 
 namespace engine {
 class Scene;
@@ -11,7 +11,7 @@ class SceneObject;
 namespace content::ride {
 
 // The sponsors' posters, drawn once per process on first use.
-const game::adboard::Posters& sponsorPosters();
+const game::AdBoard::Posters& sponsorPosters();
 
 // A board on two legs standing on the ground at `foot`, its printed side towards the camera (-Z).
 // `first` picks the poster it starts with.

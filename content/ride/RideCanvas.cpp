@@ -14,7 +14,7 @@
 #include "game/garage/showoptions2.hpp"
 #include "game/progress/restart.hpp"
 #include "game/services/RewardedVideoButton.hpp"
-#include "game/settings/touchbuttons.hpp"
+#include "game/settings/TouchButtons.hpp"
 
 namespace content::ride {
 
@@ -167,7 +167,7 @@ void buildHud(Scene& s, SceneObject* canvas, SceneObject* camera) {
 }
 
 // Riding hints for the keys and the pad, in the corners, while the touch buttons are away.
-void controlHints(Scene& s, game::touchbuttons* touch) {
+void controlHints(Scene& s, game::TouchButtons* touch) {
     using game::hintFor;
     auto corner = [&](const char* name, std::vector<game::ControlHint> items) {
         if (auto* t = s.findAny(name) ? s.findAny(name)->getComponent<Text>() : nullptr)
@@ -257,7 +257,7 @@ void buildControls(Scene& s, SceneObject* hud, SceneObject* camera) {
     UiRect* area = ui::element(s, "touchcontrols", hud, {0, 0}, {1280, 720});
     area->fill();
     SceneObject* canvas = &area->object();
-    auto* touch = canvas->addComponent<game::touchbuttons>();
+    auto* touch = canvas->addComponent<game::TouchButtons>();
     touch->panel.reset(canvas);
     controlHints(s, touch);
     // The throttle and the brake move between these four, all on the bottom edge like them.

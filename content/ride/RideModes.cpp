@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/bikes/Bikes.hpp"
-#include "content/bikes/MeshKit.hpp"
+#include "content/bikemodels/Bikes.hpp"
+#include "content/bikemodels/MeshKit.hpp"
 #include "content/ride/Ride.hpp"
 #include "content/ride/RideParts.hpp"
 #include "content/ride/Track.hpp"
@@ -14,9 +14,9 @@
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/spawnaaja.hpp"
+#include "game/modes/DailyEventSpot.hpp"
+#include "game/modes/DailyTask.hpp"
 #include "game/modes/dailyevent.hpp"
-#include "game/modes/dailyeventspot.hpp"
-#include "game/modes/dailytask.hpp"
 #include "game/modes/trainingmode.hpp"
 
 namespace content {
@@ -41,16 +41,16 @@ SceneObject* testDriveBike(Scene& s) {
 }
 
 struct Variant {
-    game::dailytask::Kind kind;
+    game::DailyTask::Kind kind;
     float target;
     const char* text;
     const char* goal;
 };
 constexpr Variant kVariants[] = {
-    {game::dailytask::Kind::Distance, 250, "Daily event: ride 250 m in 30 seconds!", "ride 250 m"},
-    {game::dailytask::Kind::Wheelie, 20, "Daily event: one wheelie of 20 m in 30 seconds!", "one wheelie of 20 m"},
-    {game::dailytask::Kind::Speed, 90, "Daily event: reach 90 km/h in 30 seconds!", "reach 90 km/h"},
-    {game::dailytask::Kind::Flag, 4, "Daily event: reach the flag in 30 seconds!", "reach the flag"},
+    {game::DailyTask::Kind::Distance, 250, "Daily event: ride 250 m in 30 seconds!", "ride 250 m"},
+    {game::DailyTask::Kind::Wheelie, 20, "Daily event: one wheelie of 20 m in 30 seconds!", "one wheelie of 20 m"},
+    {game::DailyTask::Kind::Speed, 90, "Daily event: reach 90 km/h in 30 seconds!", "reach 90 km/h"},
+    {game::DailyTask::Kind::Flag, 4, "Daily event: reach the flag in 30 seconds!", "reach the flag"},
 };
 
 struct Place {
@@ -68,14 +68,14 @@ SceneObject* dailyEvent(Scene& s) {
     for (int i = 0; i < 4; ++i) {
         const Variant& v = kVariants[i];
         SceneObject* variant = s.createObject("variant" + std::to_string(i), e);
-        auto* task = variant->addComponent<game::dailytask>();
+        auto* task = variant->addComponent<game::DailyTask>();
         task->kind = v.kind;
         task->target = v.target;
         task->text = v.text;
         task->goal = v.goal;
         SceneObject* marker = s.createObject("dailymarker", variant);
-        const float along = v.kind == game::dailytask::Kind::Flag       ? 180.0f
-                            : v.kind == game::dailytask::Kind::Distance ? 250.0f
+        const float along = v.kind == game::DailyTask::Kind::Flag       ? 180.0f
+                            : v.kind == game::DailyTask::Kind::Distance ? 250.0f
                                                                         : 40.0f;
         marker->transform().setPosition(ride::placedCoursePoint(ride::kSpawnDistance + along, 0));
         MeshKit k;
@@ -83,7 +83,7 @@ SceneObject* dailyEvent(Scene& s) {
         k.rod(pole, {0, 0, 1.8f}, {0, 3.2f, 1.8f}, 0.05f);
         k.box(cloth, {0, 2.9f, 0}, {0.05f, 0.6f, 3.6f});
         k.attach(marker, "dailymarker mesh");
-        if (v.kind == game::dailytask::Kind::Flag) task->flag = &marker->transform();
+        if (v.kind == game::DailyTask::Kind::Flag) task->flag = &marker->transform();
         // The event shows the one it draws.
         variant->setActive(false);
     }
@@ -109,7 +109,7 @@ void addRideModes(Scene& s) {
     sp->coinprefab = ridepaths::coinprefab;
 
     SceneObject* spot = s.createObject("dailyeventspot");
-    spot->addComponent<game::dailyeventspot>()->eventTemplate = bicyclepaths::dailyEvent;
+    spot->addComponent<game::DailyEventSpot>()->eventTemplate = bicyclepaths::dailyEvent;
     if (SceneObject* canvas = s.find("Canvas")) {
         // The task on one line across the top, its clock under it: neither runs into the other,
         // and both stay above the rider.

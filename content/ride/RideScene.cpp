@@ -12,7 +12,7 @@
 #include "engine/render/Light.hpp"
 #include "game/bike/BikeCamera.hpp"
 #include "game/bike/gyro.hpp"
-#include "game/modes/driftlevel.hpp"
+#include "game/modes/DriftLevel.hpp"
 #include "game/progress/bikespawn.hpp"
 #include "game/progress/restart.hpp"
 #include "game/services/mainosnayta.hpp"
@@ -105,7 +105,7 @@ void buildRideScene(Scene& scene) {
     // The trick training, the test-drive bike's spawner and the daily event's place.
     addRideModes(scene);
     // The drift levels' line: what the level asks, as the levels' targets do.
-    scene.createObject("driftlevel")->addComponent<game::driftlevel>();
+    scene.createObject("driftlevel")->addComponent<game::DriftLevel>();
     addSceneSettings(scene, 2);
     addRaceHelmet(scene);
 }

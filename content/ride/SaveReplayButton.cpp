@@ -11,7 +11,7 @@ using namespace engine;
 
 SceneObject* saveReplayButton(Scene& s, SceneObject* parent, Vector2 at) {
     Button* save = ui::button(s, "savereplaybutton", parent, at, {260, 40}, "Save replay", Color::rgb8(150, 120, 220));
-    save->object().addComponent<game::savereplay>();
+    save->object().addComponent<game::SaveReplay>();
     save->onClick.addCall(&save->object(), "ask");
     return &save->object();
 }

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/Backend.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/PoseMath.hpp"
 
 namespace engine {
 

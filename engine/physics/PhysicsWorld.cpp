@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
-#include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/physics/SteeringAgent.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/HierarchyVersion.hpp"
 #include "engine/scene/SceneObject.hpp"

@@ -15,7 +15,7 @@ class Behaviour;
 class RigidBody;
 class Collider;
 class WheelCollider;
-class NavMeshAgent;
+class SteeringAgent;
 class Body2D;
 class Collider2D;
 class Joint2D;
@@ -73,8 +73,8 @@ public:
     void remove(Collider& c);
     void addWheel(WheelCollider& w);
     void removeWheel(WheelCollider& w);
-    void add(NavMeshAgent& a);
-    void remove(NavMeshAgent& a);
+    void add(SteeringAgent& a);
+    void remove(SteeringAgent& a);
     void add(Joint& j);
     void remove(Joint& j);
     void markDirty() { structureDirty_ = true; }
@@ -126,7 +126,7 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
-    std::vector<NavMeshAgent*> agents_;
+    std::vector<SteeringAgent*> agents_;
     std::vector<Joint*> joints_;
     std::vector<Pair> pairs_, previousPairs_;
     std::vector<Collision> scratch_;

@@ -45,8 +45,8 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
-#include "engine/physics/Backend.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/PoseMath.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/SceneObject.hpp"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
-#include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/physics/SteeringAgent.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/SceneObject.hpp"
 
@@ -103,10 +103,10 @@ void PhysicsWorld::removeWheel(WheelCollider& w) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::add(NavMeshAgent& a) {
+void PhysicsWorld::add(SteeringAgent& a) {
     if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
 }
-void PhysicsWorld::remove(NavMeshAgent& a) { std::erase(agents_, &a); }
+void PhysicsWorld::remove(SteeringAgent& a) { std::erase(agents_, &a); }
 
 // -- building Bullet objects -----------------------------------------------------------------------
 

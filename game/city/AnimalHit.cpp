@@ -3,13 +3,13 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/modes/BikeLookup.hpp"
-#include "game/world/templatepool.hpp"
+#include "game/world/TemplatePool.hpp"
 
 namespace game {
 
 using namespace engine;
 
-void animalhit::onTriggerEnter(Collider& other) {
+void AnimalHit::onTriggerEnter(Collider& other) {
     if (!isBike(other)) return;
     // Clear of the bike that is passing through this very spot.
     world::make(scene(), flying, transform().position() + Vector3{1.5f, 0.8f, 0},

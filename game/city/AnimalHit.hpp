@@ -14,7 +14,7 @@ inline constexpr float kFlyingAnimalTurn = 67.5f;
 
 // A standing animal: hit by the bike, it gives way to its flying self (`flying`, a template
 // with the flying-animal behaviour) and cries out (`sound`, an operation of "sound1").
-class animalhit : public engine::Behaviour {
+class AnimalHit : public engine::Behaviour {
 public:
     std::string flying;
     std::string sound;

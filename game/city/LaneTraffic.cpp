@@ -17,7 +17,7 @@ const char* const kLanecars[] = {"city/lanecar0", "city/lanecar1", "city/lanecar
 constexpr float kLaneZ[] = {15, 18.5f};
 } // namespace
 
-void lanetraffic::fixedUpdate() {
+void LaneTraffic::fixedUpdate() {
     ++steps_;
     if (steps_ % 10 != 0) return;
     SceneObject* bike = scene().find("mopo");
@@ -34,7 +34,7 @@ void lanetraffic::fixedUpdate() {
     if (steps_ >= everySteps) steps_ = 0;
 }
 
-void lanetraffic::place(SceneObject* car, bool right, float bikeX) {
+void LaneTraffic::place(SceneObject* car, bool right, float bikeX) {
     float want = right ? bikeX + ((made_++ % 2) ? 110.0f : -90.0f) : bikeX + 160.0f;
     float k = std::round((want - origin) / spacing);
     float wp = origin + k * spacing;
@@ -56,7 +56,7 @@ void lanetraffic::place(SceneObject* car, bool right, float bikeX) {
     }
 }
 
-void lanetraffic::spawn(bool right, float bikeX) {
+void LaneTraffic::spawn(bool right, float bikeX) {
     // Right-hand cars go with the bike and come in behind it or ahead; the others come towards it.
     float want = right ? bikeX + ((made_ % 2) ? 110.0f : -90.0f) : bikeX + 160.0f;
     float k = std::round((want - origin) / spacing);

@@ -9,7 +9,7 @@ namespace game {
 // Keeps lane traffic round the bike. A lane car removes itself once 200 from the bike, so before
 // it gets that far it is taken off the road and put back on its lane near the bike, and a lane
 // that runs short gets a new car: after the first seconds the traffic is the same cars going round.
-class lanetraffic : public engine::Behaviour {
+class LaneTraffic : public engine::Behaviour {
 public:
     float spacing = 15; // of the lane waypoints, which start at `origin`
     float origin = 0;

@@ -7,7 +7,7 @@ namespace game {
 
 using namespace engine;
 
-void minimapfeed::update() {
+void MinimapFeed::update() {
     if (auto* m = object().getComponent<minimap>()) m->check();
 }
 

@@ -4,7 +4,7 @@
 namespace game {
 
 // Asks the minimap to place the rider every frame.
-class minimapfeed : public engine::Behaviour {
+class MinimapFeed : public engine::Behaviour {
 public:
     void update() override;
 };

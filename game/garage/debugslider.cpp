@@ -35,7 +35,7 @@ const MessageTable* debugslider::messages() const {
     return &t;
 }
 
-void developerpanel::start() {
+void DeveloperPanel::start() {
     if (prefs().getInt("developermode") != 1) object().setActive(false);
 }
 

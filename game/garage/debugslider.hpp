@@ -1,6 +1,6 @@
 #pragma once
 // The developer's wheel-friction panel of the ride: each slider sets one parameter of the
-// sideways friction of both wheels. The panel (developerpanel) shows only while the store's
+// sideways friction of both wheels. The panel (DeveloperPanel) shows only while the store's
 // "developermode" is 1, which no menu sets: it is for tuning, off for players.
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Component.hpp"
@@ -22,7 +22,7 @@ private:
     void set(float engine::WheelFrictionCurve::*parameter);
 };
 
-class developerpanel : public engine::Behaviour {
+class DeveloperPanel : public engine::Behaviour {
 public:
     void start() override;
 };

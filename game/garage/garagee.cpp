@@ -55,7 +55,7 @@ const MessageTable* garagee::messages() const {
     return &t;
 }
 
-void garageloading::makeloading() {
+void GarageLoading::makeloading() {
     SceneObject* canvas = scene().find("Canvas");
     if (!canvas || loadingicon.empty()) return;
     if (SceneObject* o =
@@ -65,8 +65,8 @@ void garageloading::makeloading() {
     }
 }
 
-const MessageTable* garageloading::messages() const {
-    static const MessageTable t = Messages<garageloading>().on("makeloading", &garageloading::makeloading).table;
+const MessageTable* GarageLoading::messages() const {
+    static const MessageTable t = Messages<GarageLoading>().on("makeloading", &GarageLoading::makeloading).table;
     return &t;
 }
 

@@ -21,7 +21,7 @@ public:
 };
 
 // The loading indicator of the garage ("bikespawn" in the ride scenes shows the ride's).
-class garageloading : public engine::Behaviour {
+class GarageLoading : public engine::Behaviour {
 public:
     std::string loadingicon;
     void makeloading();

@@ -46,27 +46,27 @@ const MessageTable* leveltoggle::messages() const {
 
 // -- drift and lava ----------------------------------------------------------------------------
 
-const levelchooser::Rules& selectdriftlevel::rules() const {
+const LevelChooser::Rules& selectdriftlevel::rules() const {
     static const Rules r{"maxdriftlevel", 300, 301, 399, 35, "trackdriftleveltext"};
     return r;
 }
 
-const levelchooser::Rules& selectlavalevel::rules() const {
+const LevelChooser::Rules& selectlavalevel::rules() const {
     static const Rules r{"maxlavalevel", 100, 101, 299, 149, "tracklavaleveltext"};
     return r;
 }
 
-void levelchooser::caption() {
+void LevelChooser::caption() {
     const Rules& r = rules();
     setText(scene(), r.caption, "Level " + plainDecimal(selectedlevel) + " /" + plainDecimal(r.highest));
 }
 
-void levelchooser::arrows(bool plusOpen) {
+void LevelChooser::arrows(bool plusOpen) {
     if (Transform* minus = transform().getChild(0)) minus->object().setActive(selectedlevel > 1);
     if (Transform* plus = transform().getChild(1)) plus->object().setActive(plusOpen);
 }
 
-void levelchooser::start() {
+void LevelChooser::start() {
     const Rules& r = rules();
     maxlevel = prefs().getInt(r.maxKey);
     if (maxlevel == 0) {
@@ -83,20 +83,20 @@ void levelchooser::start() {
     }
 }
 
-void levelchooser::minuslevel() {
+void LevelChooser::minuslevel() {
     if (selectedlevel > 1) selectedlevel -= 1;
     caption();
     arrows(selectedlevel < maxlevel);
 }
 
-void levelchooser::pluslevel() {
+void LevelChooser::pluslevel() {
     const Rules& r = rules();
     if (selectedlevel < maxlevel) selectedlevel += 1;
     arrows(selectedlevel < maxlevel && selectedlevel <= r.highest - 1);
     caption();
 }
 
-void levelchooser::click() {
+void LevelChooser::click() {
     prefs().setInt("maa", selectedlevel + rules().offset);
     time().timeScale = 1;
     if (ridescene >= 0) {
@@ -115,11 +115,11 @@ void levelchooser::click() {
     }
 }
 
-const MessageTable* levelchooser::messages() const {
-    static const MessageTable t = Messages<levelchooser>()
-                                      .on("click", &levelchooser::click)
-                                      .on("minuslevel", &levelchooser::minuslevel)
-                                      .on("pluslevel", &levelchooser::pluslevel)
+const MessageTable* LevelChooser::messages() const {
+    static const MessageTable t = Messages<LevelChooser>()
+                                      .on("click", &LevelChooser::click)
+                                      .on("minuslevel", &LevelChooser::minuslevel)
+                                      .on("pluslevel", &LevelChooser::pluslevel)
                                       .table;
     return &t;
 }

@@ -32,7 +32,7 @@ public:
 };
 
 // The drift and the lava chooser share their steps; child 0 is the minus arrow, child 1 the plus.
-class levelchooser : public engine::Behaviour {
+class LevelChooser : public engine::Behaviour {
 public:
     int selectedlevel = 1;
     int maxlevel = 1;
@@ -61,12 +61,12 @@ private:
     void arrows(bool plusOpen);
 };
 
-class selectdriftlevel : public levelchooser {
+class selectdriftlevel : public LevelChooser {
 protected:
     const Rules& rules() const override;
 };
 
-class selectlavalevel : public levelchooser {
+class selectlavalevel : public LevelChooser {
 protected:
     const Rules& rules() const override;
 };

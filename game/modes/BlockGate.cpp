@@ -10,7 +10,7 @@ namespace game {
 
 using namespace engine;
 
-void blockgate::onTriggerEnter(Collider& other) {
+void BlockGate::onTriggerEnter(Collider& other) {
     if (passed_ || !isBike(other)) return;
     passed_ = true;
     if (auto* c = behaviourOn<challenge>(scene(), "challenge")) c->teepalikka();

@@ -9,7 +9,7 @@ namespace game {
 
 // A block's gate: the first time the bike passes it, the course places the next block and the
 // block's challenge cube is armed.
-class blockgate : public engine::Behaviour {
+class BlockGate : public engine::Behaviour {
 public:
     void onTriggerEnter(engine::Collider& other) override;
 

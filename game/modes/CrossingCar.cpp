@@ -11,7 +11,7 @@ namespace game {
 
 using namespace engine;
 
-void crossingcar::fixedUpdate() {
+void CrossingCar::fixedUpdate() {
     auto* car = object().getComponent<challengecar>();
     BikeControl* b = bikeIn(scene());
     if (!car || !b) return;

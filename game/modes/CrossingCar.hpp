@@ -6,7 +6,7 @@ namespace game {
 // On a crossing's challenge car: it waits while the bike stands in its way, where it would
 // otherwise drive on through a bike that stopped or fell on the crossing. A car already beside
 // the bike (the bike ran into its side) drives on past it: waiting there, both would be stuck.
-class crossingcar : public engine::Behaviour {
+class CrossingCar : public engine::Behaviour {
 public:
     float nose = 2.0f;   // from its middle to its front, less a little
     float reach = 4;     // how far beyond its front the car looks

@@ -9,7 +9,7 @@ namespace game {
 
 using namespace engine;
 
-void dragfinish::onTriggerEnter(Collider& other) {
+void DragFinish::onTriggerEnter(Collider& other) {
     if (!isBike(other)) return;
     if (auto* d = behaviourOn<draglogic>(scene(), "draglogic")) d->itsemaaliin();
 }

@@ -8,7 +8,7 @@ class Collider;
 namespace game {
 
 // The drag strip's finish line.
-class dragfinish : public engine::Behaviour {
+class DragFinish : public engine::Behaviour {
 public:
     void onTriggerEnter(engine::Collider& other) override;
 };

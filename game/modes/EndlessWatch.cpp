@@ -9,17 +9,17 @@ namespace game {
 
 using namespace engine;
 
-void endlesswatch::start() { counter_.reset(behaviourOn<distanceCounter>(scene(), "gameScenario")); }
+void EndlessWatch::start() { counter_.reset(behaviourOn<distanceCounter>(scene(), "gameScenario")); }
 
-void endlesswatch::fixedUpdate() {
+void EndlessWatch::fixedUpdate() {
     if (checked) return;
     if (!bike_) bike_.reset(behaviourOn<BikeControl>(scene(), "mopo"));
     if (BikeControl* b = bike_.get(); b && b->crash) check();
 }
 
-void endlesswatch::onDestroy() { check(); }
+void EndlessWatch::onDestroy() { check(); }
 
-void endlesswatch::check() {
+void EndlessWatch::check() {
     if (checked) return;
     checked = 1;
     if (distanceCounter* c = counter_.get()) c->tarkastaenkka();

@@ -8,7 +8,7 @@ class distanceCounter;
 
 // The distance record is checked the moment the rider goes down, and when the ride ends without
 // a fall (the scene closes).
-class endlesswatch : public engine::Behaviour {
+class EndlessWatch : public engine::Behaviour {
 public:
     int checked = 0;
     void start() override;

@@ -20,7 +20,7 @@ void gatesScript::onTriggerEnter(Collider& other) {
         b->accelFwd = 0;
         b->accelBack = -1;
     }
-    if (auto* end = behaviourOn<modeend>(scene(), "modeend")) end->finish();
+    if (auto* end = behaviourOn<ModeEnd>(scene(), "modeend")) end->finish();
 }
 
 } // namespace game

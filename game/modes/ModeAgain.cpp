@@ -8,13 +8,13 @@ namespace game {
 
 using namespace engine;
 
-void modeagain::again() {
+void ModeAgain::again() {
     time().timeScale = 1;
     scenes().loadScene(scene().index());
 }
 
-const MessageTable* modeagain::messages() const {
-    static const MessageTable table = Messages<modeagain>().on("again", &modeagain::again).table;
+const MessageTable* ModeAgain::messages() const {
+    static const MessageTable table = Messages<ModeAgain>().on("again", &ModeAgain::again).table;
     return &table;
 }
 

@@ -4,7 +4,7 @@
 namespace game {
 
 // "Restart" in a mode ride rides the same scene again.
-class modeagain : public engine::Behaviour {
+class ModeAgain : public engine::Behaviour {
 public:
     void again();
     const engine::MessageTable* messages() const override;

@@ -75,7 +75,7 @@ EndCard endCard(Scene& s, Store& p, const RideStart& before, bool finished) {
     }
     if (auto* c = any<challenge>(s)) return blocksCard(p, *c, before);
     if (auto* w = any<wheeliechallenge>(s)) {
-        auto* marker = w->object().getComponent<wheeliemarker>();
+        auto* marker = w->object().getComponent<WheelieMarker>();
         const int reached = marker ? marker->bestMarkers : 0;
         // The record counts the start marker as well.
         const int record = std::max(w->challengerecord - 1, 0);
@@ -86,7 +86,7 @@ EndCard endCard(Scene& s, Store& p, const RideStart& before, bool finished) {
         return e;
     }
     if (auto* v = any<survival>(s)) {
-        auto* watch = v->object().getComponent<survivalwatch>();
+        auto* watch = v->object().getComponent<SurvivalWatch>();
         const float survived = watch && watch->survived >= 0 ? watch->survived : v->mytimer;
         EndCard e{"Survival over",
                   "Survived: " + seconds(survived, "0") + "\nRecord: " + seconds(std::max(v->ennatys, survived), "0")};
@@ -116,20 +116,20 @@ EndCard endCard(Scene& s, Store& p, const RideStart& before, bool finished) {
     return {};
 }
 
-void modeend::start() { before = rideStart(prefs()); }
+void ModeEnd::start() { before = rideStart(prefs()); }
 
-void modeend::update() {
+void ModeEnd::update() {
     if (shown) return;
     SceneObject* o = scene().find("mopo");
     auto* b = o ? o->getComponent<BikeControl>() : nullptr;
     if (b && b->crash) show(false);
 }
 
-void modeend::finish() {
+void ModeEnd::finish() {
     if (!shown) show(true);
 }
 
-void modeend::show(bool finished) {
+void ModeEnd::show(bool finished) {
     shown = true;
     // The drag race's finish and false start put up their own window.
     if (auto* d = any<draglogic>(scene()); d && (d->itsemaalissa == 1 || d->falseStart)) return;

@@ -35,7 +35,7 @@ EndCard endCard(engine::Scene& scene, engine::Store& prefs, const RideStart& bef
 
 // In every mode ride: the first fall of the rider (or `finish()` from the scene) shows the mode's
 // end window once. A mode that has put up its own window already (the drag race) keeps it.
-class modeend : public engine::Behaviour {
+class ModeEnd : public engine::Behaviour {
 public:
     RideStart before;
     bool shown = false;

@@ -10,7 +10,7 @@ namespace game {
 
 using namespace engine;
 
-void modepause::pauseorleave() {
+void ModePause::pauseorleave() {
     if (!endScreenTitle(scene()).empty()) {
         if (auto* r = behaviourOn<restart>(scene(), "restart")) r->togaragee();
         return;
@@ -18,8 +18,8 @@ void modepause::pauseorleave() {
     if (auto* pause = object().getComponent<showoptions2>()) pause->showopti();
 }
 
-const MessageTable* modepause::messages() const {
-    static const MessageTable table = Messages<modepause>().on("pauseorleave", &modepause::pauseorleave).table;
+const MessageTable* ModePause::messages() const {
+    static const MessageTable table = Messages<ModePause>().on("pauseorleave", &ModePause::pauseorleave).table;
     return &table;
 }
 

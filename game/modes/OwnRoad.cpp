@@ -6,7 +6,7 @@ namespace game {
 
 using namespace engine;
 
-void ownroad::start() {
+void OwnRoad::start() {
     if (SceneObject* track = scene().find("endless")) scene().destroy(track);
 }
 

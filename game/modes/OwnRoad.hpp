@@ -4,7 +4,7 @@
 namespace game {
 
 // The mode scenes lay their own street: the ride start's track section is taken away again.
-class ownroad : public engine::Behaviour {
+class OwnRoad : public engine::Behaviour {
 public:
     void start() override;
 };

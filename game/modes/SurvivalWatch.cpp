@@ -9,7 +9,7 @@ namespace game {
 
 using namespace engine;
 
-void survivalwatch::fixedUpdate() {
+void SurvivalWatch::fixedUpdate() {
     BikeControl* b = bikeIn(scene());
     if (!b) return;
     const Vector3 at = b->transform().position();

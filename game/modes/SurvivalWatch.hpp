@@ -8,7 +8,7 @@ namespace game {
 
 // Keeps the survival ride's four starting places on the bike's line behind it, and tells
 // survival when the rider is down.
-class survivalwatch : public engine::Behaviour {
+class SurvivalWatch : public engine::Behaviour {
 public:
     std::array<engine::Vector3, 4> offsets{engine::Vector3{-80, 0, 0}, {-120, 0, 0}, {-160, 0, 0}, {-200, 0, 0}};
     // The survival clock when the rider went down; below 0 while the ride goes on.

@@ -10,9 +10,9 @@ namespace game {
 
 using namespace engine;
 
-void wheeliemarker::start() { fixedUpdate(); }
+void WheelieMarker::start() { fixedUpdate(); }
 
-void wheeliemarker::fixedUpdate() {
+void WheelieMarker::fixedUpdate() {
     auto* w = object().getComponent<wheeliechallenge>();
     BikeControl* b = bikeIn(scene());
     if (!w || !b) return;
@@ -34,7 +34,7 @@ void wheeliemarker::fixedUpdate() {
     }
 }
 
-void wheeliemarker::onTriggerEnter(Collider& other) {
+void WheelieMarker::onTriggerEnter(Collider& other) {
     auto* w = object().getComponent<wheeliechallenge>();
     BikeControl* b = bikeIn(scene());
     if (!w || !b || !isBike(other)) return;

@@ -12,7 +12,7 @@ namespace game {
 // On the wheelie challenge's marker: a touch counts while the front wheel is up (the first touch
 // always), a wheelie that ends for more than a second after the start ends the attempt, and the
 // marker's points are kept on the road ahead of the bike.
-class wheeliemarker : public engine::Behaviour {
+class WheelieMarker : public engine::Behaviour {
 public:
     std::array<float, 5> ahead{140, 200, 260, 320, 380};
     // The most markers reached after the start in one attempt this ride.

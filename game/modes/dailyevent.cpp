@@ -10,7 +10,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
-#include "game/modes/dailytask.hpp"
+#include "game/modes/DailyTask.hpp"
 #include "game/progress/EndScreen.hpp"
 
 namespace game {
@@ -31,7 +31,7 @@ void dailyevent::start() {
     // Only what this bike can do is asked of it; one draw from those keeps it the seed's.
     std::vector<int> fair;
     for (int i = 0; i < n; ++i) {
-        auto* task = t.getChild(i)->object().getComponent<dailytask>();
+        auto* task = t.getChild(i)->object().getComponent<DailyTask>();
         if (!task || task->reachableBy(prefs())) fair.push_back(i);
     }
     if (fair.empty())
@@ -41,19 +41,19 @@ void dailyevent::start() {
     if (random < t.childCount()) t.getChild(random)->object().setActive(true);
 }
 
-dailytask* dailyevent::task() const {
+DailyTask* dailyevent::task() const {
     const Transform& t = transform();
     if (random < 0 || random >= t.childCount()) return nullptr;
-    return t.getChild(random)->object().getComponent<dailytask>();
+    return t.getChild(random)->object().getComponent<DailyTask>();
 }
 
 const char* dailyevent::titleFor(bool ok) { return ok ? "Daily event done!" : "Daily event failed"; }
 
 std::string dailyevent::figures(const char* how) const {
     std::string out;
-    if (const dailytask* t = task()) out += "Task: " + t->goal + "\n";
+    if (const DailyTask* t = task()) out += "Task: " + t->goal + "\n";
     out += std::string(how) + "\n";
-    if (const dailytask* t = task(); t && !succeeded) out += "Best: " + t->progressText() + "\n";
+    if (const DailyTask* t = task(); t && !succeeded) out += "Best: " + t->progressText() + "\n";
     out += succeeded ? "Reward: " + std::to_string(paid) + " coins" : std::string("Reward: none");
     return out;
 }

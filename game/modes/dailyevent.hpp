@@ -13,7 +13,7 @@ class Text;
 namespace game {
 
 class BikeControl;
-class dailytask;
+class DailyTask;
 
 class dailyevent : public engine::Behaviour {
 public:
@@ -35,7 +35,7 @@ public:
     void taskDone();
     const engine::MessageTable* messages() const override;
 
-    dailytask* task() const;
+    DailyTask* task() const;
     static const char* titleFor(bool succeeded);
     std::string figures(const char* how) const;
 

@@ -8,8 +8,8 @@
 #include "engine/ui/Widgets.hpp"
 #include "game/progress/BikePaint.hpp"
 #include "game/progress/ProgressKeys.hpp"
+#include "game/world/TemplatePool.hpp"
 #include "game/world/coinprefab.hpp"
-#include "game/world/templatepool.hpp"
 
 namespace game {
 
@@ -116,7 +116,7 @@ SceneObject* bikespawn::createUnder(const std::string& path, SceneObject* parent
     SceneObject* canvas = scene().find("Canvas");
     Vector3 pos = canvas ? canvas->transform().position() : Vector3{};
     Quaternion rot = canvas ? canvas->transform().rotation() : Quaternion{};
-    // A scene that keeps parked copies of its floating texts (a templatepool) hands one out.
+    // A scene that keeps parked copies of its floating texts (a TemplatePool) hands one out.
     SceneObject* o = world::make(scene(), path, pos, rot);
     if (!o) return nullptr;
     o->transform().setParent(&parent->transform(), false);

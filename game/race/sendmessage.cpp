@@ -2,7 +2,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Selectables.hpp"
-#include "game/race/racemanager.hpp"
+#include "game/race/RaceManager.hpp"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void sendmessage::sendnow() {
     SceneObject* field = scene().find("textiisend");
     auto* input = field ? field->getComponent<InputField>() : nullptr;
     SceneObject* m = scene().find("racemanager");
-    auto* manager = m ? m->getComponent<racemanager>() : nullptr;
+    auto* manager = m ? m->getComponent<RaceManager>() : nullptr;
     if (!input || !manager) return;
     viestiaa = input->text();
     manager->mymessage = viestiaa;

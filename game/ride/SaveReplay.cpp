@@ -7,17 +7,17 @@ namespace game {
 
 using namespace engine;
 
-void savereplay::ask() { asked = 1; }
+void SaveReplay::ask() { asked = 1; }
 
-void savereplay::update() {
+void SaveReplay::update() {
     if (said == shown_) return;
     shown_ = said;
     if (Transform* label = transform().find("Text"))
         if (auto* t = label->object().getComponent<Text>()) t->text = said;
 }
 
-const MessageTable* savereplay::messages() const {
-    static const MessageTable table = Messages<savereplay>().on("ask", &savereplay::ask).table;
+const MessageTable* SaveReplay::messages() const {
+    static const MessageTable table = Messages<SaveReplay>().on("ask", &SaveReplay::ask).table;
     return &table;
 }
 

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class savereplay : public engine::Behaviour {
+class SaveReplay : public engine::Behaviour {
 public:
     int asked = 0;
     std::string said;

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/store/Store.hpp"
-#include "game/settings/musicvolume.hpp"
+#include "game/settings/MusicVolume.hpp"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void musat::applyvolume() {
     if (!source) return;
     // Taken the first time, as the scene set it: the stored share is always of that.
     if (ownVolume_ < 0) ownVolume_ = source->volume;
-    source->volume = ownVolume_ * static_cast<float>(musicvolume::storedPercent(prefs())) / 100.0f;
+    source->volume = ownVolume_ * static_cast<float>(MusicVolume::storedPercent(prefs())) / 100.0f;
 }
 
 const MessageTable* musat::messages() const {

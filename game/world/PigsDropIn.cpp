@@ -1,7 +1,7 @@
 #include "game/world/PigsDropIn.hpp"
 
 #include "engine/scene/Scene.hpp"
-#include "game/world/templatepool.hpp"
+#include "game/world/TemplatePool.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A pooled copy that goes back to its pool after 200 physics steps.
 #include "engine/scene/Component.hpp"
-#include "game/world/templatepool.hpp"
+#include "game/world/TemplatePool.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // this behaviour, they are kicked up and spun at once, fall from a fifth of a second on, and go
 // after 200 physics steps. The cat flies hard, the pig less.
 #include "engine/scene/Component.hpp"
-#include "game/world/templatepool.hpp"
+#include "game/world/TemplatePool.hpp"
 
 namespace game {
 

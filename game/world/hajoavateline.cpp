@@ -4,8 +4,8 @@
 
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/world/TemplatePool.hpp"
 #include "game/world/coinprefab.hpp"
-#include "game/world/templatepool.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/physics/NavMeshAgent.hpp"
+#include "engine/physics/SteeringAgent.hpp"
 #include "game/world/findmopo.hpp"
 
 namespace game {
@@ -23,7 +23,7 @@ void normalcar::aim() {
 }
 
 void normalcar::start() {
-    agent = object().getComponent<NavMeshAgent>();
+    agent = object().getComponent<SteeringAgent>();
     if (autoluku == 0) fill("carpointa", 25);
     else if (autoluku == 2) fill("carpointb", 17);
     else fill("carpointc", 17);

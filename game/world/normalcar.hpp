@@ -9,7 +9,7 @@
 #include "engine/scene/Routine.hpp"
 
 namespace engine {
-class NavMeshAgent;
+class SteeringAgent;
 class Transform;
 } // namespace engine
 
@@ -17,7 +17,7 @@ namespace game {
 
 class normalcar : public engine::Behaviour {
 public:
-    engine::NavMeshAgent* agent = nullptr;
+    engine::SteeringAgent* agent = nullptr;
     std::vector<engine::Transform*> kohteet = std::vector<engine::Transform*>(25, nullptr);
     float distance = 0;
     float distance2 = 0;

@@ -7,21 +7,21 @@
 #include "engine/scene/Context.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Gui.hpp"
-#include "game/settings/touchbuttons.hpp"
+#include "game/settings/TouchButtons.hpp"
 #include "game/world/roadGenerate.hpp"
 
 namespace game {
 
 using namespace engine;
 
-void onScreenConrols::start() { folded = touchbuttons::stored(prefs()) != touchbuttons::kOn; }
+void onScreenConrols::start() { folded = TouchButtons::stored(prefs()) != TouchButtons::kOn; }
 
 void onScreenConrols::update() {
     if (input().getKeyDown(Key::Tab)) {
         if (shown && folded) folded = false;
         else shown = !shown;
     }
-    if (folded && touchbuttons::stored(prefs()) == touchbuttons::kAuto)
+    if (folded && TouchButtons::stored(prefs()) == TouchButtons::kAuto)
         for (const Pointer& p : input().pointers()) folded = folded && !p.pressedThisFrame;
 }
 

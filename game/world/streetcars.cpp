@@ -9,9 +9,9 @@ namespace game {
 
 using namespace engine;
 
-void streetcarbase::start() { startRoutine(findparts()); }
+void StreetCarBase::start() { startRoutine(findparts()); }
 
-Routine streetcarbase::findparts() {
+Routine StreetCarBase::findparts() {
     co_await WaitSeconds{1.0f};
     mopo.reset(world::findMopo(scene()));
     ready = 1;
@@ -28,7 +28,7 @@ void car::update() {
 
 void car2::start() {
     mopo1 = prefs().getInt("mopo");
-    streetcarbase::start();
+    StreetCarBase::start();
     repeatEvery("Updateposition", 1.0f, 1.0f);
 }
 

@@ -14,7 +14,7 @@ class Animator;
 namespace game {
 
 // The fields every straight-road car carries; most have no behaviour.
-class streetcarbase : public engine::Behaviour {
+class StreetCarBase : public engine::Behaviour {
 public:
     engine::Ref<engine::SceneObject> mopo;
     int ready = 0;
@@ -31,12 +31,12 @@ public:
     engine::Routine findparts();
 };
 
-class car : public streetcarbase {
+class car : public StreetCarBase {
 public:
     void update() override;
 };
 
-class car2 : public streetcarbase {
+class car2 : public StreetCarBase {
 public:
     int mopo1 = 0;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "apps/wheelie/Autopilot.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/store/Store.hpp"
 #include "game/bike/LevelTargets.hpp"

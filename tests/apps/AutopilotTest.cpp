@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "apps/wheelie/Autopilot.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bike/LevelTargets.hpp"
 #include "tests/content/riding/RealRide.hpp"

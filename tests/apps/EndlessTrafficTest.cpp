@@ -9,7 +9,7 @@
 
 #include "apps/wheelie/Autopilot.hpp"
 #include "content/Content.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/RigidBody.hpp"

@@ -78,17 +78,17 @@ struct ContentFolder {
 };
 
 constexpr ContentFolder kContentFolders[] = {
-    {"common"},                      // scene indices, template paths, the mode table
-    {"sounds"},                      // the game's sounds and music, made at start
-    {"showcase"},                    // the renderer's showcase scene
-    {"bikes", {"sounds"}},           // the motorbikes and their rider
-    {"city", {"bikes"}},             // the city's streets, props and traffic
-    {"garage", {"common", "bikes"}}, // the garage and its panels
-    {"ride", {"garage"}},            // the ride scenes, tracks and courses
-    {"bicycle", {"ride"}},           // the bicycle scenes
-    {"race", {"bicycle"}},           // the online race's lobby and tracks
-    {"modes", {"ride", "city"}},     // the mode rides
-    {"endless", {"modes"}},          // the endless run, which starts as a mode ride
+    {"common"},                           // scene indices, template paths, the mode table
+    {"sounds"},                           // the game's sounds and music, made at start
+    {"showcase"},                         // the renderer's showcase scene
+    {"bikemodels", {"sounds"}},           // the motorbikes and their rider
+    {"city", {"bikemodels"}},             // the city's streets, props and traffic
+    {"garage", {"common", "bikemodels"}}, // the garage and its panels
+    {"ride", {"garage"}},                 // the ride scenes, tracks and courses
+    {"bicycle", {"ride"}},                // the bicycle scenes
+    {"race", {"bicycle"}},                // the online race's lobby and tracks
+    {"modes", {"ride", "city"}},          // the mode rides
+    {"endless", {"modes"}},               // the endless run, which starts as a mode ride
 };
 
 const ContentFolder* contentFolder(std::string_view name) {
@@ -157,7 +157,7 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"engine/core/Log.cpp", "apps/wheelie/Cli.hpp", false},
         {"engine/render/Renderer.hpp", "engine/app/Window.hpp", false},
         {"engine/anim/AnimSystem.hpp", "engine/app/Runtime.hpp", false},
-        {"game/bike/BikeControl.cpp", "content/bikes/Bikes.hpp", false},
+        {"game/bike/BikeControl.cpp", "content/bikemodels/Bikes.hpp", false},
         {"game/bike/BikeControl.cpp", "engine/ui/Widgets.hpp", false},
         {"game/bike/BikeHud.cpp", "engine/ui/Widgets.hpp", true},
         {"game/progress/bikespawn.cpp", "apps/wheelie/Cli.hpp", false},
@@ -186,20 +186,20 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"gameplay/x.cpp", "content/Content.hpp", true},
         // The behaviours that left content/ stay out of it.
         {"game/modes/Lava.cpp", "content/modes/ModeScenes.hpp", false},
-        {"game/city/ContactCall.cpp", "game/modes/BikeLookup.hpp", true},
+        {"game/city/TriggerCall.cpp", "game/modes/BikeLookup.hpp", true},
         // Inside content/: down the folders' order, never up or across it.
         {"content/Content.cpp", "content/endless/Endless.hpp", true},
         {"content/ride/Track.cpp", "content/ride/Track.hpp", true},
         {"content/garage/GarageCanvas.cpp", "content/common/ModeTable.hpp", true},
         {"content/modes/ModeScenes.cpp", "content/sounds/SoundPlayers.hpp", true},
-        {"content/endless/Endless.cpp", "content/bikes/MeshKit.hpp", true},
+        {"content/endless/Endless.cpp", "content/bikemodels/MeshKit.hpp", true},
         {"content/ride/RideScene.cpp", "content/bicycle/Bicycle.hpp", false},
         {"content/garage/GarageCanvas.cpp", "content/modes/ModeScenes.hpp", false},
         {"content/city/City.cpp", "content/modes/ModeScenes.hpp", false},
-        {"content/bikes/Rider.cpp", "content/city/CarModels.hpp", false},
+        {"content/bikemodels/Rider.cpp", "content/city/CarModels.hpp", false},
         {"content/common/Scenes.hpp", "content/ride/Ride.hpp", false},
         {"content/sounds/Music.cpp", "content/Content.hpp", false},
-        {"content/newfolder/X.cpp", "content/bikes/Bikes.hpp", false},
+        {"content/newfolder/X.cpp", "content/bikemodels/Bikes.hpp", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!breaks(c.file, c.include).has_value(), c.allowed) << c.file << " includes " << c.include;

@@ -16,7 +16,7 @@
 #include <typeinfo>
 
 #include "content/Content.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/common/ModeTable.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/scene/Scene.hpp"
@@ -24,7 +24,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/scene/Templates.hpp"
 #include "engine/store/Store.hpp"
-#include "game/garage/startmode.hpp"
+#include "game/garage/StartMode.hpp"
 
 namespace fs = std::filesystem;
 
@@ -32,10 +32,10 @@ namespace {
 
 // Placed by no scene on purpose.
 const std::map<std::string, std::string> kNeverPlaced = {
-    {"streetcarbase", "the common part of car and car2, which the traffic is built from"},
-    {"levelchooser", "the common part of selectdriftlevel and selectlavalevel, which the garage places"},
-    {"bicycle_online", "racemanager puts it on the own bicycle once the room server has made it"},
-    {"racebicycle", "racemanager puts it on the other riders' bicycles as the room server makes them"},
+    {"StreetCarBase", "the common part of car and car2, which the traffic is built from"},
+    {"LevelChooser", "the common part of selectdriftlevel and selectlavalevel, which the garage places"},
+    {"OnlineBicycle", "racemanager puts it on the own bicycle once the room server has made it"},
+    {"RaceBicycle", "racemanager puts it on the other riders' bicycles as the room server makes them"},
     {"enemyspawner2", "an empty behaviour: nothing a player could meet"},
     {"stopall", "freezes the scene it is in at its first frame; no ride is meant to stand still"},
 };

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/render/Camera.hpp"
@@ -15,8 +15,8 @@
 #include "game/bicycle/biker_logic_mecanim.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/modes/DailyTask.hpp"
 #include "game/modes/dailyevent.hpp"
-#include "game/modes/dailytask.hpp"
 #include "game/modes/newplayertestdrive.hpp"
 #include "game/modes/trainingmode.hpp"
 #include "game/progress/EndScreen.hpp"
@@ -297,11 +297,11 @@ TEST(DailyRide, ADoneTaskEndsTheEventWithoutAFall) {
     daily.seconds(1.5f);
     SceneObject* event = daily.rt.scene().find("dailyevent");
     ASSERT_NE(event, nullptr);
-    auto* task = event->getComponentInChildren<game::dailytask>();
+    auto* task = event->getComponentInChildren<game::DailyTask>();
     ASSERT_NE(task, nullptr) << "the drawn variant is active";
     EXPECT_EQ(daily.rt.scene().find("dailytasktext")->getComponent<Text>()->text, task->text);
     // The task met: for a flag task the flag comes to the bike.
-    if (task->kind == game::dailytask::Kind::Flag)
+    if (task->kind == game::DailyTask::Kind::Flag)
         task->flag->setPosition(daily.rt.scene().find("mopo")->transform().position());
     else task->target = 0;
     daily.seconds(0.1f);
@@ -363,8 +363,8 @@ TEST(EndWindows, EveryBicycleDailyAndTrainingRideEndsOnItsOwnTitleAndFigures) {
          main(0, 0, 1,
               [](MainRide& r) {
                   r.seconds(1.5f);
-                  auto* task = r.rt.scene().find("dailyevent")->getComponentInChildren<game::dailytask>();
-                  if (task->kind == game::dailytask::Kind::Flag)
+                  auto* task = r.rt.scene().find("dailyevent")->getComponentInChildren<game::DailyTask>();
+                  if (task->kind == game::DailyTask::Kind::Flag)
                       task->flag->setPosition(r.rt.scene().find("mopo")->transform().position());
                   else task->target = 0;
                   r.seconds(0.1f);
@@ -450,9 +450,9 @@ TEST(DailyDraw, OnlyTasksTheBikeCanMeetAndTheSeedDecides) {
         rt.scenes().loadNow(0);
         rt.runFrames(1, 0.02);
         auto* e = rt.scene().findObjectOfType<game::dailyevent>();
-        return e && e->task() ? e->task()->kind : game::dailytask::Kind::Distance;
+        return e && e->task() ? e->task()->kind : game::DailyTask::Kind::Distance;
     };
-    using K = game::dailytask::Kind;
+    using K = game::DailyTask::Kind;
     int fastSpeed = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         EXPECT_NE(draw(0, seed), K::Speed) << "seed " << seed;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/bicycle/Bicycle.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/services/Advertising.hpp"
 #include "engine/services/Services.hpp"

@@ -10,8 +10,8 @@
 #include "engine/ui/Gui.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/garage/GarageUi.hpp"
-#include "game/garage/levelinfo.hpp"
-#include "game/garage/windowdimmer.hpp"
+#include "game/garage/LevelInfo.hpp"
+#include "game/garage/WindowDimmer.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 
 using garagefixture::Garage;
@@ -56,7 +56,7 @@ Transform* panelOf(Transform* t, Transform* canvas) {
 // The texts a player reads: on screen, not under the shade, not scrolled out of their list.
 std::vector<Ink> readable(Garage& g, int w, int h) {
     Transform* canvas = &g.find("Canvas")->transform();
-    SceneObject* top = g.find("windowshade")->getComponent<game::windowdimmer>()->topWindow();
+    SceneObject* top = g.find("windowshade")->getComponent<game::WindowDimmer>()->topWindow();
     const int topIndex = top ? top->transform().siblingIndex() : -1;
     std::vector<Ink> out;
     for (Text* t : g.scene().findAll<Text>()) {
@@ -152,11 +152,11 @@ TEST(GarageLayout, EveryWindowsTextsFitTheirBoxesAndCoverNoneAndTheTopWindowIsOp
                 for (const char* b : win.path) g.press(b);
                 // The longest answer a click on a locked level gets.
                 if (std::string(win.name) == "levelwindow2")
-                    game::garageui::setText(g.scene(), "levelgridinfo", game::levelgrid::lockedText(100, 99));
+                    game::garageui::setText(g.scene(), "levelgridinfo", game::LevelGrid::lockedText(100, 99));
                 g.frames(2);
                 ASSERT_TRUE(g.open(win.name));
 
-                if (SceneObject* top = g.find("windowshade")->getComponent<game::windowdimmer>()->topWindow()) {
+                if (SceneObject* top = g.find("windowshade")->getComponent<game::WindowDimmer>()->topWindow()) {
                     EXPECT_EQ(top->name, std::string(win.name == std::string("partsmenu2") ? "" : win.name));
                     if (auto* img = top->getComponent<UiImage>()) { EXPECT_GE(img->color.a, 1.0f) << "see-through"; }
                 } else if (auto* img = g.find(win.name)->getComponent<UiImage>()) {

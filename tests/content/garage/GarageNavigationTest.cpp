@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
-#include "game/garage/menunavigator.hpp"
-#include "game/garage/windowdimmer.hpp"
+#include "game/garage/MenuNavigator.hpp"
+#include "game/garage/WindowDimmer.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 
 using engine::Key;
@@ -16,7 +16,7 @@ using garagefixture::Garage;
 
 namespace {
 
-game::menunavigator* nav(Garage& g) { return g.find("Canvas")->getComponent<game::menunavigator>(); }
+game::MenuNavigator* nav(Garage& g) { return g.find("Canvas")->getComponent<game::MenuNavigator>(); }
 engine::Selectable* widget(Garage& g, const std::string& name) {
     engine::SceneObject* o = g.find(name);
     return o ? o->getComponent<engine::Selectable>() : nullptr;
@@ -194,7 +194,7 @@ TEST(GarageNavigation, TheShadeLiesRightUnderTheTopWindowAndBlocksWhatIsBelow) {
     Garage g;
     engine::SceneObject* shade = g.find("windowshade");
     ASSERT_NE(shade, nullptr);
-    auto* dim = shade->getComponent<game::windowdimmer>();
+    auto* dim = shade->getComponent<game::WindowDimmer>();
     EXPECT_EQ(dim->topWindow(), nullptr);
     EXPECT_FALSE(g.open("windowshade"));
     toTheBikeList(g);

@@ -11,7 +11,7 @@
 #include "engine/services/Services.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Widgets.hpp"
-#include "game/garage/menunavigator.hpp"
+#include "game/garage/MenuNavigator.hpp"
 #include "server/Database.hpp"
 #include "server/Server.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
@@ -76,7 +76,7 @@ TEST(GarageAchievements, KeysOpenTheWindowAndEscapeClosesIt) {
     g.prefs().setInt("paidpart", 10);
     // Down from PLAY to the achievements button, then Return.
     for (int i = 0; i < 20 && !g.open("myachwindow"); ++i) {
-        engine::Selectable* focus = g.scene().findObjectOfType<game::menunavigator>()->focused();
+        engine::Selectable* focus = g.scene().findObjectOfType<game::MenuNavigator>()->focused();
         if (focus && focus->object().name == std::string("achievementsbutton")) {
             g.key(Key::Return);
             break;
@@ -312,7 +312,7 @@ TEST(GarageLeaderboards, TheGamepadOpensTheBoardsAndBCloses) {
         g.runtime->input().setGamepadButton(b, false);
         g.frames(1);
     };
-    auto* nav = g.scene().findObjectOfType<game::menunavigator>();
+    auto* nav = g.scene().findObjectOfType<game::MenuNavigator>();
     for (int i = 0; i < 20; ++i) {
         engine::Selectable* focus = nav->focused();
         if (focus && focus->object().name == std::string("leaderboardsbutton")) break;

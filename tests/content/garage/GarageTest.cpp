@@ -7,7 +7,7 @@
 #include "content/modes/ModeScenes.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "game/garage/menunavigator.hpp"
+#include "game/garage/MenuNavigator.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 
 using engine::Key;
@@ -255,7 +255,7 @@ TEST(GarageRecords, AnEmptyStoreShowsNoDigitsAndTheDashes) {
 
 TEST(GarageKeyboard, TabMovesEnterPressesEscapeGoesBack) {
     Garage g;
-    auto* nav = g.find("Canvas")->getComponent<game::menunavigator>();
+    auto* nav = g.find("Canvas")->getComponent<game::MenuNavigator>();
     ASSERT_NE(nav, nullptr);
     g.key(Key::Tab);
     ASSERT_NE(nav->focused(), nullptr);
@@ -282,7 +282,7 @@ TEST(GarageKeyboard, TabMovesEnterPressesEscapeGoesBack) {
 // panels cover it the highlight follows to their main button instead of staying behind them.
 TEST(GarageKeyboard, EnterAloneGoesFromPlayToTheRide) {
     Garage g;
-    auto* nav = g.find("Canvas")->getComponent<game::menunavigator>();
+    auto* nav = g.find("Canvas")->getComponent<game::MenuNavigator>();
     g.frames(1);
     ASSERT_EQ(nav->focused(), g.find("playbutton")->getComponent<engine::Selectable>());
     g.key(Key::Return);

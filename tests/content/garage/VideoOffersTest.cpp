@@ -10,7 +10,7 @@
 #include "engine/services/SponsorReel.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Widgets.hpp"
-#include "game/garage/menunavigator.hpp"
+#include "game/garage/MenuNavigator.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 
 using engine::Key;
@@ -48,7 +48,7 @@ struct Offers {
     }
     // The keyboard's way to a button: the highlight on it, then Enter.
     void enter(const std::string& name) {
-        auto* nav = g.find("Canvas")->getComponent<game::menunavigator>();
+        auto* nav = g.find("Canvas")->getComponent<game::MenuNavigator>();
         auto* w = g.find(name)->getComponent<engine::Selectable>();
         const auto reach = nav->reachable();
         ASSERT_NE(std::find(reach.begin(), reach.end(), w), reach.end()) << name << " is out of the keys' reach";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/Content.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/endless/Endless.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/anim/Animator.hpp"

@@ -19,9 +19,9 @@
 #include "engine/ui/Selectables.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bicycle/bicycle_code.hpp"
+#include "game/race/RaceManager.hpp"
 #include "game/race/gamelogic.hpp"
 #include "game/race/lobby.hpp"
-#include "game/race/racemanager.hpp"
 #include "game/race/rooms/RoomClient.hpp"
 #include "server/RoomServer.hpp"
 #include "tests/server/LossyRelay.hpp"
@@ -45,7 +45,7 @@ struct LineCrosser : Behaviour {
     bool over = false;
     void fixedUpdate() override {
         auto* g = scene().findObjectOfType<game::gamelogic>();
-        auto* m = scene().findObjectOfType<game::racemanager>();
+        auto* m = scene().findObjectOfType<game::RaceManager>();
         SceneObject* own = scene().find("mopo");
         if (!g || g->soi < 3 || g->mytimer < at || !m || m->omaaika > 0 || !own) return;
         Vector3 p = own->transform().position();
@@ -175,7 +175,7 @@ struct RaceFlow : ::testing::Test {
         // On a bad line a master whose line dropped hands the room on and comes back as a rider.
         if (!line) { EXPECT_TRUE(players[0]->rooms.isMaster()); }
     }
-    game::racemanager* manager(Player& p) { return p.rt->scene().findObjectOfType<game::racemanager>(); }
+    game::RaceManager* manager(Player& p) { return p.rt->scene().findObjectOfType<game::RaceManager>(); }
     // Over a bad line the race keeps the wall clock's pace and a dropped line takes seconds to
     // come back: the waits for the whole race are longer there (frames are at least 20 ms each).
     int patience(int frames) const { return line ? frames * 2 : frames; }

@@ -103,7 +103,7 @@ TEST_F(RaceFlow, TheMenusLeaveTheRaceTheirWaysAndTheFirstResultCheckEndsItForAll
             return manager(ann)->omaaika > 0;
         },
         1000));
-    game::racemanager* bo = manager(*players[1]);
+    game::RaceManager* bo = manager(*players[1]);
     ASSERT_TRUE(until([&] { return bo->resultsShown && manager(ann)->resultsShown; }, 700));
     ASSERT_TRUE(until([&] { return manager(ann)->serverPoints >= 0; }, 200));
     // Di's held place has run out by now: the list is Ann's and Bo's.

@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/services/Advertising.hpp"
 #include "engine/services/Services.hpp"
-#include "game/services/adboard.hpp"
+#include "game/services/AdBoard.hpp"
 #include "tests/content/ride/RideFixture.hpp"
 
 using namespace engine;
@@ -31,10 +31,10 @@ struct RideWithAds {
         world->scenes().loadNow(1);
         world->runFrames(1);
     }
-    std::vector<game::adboard*> boards() {
-        std::vector<game::adboard*> out;
+    std::vector<game::AdBoard*> boards() {
+        std::vector<game::AdBoard*> out;
         for (const auto& o : world->scene().objects())
-            if (auto* b = o->getComponent<game::adboard>()) out.push_back(b);
+            if (auto* b = o->getComponent<game::AdBoard>()) out.push_back(b);
         return out;
     }
     void drawAnyway() {
@@ -82,7 +82,7 @@ TEST(Billboards, APosterChangesOnTimeAndCountsAsSeenAfterASecondInView) {
     ride.world->runFrames(1);
     auto boards = ride.boards();
     ASSERT_FALSE(boards.empty());
-    game::adboard* board = boards.front();
+    game::AdBoard* board = boards.front();
     int first = board->shown;
     const int n = static_cast<int>(content::ride::sponsorPosters().size());
 

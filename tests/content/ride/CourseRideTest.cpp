@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/Content.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/ride/Course.hpp"
 #include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"

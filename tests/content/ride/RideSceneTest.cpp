@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/services/Advertising.hpp"

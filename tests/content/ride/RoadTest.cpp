@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/ride/Course.hpp"
 #include "content/ride/Track.hpp"
 #include "game/bike/BikeControl.hpp"

@@ -2,7 +2,7 @@
 // The real ride scene with the real bikes, for tests that ride it.
 #include <functional>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/progress/restart.hpp"

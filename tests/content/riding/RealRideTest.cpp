@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "content/Content.hpp"
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/ride/Track.hpp"
 #include "engine/app/Runtime.hpp"
 #include "engine/physics/RigidBody.hpp"

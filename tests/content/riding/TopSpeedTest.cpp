@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "content/bikes/Bikes.hpp"
+#include "content/bikemodels/Bikes.hpp"
 #include "content/ride/Track.hpp"
 #include "tests/content/riding/RealRide.hpp"
 

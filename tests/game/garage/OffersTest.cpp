@@ -207,7 +207,7 @@ TEST(FrictionPanel, HiddenForPlayersAndEachSliderSetsBothWheels) {
         s.createObject("WheelFrontWheelCollider")->addComponent<WheelCollider>();
         s.createObject("WheelBackWheelCollider")->addComponent<WheelCollider>();
         SceneObject* panel = s.createObject("frictionpanel");
-        panel->addComponent<game::developerpanel>();
+        panel->addComponent<game::DeveloperPanel>();
         Canvas* c = ui::canvas(s);
         Slider* sl = ui::slider(s, "stiffness", &c->object(), {0, 0}, {100, 20}, 0, 2, 1.7f);
         stiff = sl->object().addComponent<game::debugslider>();

@@ -8,8 +8,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/settings/DisplaySettings.hpp"
 #include "game/settings/RenderScale.hpp"
-#include "game/settings/displaysettings.hpp"
 #include "game/settings/shadowsettings.hpp"
 
 using namespace engine;
@@ -32,7 +32,7 @@ struct Menu {
             ui::text(s, "graphicstext", &c->object(), {0, 0}, {200, 50}, "", 20);
             ui::text(s, "renderscaletext", &c->object(), {0, 0}, {200, 50}, "", 20);
             s.createObject("graphics")->addComponent<game::shadowsettings>();
-            s.createObject("display")->addComponent<game::displaysettings>();
+            s.createObject("display")->addComponent<game::DisplaySettings>();
         });
         rt->scenes().loadNow(0);
         rt->runFrames(25, 0.02); // past the 0.3 s the graphics value waits
@@ -43,7 +43,7 @@ struct Menu {
     }
     const RenderSettings& render() { return rt->renderer().settings; }
     std::string label() { return rt->scene().findAny("renderscaletext")->getComponent<Text>()->text; }
-    game::displaysettings* display() { return rt->scene().findAny("display")->getComponent<game::displaysettings>(); }
+    game::DisplaySettings* display() { return rt->scene().findAny("display")->getComponent<game::DisplaySettings>(); }
     game::shadowsettings* graphics() { return rt->scene().findAny("graphics")->getComponent<game::shadowsettings>(); }
 };
 

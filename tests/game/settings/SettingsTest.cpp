@@ -9,8 +9,8 @@
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/settings/FPSDisplay.hpp"
+#include "game/settings/MusicVolume.hpp"
 #include "game/settings/musat.hpp"
-#include "game/settings/musicvolume.hpp"
 #include "game/settings/mutesound.hpp"
 #include "game/settings/shadowsettings.hpp"
 
@@ -60,7 +60,7 @@ struct World {
         }
         ui::button(s, "musicvolumebutton", &c->object(), {0, 0}, {200, 50}, "Music volume")
             ->object()
-            .addComponent<game::musicvolume>();
+            .addComponent<game::MusicVolume>();
     }
 
     Scene& scene() { return rt->scene(); }
@@ -165,7 +165,7 @@ TEST(Settings, MusicVolumeStepsDownAndRoundIsStoredAndHeldByTheNextScene) {
     World w;
     EXPECT_FLOAT_EQ(w.music()->volume, 0.3f) << "a fresh store: the scene's own loudness";
     EXPECT_EQ(w.label("musicvolumebutton"), "Music volume:\n100 %");
-    auto* button = w.on<game::musicvolume>("musicvolumebutton");
+    auto* button = w.on<game::MusicVolume>("musicvolumebutton");
     const int steps[] = {80, 60, 40, 20, 100, 80};
     for (int percent : steps) {
         button->changemusicvolume();

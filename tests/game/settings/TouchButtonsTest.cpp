@@ -5,12 +5,12 @@
 #include "engine/store/Store.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
-#include "game/settings/touchbuttons.hpp"
+#include "game/settings/TouchButtons.hpp"
 
 using namespace engine;
 using game::ControlHint;
 using game::hintFor;
-using game::touchbuttons;
+using game::TouchButtons;
 
 namespace {
 
@@ -58,7 +58,7 @@ struct Ride {
             SceneObject* panel = &ui::element(s, "touchcontrols", &c->object(), {0, 0}, {1280, 720})->object();
             Button* gas = ui::button(s, "Accel", panel, {400, -200}, {200, 160}, "GAS", Color::white());
             gas->action = Action::Throttle;
-            auto* t = panel->addComponent<touchbuttons>();
+            auto* t = panel->addComponent<TouchButtons>();
             t->panel.reset(panel);
             Text* hint = ui::text(s, "controlhints", &c->object(), {300, -340}, {600, 26}, "", 17);
             t->hints.push_back({Ref<Text>(hint), kItems});
@@ -67,7 +67,7 @@ struct Ride {
         rt->runFrames(2, 0.02);
     }
     Scene& scene() { return rt->scene(); }
-    touchbuttons& touch() { return *scene().find("touchcontrols")->getComponent<touchbuttons>(); }
+    TouchButtons& touch() { return *scene().find("touchcontrols")->getComponent<TouchButtons>(); }
     bool onScreen() { return scene().find("touchcontrols")->transform().localPosition().x < 5000; }
     std::string hint() { return scene().find("controlhints")->getComponent<Text>()->text; }
     Button& gas() { return *scene().find("Accel")->getComponent<Button>(); }
@@ -127,18 +127,18 @@ TEST(TouchButtons, AFirstTouchOnAHiddenButtonPressesIt) {
 }
 
 TEST(TouchButtons, OnAndOffHoldWhateverTheDevice) {
-    Ride on(touchbuttons::kOn);
+    Ride on(TouchButtons::kOn);
     EXPECT_TRUE(on.onScreen());
     on.keys(Key::Right, 20);
     EXPECT_TRUE(on.onScreen());
 
-    Ride off(touchbuttons::kOff);
+    Ride off(TouchButtons::kOff);
     off.click();
     EXPECT_FALSE(off.onScreen());
     EXPECT_EQ(off.hint(), "R reset  P pause  1-5 tricks");
 
     Ride damaged(7);
-    EXPECT_EQ(damaged.touch().mode, touchbuttons::kAuto);
+    EXPECT_EQ(damaged.touch().mode, TouchButtons::kAuto);
 }
 
 TEST(TouchButtons, TheHintsFollowThePadAndARebinding) {
@@ -166,7 +166,7 @@ TEST(TouchButtons, TheSwitchCyclesAutoOnOffAndKeepsIt) {
         Canvas* c = ui::canvas(s);
         Button* b =
             ui::button(s, "touchbuttonsbutton", &c->object(), {0, 0}, {200, 60}, "On-screen buttons", Color::white());
-        b->object().addComponent<touchbuttons>();
+        b->object().addComponent<TouchButtons>();
     });
     rt.scenes().loadNow(0);
     rt.frame(0.02);

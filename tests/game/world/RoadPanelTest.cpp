@@ -11,11 +11,11 @@ namespace {
 
 struct Panel {
     std::unique_ptr<Runtime> rt;
-    explicit Panel(int touchbuttons = -1) {
+    explicit Panel(int TouchButtons = -1) {
         RuntimeOptions o;
         o.echoLog = false;
         o.store = makeMemoryStore();
-        if (touchbuttons >= 0) o.store->setInt("touchbuttons", touchbuttons);
+        if (TouchButtons >= 0) o.store->setInt("touchbuttons", TouchButtons);
         rt = std::make_unique<Runtime>(std::move(o));
         rt->scenes().add(0, "road",
                          [](Scene& s) { s.createObject("roadGenerator")->addComponent<game::onScreenConrols>(); });

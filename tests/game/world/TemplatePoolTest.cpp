@@ -9,7 +9,7 @@
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
-#include "game/world/templatepool.hpp"
+#include "game/world/TemplatePool.hpp"
 
 using namespace engine;
 
@@ -24,8 +24,8 @@ public:
 };
 
 struct Pool {
-    Harness h{[](Scene& s) { s.createObject("templatepool")->addComponent<game::templatepool>(); }};
-    game::templatepool* pool = nullptr;
+    Harness h{[](Scene& s) { s.createObject("templatepool")->addComponent<game::TemplatePool>(); }};
+    game::TemplatePool* pool = nullptr;
     Pool() {
         h.runtime.templates().add("test/debris", [](Scene& s) {
             SceneObject* root = s.createObject("debris");
@@ -36,7 +36,7 @@ struct Pool {
             plank->addComponent<RigidBody>()->setUseGravity(false);
             return root;
         });
-        pool = h.component<game::templatepool>("templatepool");
+        pool = h.component<game::TemplatePool>("templatepool");
         pool->prepare("test/debris", 2);
         h.frames(1);
     }

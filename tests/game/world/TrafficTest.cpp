@@ -9,8 +9,8 @@
 
 #include "engine/app/Harness.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/NavMeshAgent.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/physics/SteeringAgent.hpp"
 #include "engine/physics/WheelCollider.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/world/normalcar.hpp"
@@ -237,7 +237,7 @@ TEST(CityCar, RouteAWrapsFrom24ToZeroAndRouteBFrom16) {
             int count = route == 0 ? 25 : 17;
             for (int i = 1; i <= count; ++i) waypoint(s, (prefix + std::to_string(i)).c_str(), {10.0f * i, 0, 20});
             SceneObject* c = s.createObject("normalcar");
-            c->addComponent<NavMeshAgent>()->followGround = false;
+            c->addComponent<SteeringAgent>()->followGround = false;
             auto* nc = c->addComponent<game::normalcar>();
             nc->autoluku = route;
             nc->monesko = count - 1;
@@ -251,7 +251,7 @@ TEST(CityCar, RouteAWrapsFrom24ToZeroAndRouteBFrom16) {
         h.find("normalcar")->transform().setPosition(nc->kohde->position());
         h.frames(1);
         EXPECT_EQ(nc->monesko, 0) << route;
-        EXPECT_EQ(h.find("normalcar")->getComponent<NavMeshAgent>()->destination(), (Vector3{10, 0, 20}));
+        EXPECT_EQ(h.find("normalcar")->getComponent<SteeringAgent>()->destination(), (Vector3{10, 0, 20}));
         // restart() goes back to where it began.
         nc->restart();
         EXPECT_EQ(nc->monesko, last);
@@ -262,7 +262,7 @@ TEST(CityCar, GoesOnceTheBikeIsMoreThan550Away) {
     Harness h([](Scene& s) {
         waypoint(s, "mopo", {0, 0, 0});
         SceneObject* c = s.createObject("normalcar");
-        c->addComponent<NavMeshAgent>()->isStopped = true;
+        c->addComponent<SteeringAgent>()->isStopped = true;
         c->addComponent<game::normalcar>();
     });
     h.frames(150);
