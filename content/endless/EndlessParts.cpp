@@ -39,8 +39,8 @@ void gatesScript::onTriggerEnter(Collider& other) {
     if (auto* ghost = behaviourOn<game::endlessghostlaskuri>(scene(), "gameScenario")) ghost->startrace2();
     // The timed run is over: the bike rolls to a stop under its end window.
     if (auto* b = behaviourOn<game::BikeControl>(scene(), "mopo")) {
-        b->accelFwd = 0;
-        b->accelBack = -1;
+        b->input.accelFwd = 0;
+        b->input.accelBack = -1;
     }
     if (auto* end = behaviourOn<modes::modeend>(scene(), "modeend")) end->finish();
 }
@@ -50,7 +50,7 @@ void endlesswatch::start() { counter_.reset(behaviourOn<game::distanceCounter>(s
 void endlesswatch::fixedUpdate() {
     if (checked) return;
     if (!bike_) bike_.reset(behaviourOn<game::BikeControl>(scene(), "mopo"));
-    if (game::BikeControl* b = bike_.get(); b && b->crash) check();
+    if (game::BikeControl* b = bike_.get(); b && b->live.crash) check();
 }
 
 void endlesswatch::onDestroy() { check(); }

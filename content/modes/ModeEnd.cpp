@@ -121,7 +121,7 @@ void modeend::update() {
     if (shown) return;
     SceneObject* o = scene().find("mopo");
     auto* b = o ? o->getComponent<game::BikeControl>() : nullptr;
-    if (b && b->crash) show(false);
+    if (b && b->live.crash) show(false);
 }
 
 void modeend::finish() {

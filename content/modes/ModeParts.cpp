@@ -101,7 +101,7 @@ void wheeliemarker::fixedUpdate() {
     w->randompoint1 = {at.x + ahead[0], y, z};
     if (w->isgoal - 1 > bestMarkers) bestMarkers = w->isgoal - 1;
     if (w->isgoal >= 1) {
-        grounded_ = b->Wheelie > 5 ? 0 : grounded_ + 1;
+        grounded_ = b->drive().Wheelie > 5 ? 0 : grounded_ + 1;
         if (grounded_ > 50) {
             grounded_ = 0;
             w->crash();
@@ -115,7 +115,7 @@ void wheeliemarker::onTriggerEnter(Collider& other) {
     auto* w = object().getComponent<game::wheeliechallenge>();
     game::BikeControl* b = bikeIn(scene());
     if (!w || !b || !isBike(other)) return;
-    if (w->isgoal == 0 || b->Wheelie > 5) w->hitnow();
+    if (w->isgoal == 0 || b->drive().Wheelie > 5) w->hitnow();
 }
 
 void survivalwatch::fixedUpdate() {
@@ -125,7 +125,7 @@ void survivalwatch::fixedUpdate() {
     const char* places[] = {"enemyplace1", "enemyplace2", "enemyplace3", "enemyplace4"};
     for (int i = 0; i < 4; ++i)
         if (SceneObject* p = scene().find(places[i])) p->transform().setPosition({at.x + offsets[i].x, 0.05f, 0});
-    if (!told_ && b->crash) {
+    if (!told_ && b->live.crash) {
         told_ = true;
         if (auto* s = object().getComponent<game::survival>()) {
             survived = s->mytimer;
