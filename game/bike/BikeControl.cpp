@@ -318,6 +318,7 @@ bool BikeControl::resetUpright() {
     if (bikeSetting.MainBody) bikeSetting.MainBody->setLocalRotation(Quaternion::identity());
     if (bikeSetting.MainBody2) bikeSetting.MainBody2->setLocalRotation(Quaternion::identity());
     ++drive_.resets;
+    checkRules(BikeCheck::AfterReset);
     return true;
 }
 
@@ -448,6 +449,7 @@ void BikeControl::fixedUpdate() {
     }
 
     if (live.ready == 1) engineSound();
+    checkRules(BikeCheck::AfterStep);
 }
 
 void BikeControl::tiltIntent() {

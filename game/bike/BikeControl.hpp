@@ -102,6 +102,9 @@ private:
     BikeDrive drive_;
     BikeStunts stunts_;
     BikeBody body_;
+    // Checks the controller's invariants (brokenBikeRule) and says once in the log when one breaks.
+    void checkRules(BikeCheck when);
+    bool ruleBroken_ = false;
 
     void startFindparts2() { startRoutine(findparts2()); }
     void crashRider();

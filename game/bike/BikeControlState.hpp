@@ -4,6 +4,7 @@
 // works out for itself (BikeDrive, BikeStunts, BikeBody) the rest of the game only reads.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Quaternion.hpp"
 #include "game/bike/BikeSettings.hpp"
@@ -132,5 +133,13 @@ struct BikeBody {
     std::array<engine::SceneObject*, 4> Particle{};
     engine::RigidBody* myRigidbody = nullptr;
 };
+
+// When the controller's rules are checked: after each physics step, and after a reset.
+enum class BikeCheck { AfterStep, AfterReset };
+
+// The controller's invariants, all in one place. Returns the first one broken, in words, or an
+// empty view when all hold. The controller checks them itself after each step and each reset.
+// angularSpeed is the body's turning rate (radians per second).
+std::string_view brokenBikeRule(BikeCheck when, const BikeDrive& drive, const BikeSetting& setting, float angularSpeed);
 
 } // namespace game
