@@ -330,10 +330,21 @@ void BikeControl::crashRider() {
 
 // -- physics step ---------------------------------------------------------------------------------
 
+// The step in its order: the clocks and tricks, then the rider's lean and the body's speed, then
+// the engine through the gearbox to the rear wheel; last, the controller checks its own rules.
 void BikeControl::fixedUpdate() {
+    const Vector3 forward = transform().forward();
+    clocksAndTricks(forward);
+    leanAndSpeed(forward);
+    engineAndWheels();
+    checkRules(BikeCheck::AfterStep);
+}
+
+// The level clock, the push at full throttle, the trick and pause and backfire timers, the pose
+// under way and the drift's running count.
+void BikeControl::clocksAndTricks(const Vector3& forward) {
     BikeSetting& s = bikeSetting;
     engine::RigidBody* rb = body_.myRigidbody;
-    const Vector3 forward = transform().forward();
 
     // Nobody can ride for the target while reading the card, so the clock waits for it.
     if (level.levelClock && !tutorialUp()) level.haastetimer -= kStep;
@@ -359,6 +370,13 @@ void BikeControl::fixedUpdate() {
         stunts_.suttauslaskuri2 += drive_.speed * 0.005f;
         stunts_.suttauslaskuri += stunts_.driftauskerroin * 0.1f;
     }
+}
+
+// The tilt and the wheelie and endo intent it gives, the body's speed, the tail scrape and the
+// overturn that throw the rider, and the wheelie measured.
+void BikeControl::leanAndSpeed(const Vector3& forward) {
+    BikeSetting& s = bikeSetting;
+    engine::RigidBody* rb = body_.myRigidbody;
 
     if (gyro* g = tilt_.get()) input.kallistusarvo = g->leanFor(*this);
     if (level.mopo == 12 && input.accelFwd == 1) input.kallistusarvo += 0.2f;
@@ -403,6 +421,11 @@ void BikeControl::fixedUpdate() {
         rb->setConstraints(engine::BodyLocks::None);
         rb->setCenterOfMass({0, 0, 0});
     }
+}
+
+// The automatic box, the wheels, the revs and the torque on the rear wheel, and the engine note.
+void BikeControl::engineAndWheels() {
+    BikeSetting& s = bikeSetting;
 
     drive_.accel = input.accelFwd != 0 ? input.accelFwd : input.accelBack;
 
@@ -449,7 +472,6 @@ void BikeControl::fixedUpdate() {
     }
 
     if (live.ready == 1) engineSound();
-    checkRules(BikeCheck::AfterStep);
 }
 
 void BikeControl::tiltIntent() {

@@ -108,6 +108,10 @@ private:
 
     void startFindparts2() { startRoutine(findparts2()); }
     void crashRider();
+    // The physics step's three parts, in the order it runs them.
+    void clocksAndTricks(const engine::Vector3& forward);
+    void leanAndSpeed(const engine::Vector3& forward);
+    void engineAndWheels();
     void tiltIntent();
     void wheelStep(int index, float& feedbackSum, int& feedbackCount);
     void driftState(int index, float sidewaysSlip);
