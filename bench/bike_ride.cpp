@@ -16,7 +16,7 @@ constexpr int kFramesPerRide = 2000;
 
 std::unique_ptr<Ride> freshRide() {
     auto ride = std::make_unique<Ride>();
-    ride->bike().accelFwd = 1;
+    ride->bike().input.accelFwd = 1;
     ride->steps(100);
     return ride;
 }

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     auto ride = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             if (engine::SceneObject* b = rt.scene().find("mopo"))
-                if (auto* c = b->getComponent<game::BikeControl>()) c->accelFwd = 1;
+                if (auto* c = b->getComponent<game::BikeControl>()) c->input.accelFwd = 1;
             rt.runFrames(1, 0.02);
         }
     };

@@ -44,7 +44,7 @@ void BM_CityTraffic(benchmark::State& state) {
             for (int i = 0; i < frames; ++i) {
                 if (!control)
                     if (SceneObject* o = rt.scene().find("mopo")) control.reset(o->getComponent<game::BikeControl>());
-                if (auto* b = control.get()) b->accelFwd = riding ? 1.0f : 0.0f;
+                if (auto* b = control.get()) b->input.accelFwd = riding ? 1.0f : 0.0f;
                 const std::uint64_t before = wheelie::allocationCount();
                 rt.runFrames(1, 0.02);
                 if (busy && wheelie::allocationCount() != before) ++*busy;

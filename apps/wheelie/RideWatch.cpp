@@ -29,8 +29,8 @@ RideEnd rideEnd(engine::Scene& s) {
     const engine::Quaternion turn = body ? body->rotation() : o->transform().rotation();
     float yaw;
     if (auto* bike = o->getComponent<game::BikeControl>()) {
-        out.resets = bike->resets;
-        yaw = bike->rideYaw;
+        out.resets = bike->drive().resets;
+        yaw = bike->drive().rideYaw;
     } else {
         // A vehicle without a track heading of its own: upright along the way it points.
         const engine::Vector3 f = turn * engine::Vector3::forward();
@@ -58,14 +58,14 @@ void RideWatch::fixedUpdate() {
         start_ = at;
         started_ = true;
     }
-    won = won || b->levelComplete;
+    won = won || b->stunts().levelComplete;
     // What the bike does once the rider is off is not the ride's.
     if (won || crashed) return;
-    crashed = b->crash;
+    crashed = b->live.crash;
     if (crashed) return;
-    maxSpeed = std::max(maxSpeed, b->speed);
-    maxWheelie = std::max(maxWheelie, b->Wheelie);
-    minEndo = std::min(minEndo, b->Endo);
+    maxSpeed = std::max(maxSpeed, b->drive().speed);
+    maxWheelie = std::max(maxWheelie, b->drive().Wheelie);
+    minEndo = std::min(minEndo, b->drive().Endo);
     // Level 1000 runs along Z, the others along X: the ground covered is the larger of the two.
     engine::Vector3 d = at - start_;
     distance = std::max(std::fabs(d.x), std::fabs(d.z));

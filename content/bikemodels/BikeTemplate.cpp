@@ -75,9 +75,10 @@ float topSpeedDrag(const game::BikeControl& c, const BikeStats& stats, const Bik
     const float top = static_cast<float>(stats.speed) / 3.0f; // speeds are shown as m/s * 3
     const float gear = c.bikeSetting.gears.back();
     const float wheelRpm = top / look.wheelRadius * 60.0f / (2 * 3.14159265f);
-    const auto entry = std::clamp(static_cast<int>(wheelRpm * gear / c.efficiencyTableStep), 0,
-                                  static_cast<int>(c.efficiencyTable.size()) - 1);
-    const float torque = 10.0f * static_cast<float>(stats.acc) * gear * c.efficiencyTable[static_cast<size_t>(entry)];
+    const auto entry = std::clamp(static_cast<int>(wheelRpm * gear / c.drive().efficiencyTableStep), 0,
+                                  static_cast<int>(c.drive().efficiencyTable.size()) - 1);
+    const float torque =
+        10.0f * static_cast<float>(stats.acc) * gear * c.drive().efficiencyTable[static_cast<size_t>(entry)];
     const float pull = torque / look.wheelRadius;
     return std::min(0.05f, 0.4f * pull / (look.mass * top));
 }

@@ -66,29 +66,29 @@ void BikeAnimation::update() {
         DisableRagdoll(false);
         if (body && bike) {
             float offset = 0;
-            if (bike->Wheelie > 0) offset = -0.1f;
-            else if (bike->Endo < -1 || bike->accelBack == -1) offset = 0.1f;
+            if (bike->drive().Wheelie > 0) offset = -0.1f;
+            else if (bike->drive().Endo < -1 || bike->input.accelBack == -1) offset = 0.1f;
             Vector3 seat = myPosition + Vector3{0, 0, offset};
             body->transform().setLocalPosition(Vector3::lerp(body->transform().localPosition(), seat, 0.1f));
             body->transform().setLocalRotation(myRotation);
         }
-        if (bike && bike->crash && bikeRigidbody) {
+        if (bike && bike->live.crash && bikeRigidbody) {
             // The rest after a fall is over: push the bike upright where it lies.
-            bikeRigidbody->addForce({0, bike->speed * 100, 0});
+            bikeRigidbody->addForce({0, bike->drive().speed * 100, 0});
             bikeRigidbody->setRotation(Quaternion::euler(0, transform().eulerAngles().y, 0));
-            bike->crash = false;
+            bike->live.crash = false;
         }
     }
     if (!animator || !animator->enabled()) return;
     steer = 0;
-    if (bike && bike->grounded) {
+    if (bike && bike->drive().grounded) {
         grounded = true;
         groundedTime = 2;
     } else {
         groundedTime = math::moveTowards(groundedTime, 0.0f, Component::time().deltaTime() * 10);
         if (groundedTime == 0) grounded = false;
     }
-    speed = bike ? bike->speed : 0;
+    speed = bike ? bike->drive().speed : 0;
     animator->setFloat("speed", speed);
     animator->setFloat("right", steer);
     if (!drifting) animator->setBool("grounded", grounded);
@@ -114,7 +114,7 @@ void BikeAnimation::ikPass() {
         animator->setIKRotationWeight(g.goal, 1);
         if (!g.target) continue;
         // Below 30 km/h the animation places the left foot (down on the road).
-        if (g.goal == IKGoal::LeftFoot && !(bike && bike->speed > 30)) continue;
+        if (g.goal == IKGoal::LeftFoot && !(bike && bike->drive().speed > 30)) continue;
         animator->setIKPosition(g.goal, g.target->transform().position());
         animator->setIKRotation(g.goal, g.target->transform().rotation());
     }
@@ -132,14 +132,14 @@ void BikeAnimation::kaatuunytt() {
     }
     DisableRagdoll(true);
     if (animator) animator->setEnabled(false);
-    if (bike) bike->crash = true;
+    if (bike) bike->live.crash = true;
     timer = RestTime;
     if (Transform* first = transform().getChild(0))
         if (Transform* part = first->getChild(0))
             if (auto* rb = part->object().getComponent<RigidBody>()) {
                 SceneObject* cam = scene().find("Main Camera");
                 Vector3 forward = cam ? cam->transform().forward() : Vector3::forward();
-                Vector3 push = forward * (bike ? bike->speed : 0.0f) * 500.0f;
+                Vector3 push = forward * (bike ? bike->drive().speed : 0.0f) * 500.0f;
                 // The push is the whole rider's, shared among the jointed parts.
                 if (!ragdoll_.push(push)) rb->addForce(push);
             }
@@ -152,7 +152,7 @@ void BikeAnimation::kaatuunytt() {
     SceneObject* menu = scene().find("gamemenu");
     if (menu)
         if (Transform* panel = menu->transform().getChild(0)) panel->setLocalPosition({9990, 0, 0});
-    if (bike) bike->ready = 0;
+    if (bike) bike->live.ready = 0;
     for (const char* name : {"Low", "High"})
         if (SceneObject* o = scene().find(name))
             if (auto* src = o->getComponent<AudioSource>()) src->mute = true;

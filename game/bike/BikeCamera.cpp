@@ -34,8 +34,8 @@ void BikeCamera::update() {
     myRigidbody = bike->getComponent<RigidBody>();
     restTime = math::moveTowards(restTime, 0.0f, time().deltaTime());
     BikeControl* b = bikeScript.get();
-    if (Text* t = bikeUI.speedText.get(); t && b) t->text = std::to_string(static_cast<int>(b->speed));
-    if (b && b->crash) {
+    if (Text* t = bikeUI.speedText.get(); t && b) t->text = std::to_string(static_cast<int>(b->drive().speed));
+    if (b && b->live.crash) {
         if (SceneObject* rider = BikerMan.get()) transform().lookAt(rider->transform().position());
         if (SceneObject* helmet = scene().find("helmet"))
             if (auto* r = helmet->getComponent<MeshRenderer>()) r->enabled = true;
@@ -47,16 +47,16 @@ void BikeCamera::update() {
 }
 
 void BikeCamera::BikeAccelForward(float amount) {
-    if (auto* b = bikeScript.get()) b->accelFwd = amount;
+    if (auto* b = bikeScript.get()) b->input.accelFwd = amount;
 }
 void BikeCamera::BikeAccelBack(float amount) {
-    if (auto* b = bikeScript.get()) b->accelBack = amount;
+    if (auto* b = bikeScript.get()) b->input.accelBack = amount;
 }
 void BikeCamera::BikeShift(int shifting) {
-    if (auto* b = bikeScript.get()) b->shift = shifting != 0;
+    if (auto* b = bikeScript.get()) b->input.shift = shifting != 0;
 }
 void BikeCamera::BikeShift2(int shifting2) {
-    if (auto* b = bikeScript.get()) b->shift2 = shifting2 != 0;
+    if (auto* b = bikeScript.get()) b->input.shift2 = shifting2 != 0;
 }
 void BikeCamera::gearupp() {
     if (auto* b = bikeScript.get()) b->ShiftUp();

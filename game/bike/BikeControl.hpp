@@ -1,6 +1,6 @@
 #pragma once
 // The motorbike: engine, gearbox, wheels, drift and the pitch of the visual bodies in wheelies
-// and endos. The controls, the rider, the modes and the menus read and write its public fields.
+// and endos. Its state is grouped by who writes it (BikeControlState.hpp).
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "engine/core/Quaternion.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Routine.hpp"
+#include "game/bike/BikeControlState.hpp"
 #include "game/bike/BikeHud.hpp"
 #include "game/bike/BikeSettings.hpp"
 
@@ -36,92 +37,20 @@ public:
     BikeSounds bikeSounds;
     BikeParticles bikeParticles;
 
-    // -- driving state --------------------------------------------------------------------------
-    float speed = 0;     // body speed in m/s times 3, read as km/h everywhere
-    float accelFwd = 0;  // throttle, 0 or 1
-    float accelBack = 0; // brake / reverse, 0 or -1
-    float accel = 0;
-    bool brake = false;
-    bool shift = false;  // wheelie intent
-    bool shift2 = false; // endo intent
-    bool shifting = false;
-    float kallistusarvo = 0;
-    float kallistusarvo2 = 0;
-    float Wheelie = 0;
-    float Endo = 0;
-    float flipRotate = 0;
-    float MotorRotation = 0;
-    float keulakulma = -24;
-    bool grounded = true;
-    bool crash = false;
-    float slip = 0;
-    int suttaa = 0;
-    int currentGear = 0;
-    bool NeutralGear = true;
-    float motorRPM = 0, wantedRPM = 0;
-    float curTorque = 100;
-    float powerShift = 100;
-    std::array<float, 22> efficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,  1.0f, 1.0f, 0.95f, 0.8f,
-                                          0.7f, 0.6f,  0.5f, 0.45f, 0.4f, 0.36f, 0.33f, 0.3f, 0.2f, 0.1f,  0.05f};
-    float efficiencyTableStep = 250;
-    float shiftDelay = 0;
-    float shiftTime = 0;
-    float Pitch = 0, PitchDelay = 0;
-    float w_rotate = 0;
-    std::array<WheelComponent, 2> wheels{};
-    std::array<engine::SceneObject*, 4> Particle{};
-    engine::RigidBody* myRigidbody = nullptr;
-    engine::Quaternion deltaRotation1, deltaRotation2;
+    // -- written by others: the controls, the level or mode, the pause and fall, the garage --------
+    BikeInput input;
+    BikeLevel level;
+    BikeLive live;
+    BikePerformance performance;
+    BikeScore score;
 
-    // -- performance values: the stored base values as the bike is built (game/progress/BikeBuild) -
-    int acc = 50;
-    int speedarvo = 60, maxspeed = 10;
-    int wheeliearvo = 50;
-    int endoarvo = 50;
-    int grip = 100;
-    float omastiffness = 1.2f;
+    // -- worked out by the controller; the rest of the game reads them --------------------------
+    const BikeDrive& drive() const { return drive_; }
+    const BikeStunts& stunts() const { return stunts_; }
+    const BikeBody& body() const { return body_; }
 
-    // -- ride and score state -------------------------------------------------------------------
-    int maa = 0, mopo = 0;
-    int coins = 0;
-    int coinskerroin = 1, expkerroin = 1;
-    float mytime = 0, mytime2 = 0;
-    float suttauslaskuri = 0, suttauslaskuri2 = 0;
-    int driftauskerroin = 1;
-    float suttauslopetuslaskuri = 0;
-    int suttas = 0;
-    int eturengasoliylhaal = 0, takaengasoliylhaal = 0;
-    int roundcoins = 0, roundtrick = 0;
-    float roundwheelie = 0, roundendo = 0, rounddrifting = 0;
-    float myrecord = 0, myrecord2 = 0;
-    float totalwheelies = 0;
-    int driftausmeterrecord = 0;
-    int comborecord = 0;
-    float haastetimer = 0;
-    int howmanytrick = 0;
-    int stunt = 0;
-    int randomstunt = 0;
-    int mytime4 = 0;
-    int laskeetemppua = 0, temppukeskenlaskuri = 0;
-    std::string temppustring;
-    int tailsoi = 0, mykillertimer = 0;
-    int paukkui = 0;
-    float paukkuitimer = 0;
-    int olipaussil = 0;
-    float paussitimer = 0, wheelieoli = 0;
-    int ready = 0;
-    // Ours, for whoever watches the ride: set when the level's target was met, and kept even if
-    // the rider falls later on (the clock runs on after a win).
-    bool levelComplete = false;
-    // Ours: the heading the bike rides the track at (degrees about Y, set at start) and how many
-    // times the player has put it back upright this ride.
-    float rideYaw = 0;
-    int resets = 0;
-    // Ours: the level clock -- its count down, "Time left:" and the fall when it runs out. A mode
-    // whose ride has no time limit turns it off; it also stands still while a tutorial card is up.
-    bool levelClock = true;
-    int keulii = 0;
-    engine::SceneObject* lightoff = nullptr;
+    // The pause put the wheelie aside (live.wheelieoli); back from it, the bike takes it up again.
+    void resumeWheelie() { drive_.Wheelie = live.wheelieoli; }
 
     // -- scene references, found at start and by findparts2 -------------------------------------
     engine::Ref<engine::SceneObject> cameraa;
@@ -165,8 +94,24 @@ public:
     const engine::MessageTable* messages() const override;
 
 private:
+    // The engine note is the physics step's last part, kept in its own file.
+    friend void updateEngineSound(BikeControl& bike);
+    // The controller's tests set up a ride in the middle of a stunt through it.
+    friend struct BikeControlTestAccess;
+
+    BikeDrive drive_;
+    BikeStunts stunts_;
+    BikeBody body_;
+    // Checks the controller's invariants (brokenBikeRule) and says once in the log when one breaks.
+    void checkRules(BikeCheck when);
+    bool ruleBroken_ = false;
+
     void startFindparts2() { startRoutine(findparts2()); }
     void crashRider();
+    // The physics step's three parts, in the order it runs them.
+    void clocksAndTricks(const engine::Vector3& forward);
+    void leanAndSpeed(const engine::Vector3& forward);
+    void engineAndWheels();
     void tiltIntent();
     void wheelStep(int index, float& feedbackSum, int& feedbackCount);
     void driftState(int index, float sidewaysSlip);

@@ -103,10 +103,10 @@ void BikeHud::setRanges(float topSpeed) {
 
 void BikeHud::showCoins() {
     engine::Text* t = bike_.cointext.get();
-    if (!coinsLine_.stale(t, bike_.coins)) return;
+    if (!coinsLine_.stale(t, bike_.score.coins)) return;
     coinsLine_.line.clear();
-    appendInt(coinsLine_.line, bike_.coins);
-    coinsLine_.put(t, bike_.coins);
+    appendInt(coinsLine_.line, bike_.score.coins);
+    coinsLine_.put(t, bike_.score.coins);
 }
 
 // "#" then " M": whole metres, and nothing but " M" until the first metre rounds up.
@@ -125,7 +125,7 @@ void BikeHud::clearCurrentWheelie() {
 
 void BikeHud::showCombo() {
     engine::Text* t = bike_.combotext.get();
-    const long long key = bike_.howmanytrick >= 2 ? bike_.howmanytrick : 0;
+    const long long key = bike_.score.howmanytrick >= 2 ? bike_.score.howmanytrick : 0;
     if (!comboLine_.stale(t, key)) return;
     comboLine_.line.clear();
     if (key != 0) {
@@ -190,27 +190,28 @@ void BikeHud::barState(engine::UiImage* fill, engine::Text* label, bool atLimit)
 void BikeHud::updateAngleBar() {
     engine::Slider* bar = bike_.angleslidervalue.get();
     if (!bar) return;
-    const float k = bike_.kallistusarvo;
-    if (k > 0.05f && bike_.Wheelie < 120 && !(bike_.Endo < -1)) {
+    const float k = bike_.input.kallistusarvo;
+    if (k > 0.05f && bike_.drive().Wheelie < 120 && !(bike_.drive().Endo < -1)) {
         bar->maxValue = 110;
-        bar->setValue(bike_.Wheelie);
+        bar->setValue(bike_.drive().Wheelie);
     } else if (k < -0.05f) {
         bar->maxValue = 90;
-        bar->setValue(-bike_.Endo);
-        barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), bike_.Endo < -60);
+        bar->setValue(-bike_.drive().Endo);
+        barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), bike_.drive().Endo < -60);
     } else {
-        bar->setValue(bike_.Wheelie);
+        bar->setValue(bike_.drive().Wheelie);
     }
 }
 
 void BikeHud::angleBarColour() {
-    if (bike_.Wheelie > 90) barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), true);
-    else if (bike_.Wheelie > 1) barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), false);
+    if (bike_.drive().Wheelie > 90) barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), true);
+    else if (bike_.drive().Wheelie > 1) barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), false);
 }
 
 void BikeHud::updateSpeedBar() {
-    if (engine::Slider* bar = bike_.speedslider.get()) bar->setValue(bike_.speed);
-    barState(speedFill_.get(), speedLimit_.get(), bike_.speed > static_cast<float>(bike_.maxspeed) - 20);
+    if (engine::Slider* bar = bike_.speedslider.get()) bar->setValue(bike_.drive().speed);
+    barState(speedFill_.get(), speedLimit_.get(),
+             bike_.drive().speed > static_cast<float>(bike_.performance.maxspeed) - 20);
 }
 
 // -- trick buttons --------------------------------------------------------------------------------

@@ -42,13 +42,13 @@ long long progressKey(const LevelTarget& t, const RideTotals& r) {
 void BikeControl::levelTimeLimit() {
     const game::bikespawn* spawn = nullptr;
     if (engine::SceneObject* o = bikespawn.get()) spawn = o->getComponent<game::bikespawn>();
-    const size_t entry = static_cast<size_t>(maa - 1);
+    const size_t entry = static_cast<size_t>(level.maa - 1);
     if (spawn && entry < spawn->haasterataajat.size()) {
-        haastetimer = static_cast<float>(spawn->haasterataajat[entry]);
+        level.haastetimer = static_cast<float>(spawn->haasterataajat[entry]);
         return;
     }
-    haastetimer = kUntimedSeconds;
-    log().warningOnce("haasterataajat", "No time limit for level " + std::to_string(maa) +
+    level.haastetimer = kUntimedSeconds;
+    log().warningOnce("haasterataajat", "No time limit for level " + std::to_string(level.maa) +
                                             " in the ride start's "
                                             "table; the ride gets " +
                                             std::to_string(static_cast<int>(kUntimedSeconds)) + " s.");
@@ -70,70 +70,70 @@ bool BikeControl::tutorialUp() const {
 }
 
 void BikeControl::levelTargets() {
-    if (maa < 1 || maa > 999) return;
+    if (level.maa < 1 || level.maa > 999) return;
 
-    const LevelTarget target = maa <= 100 ? levelTarget(maa) : LevelTarget{};
+    const LevelTarget target = level.maa <= 100 ? levelTarget(level.maa) : LevelTarget{};
     RideTotals r;
-    r.roundwheelie = roundwheelie;
-    r.roundendo = roundendo;
-    r.rounddrifting = rounddrifting;
-    r.roundcoins = roundcoins;
-    r.roundtrick = roundtrick;
-    r.howmanytrick = howmanytrick;
-    r.speed = speed;
-    r.Wheelie = Wheelie;
-    r.Endo = Endo;
-    r.randomstunt = randomstunt;
-    r.mytime4 = mytime4;
+    r.roundwheelie = stunts_.roundwheelie;
+    r.roundendo = stunts_.roundendo;
+    r.rounddrifting = stunts_.rounddrifting;
+    r.roundcoins = stunts_.roundcoins;
+    r.roundtrick = stunts_.roundtrick;
+    r.howmanytrick = score.howmanytrick;
+    r.speed = drive_.speed;
+    r.Wheelie = drive_.Wheelie;
+    r.Endo = drive_.Endo;
+    r.randomstunt = stunts_.randomstunt;
+    r.mytime4 = stunts_.mytime4;
     // What the line shows: the totals with the stunt under way counted in, so a player sees the
     // metres grow while riding them rather than only once the wheel comes down.
     RideTotals live = r;
-    if (eturengasoliylhaal == 1) live.roundwheelie += mytime;
-    if (takaengasoliylhaal == 1) live.roundendo += mytime2;
-    if (suttas == 1) live.rounddrifting += suttauslaskuri2;
+    if (stunts_.eturengasoliylhaal == 1) live.roundwheelie += stunts_.mytime;
+    if (stunts_.takaengasoliylhaal == 1) live.roundendo += stunts_.mytime2;
+    if (stunts_.suttas == 1) live.rounddrifting += stunts_.suttauslaskuri2;
 
-    if (levelClock) {
-        if (haastetimer < 1) {
+    if (level.levelClock) {
+        if (level.haastetimer < 1) {
             // Out of time in the middle of a stunt that already reaches the target: that is a win,
             // not a fall. The stunt itself still pays when it ends, as any other.
-            if (!levelComplete && target.kind != TargetKind::None && targetMet(target, live)) voittiradan();
+            if (!stunts_.levelComplete && target.kind != TargetKind::None && targetMet(target, live)) voittiradan();
             crashRider();
         }
-        hud_.showTimeLeft(haastetimer);
+        hud_.showTimeLeft(level.haastetimer);
     } else {
         hud_.hideTimeLeft();
     }
 
-    if (maa > 100) return;
+    if (level.maa > 100) return;
     // The level is part of the key: a mode may change it in the middle of the ride.
-    const long long key = progressKey(target, live) * 128 + maa;
+    const long long key = progressKey(target, live) * 128 + level.maa;
     hud_.showTarget(target, live, key);
     if (targetMet(target, r)) voittiradan();
 }
 
 void BikeControl::voittiradan() {
     engine::StoreBatch batch(prefs()); // its keys reach the disk together or not at all
-    if (ready != 1) return;
-    ready = 0;
-    levelComplete = true;
+    if (live.ready != 1) return;
+    live.ready = 0;
+    stunts_.levelComplete = true;
 
     engine::Store& store = prefs();
-    const int gained = engine::mulSaturating(engine::mulSaturating(maa, expkerroin), 3);
+    const int gained = engine::mulSaturating(engine::mulSaturating(level.maa, level.expkerroin), 3);
     store.setInt("exp", engine::addSaturating(store.getInt("exp"), gained));
 
     // The coins were paid during the ride; the window only reports them.
     showEndScreen(scene(), "Level complete!",
-                  "+" + std::to_string(gained) + " exp\n+ " + std::to_string(roundcoins) + " coins");
+                  "+" + std::to_string(gained) + " exp\n+ " + std::to_string(stunts_.roundcoins) + " coins");
 
-    if (maa >= store.getInt("maxlevel")) {
-        if (maa >= 100) {
+    if (level.maa >= store.getInt("maxlevel")) {
+        if (level.maa >= 100) {
             hud_.setMenuText("menurestarttext", "Restart");
             return;
         }
-        store.setInt("maxlevel", maa + 1);
+        store.setInt("maxlevel", level.maa + 1);
     }
-    if (maa < 100) {
-        store.setInt("maa", maa + 1);
+    if (level.maa < 100) {
+        store.setInt("maa", level.maa + 1);
         hud_.setMenuText("menurestarttext", "Next level");
     } else {
         hud_.setMenuText("menurestarttext", "Restart");

@@ -64,7 +64,7 @@ void BikeNoises::update() {
 }
 
 void BikeNoises::fixedUpdate() {
-    if (!bike_ || bike_->ready != 1) {
+    if (!bike_ || bike_->live.ready != 1) {
         // After a fall or before the start: nothing slides and nothing rushes past any more.
         squealLevel = windLevel = 0;
         ease(squeal, 0, squeal ? squeal->pitch : 1, 0.1f);
@@ -76,20 +76,20 @@ void BikeNoises::fixedUpdate() {
 
     float slide = 0;
     bool onGround = false;
-    for (const WheelComponent& w : b.wheels) {
+    for (const WheelComponent& w : b.body().wheels) {
         if (!w.collider) continue;
         engine::WheelHit hit;
         if (!w.collider->getGroundHit(hit)) continue;
         onGround = true;
-        slide = std::max(slide, slideAmount(hit.sidewaysSlip, hit.forwardSlip, b.suttaa == 1, b.speed));
+        slide = std::max(slide, slideAmount(hit.sidewaysSlip, hit.forwardSlip, b.drive().suttaa == 1, b.drive().speed));
     }
     squealLevel = slide;
     ease(squeal, 0.45f * slide, 0.85f + 0.35f * slide, 0.15f);
 
-    windLevel = windAmount(b.speed);
+    windLevel = windAmount(b.drive().speed);
     ease(wind, 0.4f * windLevel, 0.75f + 0.6f * windLevel, 0.05f);
 
-    const float down = b.myRigidbody ? -b.myRigidbody->velocity().y : 0.0f;
+    const float down = b.body().myRigidbody ? -b.body().myRigidbody->velocity().y : 0.0f;
     if (!onGround) {
         ++airSteps_;
         fallSpeed_ = std::max(0.0f, down);

@@ -37,9 +37,9 @@ void BikeControl::playSound(std::string_view clip) {
 // `paid` goes into the balance and the ride's points; `shown` is what the floating text says.
 void BikeControl::pay(int paid, float shown) {
     engine::Store& store = prefs();
-    coins = engine::addSaturating(store.getInt("coins"), paid);
-    roundcoins = engine::addSaturating(roundcoins, paid);
-    store.setInt("coins", coins);
+    score.coins = engine::addSaturating(store.getInt("coins"), paid);
+    stunts_.roundcoins = engine::addSaturating(stunts_.roundcoins, paid);
+    store.setInt("coins", score.coins);
     showFloatingCoins(shown);
     hud_.showCoins();
 }
@@ -47,88 +47,89 @@ void BikeControl::pay(int paid, float shown) {
 // -- wheelie, endo, drift -------------------------------------------------------------------------
 
 void BikeControl::measureWheelie() {
-    if (Wheelie > 10) {
-        eturengasoliylhaal = 1;
-        mytime += speed * 0.005f;
-        hud_.showMetres(mytime);
-        if (stunt == 0 && Wheelie > 30) hud_.showTrickButtons(true);
+    if (drive_.Wheelie > 10) {
+        stunts_.eturengasoliylhaal = 1;
+        stunts_.mytime += drive_.speed * 0.005f;
+        hud_.showMetres(stunts_.mytime);
+        if (stunts_.stunt == 0 && drive_.Wheelie > 30) hud_.showTrickButtons(true);
         return;
     }
 
-    if (stunt == 0 && !crash) setRiderAnimator(true);
+    if (stunts_.stunt == 0 && !live.crash) setRiderAnimator(true);
 
-    if (eturengasoliylhaal == 1) {
-        eturengasoliylhaal = 0;
-        howmanytrick = 0;
+    if (stunts_.eturengasoliylhaal == 1) {
+        stunts_.eturengasoliylhaal = 0;
+        score.howmanytrick = 0;
         hud_.showCombo();
         playSound("soitarengas");
         hud_.showTrickButtons(false);
 
         engine::StoreBatch batch(prefs()); // the payout and its record reach the disk together
-        const int c = math::roundToInt(mytime * 3.9f);
-        roundwheelie += mytime;
-        totalwheelies += mytime * 0.001f;
-        prefs().setFloat("totalwheelies", totalwheelies);
-        pay(engine::mulSaturating(c, coinskerroin), mytime * 3.9f * static_cast<float>(coinskerroin));
-        if (mytime > myrecord) {
-            myrecord = mytime;
-            prefs().setFloat("myrecord", myrecord);
+        const int c = math::roundToInt(stunts_.mytime * 3.9f);
+        stunts_.roundwheelie += stunts_.mytime;
+        stunts_.totalwheelies += stunts_.mytime * 0.001f;
+        prefs().setFloat("totalwheelies", stunts_.totalwheelies);
+        pay(engine::mulSaturating(c, level.coinskerroin),
+            stunts_.mytime * 3.9f * static_cast<float>(level.coinskerroin));
+        if (stunts_.mytime > stunts_.myrecord) {
+            stunts_.myrecord = stunts_.mytime;
+            prefs().setFloat("myrecord", stunts_.myrecord);
             showRecordMarker("spawnennatyswheelie");
         }
-        mytime = 0;
+        stunts_.mytime = 0;
     }
 
     // Both wheels down while a pose plays: the rider has landed out of the trick.
-    if (stunt == 1 && Endo >= 0) {
-        engine::WheelCollider* front = wheels[0].collider;
-        engine::WheelCollider* rear = wheels[1].collider;
+    if (stunts_.stunt == 1 && drive_.Endo >= 0) {
+        engine::WheelCollider* front = body_.wheels[0].collider;
+        engine::WheelCollider* rear = body_.wheels[1].collider;
         if (front && rear && front->isGrounded() && rear->isGrounded()) {
-            stunt = 0;
+            stunts_.stunt = 0;
             hud_.showTrickButtons(false);
         }
     }
 }
 
 void BikeControl::measureEndo() {
-    if (Endo < -5) {
-        mytime2 += speed * 0.005f;
-        hud_.showMetres(mytime2);
-        takaengasoliylhaal = 1;
+    if (drive_.Endo < -5) {
+        stunts_.mytime2 += drive_.speed * 0.005f;
+        hud_.showMetres(stunts_.mytime2);
+        stunts_.takaengasoliylhaal = 1;
         hud_.showTrickButtons(true);
         return;
     }
-    if (takaengasoliylhaal != 1) return;
+    if (stunts_.takaengasoliylhaal != 1) return;
 
-    takaengasoliylhaal = 0;
+    stunts_.takaengasoliylhaal = 0;
     hud_.showTrickButtons(false);
     hud_.clearCurrentWheelie();
     // An endo that ends in a pose is not paid yet: its metres carry into the next endo.
-    if (stunt == 1) return;
+    if (stunts_.stunt == 1) return;
 
     engine::StoreBatch batch(prefs()); // the payout and its record reach the disk together
-    const int c = math::roundToInt(mytime2 * 4.9f);
-    roundendo += mytime2;
-    pay(engine::mulSaturating(c, coinskerroin), static_cast<float>(engine::mulSaturating(c, coinskerroin)));
-    if (mytime2 > myrecord2) {
-        myrecord2 = mytime2;
-        prefs().setFloat("myrecord2", myrecord2);
+    const int c = math::roundToInt(stunts_.mytime2 * 4.9f);
+    stunts_.roundendo += stunts_.mytime2;
+    pay(engine::mulSaturating(c, level.coinskerroin), static_cast<float>(engine::mulSaturating(c, level.coinskerroin)));
+    if (stunts_.mytime2 > stunts_.myrecord2) {
+        stunts_.myrecord2 = stunts_.mytime2;
+        prefs().setFloat("myrecord2", stunts_.myrecord2);
         showRecordMarker("spawnennatysendo");
     }
-    mytime2 = 0;
+    stunts_.mytime2 = 0;
 }
 
-void BikeControl::showDriftMeters() { hud_.showMetres(suttauslaskuri2); }
+void BikeControl::showDriftMeters() { hud_.showMetres(stunts_.suttauslaskuri2); }
 
 // The floating text shows what was paid: the drift's points rounded, times the multiplier.
 void BikeControl::payDrift() {
     engine::StoreBatch batch(prefs()); // the payout and its record reach the disk together
     hud_.clearCurrentWheelie();
-    const int paid = engine::mulSaturating(math::roundToInt(suttauslaskuri), coinskerroin);
-    rounddrifting += suttauslaskuri2;
+    const int paid = engine::mulSaturating(math::roundToInt(stunts_.suttauslaskuri), level.coinskerroin);
+    stunts_.rounddrifting += stunts_.suttauslaskuri2;
     pay(paid, static_cast<float>(paid));
-    if (suttauslaskuri2 > static_cast<float>(driftausmeterrecord)) {
-        driftausmeterrecord = math::roundToInt(suttauslaskuri2);
-        prefs().setInt("driftmeter", driftausmeterrecord);
+    if (stunts_.suttauslaskuri2 > static_cast<float>(stunts_.driftausmeterrecord)) {
+        stunts_.driftausmeterrecord = math::roundToInt(stunts_.suttauslaskuri2);
+        prefs().setInt("driftmeter", stunts_.driftausmeterrecord);
         showRecordMarker("spawnennatysdrifting");
     }
 }

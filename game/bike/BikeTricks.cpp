@@ -293,52 +293,52 @@ void BikeControl::setRiderAnimator(bool on) {
 
 void BikeControl::createstunt() {
     hud_.showTrickButtons(true);
-    temppustring.clear();
+    stunts_.temppustring.clear();
 }
 
 void BikeControl::createstuntnew(const std::string& numbersz) {
-    temppustring += numbersz;
-    laskeetemppua = 1;
-    temppukeskenlaskuri = 0;
+    stunts_.temppustring += numbersz;
+    stunts_.laskeetemppua = 1;
+    stunts_.temppukeskenlaskuri = 0;
     setRiderAnimator(false);
 
     int chosen = -1;
     for (int i = 0; i < kTrickCount; ++i)
-        if (temppustring == kTricks[i].sequence && (!kTricks[i].flatOnly || Endo > -1)) {
+        if (stunts_.temppustring == kTricks[i].sequence && (!kTricks[i].flatOnly || drive_.Endo > -1)) {
             chosen = i;
             break;
         }
     if (chosen >= 0) {
-        randomstunt = chosen;
-        stunt = 1;
+        stunts_.randomstunt = chosen;
+        stunts_.stunt = 1;
         hud_.showTrickButtons(false);
-    } else if (temppustring.find('2') != std::string::npos) {
-        temppustring.clear();
+    } else if (stunts_.temppustring.find('2') != std::string::npos) {
+        stunts_.temppustring.clear();
         hud_.trickButtonsMissed();
     }
-    if (temppustring.size() > 5) temppustring.clear();
-    mytime4 = 0;
+    if (stunts_.temppustring.size() > 5) stunts_.temppustring.clear();
+    stunts_.mytime4 = 0;
 }
 
 void BikeControl::trickTimeout() {
-    if (laskeetemppua != 1) return;
-    if (++temppukeskenlaskuri > 50) {
+    if (stunts_.laskeetemppua != 1) return;
+    if (++stunts_.temppukeskenlaskuri > 50) {
         hud_.trickButtonsIdle();
-        temppustring.clear();
-        laskeetemppua = 0;
-        temppukeskenlaskuri = 0;
+        stunts_.temppustring.clear();
+        stunts_.laskeetemppua = 0;
+        stunts_.temppukeskenlaskuri = 0;
     }
 }
 
 // -- poses ----------------------------------------------------------------------------------------
 
 void BikeControl::trickPose() {
-    if (stunt != 1) return;
-    ++mytime4;
-    applyPose(randomstunt);
-    if (mytime4 > 100) {
-        stunt = 0;
-        mytime4 = 0;
+    if (stunts_.stunt != 1) return;
+    ++stunts_.mytime4;
+    applyPose(stunts_.randomstunt);
+    if (stunts_.mytime4 > 100) {
+        stunts_.stunt = 0;
+        stunts_.mytime4 = 0;
         tekiuuenstuntin();
     }
 }
@@ -391,7 +391,7 @@ void BikeControl::applyPose(int index) {
                 // The share of the way a tenth-per-step ease has covered by this step: the limb's
                 // own turns above pull the hand or foot back each step, so it is reached for
                 // from where they leave it rather than stepped a tenth from there.
-                const float share = 1 - std::pow(0.9f, static_cast<float>(std::max(mytime4, 1)));
+                const float share = 1 - std::pow(0.9f, static_cast<float>(std::max(stunts_.mytime4, 1)));
                 const Vector3 to = slerpVector(bone->position(), point->position() + p.value, share);
                 // Our limbs are solid: the hand or foot is reached for by bending the two bones
                 // above it in the plane they already bend in, rather than pulled off its wrist or
@@ -424,22 +424,23 @@ void BikeControl::applyPose(int index) {
 // -- completion -----------------------------------------------------------------------------------
 
 void BikeControl::tekiuuenstuntin() {
-    temppustring.clear();
-    laskeetemppua = 0;
-    temppukeskenlaskuri = 0;
-    if (!crash) setRiderAnimator(true);
+    stunts_.temppustring.clear();
+    stunts_.laskeetemppua = 0;
+    stunts_.temppukeskenlaskuri = 0;
+    if (!live.crash) setRiderAnimator(true);
 
-    const int base = randomstunt >= 0 && randomstunt < kTrickCount ? kTricks[randomstunt].coins : 0;
+    const int base =
+        stunts_.randomstunt >= 0 && stunts_.randomstunt < kTrickCount ? kTricks[stunts_.randomstunt].coins : 0;
     // Each trick already in the combo adds five (times the multiplier) to the next one.
-    const int amount =
-        engine::addSaturating(engine::mulSaturating(engine::mulSaturating(howmanytrick, coinskerroin), 5), base);
+    const int amount = engine::addSaturating(
+        engine::mulSaturating(engine::mulSaturating(score.howmanytrick, level.coinskerroin), 5), base);
     pay(amount, static_cast<float>(amount));
 
-    roundtrick += 1;
-    if (howmanytrick < 99999) ++howmanytrick;
-    if (howmanytrick > comborecord) {
-        comborecord = howmanytrick;
-        prefs().setInt("combo", comborecord);
+    stunts_.roundtrick += 1;
+    if (score.howmanytrick < 99999) ++score.howmanytrick;
+    if (score.howmanytrick > stunts_.comborecord) {
+        stunts_.comborecord = score.howmanytrick;
+        prefs().setInt("combo", stunts_.comborecord);
         showRecordMarker("spawnennatysdrifting");
     }
     hud_.showCombo();
@@ -457,15 +458,15 @@ void crackle(engine::Scene& scene) {
 } // namespace
 
 void BikeControl::paukkuu() {
-    if (!(speed > 20 && motorRPM > 3000 && paukkui == 0)) return;
-    paukkui = 1;
+    if (!(drive_.speed > 20 && drive_.motorRPM > 3000 && stunts_.paukkui == 0)) return;
+    stunts_.paukkui = 1;
     showFlame();
     playSound("soitapauke");
     crackle(scene());
 }
 
 void BikeControl::paukkuuturbo() {
-    paukkui = 1;
+    stunts_.paukkui = 1;
     showFlame();
     crackle(scene());
 }

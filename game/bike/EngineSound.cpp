@@ -26,7 +26,7 @@ float engineRevShare(const BikeControl& bike) {
     const BikeSetting& set = bike.bikeSetting;
     float span = set.shiftUpRPM - set.idleRPM;
     if (!(span > 0)) return 0.0f;
-    return math::clamp01((bike.motorRPM - set.idleRPM) / span);
+    return math::clamp01((bike.drive().motorRPM - set.idleRPM) / span);
 }
 
 namespace {
@@ -43,29 +43,29 @@ void updateEngineSound(BikeControl& bike) {
     const BikeSetting& set = bike.bikeSetting;
     float span = set.shiftUpRPM - set.idleRPM;
     // A template with no rev range gets the idle note rather than a NaN.
-    float p = span > 0 ? (bike.motorRPM - set.idleRPM) / span + 1.2f : 1.2f;
+    float p = span > 0 ? (bike.drive_.motorRPM - set.idleRPM) / span + 1.2f : 1.2f;
     p = math::clamp(p, 1.0f, 10.0f);
-    bike.Pitch = p * enginePitchFactor(bike.mopo);
+    bike.drive_.Pitch = p * enginePitchFactor(bike.level.mopo);
 
-    bike.shiftTime = math::moveTowards(bike.shiftTime, 0.0f, 0.1f);
+    bike.drive_.shiftTime = math::moveTowards(bike.drive_.shiftTime, 0.0f, 0.1f);
 
     BikeSounds& layers = bike.bikeSounds;
-    easeVolume(layers.IdleEngine, 1.8f - bike.Pitch, 0.1f);
+    easeVolume(layers.IdleEngine, 1.8f - bike.drive_.Pitch, 0.1f);
 
-    bool pulling = (bike.Pitch > bike.PitchDelay || bike.accel > 0) && bike.shiftTime == 0;
+    bool pulling = (bike.drive_.Pitch > bike.drive_.PitchDelay || bike.drive_.accel > 0) && bike.drive_.shiftTime == 0;
     float highTarget = pulling ? 0.5f : 0.0f;
     float lowTarget = pulling ? 0.0f : 0.5f;
     easeVolume(layers.LowEngine, lowTarget, 0.2f);
     easeVolume(layers.HighEngine, highTarget, 0.2f);
 
-    if (layers.HighEngine) layers.HighEngine->pitch = bike.Pitch;
-    if (layers.LowEngine) layers.LowEngine->pitch = bike.Pitch;
+    if (layers.HighEngine) layers.HighEngine->pitch = bike.drive_.Pitch;
+    if (layers.LowEngine) layers.LowEngine->pitch = bike.drive_.Pitch;
     // Pitch alone makes a low-revving engine sound sped up at the top: both layers also move
     // over from their low-rev take to their high-rev one as the revs climb.
     const float revs = engineRevShare(bike);
     if (layers.HighEngine) layers.HighEngine->crossfade = revs;
     if (layers.LowEngine) layers.LowEngine->crossfade = revs;
-    bike.PitchDelay = bike.Pitch;
+    bike.drive_.PitchDelay = bike.drive_.Pitch;
 }
 
 } // namespace game

@@ -23,17 +23,17 @@ float gyro::leanFor(const BikeControl& bike) {
         float target = high ? k.highBalance : k.balance;
         // Pull until just short of the balance point, let it sink a little, pull again: the
         // wheelie rate grows as the speed falls, so the pull softens near the point and when slow.
-        if (bike.Wheelie > target - 3) pulling_ = false;
-        if (bike.Wheelie < target - k.band) pulling_ = true;
+        if (bike.drive().Wheelie > target - 3) pulling_ = false;
+        if (bike.drive().Wheelie < target - k.band) pulling_ = true;
         if (!pulling_) return 0.0f;
-        float near = std::clamp((target - 1 - bike.Wheelie) / 40.0f, 0.0f, k.maxPull);
-        return std::max(k.minPull, near * std::clamp(bike.speed / 80.0f, 0.1f, 1.0f));
+        float near = std::clamp((target - 1 - bike.drive().Wheelie) / 40.0f, 0.0f, k.maxPull);
+        return std::max(k.minPull, near * std::clamp(bike.drive().speed / 80.0f, 0.1f, 1.0f));
     }
     // Forward without the brake brings a wheelie down or settles the bike, as a full tilt does.
-    if (bike.accelBack != -1) return -k.maxPull;
-    if (bike.Endo < k.endoBalance - 5) pushing_ = false;
-    if (bike.Endo > k.endoBalance + k.endoBand) pushing_ = true;
-    return pushing_ ? -k.maxPull * std::clamp(bike.speed / 60.0f, 0.2f, 1.0f) : 0.0f;
+    if (bike.input.accelBack != -1) return -k.maxPull;
+    if (bike.drive().Endo < k.endoBalance - 5) pushing_ = false;
+    if (bike.drive().Endo > k.endoBalance + k.endoBand) pushing_ = true;
+    return pushing_ ? -k.maxPull * std::clamp(bike.drive().speed / 60.0f, 0.2f, 1.0f) : 0.0f;
 }
 
 } // namespace game

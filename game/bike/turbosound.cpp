@@ -32,7 +32,7 @@ void turbosound::fixedUpdate() {
     if (toimii != 1 || ready != 1) return;
     SceneObject* bikeObject = kaasupolin.get();
     if (BikeControl* bike = bikeObject ? bikeObject->getComponent<BikeControl>() : nullptr) {
-        if (bike->accelFwd > 0 && bike->motorRPM > 10) {
+        if (bike->input.accelFwd > 0 && bike->drive().motorRPM > 10) {
             laskuri = std::min(laskuri + 1, 100);
         } else {
             // A single held step has not spun the turbo up; nothing to blow off.

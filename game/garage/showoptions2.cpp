@@ -487,10 +487,10 @@ void showoptions2::pauseRide() {
     if (!mopo) return;
     auto* bike = mopo->getComponent<BikeControl>();
     if (!bike) return;
-    bike->wheelieoli = bike->Wheelie;
-    bike->ready = 0;
-    bike->olipaussil = 1;
-    bike->accelFwd = 0;
+    bike->live.wheelieoli = bike->drive().Wheelie;
+    bike->live.ready = 0;
+    bike->live.olipaussil = 1;
+    bike->input.accelFwd = 0;
     // The bike and its rider stay drawn as they were: a paused ride shows the frozen scene.
     bike->setEnabled(false);
     if (auto* rb = mopo->getComponent<RigidBody>()) {
@@ -522,8 +522,8 @@ void showoptions2::resumeRide() {
         rb->setVelocity(pausedVelocity_);
         rb->setAngularVelocity(pausedSpin_);
     }
-    bike->ready = 1;
-    bike->Wheelie = bike->wheelieoli;
+    bike->live.ready = 1;
+    bike->resumeWheelie();
     setVolume(scene(), "sound1", 1);
 }
 

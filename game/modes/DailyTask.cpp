@@ -58,11 +58,11 @@ void DailyTask::fixedUpdate() {
         done = progress >= target;
         break;
     case Kind::Wheelie:
-        progress = std::max(progress, b->mytime);
+        progress = std::max(progress, b->stunts().mytime);
         done = progress >= target;
         break;
     case Kind::Speed:
-        progress = std::max(progress, b->speed);
+        progress = std::max(progress, b->drive().speed);
         done = progress >= target;
         break;
     case Kind::Flag:
@@ -70,7 +70,7 @@ void DailyTask::fixedUpdate() {
         done = progress <= target;
         break;
     }
-    if (!done || b->crash) return;
+    if (!done || b->live.crash) return;
     if (Transform* parent = transform().parent())
         if (auto* event = parent->object().getComponent<dailyevent>(); event && !event->done) event->taskDone();
 }

@@ -34,7 +34,8 @@ void DriftLevel::update() {
     SceneObject* mopo = scene().find("mopo");
     auto* b = mopo ? mopo->getComponent<BikeControl>() : nullptr;
     // A drift under way counts as it goes, not only once it is paid.
-    const float metres = b ? b->rounddrifting + (b->suttaa == 1 ? b->suttauslaskuri2 : 0.0f) : 0.0f;
+    const float metres =
+        b ? b->stunts().rounddrifting + (b->drive().suttaa == 1 ? b->stunts().suttauslaskuri2 : 0.0f) : 0.0f;
     const long long key = std::llround(metres);
     if (key == shown_) return;
     shown_ = key;

@@ -14,7 +14,7 @@ void EndlessWatch::start() { counter_.reset(behaviourOn<distanceCounter>(scene()
 void EndlessWatch::fixedUpdate() {
     if (checked) return;
     if (!bike_) bike_.reset(behaviourOn<BikeControl>(scene(), "mopo"));
-    if (BikeControl* b = bike_.get(); b && b->crash) check();
+    if (BikeControl* b = bike_.get(); b && b->live.crash) check();
 }
 
 void EndlessWatch::onDestroy() { check(); }

@@ -17,8 +17,8 @@ void gatesScript::onTriggerEnter(Collider& other) {
     if (auto* ghost = behaviourOn<endlessghostlaskuri>(scene(), "gameScenario")) ghost->startrace2();
     // The timed run is over: the bike rolls to a stop under its end window.
     if (auto* b = behaviourOn<BikeControl>(scene(), "mopo")) {
-        b->accelFwd = 0;
-        b->accelBack = -1;
+        b->input.accelFwd = 0;
+        b->input.accelBack = -1;
     }
     if (auto* end = behaviourOn<ModeEnd>(scene(), "modeend")) end->finish();
 }

@@ -122,7 +122,7 @@ void ModeEnd::update() {
     if (shown) return;
     SceneObject* o = scene().find("mopo");
     auto* b = o ? o->getComponent<BikeControl>() : nullptr;
-    if (b && b->crash) show(false);
+    if (b && b->live.crash) show(false);
 }
 
 void ModeEnd::finish() {

@@ -36,7 +36,7 @@ int payCoins(Store& prefs, int amount) {
 void showCoins(Scene& scene, int balance) {
     // The HUD writes the bike's count every frame: a text set alone would be put back at once.
     if (SceneObject* mopo = scene.find("mopo"))
-        if (auto* b = mopo->getComponent<BikeControl>()) b->coins = balance;
+        if (auto* b = mopo->getComponent<BikeControl>()) b->score.coins = balance;
     setText(scene.find("coins"), std::to_string(balance));
 }
 

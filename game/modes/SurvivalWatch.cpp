@@ -16,7 +16,7 @@ void SurvivalWatch::fixedUpdate() {
     const char* places[] = {"enemyplace1", "enemyplace2", "enemyplace3", "enemyplace4"};
     for (int i = 0; i < 4; ++i)
         if (SceneObject* p = scene().find(places[i])) p->transform().setPosition({at.x + offsets[i].x, 0.05f, 0});
-    if (!told_ && b->crash) {
+    if (!told_ && b->live.crash) {
         told_ = true;
         if (auto* s = object().getComponent<survival>()) {
             survived = s->mytimer;

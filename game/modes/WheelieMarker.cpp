@@ -24,7 +24,7 @@ void WheelieMarker::fixedUpdate() {
     w->randompoint1 = {at.x + ahead[0], y, z};
     if (w->isgoal - 1 > bestMarkers) bestMarkers = w->isgoal - 1;
     if (w->isgoal >= 1) {
-        grounded_ = b->Wheelie > 5 ? 0 : grounded_ + 1;
+        grounded_ = b->drive().Wheelie > 5 ? 0 : grounded_ + 1;
         if (grounded_ > 50) {
             grounded_ = 0;
             w->crash();
@@ -38,7 +38,7 @@ void WheelieMarker::onTriggerEnter(Collider& other) {
     auto* w = object().getComponent<wheeliechallenge>();
     BikeControl* b = bikeIn(scene());
     if (!w || !b || !isBike(other)) return;
-    if (w->isgoal == 0 || b->Wheelie > 5) w->hitnow();
+    if (w->isgoal == 0 || b->drive().Wheelie > 5) w->hitnow();
 }
 
 } // namespace game

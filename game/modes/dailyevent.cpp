@@ -66,7 +66,7 @@ void dailyevent::fixedUpdate() {
             bike_.reset(o->getComponent<BikeControl>());
             b = bike_.get();
         }
-    if (b && b->crash) {
+    if (b && b->live.crash) {
         fail("You crashed");
         return;
     }
@@ -97,10 +97,10 @@ void dailyevent::taskDone() {
     paid = reward;
     p.setInt("coins", engine::addSaturating(p.getInt("coins"), paid));
     if (BikeControl* b = bike_.get()) {
-        b->coins = p.getInt("coins");
-        if (Text* t = b->cointext.get()) t->text = std::to_string(b->coins);
+        b->score.coins = p.getInt("coins");
+        if (Text* t = b->cointext.get()) t->text = std::to_string(b->score.coins);
         // The event is the ride: it is over, and the bike rolls out.
-        b->ready = 0;
+        b->live.ready = 0;
     }
     const std::string shown = figures(("Done in " + formatNumber(secondsTaken, "0.0") + " s").c_str());
     kill();

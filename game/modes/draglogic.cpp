@@ -78,10 +78,10 @@ void draglogic::fixedUpdate() {
     } else if (cue_ == 2 && mytimer > 5.99f && mytimer < 6.02f) {
         cue_ = 3;
         setText(textt.get(), "Go!");
-        if (BikeControl* b = bike(); b && b->lightoff) {
+        if (BikeControl* b = bike(); b && b->level.lightoff) {
             if (SceneObject* warning = scene().find("warninglight")) {
                 // The bike's warning picture is a child object carrying the sprite.
-                if (auto* sprite = b->lightoff->getComponent<SpriteRenderer>())
+                if (auto* sprite = b->level.lightoff->getComponent<SpriteRenderer>())
                     modes::showPicture(warning, sprite->sprite);
             }
         }
@@ -100,11 +100,12 @@ void draglogic::fixedUpdate() {
     if (itsemaalissa == 0) setText(laptime.get(), formatNumber(sinceGo, "#.###") + " S.");
     BikeControl* b = bike();
     if (!b) return;
-    if (b->accelFwd == 0 || b->accelBack == -1) {
-        if (b->myRigidbody) b->myRigidbody->setConstraints(b->myRigidbody->constraints() | BodyLocks::FreezeRotationZ);
+    if (b->input.accelFwd == 0 || b->input.accelBack == -1) {
+        if (b->body().myRigidbody)
+            b->body().myRigidbody->setConstraints(b->body().myRigidbody->constraints() | BodyLocks::FreezeRotationZ);
         if (liikkuuko == 0) liikkuuko = 1;
     }
-    if (liikkuuko == 1 && b->accelFwd == 1 && b->accelBack == 0) {
+    if (liikkuuko == 1 && b->input.accelFwd == 1 && b->input.accelBack == 0) {
         liikkuuko = 2;
         said = 1;
         myreaction = sinceGo < 0.01f ? 0.01f : sinceGo;
@@ -126,8 +127,8 @@ void draglogic::checkFalseStart(BikeControl& b) {
     // A run timed from "Go!" with the bike already rolling would beat every clean launch.
     falseStart = true;
     playing = 0;
-    b.accelFwd = 0;
-    b.accelBack = -1;
+    b.input.accelFwd = 0;
+    b.input.accelBack = -1;
     setText(textt.get(), "False start");
     setText(laptime.get(), "");
     showEndScreen(scene(), "False start", falseStartText(besttime1));
@@ -183,7 +184,7 @@ void draglogic::itsemaaliin() {
     // crossed the line before the lights would otherwise get a time below zero as a record.
     if (itsemaalissa == 1 || playing != 1 || mytimer <= kGo) return;
     const float runTime = mytimer - kGo;
-    if (BikeControl* b = bike()) b->accelBack = -1;
+    if (BikeControl* b = bike()) b->input.accelBack = -1;
     itsemaalissa = 1;
     mylaptime = runTime;
     coins = modes::payCoins(prefs(), kRunCoins);

@@ -45,7 +45,7 @@ Routine trainingmode::lookForBike() {
     co_await WaitSeconds{1.0f};
     if (SceneObject* o = scene().find("mopo")) bikescriptt.reset(o->getComponent<BikeControl>());
     startRoutine(jatkuu());
-    if (BikeControl* b = bikescriptt.get()) moponrandomstunt = b->randomstunt;
+    if (BikeControl* b = bikescriptt.get()) moponrandomstunt = b->stunts().randomstunt;
 }
 
 void trainingmode::arpootempun() {
@@ -60,8 +60,8 @@ void trainingmode::update() {
     if (tracktargettext1) tracktargettext1->text = "Time left: " + formatNumber(timeria, "0");
     BikeControl* b = bikescriptt.get();
     if (!b) return;
-    moponrandomstunt = b->randomstunt;
-    moponmytime4 = static_cast<float>(b->mytime4);
+    moponrandomstunt = b->stunts().randomstunt;
+    moponmytime4 = static_cast<float>(b->stunts().mytime4);
     if (moponmytime4 <= 90) return;
     if (moponrandomstunt != targettricknumber) {
         vaaratemppu();
@@ -98,7 +98,7 @@ void trainingmode::finish(const char* title, const char* why) {
     ready = 0;
     say(tracktargettext1, "");
     say(tracktargettext2, "");
-    if (BikeControl* b = bikescriptt.get()) b->ready = 0;
+    if (BikeControl* b = bikescriptt.get()) b->live.ready = 0;
     showEndScreen(scene(), title, why ? std::string(why) + "\n" + figures() : figures());
 }
 
@@ -107,7 +107,7 @@ void trainingmode::vaaratemppu() {
     ready = 0;
     howmanytrick = 0;
     ++targetsFailed;
-    if (BikeControl* b = bikescriptt.get()) b->howmanytrick = 0;
+    if (BikeControl* b = bikescriptt.get()) b->score.howmanytrick = 0;
     say(tracktargettext2, "Fail!");
     say(tracktargettext1, "");
     next(jatkuu());
@@ -126,7 +126,7 @@ void trainingmode::oikeatemppu() {
 void trainingmode::fixedUpdate() {
     if (finished) return;
     BikeControl* b = bikescriptt.get();
-    if (b && b->crash) {
+    if (b && b->live.crash) {
         finish("Training over", "You crashed");
         return;
     }
@@ -137,7 +137,7 @@ void trainingmode::fixedUpdate() {
         ready = 0;
         howmanytrick = 0;
         ++targetsTimedOut;
-        if (b) b->howmanytrick = 0;
+        if (b) b->score.howmanytrick = 0;
         say(tracktargettext2, "");
         say(tracktargettext1, "Time is up!");
         next(jatkuu());

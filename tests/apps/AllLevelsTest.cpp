@@ -44,7 +44,7 @@ bool wins(int level, int bike, bool upgraded = false) {
     RealRide r(level, bike, 1.5f, {}, [&](engine::Store& p) {
         if (upgraded) allUpgrades(p, bike);
     });
-    const float limit = r.bike().haastetimer + 5;
+    const float limit = r.bike().level.haastetimer + 5;
     const int expBefore = r.rt.prefs().getInt("exp");
     auto* pilot = r.rt.scene().createObject("autopilot")->addComponent<Autopilot>();
     pilot->plan = Plan::Auto;

@@ -30,11 +30,11 @@ TEST(Autopilot, TheWheeliePlanHoldsAWheelieForThreeSecondsOnEveryBike) {
         float held = 0, longest = 0, top = 0;
         for (int i = 0; i < 30 * 50 && longest < 3.0f; ++i) {
             r.seconds(0.02f);
-            r.bike().haastetimer = 600;
+            r.bike().level.haastetimer = 600;
             ASSERT_FALSE(r.fell()) << "bike " << bike << " at " << i * 0.02f << " s";
-            held = r.bike().Wheelie > 20 ? held + 0.02f : 0.0f;
+            held = r.bike().drive().Wheelie > 20 ? held + 0.02f : 0.0f;
             longest = std::max(longest, held);
-            top = std::max(top, r.bike().Wheelie);
+            top = std::max(top, r.bike().drive().Wheelie);
         }
         EXPECT_GE(longest, 3.0f) << "bike " << bike << ": the highest was " << top << " degrees";
     }

@@ -21,6 +21,7 @@
 #include "game/modes/trainingmode.hpp"
 #include "game/progress/EndScreen.hpp"
 #include "tests/content/bicycle/BicycleRide.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 #include <memory>
 
 namespace bicycletest {
@@ -220,7 +221,7 @@ TEST(TestDrive, TheButtonStoresBikeFourteenAndLevel3000AndTheRideHasIt) {
     EXPECT_EQ(button->transform().localPosition(), (Vector3{9990, -200, 0}));
     ride.seconds(1.5f);
     ASSERT_NE(ride.bike(), nullptr);
-    EXPECT_EQ(ride.bike()->mopo, 14);
+    EXPECT_EQ(ride.bike()->level.mopo, 14);
     EXPECT_NE(ride.rt.scene().find("trainingmode"), nullptr) << "the training stays outside levels 1 to 999";
 }
 
@@ -239,11 +240,11 @@ TEST(Training, FirstTargetsAreEasyAndAHoldMustPassNinetySteps) {
     EXPECT_EQ(text->text, game::trainingmode::targetText(t->targettricknumber));
     game::BikeControl* b = ride.bike();
     ASSERT_NE(b, nullptr);
-    b->randomstunt = t->targettricknumber;
-    b->mytime4 = 90;
+    writableStunts(*b).randomstunt = t->targettricknumber;
+    writableStunts(*b).mytime4 = 90;
     t->update();
     EXPECT_EQ(t->ready, 1);
-    b->mytime4 = 91;
+    writableStunts(*b).mytime4 = 91;
     t->update();
     EXPECT_EQ(t->ready, 0);
     EXPECT_EQ(t->howmanytrick, 1);
@@ -251,12 +252,12 @@ TEST(Training, FirstTargetsAreEasyAndAHoldMustPassNinetySteps) {
     EXPECT_TRUE(praise == "Good!" || praise == "Nice!" || praise == "Yea!" || praise == "Cool!" || praise == "Wow!")
         << praise;
     // A wrong trick held as long fails and resets the streak.
-    b->mytime4 = 0;
+    writableStunts(*b).mytime4 = 0;
     ride.seconds(2.1f);
     ASSERT_EQ(t->ready, 1);
     b = ride.bike();
-    b->randomstunt = (t->targettricknumber + 1) % 9;
-    b->mytime4 = 95;
+    writableStunts(*b).randomstunt = (t->targettricknumber + 1) % 9;
+    writableStunts(*b).mytime4 = 95;
     t->update();
     EXPECT_EQ(text->text, "Fail!");
     EXPECT_EQ(t->howmanytrick, 0);
@@ -267,7 +268,7 @@ TEST(Training, RunningOutOfTimeSaysSo) {
     ride.seconds(4.2f);
     auto* t = ride.rt.scene().find("trainingmode")->getComponent<game::trainingmode>();
     ASSERT_EQ(t->ready, 1);
-    if (game::BikeControl* b = ride.bike()) b->mytime4 = 0;
+    if (game::BikeControl* b = ride.bike()) writableStunts(*b).mytime4 = 0;
     ride.seconds(15.1f);
     EXPECT_EQ(ride.rt.scene().find("tracktarget2")->getComponent<Text>()->text, "Time is up!");
 }

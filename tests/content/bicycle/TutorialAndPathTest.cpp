@@ -17,6 +17,7 @@
 #include "game/bike/BikeControl.hpp"
 #include "game/modes/trainingmode.hpp"
 #include "tests/content/bicycle/BicycleRide.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 namespace bicycletest {
 namespace {
@@ -131,13 +132,13 @@ TEST(TrainingTutorial, EveryRowOfTheTrickListsEntersTheTrickItNames) {
             const std::string name = list.getChild(i)->object().name.substr(std::string("trick ").size());
             const std::string label = list.getChild(i)->find("Text")->object().getComponent<Text>()->text;
             ASSERT_EQ(label.rfind(name, 0), 0u) << label;
-            bike->Endo = endo ? -20 : 0;
-            bike->temppustring.clear();
-            bike->randomstunt = -1;
+            writableDrive(*bike).Endo = endo ? -20 : 0;
+            writableStunts(*bike).temppustring.clear();
+            writableStunts(*bike).randomstunt = -1;
             for (char c : label.substr(name.size()))
                 if (c >= '1' && c <= '5') bike->createstuntnew(std::string(1, static_cast<char>(c - 1)));
-            ASSERT_GE(bike->randomstunt, 0) << label << (endo ? " in an endo" : "");
-            EXPECT_EQ(game::trainingmode::targetText(bike->randomstunt), "Target: " + name) << label;
+            ASSERT_GE(bike->stunts().randomstunt, 0) << label << (endo ? " in an endo" : "");
+            EXPECT_EQ(game::trainingmode::targetText(bike->stunts().randomstunt), "Target: " + name) << label;
             ++rows;
         }
     }

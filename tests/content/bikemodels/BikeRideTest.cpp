@@ -65,7 +65,7 @@ TEST_P(BikeOnTheStreet, SettlesUprightAndRidesUpToSpeedAtFullThrottle) {
     EXPECT_LT(rb->velocity().magnitude(), 0.2f);
     // Resting on its wheels, not on its belly: the frame stays clear of the road.
     EXPECT_GT(st.mopo->transform().position().y, 0.4f);
-    EXPECT_EQ(st.bike().ready, 1);
+    EXPECT_EQ(st.bike().live.ready, 1);
     Transform* player = st.mopo->transform().findInDescendants("Player");
     ASSERT_NE(player, nullptr) << "the rider is still on";
     const Vector3 seatedAt = player->localPosition();
@@ -75,17 +75,17 @@ TEST_P(BikeOnTheStreet, SettlesUprightAndRidesUpToSpeedAtFullThrottle) {
     // The turbo pulls the front up on its own under throttle; its rider leans forward to hold
     // it down, as the tilt that cancels the turbo's lift.
     if (n == 12) st.h.input().setAcceleration({0.2f, 0, 0});
-    st.bike().accelFwd = 1;
+    st.bike().input.accelFwd = 1;
     for (int i = 0; i < 500; ++i) {
         st.h.frames(1);
-        fastest = std::max(fastest, st.bike().speed);
+        fastest = std::max(fastest, st.bike().drive().speed);
         ASSERT_GT(st.uprightness(), 0.95f) << "flipped at step " << i;
-        ASSERT_FALSE(st.bike().crash) << "fell at step " << i;
+        ASSERT_FALSE(st.bike().live.crash) << "fell at step " << i;
     }
     // Ten seconds of throttle: well on the way to the top speed, and never past it by much.
     EXPECT_GT(fastest, std::min(0.6f * top, 90.0f)) << content::bikeStats(n).name;
     EXPECT_LT(fastest, top + 10) << content::bikeStats(n).name;
-    EXPECT_GT(st.bike().currentGear, 1) << "the gearbox shifted up";
+    EXPECT_GT(st.bike().drive().currentGear, 1) << "the gearbox shifted up";
     EXPECT_GT(st.mopo->transform().position().x, -1500 + 50);
     EXPECT_NE(st.mopo->transform().findInDescendants("Player"), nullptr);
     EXPECT_LT(Vector3::distance(player->localPosition(), seatedAt), 0.15f);

@@ -90,7 +90,7 @@ TEST_P(EveryBike, HasTheNamedRigAndItsControllerPointsAtIt) {
     EXPECT_LE(rb->mass(), 3000.0f);
     EXPECT_FALSE(rb->isKinematic());
     EXPECT_NE(bike->getComponent<BoxCollider>(), nullptr);
-    for (const game::WheelComponent& wc : c->wheels) {
+    for (const game::WheelComponent& wc : c->body().wheels) {
         ASSERT_NE(wc.collider, nullptr);
         EXPECT_EQ(&wc.collider->transform().parent()->object(), bike);
         EXPECT_NE(wc.meshCollider, nullptr) << "the wheel's own collider for after a fall";

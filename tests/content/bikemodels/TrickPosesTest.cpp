@@ -54,10 +54,10 @@ struct PosedRide {
         h.frames(2);
         game::BikeControl& b = *mopo->getComponent<game::BikeControl>();
         for (const char* c = buttons; *c; ++c) b.createstuntnew(std::string(1, *c));
-        EXPECT_EQ(b.stunt, 1) << buttons;
-        EXPECT_EQ(b.randomstunt, trick);
+        EXPECT_EQ(b.stunts().stunt, 1) << buttons;
+        EXPECT_EQ(b.stunts().randomstunt, trick);
         h.frames(90); // the pose has all but arrived and is still held
-        EXPECT_EQ(b.stunt, 1);
+        EXPECT_EQ(b.stunts().stunt, 1);
     }
     static RuntimeOptions options(bool window) {
         RuntimeOptions o;

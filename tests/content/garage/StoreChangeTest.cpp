@@ -15,6 +15,7 @@
 #include "game/services/achi.hpp"
 #include "tests/content/garage/GarageFixture.hpp"
 #include "tests/engine/store/TempDir.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using garagefixture::Garage;
 
@@ -126,9 +127,9 @@ const Change changes[] = {
          game::BikeControl* b = g.scene().findObjectOfType<game::BikeControl>();
          // A wheelie of 3 m, longer than any before but short of the level's target, comes
          // down this step.
-         b->eturengasoliylhaal = 1;
-         b->mytime = 3;
-         b->Wheelie = 0;
+         writableStunts(*b).eturengasoliylhaal = 1;
+         writableStunts(*b).mytime = 3;
+         writableDrive(*b).Wheelie = 0;
          g.frames(1);
      }},
 };

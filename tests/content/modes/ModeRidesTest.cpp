@@ -41,6 +41,7 @@
 #include "game/world/normalcar.hpp"
 #include "game/world/streetcars.hpp"
 #include "game/world/vehicleScript.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using namespace engine;
 namespace m = content::modes;
@@ -83,8 +84,8 @@ struct ModeRide {
         for (int i = 0; i * 0.02f < limit; ++i) {
             if (done()) return true;
             if (game::BikeControl* b = bike()) {
-                b->accelFwd = throttle;
-                b->accelBack = 0;
+                b->input.accelFwd = throttle;
+                b->input.accelBack = 0;
             }
             rt.runFrames(1, 0.02);
         }
@@ -103,7 +104,7 @@ TEST(ModeRides, EveryModeSceneStartsItsBikeOnItsOwnStreet) {
         ModeRide r(c.scene, c.maa, 3);
         r.seconds(2);
         ASSERT_NE(r.bike(), nullptr) << c.scene;
-        EXPECT_EQ(r.bike()->ready, 1) << c.scene;
+        EXPECT_EQ(r.bike()->live.ready, 1) << c.scene;
         // The ride start's level section is taken away: the scene rides its own street.
         EXPECT_EQ(r.scene().find("endless"), nullptr) << c.scene;
         EXPECT_NEAR(r.scene().find("mopo")->transform().position().y, 0.3f, 0.6f) << c.scene;
@@ -129,7 +130,7 @@ TEST(ModeRides, TheDragRaceLaunchesOnGoAndPaysAtTheFinish) {
     EXPECT_NE(r.text("menuinfoa").find("Reaction: 0.2"), std::string::npos) << r.text("menuinfoa");
     // The HUD's counter shows the payout the moment it is made, and keeps showing it.
     r.seconds(0.5f);
-    EXPECT_EQ(r.bike()->coins, 5000);
+    EXPECT_EQ(r.bike()->score.coins, 5000);
     EXPECT_EQ(r.text("coins"), "5000");
 }
 
@@ -192,10 +193,10 @@ TEST(ModeRides, EveryModeEndsOnItsOwnEndWindow) {
         ASSERT_NE(r.bike(), nullptr) << c.title;
         EXPECT_EQ(r.scene().find("tracktarget2"), nullptr) << c.title << ": no level clock";
         // Level number 0 is never timed; the others are, here out of reach.
-        if (c.maa > 0) { EXPECT_GT(r.bike()->haastetimer, 1e6f) << c.title << ": no level time limit"; }
+        if (c.maa > 0) { EXPECT_GT(r.bike()->level.haastetimer, 1e6f) << c.title << ": no level time limit"; }
         EXPECT_EQ(game::endScreenTitle(r.scene()), "") << c.title;
         if (c.fall) r.scene().find("Player")->getComponent<game::BikeAnimation>()->kaatuunytt();
-        ASSERT_TRUE(r.ride([&] { return r.bike()->crash; }, 25, c.throttle)) << c.title;
+        ASSERT_TRUE(r.ride([&] { return r.bike()->live.crash; }, 25, c.throttle)) << c.title;
         r.seconds(0.1f);
         EXPECT_EQ(game::endScreenTitle(r.scene()), c.title);
         EXPECT_NE(r.text("menuinfoa").find(c.figure), std::string::npos) << c.title << ": " << r.text("menuinfoa");
@@ -299,7 +300,7 @@ TEST(ModeRides, AHunterThatCatchesTheBikeKnocksTheRiderOffAndTheTimeIsKept) {
     ModeRide r(m::kSurvivalScene, 999, 8);
     auto* s = r.the<game::survival>();
     ASSERT_NE(s, nullptr);
-    ASSERT_TRUE(r.ride([&] { return r.bike() && r.bike()->crash; }, 20, 0));
+    ASSERT_TRUE(r.ride([&] { return r.bike() && r.bike()->live.crash; }, 20, 0));
     r.seconds(0.1f);
     EXPECT_GT(r.rt.prefs().getFloat("survival"), 2.0f);
     EXPECT_NEAR(r.rt.prefs().getFloat("survival"), s->ennatys, 1e-4f);
@@ -335,7 +336,7 @@ TEST(ModeRides, InTheCityAnAnimalFliesOffAndARackBreaks) {
     EXPECT_FALSE(cat) << "the standing cat gave way to the flying one";
     EXPECT_FALSE(rack) << "the rack came apart";
     EXPECT_NE(r.scene().find("brokenwood(Clone)"), nullptr);
-    EXPECT_FALSE(r.bike()->crash);
+    EXPECT_FALSE(r.bike()->live.crash);
     // The town square shows on the city's own level number.
     EXPECT_TRUE(r.scene().findAny("square")->activeSelf());
 }
@@ -344,7 +345,7 @@ TEST(ModeRides, RoadsideSpawnersLetCityCarsOutAsTheBikePasses) {
     ModeRide r(m::kSurvivalScene, 999, 8);
     r.seconds(1.5f);
     // Ride past both spawners' gates; a draw of 2 in three lets nothing out, so count what came.
-    r.ride([&] { return r.scene().find("mopo")->transform().position().x > 960 || r.bike()->crash; }, 60);
+    r.ride([&] { return r.scene().find("mopo")->transform().position().x > 960 || r.bike()->live.crash; }, 60);
     ASSERT_GT(r.scene().find("mopo")->transform().position().x, 900) << "the bike got past both gates";
     int pauses = 0, cars = 0;
     for (auto& o : r.scene().objects()) {
@@ -366,7 +367,7 @@ TEST(ModeRides, ASwitchOnTheRoadDropsAHerdOfPigsAhead) {
     EXPECT_NEAR(r.scene().find("mopo")->transform().position().x, x, 5) << "dropped as the bike passed the switch";
     EXPECT_NEAR(r.scene().find("pigs")->transform().position().x, x + 90, 0.01f);
     // Riding on through them sends them flying.
-    r.ride([&] { return r.scene().find("mopo")->transform().position().x > x + 110 || r.bike()->crash; }, 20);
+    r.ride([&] { return r.scene().find("mopo")->transform().position().x > x + 110 || r.bike()->live.crash; }, 20);
     int standing = 0;
     for (Transform* c : r.scene().find("pigs")->transform().children()) standing += !c->object().destroyed();
     EXPECT_LT(standing, 4);
@@ -400,7 +401,7 @@ TEST(ModeRides, ThePassengerClimbsOnAtTheStopAndTheBannerKnocksHimOff) {
     r.seconds(0.1f);
     EXPECT_TRUE(bike->getComponents<Hinge2D>().empty());
     EXPECT_TRUE(bike->getComponents<SpringJoint2D>().empty());
-    EXPECT_FALSE(r.bike()->crash);
+    EXPECT_FALSE(r.bike()->live.crash);
     r.seconds(2.1f);
     EXPECT_FALSE(man) << "gone 100 steps after the knock";
 }
@@ -438,7 +439,7 @@ TEST(ModeRides, TheCityCarsOnTheirTracksTheTurbinesTheIconAndTheTunnel) {
     // The tunnel switch lets oncoming cars out ahead.
     SceneObject* sw = r.scene().find("tunnelswitch");
     ASSERT_NE(sw, nullptr);
-    ASSERT_TRUE(r.ride([&] { return r.scene().find("cars") != nullptr || r.bike()->crash; }, 60));
+    ASSERT_TRUE(r.ride([&] { return r.scene().find("cars") != nullptr || r.bike()->live.crash; }, 60));
     SceneObject* convoy = r.scene().find("cars");
     ASSERT_NE(convoy, nullptr);
     EXPECT_NEAR(convoy->transform().position().x, r.scene().find("carplace")->transform().position().x, 1);
@@ -493,7 +494,7 @@ TEST(ModeRides, TheTimeChallengeCountsDownThroughCrossTrafficAndCrashesTheRider)
     r.ride([&] { return t->timer == 0; }, 17);
     EXPECT_EQ(t->timer, 0);
     r.seconds(0.1f);
-    EXPECT_TRUE(r.bike()->crash) << "the clock ran out";
+    EXPECT_TRUE(r.bike()->live.crash) << "the clock ran out";
     EXPECT_EQ(r.rt.prefs().getInt("challengerecord"), 0);
 }
 
@@ -549,7 +550,7 @@ TEST(ModeRides, ADriftLevelSaysWhatItAsksAndCountsTheMetres) {
     drift.seconds(2);
     ASSERT_NE(drift.bike(), nullptr);
     EXPECT_EQ(drift.text("tracktarget"), "Drift level 3: drift with Down or S    0m");
-    drift.bike()->rounddrifting = 41.6f;
+    writableStunts(*drift.bike()).rounddrifting = 41.6f;
     drift.seconds(0.1f);
     EXPECT_EQ(drift.text("tracktarget"), "Drift level 3: drift with Down or S    42m");
 

@@ -124,7 +124,7 @@ TEST_P(CourseRide, GetsAlongTheWholePatternWithoutStickingOrFalling) {
     const Case& c = GetParam();
     SectionRide r(c.section, c.bike);
     ASSERT_NE(r.mopo(), nullptr);
-    ASSERT_EQ(r.bike().ready, 1);
+    ASSERT_EQ(r.bike().live.ready, 1);
     auto* road = r.rt.scene().find("endless")->getComponent<game::RoadAhead>();
     ASSERT_NE(road, nullptr);
     ASSERT_EQ(road->piecePath, content::ride::piecePrefix(c.section)) << "the level rides another section";
@@ -139,21 +139,21 @@ TEST_P(CourseRide, GetsAlongTheWholePatternWithoutStickingOrFalling) {
     for (float t = 0; r.along() < c.distance; t += dt) {
         if (c.plan == Plan::Throttle) {
             // A rider at full throttle keeps the front down when it lifts by itself.
-            r.rt.input().setKey(Key::S, r.bike().Wheelie > 20);
+            r.rt.input().setKey(Key::S, r.bike().drive().Wheelie > 20);
         } else {
             // Pulled back from a run-up speed, let down at 40 degrees and pulled again below 25:
             // the wheelie is held all the way, as a player holds one.
             game::BikeControl& b = r.bike();
             float start = std::min(40.0f, b.bikeSetting.LimitForwardSpeed * 0.5f);
-            if (b.Wheelie > 40) pulling = false;
-            else if (b.Wheelie < 25 && (b.speed > start || b.Wheelie > 1)) pulling = true;
+            if (b.drive().Wheelie > 40) pulling = false;
+            else if (b.drive().Wheelie < 25 && (b.drive().speed > start || b.drive().Wheelie > 1)) pulling = true;
             r.rt.input().setKey(Key::W, pulling);
             // The Turbo Busa lifts by itself under throttle: past 60 degrees the rider leans in.
-            r.rt.input().setKey(Key::S, b.Wheelie > 60);
+            r.rt.input().setKey(Key::S, b.drive().Wheelie > 60);
         }
         r.rt.runFrames(1, dt);
         // The level's clock is not what is tested here.
-        r.bike().haastetimer = 600;
+        r.bike().level.haastetimer = 600;
 
         float s = r.along();
         Vector3 p = r.body().position();
@@ -169,16 +169,16 @@ TEST_P(CourseRide, GetsAlongTheWholePatternWithoutStickingOrFalling) {
             for (size_t i = 0; i < trail.size(); ++i) out += trail[(trailAt + i) % trail.size()] + "\n";
             return out;
         };
-        ASSERT_FALSE(r.bike().crash || r.bike().ready != 1)
-            << "the rider fell at " << s << " m, " << p.y - r.roadAt(s) << " m above the road, speed " << r.bike().speed
-            << history();
+        ASSERT_FALSE(r.bike().live.crash || r.bike().live.ready != 1)
+            << "the rider fell at " << s << " m, " << p.y - r.roadAt(s) << " m above the road, speed "
+            << r.bike().drive().speed << history();
         ASSERT_GT(p.y, r.roadAt(s) - 0.5f) << "under the road at " << s << " m" << history();
         if (s > best + 0.5f) {
             best = s;
             bestAt = t;
         }
         ASSERT_LT(t - bestAt, 3.0f) << "stuck at " << s << " m, " << p.y - r.roadAt(s) << " m above the road, gear "
-                                    << r.bike().currentGear << ", speed " << r.bike().speed;
+                                    << r.bike().drive().currentGear << ", speed " << r.bike().drive().speed;
     }
 }
 
@@ -200,10 +200,10 @@ TEST(CourseRide, TheKickerParkThrowsEveryBikeIntoTheAir) {
         float airborne = 0, from = 0, highest = 0;
         std::string line;
         while (r.along() < 1000) {
-            r.rt.input().setKey(Key::S, r.bike().Wheelie > 20);
+            r.rt.input().setKey(Key::S, r.bike().drive().Wheelie > 20);
             r.rt.runFrames(1, 0.02);
-            r.bike().haastetimer = 600;
-            ASSERT_FALSE(r.bike().crash) << "bike " << bike << " fell at " << r.along();
+            r.bike().level.haastetimer = 600;
+            ASSERT_FALSE(r.bike().live.crash) << "bike " << bike << " fell at " << r.along();
             bool air = !front->isGrounded() && !rear->isGrounded();
             if (air) {
                 if (airborne == 0) from = r.along();

@@ -168,12 +168,12 @@ TEST_P(Road, TheBikeRidesAcrossTheJoinAtFullThrottle) {
     EXPECT_FALSE(world->physics().raycast(across, Vector3::right(), hit, 20.0f, {&mopo->transform()}))
         << "something stands across the join: " << hit.collider->object().name;
 
-    bike->accelFwd = 1;
+    bike->input.accelFwd = 1;
     float highest = -1e9f;
     for (int i = 0; i < 1500 && mopo->transform().position().x < kTrackOrigin.x + length + 60; ++i) {
         world->runFixedSteps(1);
         Vector3 p = mopo->transform().position();
-        ASSERT_FALSE(bike->crash) << "fell at " << p.x - kTrackOrigin.x << " m";
+        ASSERT_FALSE(bike->live.crash) << "fell at " << p.x - kTrackOrigin.x << " m";
         ASSERT_GT(Vector3::dot(mopo->transform().up(), Vector3::up()), 0.9f)
             << "tipped at " << p.x - kTrackOrigin.x << " m";
         if (std::fabs(p.x - kTrackOrigin.x - length) < 20)

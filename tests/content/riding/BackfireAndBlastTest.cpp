@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/scene/Scene.hpp"
 #include "tests/content/riding/RealRide.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 namespace riding {
 namespace {
@@ -16,8 +17,8 @@ TEST(Backfire, TheFlameCracklesFromSoundFiveAndAQuietEngineGivesNeither) {
     // Too slow for a backfire: no flame, no crackle.
     r.bike().paukkuu();
     EXPECT_FALSE(fire->isPlaying());
-    r.bike().speed = 60;
-    r.bike().motorRPM = 5000;
+    writableDrive(r.bike()).speed = 60;
+    writableDrive(r.bike()).motorRPM = 5000;
     r.bike().paukkuu();
     EXPECT_TRUE(fire->isPlaying());
 }

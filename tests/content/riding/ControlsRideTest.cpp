@@ -46,17 +46,17 @@ TEST(ControlsRide, AThrottleReboundInTheStoreDrivesTheBikeAndTheOldKeyNoLonger) 
 
     r.hold(Key::Right);
     r.seconds(1.0f);
-    EXPECT_EQ(r.bike().accelFwd, 0.0f) << "Right is no longer the throttle";
-    EXPECT_LT(r.bike().speed, 3.0f);
+    EXPECT_EQ(r.bike().input.accelFwd, 0.0f) << "Right is no longer the throttle";
+    EXPECT_LT(r.bike().drive().speed, 3.0f);
     r.hold(Key::Right, false);
 
     r.hold(Key::K);
     r.seconds(3.0f);
-    EXPECT_EQ(r.bike().accelFwd, 1.0f);
-    EXPECT_GT(r.bike().speed, 20.0f);
+    EXPECT_EQ(r.bike().input.accelFwd, 1.0f);
+    EXPECT_GT(r.bike().drive().speed, 20.0f);
     r.hold(Key::K, false);
     r.seconds(0.1f);
-    EXPECT_EQ(r.bike().accelFwd, 0.0f);
+    EXPECT_EQ(r.bike().input.accelFwd, 0.0f);
 }
 
 TEST(ControlsRide, TheColourBlindPaletteRecoloursTheSpeedBarAndSaysLimit) {
@@ -74,8 +74,8 @@ TEST(ControlsRide, TheColourBlindPaletteRecoloursTheSpeedBarAndSaysLimit) {
         r.seconds(0.5f);
         EXPECT_EQ(fill->color, p.ok);
         EXPECT_EQ(word->text, "");
-        const float limit = r.bike().maxspeed - 20;
-        ASSERT_GE(r.until([&] { return r.bike().speed > limit + 1; }, 60), 0) << "never reached " << limit;
+        const float limit = r.bike().performance.maxspeed - 20;
+        ASSERT_GE(r.until([&] { return r.bike().drive().speed > limit + 1; }, 60), 0) << "never reached " << limit;
         r.seconds(0.04f);
         EXPECT_EQ(fill->color, p.limit);
         EXPECT_EQ(word->text, safe ? "LIMIT" : "");

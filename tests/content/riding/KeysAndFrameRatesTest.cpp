@@ -27,14 +27,14 @@ struct Band {
 TEST(KeyRiding, HoldingUpFromFortyBalancesAWheelieOnTheFirstBike) {
     RealRide r(1, 0);
     r.hold(Key::Right);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 40; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 40; }, 15), 0);
     r.hold(Key::Up);
     Band band{30, 80};
     float highest = 0;
     for (int i = 0; i < 300 && !r.fell(); ++i) {
         r.seconds(0.02f);
-        band.add(r.bike().Wheelie, 0.02f);
-        highest = std::max(highest, r.bike().Wheelie);
+        band.add(r.bike().drive().Wheelie, 0.02f);
+        highest = std::max(highest, r.bike().drive().Wheelie);
     }
     EXPECT_FALSE(r.fell());
     EXPECT_GE(band.longest, 3.0f) << "held between 30 and 80 degrees";
@@ -42,11 +42,11 @@ TEST(KeyRiding, HoldingUpFromFortyBalancesAWheelieOnTheFirstBike) {
 
     // Letting go brings it down; a tap is a short pull, not a wheelie.
     r.hold(Key::Up, false);
-    ASSERT_GE(r.until([&] { return r.bike().Wheelie < 1; }, 5), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().Wheelie < 1; }, 5), 0);
     // Back to 40 km/h, well under the bike's wheelie limit, with the throttle open again.
     r.hold(Key::Right, false);
     r.hold(Key::Left);
-    ASSERT_GE(r.until([&] { return r.bike().speed < 40; }, 10), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed < 40; }, 10), 0);
     r.hold(Key::Left, false);
     r.hold(Key::Right);
     r.seconds(0.1f);
@@ -55,7 +55,7 @@ TEST(KeyRiding, HoldingUpFromFortyBalancesAWheelieOnTheFirstBike) {
     float tapped = 0;
     for (int i = 0; i < 25; ++i) {
         r.seconds(0.02f);
-        tapped = std::max(tapped, r.bike().Wheelie);
+        tapped = std::max(tapped, r.bike().drive().Wheelie);
     }
     EXPECT_GT(tapped, 0.0f) << "the tap counted";
     EXPECT_LT(tapped, 30.0f);
@@ -64,13 +64,13 @@ TEST(KeyRiding, HoldingUpFromFortyBalancesAWheelieOnTheFirstBike) {
 TEST(KeyRiding, ShiftWithUpAimsAtTwelveOClock) {
     RealRide r(1, 8);
     r.hold(Key::Right);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 60; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 60; }, 15), 0);
     r.hold(Key::LeftShift);
     r.hold(Key::Up);
     float highest = 0;
     for (int i = 0; i < 250 && !r.fell(); ++i) {
         r.seconds(0.02f);
-        highest = std::max(highest, r.bike().Wheelie);
+        highest = std::max(highest, r.bike().drive().Wheelie);
     }
     EXPECT_FALSE(r.fell());
     EXPECT_GT(highest, 80.0f);
@@ -80,14 +80,14 @@ TEST(KeyRiding, ShiftWithUpAimsAtTwelveOClock) {
 TEST(KeyRiding, BrakeAndDownPitchOntoTheFrontWheelAndHoldIt) {
     RealRide r(1, 0);
     r.hold(Key::Right);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 55; }, 20), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 55; }, 20), 0);
     r.hold(Key::Right, false);
     r.hold(Key::Left);
     r.hold(Key::Down);
     float deepest = 0;
     for (int i = 0; i < 100 && !r.fell(); ++i) {
         r.seconds(0.02f);
-        deepest = std::min(deepest, r.bike().Endo);
+        deepest = std::min(deepest, r.bike().drive().Endo);
     }
     EXPECT_FALSE(r.fell());
     EXPECT_LT(deepest, -20.0f) << "the rear came up";
@@ -112,7 +112,7 @@ TEST(FrameRates, TheRideIsTheSameAtAnyFrameRate) {
         Ride out;
         while (r.rt.time().time() < 31.5) {
             r.rt.frame(1.0 / hz * (1.0 + spread(rng)));
-            out.top = std::max(out.top, r.bike().speed);
+            out.top = std::max(out.top, r.bike().drive().speed);
             out.lowest = std::min(out.lowest, r.body().position().y);
         }
         out.distance = r.body().position().x - startX;
@@ -138,7 +138,7 @@ TEST(FrameRates, TheRideIsTheSameAtAnyFrameRate) {
 TEST(KeyRiding, ATenMillisecondTapOfPPausesAndResumingKeepsTheSpeed) {
     RealRide r(1, 0);
     r.hold(Key::Right);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 40; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 40; }, 15), 0);
     Vector3 before = r.body().velocity();
     r.rt.input().setKey(Key::P, true);
     r.rt.input().setKey(Key::P, false);
@@ -160,7 +160,7 @@ TEST(KeyRiding, ATenMillisecondTapOfPPausesAndResumingKeepsTheSpeed) {
 TEST(KeyRiding, TheDpadPressesTheTrickButtons) {
     RealRide r(1, 0);
     r.hold(Key::Right);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 40; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 40; }, 15), 0);
     r.hold(Key::Up);
     ASSERT_GE(
         r.until([&] { return r.rt.scene().findAny("stunt4") && r.rt.scene().findAny("stunt4")->activeInHierarchy(); },
@@ -171,5 +171,5 @@ TEST(KeyRiding, TheDpadPressesTheTrickButtons) {
     r.seconds(0.04f);
     r.rt.input().setGamepadButton(GamepadButton::DpadDown, false);
     r.seconds(0.02f);
-    EXPECT_EQ(r.bike().temppustring.substr(0, 1), "3") << "d-pad down is the fourth button";
+    EXPECT_EQ(r.bike().stunts().temppustring.substr(0, 1), "3") << "d-pad down is the fourth button";
 }

@@ -29,7 +29,7 @@ struct RealRide : ridetest::RideRig {
 
     game::BikeControl& bike() { return *rt.scene().find("mopo")->getComponent<game::BikeControl>(); }
     RigidBody& body() { return *rt.scene().find("mopo")->getComponent<RigidBody>(); }
-    bool fell() { return bike().crash || bike().ready == 0; }
+    bool fell() { return bike().live.crash || bike().live.ready == 0; }
 };
 
 } // namespace riding

@@ -18,21 +18,21 @@ using riding::RealRide;
 
 TEST(RealRide, FullThrottleShiftsUpThroughTheGearsTowardsTopSpeed) {
     RealRide r(1, 8);
-    ASSERT_EQ(r.bike().ready, 1);
-    EXPECT_EQ(r.bike().currentGear, 0);
+    ASSERT_EQ(r.bike().live.ready, 1);
+    EXPECT_EQ(r.bike().drive().currentGear, 0);
     r.hold(Key::D);
     int gear = 0;
     bool onePerShift = true;
     for (int i = 0; i < 1500; ++i) {
         r.seconds(0.02f);
-        int g = r.bike().currentGear;
+        int g = r.bike().drive().currentGear;
         onePerShift = onePerShift && g - gear <= 1 && g >= gear;
         gear = g;
     }
     EXPECT_TRUE(onePerShift) << "gears come one at a time, never down under full throttle";
     EXPECT_GE(gear, 4);
-    EXPECT_GT(r.bike().speed, 0.6f * content::bikeStats(8).speed);
-    EXPECT_LT(r.bike().speed, content::bikeStats(8).speed + 10);
+    EXPECT_GT(r.bike().drive().speed, 0.6f * content::bikeStats(8).speed);
+    EXPECT_LT(r.bike().drive().speed, content::bikeStats(8).speed + 10);
     EXPECT_FALSE(r.fell());
 }
 
@@ -40,22 +40,22 @@ TEST(RealRide, FullThrottleShiftsUpThroughTheGearsTowardsTopSpeed) {
 TEST(RealRide, LeaningBackLiftsAWheelieAndLettingGoBringsItDown) {
     RealRide r(1, 5);
     r.hold(Key::D);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 30; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 30; }, 15), 0);
     r.hold(Key::W);
-    EXPECT_GE(r.until([&] { return r.bike().Wheelie > 20; }, 3), 0) << "W leans back";
+    EXPECT_GE(r.until([&] { return r.bike().drive().Wheelie > 20; }, 3), 0) << "W leans back";
     r.hold(Key::W, false);
-    EXPECT_GE(r.until([&] { return r.bike().Wheelie < 1; }, 5), 0);
+    EXPECT_GE(r.until([&] { return r.bike().drive().Wheelie < 1; }, 5), 0);
     EXPECT_FALSE(r.fell());
 }
 
 TEST(RealRide, AHeldTailScrapeThrowsTheRiderOff) {
     RealRide r(1, 5);
     r.hold(Key::D);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 25; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 25; }, 15), 0);
     // The stick is analogue, with no balance help: held right back it climbs onto the tail.
     r.rt.input().setGamepadAxis(GamepadAxis::LeftY, -1);
-    ASSERT_GE(r.until([&] { return r.bike().Wheelie > 105; }, 10), 0) << "the wheelie climbs onto the tail";
-    float t = r.until([&] { return r.bike().crash; }, 5);
+    ASSERT_GE(r.until([&] { return r.bike().drive().Wheelie > 105; }, 10), 0) << "the wheelie climbs onto the tail";
+    float t = r.until([&] { return r.bike().live.crash; }, 5);
     ASSERT_GE(t, 0.6f - 0.001f) << "a scrape of 30 steps is survived";
     EXPECT_EQ(r.rt.scene().find("Player")->transform().parent(), nullptr) << "the rider came off";
     EXPECT_EQ(r.rt.scene().find("gamemenu")->transform().localPosition(), (Vector3{0, 0, 0}));
@@ -64,33 +64,33 @@ TEST(RealRide, AHeldTailScrapeThrowsTheRiderOff) {
 TEST(RealRide, AnEndoPastNinetyDegreesThrowsTheRiderOff) {
     RealRide r(1, 5);
     r.hold(Key::D);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 60; }, 20), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 60; }, 20), 0);
     r.hold(Key::D, false);
     r.hold(Key::A);
     r.rt.input().setGamepadAxis(GamepadAxis::LeftY, 1);
-    EXPECT_GE(r.until([&] { return r.bike().Endo < -30; }, 5), 0) << "brake and the stick forward";
+    EXPECT_GE(r.until([&] { return r.bike().drive().Endo < -30; }, 5), 0) << "brake and the stick forward";
     float deepest = 0;
     EXPECT_GE(r.until(
                   [&] {
-                      deepest = std::min(deepest, r.bike().Endo);
-                      return r.bike().crash;
+                      deepest = std::min(deepest, r.bike().drive().Endo);
+                      return r.bike().live.crash;
                   },
                   10),
               0);
     EXPECT_LT(deepest, -89.0f) << "the fall came from going over the bars";
-    EXPECT_EQ(r.bike().Endo, 0.0f) << "after a fall the bodies are straightened";
+    EXPECT_EQ(r.bike().drive().Endo, 0.0f) << "after a fall the bodies are straightened";
 }
 
 TEST(RealRide, ThrottleAndBrakeTogetherCountAsBrake) {
     RealRide r(1, 0);
     r.hold(Key::D);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 30; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 30; }, 15), 0);
     r.hold(Key::A);
     r.seconds(0.1f);
-    EXPECT_TRUE(r.bike().brake);
-    EXPECT_EQ(r.bike().wheels[1].collider->motorTorque, 0.0f);
-    EXPECT_EQ(r.bike().wheels[1].collider->brakeTorque, r.bike().bikeSetting.brakePower);
-    EXPECT_GE(r.until([&] { return r.bike().speed < 5; }, 10), 0);
+    EXPECT_TRUE(r.bike().drive().brake);
+    EXPECT_EQ(r.bike().body().wheels[1].collider->motorTorque, 0.0f);
+    EXPECT_EQ(r.bike().body().wheels[1].collider->brakeTorque, r.bike().bikeSetting.brakePower);
+    EXPECT_GE(r.until([&] { return r.bike().drive().speed < 5; }, 10), 0);
 }
 
 TEST(RealRide, LowGripDriftsFromStandstillHighGripDoesNot) {
@@ -102,9 +102,9 @@ TEST(RealRide, LowGripDriftsFromStandstillHighGripDoesNot) {
         RealRide r(1, c.bike);
         ASSERT_EQ(content::bikeStats(c.bike).grip <= 59, c.drifts);
         r.hold(Key::D);
-        float t = r.until([&] { return r.bike().suttaa == 1; }, 6);
+        float t = r.until([&] { return r.bike().drive().suttaa == 1; }, 6);
         EXPECT_EQ(t >= 0, c.drifts) << c.bike;
-        if (c.drifts) { EXPECT_LT(r.bike().speed, 40); }
+        if (c.drifts) { EXPECT_LT(r.bike().drive().speed, 40); }
     }
 }
 

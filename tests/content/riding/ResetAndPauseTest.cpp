@@ -72,14 +72,14 @@ TEST(BikeReset, TheBikeRidesOnUprightAlongItsRoad) {
                 RealRide r(t.level, 0);
                 Clock clock{hz, jitter};
                 const Vector3 start = r.body().position();
-                EXPECT_NEAR(r.bike().rideYaw, t.yaw, 0.01f);
+                EXPECT_NEAR(r.bike().drive().rideYaw, t.yaw, 0.01f);
                 r.hold(Key::Right);
                 clock.run(r, 3);
                 for (int i = 0; i < presses; ++i) {
                     tap(r, clock, Key::R);
                     if (i + 1 < presses) clock.run(r, 2.0f); // a second reset only after the rest time
                 }
-                EXPECT_EQ(r.bike().resets, presses);
+                EXPECT_EQ(r.bike().drive().resets, presses);
                 clock.run(r, 3);
                 Vector3 off = offUpright(r.body(), t.yaw);
                 EXPECT_NEAR(off.x, 0, 3) << "pitch";
@@ -89,7 +89,7 @@ TEST(BikeReset, TheBikeRidesOnUprightAlongItsRoad) {
                 EXPECT_NEAR(Vector3::dot(at - start, t.across), 0, 0.05f) << "still on its line across the road";
                 EXPECT_NEAR(at.y, start.y, 0.5f) << "on the road";
                 EXPECT_GT(Vector3::dot(at - start, t.along), 30) << "rode on along the road";
-                EXPECT_GT(r.bike().speed, 15);
+                EXPECT_GT(r.bike().drive().speed, 15);
                 EXPECT_FALSE(r.fell());
             }
 }
@@ -106,19 +106,19 @@ TEST(BikeReset, ABikeTurnedOffItsHeadingIsPutBackOnIt) {
     Vector3 off = offUpright(r.body(), 90);
     EXPECT_NEAR(off.y, 0, 1);
     EXPECT_NEAR(off.z, 0, 3);
-    EXPECT_GT(r.bike().speed, 15);
+    EXPECT_GT(r.bike().drive().speed, 15);
     // Once the rider is off there is no bike to put back.
     r.rt.scene().find("Player")->sendMessage("kaatuunytt");
     clock.run(r, 2.1f);
     tap(r, clock, Key::R);
-    EXPECT_EQ(r.bike().resets, 1);
+    EXPECT_EQ(r.bike().drive().resets, 1);
 }
 
 TEST(Pause, APausedRideIsDrawnAsItStoodAndRidesOnAtItsSpeed) {
     RealRide r(1, 0);
     Clock clock{144, 0.5};
     r.hold(Key::Right);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 35; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 35; }, 15), 0);
     SceneObject& bike = *r.rt.scene().find("mopo");
     SceneObject& rider = *r.rt.scene().find("Player");
     const int bikeDrawn = drawnRenderers(bike), riderDrawn = drawnRenderers(rider);
@@ -167,12 +167,12 @@ TEST(EndWindow, EnterRestartsFromTheEndWindowOnlyNeverMidRide) {
     RealRide r(1, 0);
     Clock clock;
     r.hold(Key::Right);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 20; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 20; }, 15), 0);
     SceneObject* bike = r.rt.scene().find("mopo");
     tap(r, clock, Key::Return);
     clock.run(r, 0.5);
     EXPECT_EQ(r.rt.scene().find("mopo"), bike) << "Enter restarted a ride under way";
-    EXPECT_GT(r.bike().speed, 20);
+    EXPECT_GT(r.bike().drive().speed, 20);
     tap(r, clock, Key::Space);
     EXPECT_EQ(r.rt.time().timeScale, 1.0f) << "Space is the pause window's Resume, not the ride's";
 

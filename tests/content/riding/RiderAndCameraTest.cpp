@@ -37,22 +37,22 @@ TEST(Rider, AFallShowsTheMenuOnceAndTheRagdollEachTime) {
     EXPECT_EQ(a.transform().parent(), nullptr) << "the rider comes off the bike";
     EXPECT_TRUE(ragdollOn(a));
     EXPECT_FALSE(a.animator->enabled());
-    EXPECT_TRUE(r.bike().crash);
-    EXPECT_EQ(r.bike().ready, 0);
+    EXPECT_TRUE(r.bike().live.crash);
+    EXPECT_EQ(r.bike().live.ready, 0);
     EXPECT_TRUE(a.crashSound && a.crashSound->isPlaying());
     EXPECT_EQ(menu(r).transform().localPosition(), (Vector3{0, 0, 0}));
     EXPECT_TRUE(r.rt.scene().find("sound1")->getComponent<AudioSource>()->mute);
 
     menu(r).transform().setLocalPosition({9990, 0, 0});
-    r.bike().crash = false;
+    r.bike().live.crash = false;
     a.kaatuunytt();
     EXPECT_EQ(menu(r).transform().localPosition().x, 9990.0f) << "the menu comes once a ride";
-    EXPECT_TRUE(r.bike().crash) << "the crash is set again";
+    EXPECT_TRUE(r.bike().live.crash) << "the crash is set again";
     EXPECT_TRUE(ragdollOn(a));
 
     // After the rest time the bike is pushed upright once and the bones lie still.
     r.seconds(a.RestTime + 0.2f);
-    EXPECT_FALSE(r.bike().crash);
+    EXPECT_FALSE(r.bike().live.crash);
     EXPECT_FALSE(ragdollOn(a));
 }
 
@@ -77,7 +77,7 @@ TEST(Rider, AnUnposedRideEndsOnTheStateOfOnePosedEveryFrame) {
         if (trick) {
             game::BikeControl& b = r.bike();
             for (const char* button : {"3", "2"}) b.createstuntnew(button); // Hand up
-            EXPECT_EQ(b.stunt, 1);
+            EXPECT_EQ(b.stunts().stunt, 1);
             r.seconds(1);
             end.trick = r.rt.physics().stateHash();
         }
@@ -106,7 +106,7 @@ TEST(Rider, AnUnposedRideEndsOnTheStateOfOnePosedEveryFrame) {
 TEST(Rider, AThrownRiderFallsLimpOnJointsAndLiesStillAfterTheRest) {
     RealRide r(1, 0);
     r.hold(Key::D);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 50; }, 20), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 50; }, 20), 0);
     game::BikeAnimation& a = rider(r);
     auto bodies = a.player->getComponentsInChildren<RigidBody>(true);
     ASSERT_EQ(bodies.size(), 11u) << "pelvis, spine, head, two upper and lower arms and legs";
@@ -184,7 +184,7 @@ TEST(Rider, TheLeftFootIsPinnedToItsPegOnlyAboveThirtyKmh) {
     ASSERT_TRUE(foot && peg);
     float slow = Vector3::distance(foot->position(), peg->position());
     r.hold(Key::D);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 45; }, 15), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 45; }, 15), 0);
     r.seconds(0.1f);
     float fast = Vector3::distance(foot->position(), peg->position());
     EXPECT_LT(fast, 0.03f) << "on the peg";
@@ -199,7 +199,7 @@ TEST(BikeCamera, SpeedTextTruncatesAndTheCameraRidesBeside) {
         r.seconds(0.5f);
         Text* t = cam.bikeUI.speedText.get();
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->text, std::to_string(static_cast<int>(r.bike().speed)));
+        EXPECT_EQ(t->text, std::to_string(static_cast<int>(r.bike().drive().speed)));
         Vector3 bike = r.rt.scene().find("mopo")->transform().position();
         Vector3 c = cam.transform().position();
         EXPECT_NEAR(c.y - bike.y, 1.7f, 1e-3f);

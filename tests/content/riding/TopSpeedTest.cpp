@@ -27,12 +27,12 @@ TEST(TopSpeed, EveryBikeReachesItsRatingOnTheLongFlat) {
         float best = 0, reachedAt = -1, reachedX = 0;
         for (int i = 0; i < 100 * 50 && r.body().position().x - content::ride::kTrackOrigin.x < kStraight; ++i) {
             // The Turbo Busa lifts by itself under throttle: the rider keeps its front down.
-            r.hold(Key::S, r.bike().Wheelie > 20);
+            r.hold(Key::S, r.bike().drive().Wheelie > 20);
             r.seconds(0.02f);
-            r.bike().haastetimer = 600; // the level's clock is not what is measured
+            r.bike().level.haastetimer = 600; // the level's clock is not what is measured
             ASSERT_FALSE(r.fell()) << "bike " << bike;
-            best = std::max(best, r.bike().speed);
-            if (reachedAt < 0 && r.bike().speed >= rated * 0.97f) {
+            best = std::max(best, r.bike().drive().speed);
+            if (reachedAt < 0 && r.bike().drive().speed >= rated * 0.97f) {
                 reachedAt = i * 0.02f;
                 reachedX = r.body().position().x - startX;
             }

@@ -46,7 +46,7 @@ TEST(RideNoises, TheBikesSoundsArePlacedOnItAndFollowTheRide) {
     r.seconds(6);
     r.hold(Key::Right, false);
     ASSERT_FALSE(r.fell());
-    EXPECT_GT(r.bike().speed, 60.0f);
+    EXPECT_GT(r.bike().drive().speed, 60.0f);
     EXPECT_GT(noises->windLevel, 0.05f);
     EXPECT_GT(source(r, "Wind")->volume, 0.02f);
     EXPECT_GT(source(r, "High")->crossfade, 0.0f) << "the revs moved the layers on";
@@ -69,7 +69,7 @@ TEST(RideNoises, TheBikesSoundsArePlacedOnItAndFollowTheRide) {
     r.seconds(1);
     ASSERT_GT(source(r, "Wind")->volume, 0.0f) << "back with the ride";
     // A fall ends the ride: the wind dies away although the bike may still be sliding.
-    r.bike().ready = 0;
+    r.bike().live.ready = 0;
     r.seconds(2);
     EXPECT_LT(source(r, "Wind")->volume, 0.002f);
 }
@@ -113,7 +113,7 @@ TEST(RideNoises, ARunNobodyHearsBuildsNoExtrasAndMixesNothing) {
             if (source(r, "Wind")) wrong += "a wind source; ";
             r.hold(Key::Right);
             r.seconds(4);
-            if (r.bike().speed < 30.0f) wrong += "the bike did not ride; ";
+            if (r.bike().drive().speed < 30.0f) wrong += "the bike did not ride; ";
             if (!source(r, "High")->isPlaying()) wrong += "the engine's voices stopped; ";
             if (r.rt.audio().hasDevice()) wrong += "a sound device; ";
             if (r.rt.audio().mixer().mixedFrames() != 0) wrong += "frames were mixed; ";

@@ -14,6 +14,7 @@
 #include "game/bike/sound1.hpp"
 #include "game/bike/sound5.hpp"
 #include "game/bike/turbosound.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using namespace engine;
 namespace snd = content::sounds;
@@ -204,9 +205,9 @@ TEST(SoundPlayers, EngineLayersRideOnTheBikeAndFollowTheRevs) {
     }
     ASSERT_NE(bike.bikeSounds.switchGear, nullptr);
     EXPECT_EQ(bike.bikeSounds.HighEngine, h.component<AudioSource>("mopo/High"));
-    bike.mopo = 4;
-    bike.motorRPM = 4000;
-    bike.accel = 1;
+    bike.level.mopo = 4;
+    writableDrive(bike).motorRPM = 4000;
+    writableDrive(bike).accel = 1;
     for (int i = 0; i < 50; ++i) game::updateEngineSound(bike);
     EXPECT_NEAR(bike.bikeSounds.HighEngine->pitch, 3.74f, 1e-5f);
     EXPECT_NEAR(bike.bikeSounds.HighEngine->volume, 0.5f, 1e-3f);

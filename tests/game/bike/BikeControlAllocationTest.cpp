@@ -6,6 +6,7 @@
 #include <new>
 
 #include "BikeControlFixture.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -43,15 +44,15 @@ namespace {
 // what grows on first use (the dust instances, the sound player's table).
 void lap(Ride& ride) {
     game::BikeControl& b = ride.bike();
-    b.accelFwd = 1;
-    b.accelBack = 0;
+    b.input.accelFwd = 1;
+    b.input.accelBack = 0;
     ride.steps(100);
     ride.tilt(0.5f);
     ride.steps(50);
     ride.tilt(0);
-    b.accelBack = -1;
+    b.input.accelBack = -1;
     ride.steps(50);
-    b.accelFwd = 0;
+    b.input.accelFwd = 0;
     ride.tilt(-0.5f);
     ride.steps(50);
     ride.tilt(0);
@@ -83,7 +84,7 @@ TEST(BikeControlAllocationTest, RidingAllocatesNothingPerStepAfterWarmUp) {
     Ride ride(o);
     auto& b = static_cast<CountedBike&>(ride.bike());
     lap(ride);
-    ASSERT_EQ(b.ready, 1);
+    ASSERT_EQ(b.live.ready, 1);
     b.own = 0;
     lap(ride);
     lap(ride);
@@ -96,7 +97,7 @@ TEST(BikeControlAllocationTest, TheBikesOwnStepsAllocateNothing) {
     o.withDust = true;
     Ride ride(o);
     game::BikeControl& b = ride.bike();
-    b.accelFwd = 1;
+    b.input.accelFwd = 1;
     ride.steps(100);
     long before = allocations.load();
     for (int i = 0; i < 100; ++i) {
@@ -117,10 +118,10 @@ void press(Ride& ride, const char* buttons) {
 void scoringLap(Ride& ride) {
     lap(ride);
     game::BikeControl& b = ride.bike();
-    b.accelFwd = 0;
-    b.accelBack = 0;
-    b.keulii = 1;
-    b.Wheelie = 35;
+    b.input.accelFwd = 0;
+    b.input.accelBack = 0;
+    b.level.keulii = 1;
+    writableDrive(b).Wheelie = 35;
     ride.steps(2);
     press(ride, "32");
     ride.steps(105);
@@ -128,8 +129,8 @@ void scoringLap(Ride& ride) {
     ride.steps(105);
     press(ride, "103");
     ride.steps(60);
-    b.keulii = 0;
-    b.Wheelie = 0;
+    b.level.keulii = 0;
+    writableDrive(b).Wheelie = 0;
     ride.steps(20);
 }
 
@@ -145,15 +146,15 @@ TEST(BikeControlAllocationTest, ScoringTricksAndTheHudAllocateNothingPerStepAfte
     Ride ride(o);
     auto& b = static_cast<CountedBike&>(ride.bike());
     scoringLap(ride);
-    ASSERT_EQ(b.ready, 1);
-    const int paid = b.roundcoins;
+    ASSERT_EQ(b.live.ready, 1);
+    const int paid = b.stunts().roundcoins;
     const int texts = ride.spawn()->floatingTexts;
     b.own = 0;
     scoringLap(ride);
     scoringLap(ride);
-    EXPECT_GT(b.roundcoins, paid);
+    EXPECT_GT(b.stunts().roundcoins, paid);
     EXPECT_GT(ride.spawn()->floatingTexts, texts);
-    EXPECT_GE(b.roundtrick, 6);
-    EXPECT_EQ(b.ready, 1);
+    EXPECT_GE(b.stunts().roundtrick, 6);
+    EXPECT_EQ(b.live.ready, 1);
     EXPECT_EQ(b.own, 0) << b.own << " allocations in the scoring laps";
 }

@@ -33,7 +33,7 @@ public:
 
     void kaatuunytt() {
         ++falls;
-        if (bike) bike->crash = true;
+        if (bike) bike->live.crash = true;
     }
     void driftaany() { ++driftPoses; }
     const engine::MessageTable* messages() const override {
@@ -266,20 +266,20 @@ struct Ride {
     }
     // Until the start-up routine has found the rider and made the bike live.
     void untilReady() {
-        for (int i = 0; i < 200 && bike().ready == 0; ++i) steps(1);
+        for (int i = 0; i < 200 && bike().live.ready == 0; ++i) steps(1);
     }
     // The tilt reader takes the accelerometer's x negated: tilt(0.5) asks for a wheelie.
     void tilt(float k) { harness.input().setAcceleration({-k, 0, 0}); }
     void steps(int n) { harness.frames(n, 0.02); }
-    engine::WheelCollider& rearWheel() { return *bike().wheels[1].collider; }
-    engine::WheelCollider& frontWheel() { return *bike().wheels[0].collider; }
+    engine::WheelCollider& rearWheel() { return *bike().body().wheels[1].collider; }
+    engine::WheelCollider& frontWheel() { return *bike().body().wheels[0].collider; }
 
     // Rides at full throttle until the speed is reached (or the time runs out).
     bool rideUpTo(float kmh, int maxSteps = 3000) {
-        bike().accelFwd = 1;
+        bike().input.accelFwd = 1;
         for (int i = 0; i < maxSteps; ++i) {
             steps(1);
-            if (bike().speed >= kmh) return true;
+            if (bike().drive().speed >= kmh) return true;
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "BikeControlFixture.hpp"
 #include "engine/core/Math.hpp"
 #include "game/progress/BikeBuild.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using namespace bikefixture;
 using engine::BodyLocks;
@@ -15,18 +16,18 @@ using engine::BodyLocks;
 TEST(BikeControlTest, CreationBuildsBothWheelCollidersOnTheCentrePlane) {
     Ride ride;
     game::BikeControl& b = ride.bike();
-    EXPECT_FALSE(b.NeutralGear);
-    EXPECT_NEAR(b.keulakulma, 336.0f, 0.01f); // -24 read back in 0..360
-    ASSERT_NE(b.wheels[0].collider, nullptr);
-    ASSERT_NE(b.wheels[1].collider, nullptr);
-    EXPECT_EQ(b.wheels[0].collider->object().name, "WheelFrontWheelCollider");
-    EXPECT_EQ(b.wheels[1].collider->object().name, "WheelBackWheelCollider");
-    EXPECT_FALSE(b.wheels[0].drive);
-    EXPECT_TRUE(b.wheels[1].drive);
-    EXPECT_EQ(b.wheels[0].maxSteer, 35);
-    EXPECT_EQ(b.wheels[1].maxSteer, 0);
+    EXPECT_FALSE(b.drive().NeutralGear);
+    EXPECT_NEAR(b.drive().keulakulma, 336.0f, 0.01f); // -24 read back in 0..360
+    ASSERT_NE(b.body().wheels[0].collider, nullptr);
+    ASSERT_NE(b.body().wheels[1].collider, nullptr);
+    EXPECT_EQ(b.body().wheels[0].collider->object().name, "WheelFrontWheelCollider");
+    EXPECT_EQ(b.body().wheels[1].collider->object().name, "WheelBackWheelCollider");
+    EXPECT_FALSE(b.body().wheels[0].drive);
+    EXPECT_TRUE(b.body().wheels[1].drive);
+    EXPECT_EQ(b.body().wheels[0].maxSteer, 35);
+    EXPECT_EQ(b.body().wheels[1].maxSteer, 0);
     EXPECT_FLOAT_EQ(b.bikeSetting.stiffness, 1.2f);
-    for (const game::WheelComponent& w : b.wheels) {
+    for (const game::WheelComponent& w : b.body().wheels) {
         const engine::WheelCollider& c = *w.collider;
         EXPECT_EQ(&c.transform().parent()->object(), &b.object());
         EXPECT_FLOAT_EQ(c.transform().localPosition().x, 0.0f);
@@ -52,17 +53,17 @@ TEST(BikeControlTest, StartReadsThePerformanceValuesFromTheStore) {
     Ride ride;
     ride.steps(1);
     game::BikeControl& b = ride.bike();
-    EXPECT_EQ(b.acc, 60);
-    EXPECT_EQ(b.speedarvo, 100);
-    EXPECT_EQ(b.maxspeed, 100);
+    EXPECT_EQ(b.performance.acc, 60);
+    EXPECT_EQ(b.performance.speedarvo, 100);
+    EXPECT_EQ(b.performance.maxspeed, 100);
     EXPECT_FLOAT_EQ(b.bikeSetting.LimitForwardSpeed, 100);
     EXPECT_FLOAT_EQ(b.bikeSetting.speedWheelie, 50);
     EXPECT_FLOAT_EQ(b.bikeSetting.speedWheelie2, 50);
     EXPECT_FLOAT_EQ(b.bikeSetting.bikePower, 60);
     EXPECT_FLOAT_EQ(b.bikeSetting.shiftPower, 60);
-    EXPECT_EQ(b.grip, 100);
-    EXPECT_EQ(b.maa, 1);
-    EXPECT_EQ(b.mopo, 1);
+    EXPECT_EQ(b.performance.grip, 100);
+    EXPECT_EQ(b.level.maa, 1);
+    EXPECT_EQ(b.level.mopo, 1);
     EXPECT_EQ(ride.harness.prefs().getInt("playedthegame"), 1);
 
     // laskearvoo is reachable by name and takes changed values.
@@ -71,7 +72,7 @@ TEST(BikeControlTest, StartReadsThePerformanceValuesFromTheStore) {
     b.object().sendMessage("laskearvoo");
     EXPECT_FLOAT_EQ(b.bikeSetting.bikePower, 75);
     EXPECT_FLOAT_EQ(b.bikeSetting.shiftPower, 75);
-    EXPECT_EQ(b.grip, 20);
+    EXPECT_EQ(b.performance.grip, 20);
 }
 
 // The stored values are the bike's base; its parts, tuning and upgrades are ridden on top, and
@@ -86,19 +87,19 @@ TEST(BikeControlTest, StartRidesTheBikeAsBuilt) {
         ride.steps(1);
         game::BikeControl& b = ride.bike();
         const game::bikebuild::RideValues v = game::bikebuild::rideValues(p, bike);
-        EXPECT_EQ(b.speedarvo, v.speed);
+        EXPECT_EQ(b.performance.speedarvo, v.speed);
         EXPECT_FLOAT_EQ(b.bikeSetting.LimitForwardSpeed, static_cast<float>(v.speed));
-        EXPECT_EQ(b.acc, v.acc);
+        EXPECT_EQ(b.performance.acc, v.acc);
         EXPECT_FLOAT_EQ(b.bikeSetting.bikePower, static_cast<float>(v.acc));
-        EXPECT_EQ(b.grip, v.grip);
+        EXPECT_EQ(b.performance.grip, v.grip);
         if (bike == 17) {
-            EXPECT_EQ(b.speedarvo, 100);
-            EXPECT_EQ(b.acc, 60);
-            EXPECT_EQ(b.grip, 100);
+            EXPECT_EQ(b.performance.speedarvo, 100);
+            EXPECT_EQ(b.performance.acc, 60);
+            EXPECT_EQ(b.performance.grip, 100);
         } else {
-            EXPECT_GT(b.speedarvo, 100);
-            EXPECT_GT(b.acc, 60);
-            EXPECT_LT(b.grip, 100) << "soft tyres grip less";
+            EXPECT_GT(b.performance.speedarvo, 100);
+            EXPECT_GT(b.performance.acc, 60);
+            EXPECT_LT(b.performance.grip, 100) << "soft tyres grip less";
         }
     }
 }
@@ -115,8 +116,8 @@ TEST(BikeControlTest, MissingMultipliersCountAsOne) {
         o.coinskerroin = c.value;
         Ride ride(o);
         ride.steps(1);
-        EXPECT_EQ(ride.bike().coinskerroin, c.expected) << "stored " << c.stored << " value " << c.value;
-        EXPECT_EQ(ride.bike().expkerroin, c.expected) << "stored " << c.stored << " value " << c.value;
+        EXPECT_EQ(ride.bike().level.coinskerroin, c.expected) << "stored " << c.stored << " value " << c.value;
+        EXPECT_EQ(ride.bike().level.expkerroin, c.expected) << "stored " << c.stored << " value " << c.value;
     }
 }
 
@@ -124,10 +125,10 @@ TEST(BikeControlTest, StartUpRoutineFindsRiderAndBikePointsAfterOneSecond) {
     Ride ride;
     ride.steps(40);
     game::BikeControl& b = ride.bike();
-    EXPECT_EQ(b.ready, 0);
+    EXPECT_EQ(b.live.ready, 0);
     EXPECT_FALSE(b.playerr);
     ride.steps(15);
-    EXPECT_EQ(b.ready, 1);
+    EXPECT_EQ(b.live.ready, 1);
     ASSERT_TRUE(b.playerr);
     EXPECT_EQ(b.playerr->name, "Player");
     ASSERT_TRUE(b.stuntosa1);
@@ -149,25 +150,25 @@ TEST(BikeControlTest, AMissingSceneLeavesEveryLookupWithoutEffect) {
     o.maxWheelie = 130;
     Ride ride(o);
     game::BikeControl& b = ride.bike();
-    b.accelFwd = 1;
+    b.input.accelFwd = 1;
     ride.steps(200);
-    EXPECT_EQ(b.ready, 1);
+    EXPECT_EQ(b.live.ready, 1);
     EXPECT_FALSE(b.playerr);
     EXPECT_FALSE(b.cameraa);
     EXPECT_FALSE(b.sound1);
-    EXPECT_GT(b.speed, 10);
+    EXPECT_GT(b.drive().speed, 10);
     // A tail scrape and an overturn with nobody to fall: the bike goes on.
-    b.keulii = 1;
-    b.Wheelie = 110;
-    b.Endo = -95;
+    b.level.keulii = 1;
+    writableDrive(b).Wheelie = 110;
+    writableDrive(b).Endo = -95;
     ride.steps(40);
-    EXPECT_FALSE(b.crash);
+    EXPECT_FALSE(b.live.crash);
     // A shift with no flame holder and no sound player still changes gear.
-    b.shiftDelay = 0;
-    b.currentGear = 2;
+    writableDrive(b).shiftDelay = 0;
+    writableDrive(b).currentGear = 2;
     b.ShiftDown();
-    EXPECT_EQ(b.currentGear, 1);
-    EXPECT_FLOAT_EQ(b.shiftTime, 1.0f);
+    EXPECT_EQ(b.drive().currentGear, 1);
+    EXPECT_FLOAT_EQ(b.drive().shiftTime, 1.0f);
 }
 
 // -- constraints by level ---------------------------------------------------------------------------
@@ -190,7 +191,7 @@ TEST(BikeControlTest, LevelsRunAlongXAndLevelThousandAlongZ) {
             EXPECT_NEAR(engine::Quaternion::angle(ride.bike().transform().localRotation(), {}), 0.0f, 0.01f);
         }
         Vector3 from = ride.bike().transform().position();
-        ride.bike().accelFwd = 1;
+        ride.bike().input.accelFwd = 1;
         ride.steps(250);
         Vector3 d = ride.bike().transform().position() - from;
         if (c.alongZ) {
@@ -208,20 +209,20 @@ TEST(BikeControlTest, LevelsRunAlongXAndLevelThousandAlongZ) {
 TEST(BikeControlTest, FullThrottleFromStandstillShiftsUpThroughTheGears) {
     Ride ride;
     game::BikeControl& b = ride.bike();
-    b.accelFwd = 1;
-    int gear = b.currentGear;
+    b.input.accelFwd = 1;
+    int gear = b.drive().currentGear;
     int highest = gear;
     float topSpeed = 0;
     for (int i = 0; i < 50 * 40; ++i) {
         ride.steps(1);
-        ASSERT_LE(b.motorRPM, 5500.0f);
+        ASSERT_LE(b.drive().motorRPM, 5500.0f);
         // One gear at a time, never down while the throttle is held on the flat.
-        ASSERT_TRUE(b.currentGear == gear || b.currentGear == gear + 1) << "step " << i;
-        gear = b.currentGear;
+        ASSERT_TRUE(b.drive().currentGear == gear || b.drive().currentGear == gear + 1) << "step " << i;
+        gear = b.drive().currentGear;
         highest = std::max(highest, gear);
-        topSpeed = std::max(topSpeed, b.speed);
-        ASSERT_FALSE(b.brake);
-        ASSERT_EQ(b.suttaa, 0);
+        topSpeed = std::max(topSpeed, b.drive().speed);
+        ASSERT_FALSE(b.drive().brake);
+        ASSERT_EQ(b.drive().suttaa, 0);
     }
     EXPECT_GE(highest, 3);
     EXPECT_GT(topSpeed, 80);
@@ -232,13 +233,13 @@ TEST(BikeControlTest, FullThrottleFromStandstillShiftsUpThroughTheGears) {
 TEST(BikeControlTest, EngineSpeedAboveTheLimitFallsBackTo5200) {
     Ride ride;
     ride.steps(5);
-    ride.bike().motorRPM = 6000;
+    writableDrive(ride.bike()).motorRPM = 6000;
     ride.steps(1);
-    EXPECT_FLOAT_EQ(ride.bike().motorRPM, 5200);
-    ride.bike().motorRPM = 5400;
+    EXPECT_FLOAT_EQ(ride.bike().drive().motorRPM, 5200);
+    writableDrive(ride.bike()).motorRPM = 5400;
     ride.steps(1);
-    EXPECT_LT(ride.bike().motorRPM, 5400);
-    EXPECT_GT(ride.bike().motorRPM, 5000);
+    EXPECT_LT(ride.bike().drive().motorRPM, 5400);
+    EXPECT_GT(ride.bike().drive().motorRPM, 5000);
 }
 
 TEST(BikeControlTest, ManualGearsStopAtTheEndsOfTheTable) {
@@ -247,20 +248,20 @@ TEST(BikeControlTest, ManualGearsStopAtTheEndsOfTheTable) {
     Ride ride(o);
     game::BikeControl& b = ride.bike();
     ride.steps(1);
-    EXPECT_TRUE(b.NeutralGear);
+    EXPECT_TRUE(b.drive().NeutralGear);
     for (int i = 0; i < 8; ++i) {
         b.object().sendMessage("ShiftUp");
         ride.steps(30);
     }
-    EXPECT_EQ(b.currentGear, 5);
+    EXPECT_EQ(b.drive().currentGear, 5);
 
     // Within half a second of a change the next one is refused. (The engine sound runs the
     // shift window down step by step, so it is read right after the change.)
-    b.currentGear = 2;
+    writableDrive(b).currentGear = 2;
     b.ShiftUp();
-    EXPECT_FLOAT_EQ(b.shiftTime, 0.5f);
+    EXPECT_FLOAT_EQ(b.drive().shiftTime, 0.5f);
     b.ShiftUp();
-    EXPECT_EQ(b.currentGear, 3);
+    EXPECT_EQ(b.drive().currentGear, 3);
 
     ride.steps(30);
     int bangs = ride.sound()->pauke;
@@ -268,11 +269,11 @@ TEST(BikeControlTest, ManualGearsStopAtTheEndsOfTheTable) {
         b.object().sendMessage("ShiftDown");
         ride.steps(10);
     }
-    EXPECT_EQ(b.currentGear, 0);
+    EXPECT_EQ(b.drive().currentGear, 0);
     EXPECT_EQ(ride.sound()->pauke - bangs, 3);
-    b.currentGear = 1;
+    writableDrive(b).currentGear = 1;
     b.ShiftDown();
-    EXPECT_FLOAT_EQ(b.shiftTime, 1.0f);
+    EXPECT_FLOAT_EQ(b.drive().shiftTime, 1.0f);
     EXPECT_TRUE(b.tuli->transform().getChild(0)->object().activeSelf());
 }
 
@@ -281,20 +282,20 @@ TEST(BikeControlTest, ThrottleAndBrakeTogetherBrakeTheRearWheelOnly) {
     game::BikeControl& b = ride.bike();
     ASSERT_TRUE(ride.rideUpTo(40));
     float frontBrake = ride.frontWheel().brakeTorque;
-    float slipBefore = b.slip;
-    b.accelBack = -1;
+    float slipBefore = b.drive().slip;
+    b.input.accelBack = -1;
     ride.steps(1);
-    EXPECT_TRUE(b.brake);
+    EXPECT_TRUE(b.drive().brake);
     EXPECT_FLOAT_EQ(ride.rearWheel().brakeTorque, b.bikeSetting.brakePower);
     EXPECT_FLOAT_EQ(ride.rearWheel().motorTorque, 0);
     EXPECT_FLOAT_EQ(ride.frontWheel().brakeTorque, frontBrake);
-    EXPECT_NEAR(b.slip, engine::math::lerp(slipBefore, 1, 0.002f), 1e-6f);
-    EXPECT_FLOAT_EQ(b.wantedRPM, 0);
-    float speedBefore = b.speed;
+    EXPECT_NEAR(b.drive().slip, engine::math::lerp(slipBefore, 1, 0.002f), 1e-6f);
+    EXPECT_FLOAT_EQ(b.drive().wantedRPM, 0);
+    float speedBefore = b.drive().speed;
     ride.steps(25);
-    EXPECT_LT(b.speed, speedBefore - 5);
+    EXPECT_LT(b.drive().speed, speedBefore - 5);
     EXPECT_FLOAT_EQ(ride.rearWheel().motorTorque, 0);
-    EXPECT_TRUE(b.brake);
+    EXPECT_TRUE(b.drive().brake);
 }
 
 // -- wheelie, endo and crashes ----------------------------------------------------------------------
@@ -303,27 +304,27 @@ TEST(BikeControlTest, TiltingBackRaisesTheWheelieAndReleasingDropsIt) {
     Ride ride;
     game::BikeControl& b = ride.bike();
     ASSERT_TRUE(ride.rideUpTo(40));
-    EXPECT_EQ(b.Wheelie, 0);
+    EXPECT_EQ(b.drive().Wheelie, 0);
     ride.tilt(0.5f);
     ride.steps(3);
-    EXPECT_TRUE(b.shift);
-    EXPECT_TRUE(b.shifting);
+    EXPECT_TRUE(b.input.shift);
+    EXPECT_TRUE(b.drive().shifting);
     ride.steps(20);
-    EXPECT_GT(b.Wheelie, 20);
+    EXPECT_GT(b.drive().Wheelie, 20);
     // The clamp comes before this frame's rise, so the body shows at most one frame above it.
-    EXPECT_LE(b.Wheelie, b.bikeSetting.maxWheelie + 6);
+    EXPECT_LE(b.drive().Wheelie, b.bikeSetting.maxWheelie + 6);
     float pitch = engine::Quaternion::angle(b.bikeSetting.MainBody->localRotation(), {});
-    EXPECT_NEAR(pitch, b.Wheelie, 0.1f);
-    EXPECT_FALSE(b.shift2);
+    EXPECT_NEAR(pitch, b.drive().Wheelie, 0.1f);
+    EXPECT_FALSE(b.input.shift2);
 
     ride.tilt(0);
     ride.steps(2);
-    EXPECT_FALSE(b.shift);
-    float lifted = b.Wheelie;
+    EXPECT_FALSE(b.input.shift);
+    float lifted = b.drive().Wheelie;
     ride.steps(5);
-    EXPECT_LT(b.Wheelie, lifted);
+    EXPECT_LT(b.drive().Wheelie, lifted);
     ride.steps(40);
-    EXPECT_FLOAT_EQ(b.Wheelie, 0);
+    EXPECT_FLOAT_EQ(b.drive().Wheelie, 0);
     EXPECT_EQ(ride.rider()->falls, 0);
 }
 
@@ -333,22 +334,22 @@ TEST(BikeControlTest, TailScrapeOfMoreThanThirtyStepsCrashes) {
     Ride ride(o);
     game::BikeControl& b = ride.bike();
     ride.steps(60);
-    b.keulii = 1; // keeps the wheel up without input, so only the counter decides
-    b.Wheelie = 110;
+    b.level.keulii = 1; // keeps the wheel up without input, so only the counter decides
+    writableDrive(b).Wheelie = 110;
     ride.steps(30);
-    EXPECT_EQ(b.mykillertimer, 30);
-    EXPECT_EQ(b.tailsoi, 1);
+    EXPECT_EQ(b.stunts().mykillertimer, 30);
+    EXPECT_EQ(b.stunts().tailsoi, 1);
     EXPECT_EQ(ride.rider()->falls, 0);
     EXPECT_GT(ride.sound()->licence2, 0);
     ride.steps(1);
     EXPECT_EQ(ride.rider()->falls, 1);
-    EXPECT_TRUE(b.crash);
+    EXPECT_TRUE(b.live.crash);
     // After the fall the wheels let go and the body is free.
     ride.steps(1);
     EXPECT_FALSE(ride.rearWheel().enabled());
-    EXPECT_TRUE(b.wheels[1].meshCollider->enabled());
+    EXPECT_TRUE(b.body().wheels[1].meshCollider->enabled());
     EXPECT_EQ(ride.body().constraints(), BodyLocks::None);
-    EXPECT_EQ(b.Wheelie, 0);
+    EXPECT_EQ(b.drive().Wheelie, 0);
 }
 
 TEST(BikeControlTest, AShortScrapeOrAResumedPauseDoesNotCrash) {
@@ -357,20 +358,20 @@ TEST(BikeControlTest, AShortScrapeOrAResumedPauseDoesNotCrash) {
     Ride ride(o);
     game::BikeControl& b = ride.bike();
     ride.steps(60);
-    b.keulii = 1;
-    b.Wheelie = 110;
+    b.level.keulii = 1;
+    writableDrive(b).Wheelie = 110;
     ride.steps(20);
-    b.Wheelie = 100;
+    writableDrive(b).Wheelie = 100;
     ride.steps(1);
-    EXPECT_EQ(b.tailsoi, 0);
-    EXPECT_EQ(b.mykillertimer, 0);
+    EXPECT_EQ(b.stunts().tailsoi, 0);
+    EXPECT_EQ(b.stunts().mykillertimer, 0);
     EXPECT_EQ(ride.sound()->tailStops, 1);
 
-    b.olipaussil = 1;
-    b.Wheelie = 110;
+    b.live.olipaussil = 1;
+    writableDrive(b).Wheelie = 110;
     ride.steps(100);
     EXPECT_EQ(ride.rider()->falls, 0);
-    EXPECT_EQ(b.mykillertimer, 0);
+    EXPECT_EQ(b.stunts().mykillertimer, 0);
 }
 
 TEST(BikeControlTest, TiltingBackInARideScrapesTheTailUntilTheRiderFalls) {
@@ -387,14 +388,14 @@ TEST(BikeControlTest, EndoBeyondMinusNinetyCrashes) {
     Ride ride;
     game::BikeControl& b = ride.bike();
     ride.steps(60);
-    b.Endo = -89;
+    writableDrive(b).Endo = -89;
     ride.steps(1);
     EXPECT_EQ(ride.rider()->falls, 0);
     // The step first lets a deep endo recover by a degree, then checks it.
-    b.Endo = -91;
+    writableDrive(b).Endo = -91;
     ride.steps(1);
     EXPECT_EQ(ride.rider()->falls, 0);
-    b.Endo = -95;
+    writableDrive(b).Endo = -95;
     ride.steps(1);
     EXPECT_EQ(ride.rider()->falls, 1);
 }
@@ -403,21 +404,21 @@ TEST(BikeControlTest, BrakeAndForwardTiltDeepenTheEndo) {
     Ride ride;
     game::BikeControl& b = ride.bike();
     ASSERT_TRUE(ride.rideUpTo(70));
-    b.accelFwd = 0;
-    b.accelBack = -1;
+    b.input.accelFwd = 0;
+    b.input.accelBack = -1;
     ride.tilt(-0.6f);
     float deepest = 0;
     for (int i = 0; i < 60; ++i) {
         ride.steps(1);
-        deepest = std::min(deepest, b.Endo);
+        deepest = std::min(deepest, b.drive().Endo);
     }
     EXPECT_LT(deepest, -30);
-    EXPECT_TRUE(b.shift2);
+    EXPECT_TRUE(b.input.shift2);
     // Letting go of everything brings the rear wheel back down.
-    b.accelBack = 0;
+    b.input.accelBack = 0;
     ride.tilt(0);
     ride.steps(200);
-    EXPECT_GT(b.Endo, -1);
+    EXPECT_GT(b.drive().Endo, -1);
 }
 
 // -- drift ------------------------------------------------------------------------------------------
@@ -436,9 +437,9 @@ TEST(BikeControlTest, GripDecidesWhereAThrottleDriftStarts) {
         game::BikeControl& b = ride.bike();
         ride.steps(10);
         ride.body().setVelocity(b.transform().forward() * (c.kmh / 3));
-        b.accelFwd = 1;
+        b.input.accelFwd = 1;
         ride.steps(1);
-        EXPECT_EQ(b.suttaa == 1, c.starts) << "grip " << c.grip << " at " << c.kmh << " km/h";
+        EXPECT_EQ(b.drive().suttaa == 1, c.starts) << "grip " << c.grip << " at " << c.kmh << " km/h";
     }
 }
 
@@ -448,15 +449,15 @@ TEST(BikeControlTest, GripSixtyNeverDriftsFromStandstillAndThirtyDoesBelowForty)
         o.grip = grip;
         Ride ride(o);
         game::BikeControl& b = ride.bike();
-        b.accelFwd = 1;
+        b.input.accelFwd = 1;
         bool drifted = false;
         float fastestStart = 0;
         int previous = 0;
         for (int i = 0; i < 500; ++i) {
             ride.steps(1);
-            if (b.suttaa == 1 && previous == 0) fastestStart = std::max(fastestStart, b.speed);
-            drifted |= b.suttaa == 1;
-            previous = b.suttaa;
+            if (b.drive().suttaa == 1 && previous == 0) fastestStart = std::max(fastestStart, b.drive().speed);
+            drifted |= b.drive().suttaa == 1;
+            previous = b.drive().suttaa;
         }
         if (grip == 60) {
             EXPECT_FALSE(drifted);
@@ -475,9 +476,9 @@ TEST(BikeControlTest, ReleasedThrottleEndsADriftAfterFortyOneStepsUnlessBraking)
     game::BikeControl& b = ride.bike();
     ride.steps(10);
     ride.body().setVelocity(b.transform().forward() * (30.0f / 3));
-    b.accelFwd = 1;
+    b.input.accelFwd = 1;
     ride.steps(1);
-    ASSERT_EQ(b.suttaa, 1);
+    ASSERT_EQ(b.drive().suttaa, 1);
     // Keep the speed up so that only the counter can end it.
     auto hold = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -485,20 +486,20 @@ TEST(BikeControlTest, ReleasedThrottleEndsADriftAfterFortyOneStepsUnlessBraking)
             ride.steps(1);
         }
     };
-    b.accelFwd = 0;
-    b.accelBack = -1;
+    b.input.accelFwd = 0;
+    b.input.accelBack = -1;
     hold(60);
-    EXPECT_EQ(b.suttaa, 1);
-    EXPECT_EQ(b.suttauslopetuslaskuri, 0);
-    b.accelBack = 0;
+    EXPECT_EQ(b.drive().suttaa, 1);
+    EXPECT_EQ(b.stunts().suttauslopetuslaskuri, 0);
+    b.input.accelBack = 0;
     hold(40);
-    EXPECT_EQ(b.suttaa, 1);
-    EXPECT_EQ(b.suttauslopetuslaskuri, 40);
+    EXPECT_EQ(b.drive().suttaa, 1);
+    EXPECT_EQ(b.stunts().suttauslopetuslaskuri, 40);
     hold(1);
-    EXPECT_EQ(b.suttaa, 0);
-    EXPECT_EQ(b.suttauslopetuslaskuri, 0);
-    EXPECT_EQ(b.suttas, 0);
-    EXPECT_EQ(b.suttauslaskuri2, 0);
+    EXPECT_EQ(b.drive().suttaa, 0);
+    EXPECT_EQ(b.stunts().suttauslopetuslaskuri, 0);
+    EXPECT_EQ(b.stunts().suttas, 0);
+    EXPECT_EQ(b.stunts().suttauslaskuri2, 0);
 }
 
 TEST(BikeControlTest, DustIsCreatedOncePerWheelOnGroundContact) {
@@ -506,48 +507,48 @@ TEST(BikeControlTest, DustIsCreatedOncePerWheelOnGroundContact) {
     o.withDust = true;
     Ride ride(o);
     game::BikeControl& b = ride.bike();
-    b.accelFwd = 1;
+    b.input.accelFwd = 1;
     ride.steps(100);
-    ASSERT_NE(b.Particle[0], nullptr);
-    ASSERT_NE(b.Particle[1], nullptr);
-    EXPECT_EQ(b.Particle[0]->name, "WheelParticle");
-    EXPECT_EQ(&b.Particle[1]->transform().parent()->object(), &b.object());
-    EXPECT_NE(b.Particle[1]->getComponent<engine::AudioSource>(), nullptr);
-    EXPECT_EQ(b.Particle[2], nullptr);
+    ASSERT_NE(b.body().Particle[0], nullptr);
+    ASSERT_NE(b.body().Particle[1], nullptr);
+    EXPECT_EQ(b.body().Particle[0]->name, "WheelParticle");
+    EXPECT_EQ(&b.body().Particle[1]->transform().parent()->object(), &b.object());
+    EXPECT_NE(b.body().Particle[1]->getComponent<engine::AudioSource>(), nullptr);
+    EXPECT_EQ(b.body().Particle[2], nullptr);
 }
 
 TEST(BikeControlTest, AutomaticGearsNeverShiftBelowReverse) {
     Ride ride;
     game::BikeControl& b = ride.bike();
     ride.steps(60);
-    b.currentGear = 0;
+    writableDrive(b).currentGear = 0;
     int bangs = ride.sound()->pauke;
     b.object().sendMessage("ShiftDown");
-    EXPECT_EQ(b.currentGear, 0);
+    EXPECT_EQ(b.drive().currentGear, 0);
     EXPECT_EQ(ride.sound()->pauke, bangs);
     // Reverse from standstill with the brake input, and back to first with the throttle.
-    b.currentGear = 1;
-    b.accelBack = -1;
+    writableDrive(b).currentGear = 1;
+    b.input.accelBack = -1;
     ride.steps(1);
-    EXPECT_EQ(b.currentGear, 0);
-    b.accelBack = 0;
-    b.accelFwd = 1;
+    EXPECT_EQ(b.drive().currentGear, 0);
+    b.input.accelBack = 0;
+    b.input.accelFwd = 1;
     ride.steps(30);
-    EXPECT_EQ(b.currentGear, 1);
+    EXPECT_EQ(b.drive().currentGear, 1);
 }
 
 TEST(BikeControlTest, TheRearWheelFollowsTheEndoBody) {
     Ride ride;
     game::BikeControl& b = ride.bike();
     ride.steps(60);
-    ASSERT_EQ(b.ready, 1);
+    ASSERT_EQ(b.live.ready, 1);
     engine::Transform& rear = b.wheelbackkii->transform();
     EXPECT_EQ(rear.parent(), &b.wheelbackkipaikka->transform());
-    b.Endo = -20;
+    writableDrive(b).Endo = -20;
     ride.steps(1);
     EXPECT_EQ(rear.parent(), &b.mymain2->transform());
-    EXPECT_NEAR(engine::Quaternion::angle(b.bikeSetting.MainBody2->localRotation(), {}), -b.Endo, 0.1f);
-    b.Endo = 0;
+    EXPECT_NEAR(engine::Quaternion::angle(b.bikeSetting.MainBody2->localRotation(), {}), -b.drive().Endo, 0.1f);
+    writableDrive(b).Endo = 0;
     ride.steps(1);
     EXPECT_EQ(rear.parent(), &b.wheelbackkipaikka->transform());
     EXPECT_NEAR(Vector3::distance(rear.position(), b.wheelbackkipaikka->transform().position()), 0, 1e-4f);
@@ -557,7 +558,7 @@ TEST(BikeControlTest, StartFillsTheHudItFinds) {
     Ride ride;
     ride.steps(1);
     game::BikeControl& b = ride.bike();
-    EXPECT_EQ(b.coins, 1234);
+    EXPECT_EQ(b.score.coins, 1234);
     ASSERT_TRUE(b.cointext);
     EXPECT_EQ(b.cointext->text, "1234");
     ASSERT_TRUE(b.speedslider);
@@ -580,5 +581,5 @@ TEST(BikeControlTest, TiltingBackNearTopSpeedSaysTooMuchSpeed) {
     ride.tilt(0.5f);
     ride.steps(3);
     EXPECT_EQ(b.currentwheelie->text, "Too much speed to wheelie");
-    EXPECT_LT(b.Wheelie, 1);
+    EXPECT_LT(b.drive().Wheelie, 1);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/Math.hpp"
 #include "game/bike/BikeAnimation.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using namespace bikefixture;
 
@@ -26,9 +27,9 @@ Options hud(int coinskerroin = 0) {
 // A wheelie of `metres` that ends on the next step: the bike stands on both wheels.
 void endWheelie(Ride& ride, float metres) {
     game::BikeControl& b = ride.bike();
-    b.Wheelie = 0;
-    b.eturengasoliylhaal = 1;
-    b.mytime = metres;
+    writableDrive(b).Wheelie = 0;
+    writableStunts(b).eturengasoliylhaal = 1;
+    writableStunts(b).mytime = metres;
     ride.steps(1);
 }
 
@@ -49,17 +50,17 @@ TEST(BikeScoringTest, AWheelieOfTenPointTwoSixMetresPaysFortyTimesTheMultiplier)
         endWheelie(ride, 10.26f);
 
         SCOPED_TRACE(c.multiplier);
-        EXPECT_EQ(b.coins, 2000 + c.paid);
+        EXPECT_EQ(b.score.coins, 2000 + c.paid);
         EXPECT_EQ(ride.harness.prefs().getInt("coins"), 2000 + c.paid);
         EXPECT_EQ(ride.text("coins"), std::to_string(2000 + c.paid));
-        EXPECT_EQ(b.roundcoins, c.paid);
-        EXPECT_FLOAT_EQ(b.roundwheelie, 10.26f);
-        EXPECT_FLOAT_EQ(b.totalwheelies, 0.01026f);
+        EXPECT_EQ(b.stunts().roundcoins, c.paid);
+        EXPECT_FLOAT_EQ(b.stunts().roundwheelie, 10.26f);
+        EXPECT_FLOAT_EQ(b.stunts().totalwheelies, 0.01026f);
         EXPECT_FLOAT_EQ(ride.harness.prefs().getFloat("totalwheelies"), 0.01026f);
         ASSERT_EQ(ride.spawn()->floatingTexts, 1);
         EXPECT_EQ(engine::formatNumber(ride.spawn()->lastAmount, "#"), c.shown);
-        EXPECT_EQ(b.eturengasoliylhaal, 0);
-        EXPECT_EQ(b.mytime, 0);
+        EXPECT_EQ(b.stunts().eturengasoliylhaal, 0);
+        EXPECT_EQ(b.stunts().mytime, 0);
         EXPECT_EQ(ride.sound()->rengas, 1);
     }
 }
@@ -70,17 +71,17 @@ TEST(BikeScoringTest, PayoutsRoundHalvesToTheEvenNeighbour) {
     Ride ride(hud());
     ride.untilReady();
     game::BikeControl& b = ride.bike();
-    b.suttas = 1;
-    b.suttaa = 0;
-    b.suttauslaskuri = 2.5f;
-    b.suttauslaskuri2 = 10;
+    writableStunts(b).suttas = 1;
+    writableDrive(b).suttaa = 0;
+    writableStunts(b).suttauslaskuri = 2.5f;
+    writableStunts(b).suttauslaskuri2 = 10;
     ride.steps(1);
-    EXPECT_EQ(b.roundcoins, 2);
-    b.suttas = 1;
-    b.suttauslaskuri = 3.5f;
-    b.suttauslaskuri2 = 10;
+    EXPECT_EQ(b.stunts().roundcoins, 2);
+    writableStunts(b).suttas = 1;
+    writableStunts(b).suttauslaskuri = 3.5f;
+    writableStunts(b).suttauslaskuri2 = 10;
     ride.steps(1);
-    EXPECT_EQ(b.roundcoins, 2 + 4);
+    EXPECT_EQ(b.stunts().roundcoins, 2 + 4);
 }
 
 TEST(BikeScoringTest, ARealWheeliePaysItsMetresAndShowsThemWhileItRuns) {
@@ -91,26 +92,26 @@ TEST(BikeScoringTest, ARealWheeliePaysItsMetresAndShowsThemWhileItRuns) {
     ride.tilt(0.5f);
     float metres = 0;
     bool buttonsShown = false;
-    for (int i = 0; i < 400 && b.Wheelie <= 30; ++i) ride.steps(1);
-    ASSERT_GT(b.Wheelie, 30);
+    for (int i = 0; i < 400 && b.drive().Wheelie <= 30; ++i) ride.steps(1);
+    ASSERT_GT(b.drive().Wheelie, 30);
     ride.steps(1);
     buttonsShown = ride.harness.find("stunt0")->activeSelf();
-    metres = b.mytime;
+    metres = b.stunts().mytime;
     EXPECT_GT(metres, 0.5f);
     EXPECT_EQ(ride.text("current wheelie"), engine::formatNumber(metres, "#") + " M");
     ride.tilt(0);
-    b.accelFwd = 0;
-    for (int i = 0; i < 400 && b.eturengasoliylhaal == 1; ++i) {
-        metres = b.mytime;
+    b.input.accelFwd = 0;
+    for (int i = 0; i < 400 && b.stunts().eturengasoliylhaal == 1; ++i) {
+        metres = b.stunts().mytime;
         ride.steps(1);
     }
-    ASSERT_EQ(b.eturengasoliylhaal, 0);
+    ASSERT_EQ(b.stunts().eturengasoliylhaal, 0);
     EXPECT_TRUE(buttonsShown);
     EXPECT_FALSE(ride.harness.find("stunt0")->activeSelf());
     // The last counted step added its metres before the one that ended the wheelie.
-    EXPECT_NEAR(b.roundwheelie, metres, 0.5f);
-    EXPECT_EQ(b.roundcoins, engine::math::roundToInt(b.roundwheelie * 3.9f));
-    EXPECT_EQ(ride.harness.prefs().getFloat("myrecord"), b.roundwheelie);
+    EXPECT_NEAR(b.stunts().roundwheelie, metres, 0.5f);
+    EXPECT_EQ(b.stunts().roundcoins, engine::math::roundToInt(b.stunts().roundwheelie * 3.9f));
+    EXPECT_EQ(ride.harness.prefs().getFloat("myrecord"), b.stunts().roundwheelie);
     EXPECT_EQ(ride.spawn()->wheelieRecords, 1);
 }
 
@@ -132,24 +133,24 @@ TEST(BikeScoringTest, RecordsAreStoredOnlyWhenBeaten) {
         FakeSpawn& spawn = *ride.spawn();
         const std::string stunt = c.stunt;
         if (stunt == "wheelie") {
-            b.myrecord = c.record;
+            writableStunts(b).myrecord = c.record;
             endWheelie(ride, c.done);
             // The ride made the key at its start with 0 (a fresh store): a record is its value.
             EXPECT_EQ(store.getFloat("myrecord") != 0, c.stored);
-            EXPECT_FLOAT_EQ(b.myrecord, c.stored ? c.done : c.record);
+            EXPECT_FLOAT_EQ(b.stunts().myrecord, c.stored ? c.done : c.record);
             EXPECT_EQ(spawn.wheelieRecords, c.stored ? 1 : 0);
         } else if (stunt == "endo") {
-            b.myrecord2 = c.record;
-            b.takaengasoliylhaal = 1;
-            b.mytime2 = c.done;
+            writableStunts(b).myrecord2 = c.record;
+            writableStunts(b).takaengasoliylhaal = 1;
+            writableStunts(b).mytime2 = c.done;
             ride.steps(1);
             EXPECT_EQ(store.getFloat("myrecord2") != 0, c.stored);
-            EXPECT_FLOAT_EQ(b.myrecord2, c.stored ? c.done : c.record);
+            EXPECT_FLOAT_EQ(b.stunts().myrecord2, c.stored ? c.done : c.record);
             EXPECT_EQ(spawn.endoRecords, c.stored ? 1 : 0);
         } else {
-            b.driftausmeterrecord = static_cast<int>(c.record);
-            b.suttas = 1;
-            b.suttauslaskuri2 = c.done;
+            writableStunts(b).driftausmeterrecord = static_cast<int>(c.record);
+            writableStunts(b).suttas = 1;
+            writableStunts(b).suttauslaskuri2 = c.done;
             ride.steps(1);
             EXPECT_EQ(store.getInt("driftmeter") != 0, c.stored);
             EXPECT_EQ(spawn.driftRecords, c.stored ? 1 : 0);
@@ -171,33 +172,33 @@ TEST(BikeScoringTest, AnEndoPaysFourPointNineAMetreUnlessItEndsInAPose) {
         Ride ride(hud(2));
         ride.untilReady();
         game::BikeControl& b = ride.bike();
-        b.keulii = 1;
-        b.Wheelie = 35; // a pose needs the front wheel up, or the landing ends it
-        b.takaengasoliylhaal = 1;
-        b.mytime2 = 5.1f;
+        b.level.keulii = 1;
+        writableDrive(b).Wheelie = 35; // a pose needs the front wheel up, or the landing ends it
+        writableStunts(b).takaengasoliylhaal = 1;
+        writableStunts(b).mytime2 = 5.1f;
         if (posing) {
-            b.stunt = 1;
-            b.randomstunt = 1;
+            writableStunts(b).stunt = 1;
+            writableStunts(b).randomstunt = 1;
         }
         ride.harness.find("stunt0")->setActive(true);
         ride.harness.component<engine::Text>("current wheelie")->text = "5 M";
         ride.steps(1);
 
-        EXPECT_EQ(b.takaengasoliylhaal, 0);
+        EXPECT_EQ(b.stunts().takaengasoliylhaal, 0);
         EXPECT_FALSE(ride.harness.find("stunt0")->activeSelf());
         EXPECT_EQ(ride.text("current wheelie"), "");
         if (posing) {
-            EXPECT_EQ(b.roundcoins, 0);
-            EXPECT_FLOAT_EQ(b.mytime2, 5.1f);
-            EXPECT_EQ(b.roundendo, 0);
+            EXPECT_EQ(b.stunts().roundcoins, 0);
+            EXPECT_FLOAT_EQ(b.stunts().mytime2, 5.1f);
+            EXPECT_EQ(b.stunts().roundendo, 0);
             EXPECT_EQ(ride.spawn()->floatingTexts, 0);
             EXPECT_EQ(ride.harness.prefs().getInt("coins"), 1234);
         } else {
-            EXPECT_EQ(b.roundcoins, 25 * 2); // nearest(24.99)
+            EXPECT_EQ(b.stunts().roundcoins, 25 * 2); // nearest(24.99)
             EXPECT_EQ(ride.harness.prefs().getInt("coins"), 1234 + 50);
             EXPECT_FLOAT_EQ(ride.spawn()->lastAmount, 50);
-            EXPECT_FLOAT_EQ(b.roundendo, 5.1f);
-            EXPECT_EQ(b.mytime2, 0);
+            EXPECT_FLOAT_EQ(b.stunts().roundendo, 5.1f);
+            EXPECT_EQ(b.stunts().mytime2, 0);
         }
     }
 }
@@ -207,36 +208,36 @@ TEST(BikeScoringTest, AnEndoCountsItsMetresFrameByFrameAndShowsTheButtons) {
     ride.untilReady();
     game::BikeControl& b = ride.bike();
     ASSERT_TRUE(ride.rideUpTo(40));
-    b.accelFwd = 0;
-    b.accelBack = -1;
+    b.input.accelFwd = 0;
+    b.input.accelBack = -1;
     ride.tilt(-0.5f);
-    for (int i = 0; i < 300 && b.takaengasoliylhaal == 0; ++i) ride.steps(1);
-    ASSERT_EQ(b.takaengasoliylhaal, 1);
+    for (int i = 0; i < 300 && b.stunts().takaengasoliylhaal == 0; ++i) ride.steps(1);
+    ASSERT_EQ(b.stunts().takaengasoliylhaal, 1);
     ride.steps(5);
-    EXPECT_GT(b.mytime2, 0);
+    EXPECT_GT(b.stunts().mytime2, 0);
     EXPECT_TRUE(ride.harness.find("stunt4")->activeSelf());
-    EXPECT_EQ(ride.text("current wheelie"), engine::formatNumber(b.mytime2, "#") + " M");
+    EXPECT_EQ(ride.text("current wheelie"), engine::formatNumber(b.stunts().mytime2, "#") + " M");
 }
 
 TEST(BikeScoringTest, ADriftPaysItsPointsAndTheFloatingTextShowsWhatWasPaid) {
     Ride ride(hud(2));
     ride.untilReady();
     game::BikeControl& b = ride.bike();
-    b.suttas = 1;
-    b.suttauslaskuri = 13.3f;
-    b.suttauslaskuri2 = 33.4f;
+    writableStunts(b).suttas = 1;
+    writableStunts(b).suttauslaskuri = 13.3f;
+    writableStunts(b).suttauslaskuri2 = 33.4f;
     ride.harness.component<engine::Text>("current wheelie")->text = "33 M";
     ride.steps(1);
-    EXPECT_EQ(b.roundcoins, 13 * 2);
+    EXPECT_EQ(b.stunts().roundcoins, 13 * 2);
     EXPECT_EQ(ride.harness.prefs().getInt("coins"), 1234 + 26);
     EXPECT_FLOAT_EQ(ride.spawn()->lastAmount, 26);
-    EXPECT_FLOAT_EQ(b.rounddrifting, 33.4f);
-    EXPECT_EQ(b.driftausmeterrecord, 33);
+    EXPECT_FLOAT_EQ(b.stunts().rounddrifting, 33.4f);
+    EXPECT_EQ(b.stunts().driftausmeterrecord, 33);
     EXPECT_EQ(ride.harness.prefs().getInt("driftmeter"), 33);
     EXPECT_EQ(ride.spawn()->driftRecords, 1);
     EXPECT_EQ(ride.text("current wheelie"), "");
-    EXPECT_EQ(b.suttauslaskuri, 0);
-    EXPECT_EQ(b.suttauslaskuri2, 0);
+    EXPECT_EQ(b.stunts().suttauslaskuri, 0);
+    EXPECT_EQ(b.stunts().suttauslaskuri2, 0);
 }
 
 TEST(BikeScoringTest, ClosingADriftTakesTheRiderOutOfHisDriftPose) {
@@ -244,7 +245,7 @@ TEST(BikeScoringTest, ClosingADriftTakesTheRiderOutOfHisDriftPose) {
     ride.untilReady();
     auto* rider = ride.harness.find("Player")->addComponent<game::BikeAnimation>();
     rider->drifting = 1;
-    ride.bike().suttas = 1;
+    writableStunts(ride.bike()).suttas = 1;
     ride.steps(1);
     EXPECT_EQ(rider->drifting, 0);
 }
@@ -255,12 +256,12 @@ TEST(BikeScoringTest, ARealDriftShowsItsMetresOnTheRearWheel) {
     Ride ride(o);
     ride.untilReady();
     game::BikeControl& b = ride.bike();
-    b.accelFwd = 1;
-    for (int i = 0; i < 300 && b.suttas == 0; ++i) ride.steps(1);
-    ASSERT_EQ(b.suttas, 1);
+    b.input.accelFwd = 1;
+    for (int i = 0; i < 300 && b.stunts().suttas == 0; ++i) ride.steps(1);
+    ASSERT_EQ(b.stunts().suttas, 1);
     ride.steps(60);
-    ASSERT_EQ(b.suttaa, 1);
-    EXPECT_EQ(ride.text("current wheelie"), engine::formatNumber(b.suttauslaskuri2, "#") + " M");
+    ASSERT_EQ(b.drive().suttaa, 1);
+    EXPECT_EQ(ride.text("current wheelie"), engine::formatNumber(b.stunts().suttauslaskuri2, "#") + " M");
 }
 
 TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
@@ -277,13 +278,13 @@ TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
     auto* angleFill = b.anglesliderchildcolor.get();
     ASSERT_TRUE(speedFill && angleFill);
     ride.steps(1);
-    EXPECT_FLOAT_EQ(b.speedslider->value(), b.speed);
+    EXPECT_FLOAT_EQ(b.speedslider->value(), b.drive().speed);
     EXPECT_EQ(speedFill->color, engine::Color::green());
-    b.maxspeed = 10;
-    b.accelFwd = 1;
+    b.performance.maxspeed = 10;
+    b.input.accelFwd = 1;
     ride.steps(80);
-    ASSERT_GT(b.speed, 0);
-    EXPECT_FLOAT_EQ(b.speedslider->value(), std::fmin(b.speed, b.speedslider->maxValue));
+    ASSERT_GT(b.drive().speed, 0);
+    EXPECT_FLOAT_EQ(b.speedslider->value(), std::fmin(b.drive().speed, b.speedslider->maxValue));
     EXPECT_EQ(speedFill->color, engine::Color::red()); // within 20 of the bar's top
 
     // Tilting forward: the endo bar, red past 60 degrees.
@@ -295,12 +296,12 @@ TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
     for (Case c :
          {Case{-0.5f, -61, 0, 90, 61, engine::Color::red()}, Case{-0.5f, -30, 0, 90, 30, engine::Color::green()},
           Case{0.5f, 0, 20, 110, 20, engine::Color::green()}}) {
-        b.accelFwd = 0;
-        b.keulii = 1;
+        b.input.accelFwd = 0;
+        b.level.keulii = 1;
         ride.tilt(c.tilt);
         ride.steps(1); // the tilt reader takes it in the frame
-        b.Endo = c.endo;
-        b.Wheelie = c.wheelie;
+        writableDrive(b).Endo = c.endo;
+        writableDrive(b).Wheelie = c.wheelie;
         b.fixedUpdate();
         EXPECT_FLOAT_EQ(b.angleslidervalue->maxValue, c.max) << c.tilt << " " << c.endo;
         EXPECT_NEAR(b.angleslidervalue->value(), c.value, 1e-3f) << c.tilt << " " << c.endo;

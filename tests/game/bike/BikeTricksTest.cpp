@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BikeControlFixture.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using namespace bikefixture;
 using engine::Color;
@@ -24,8 +25,8 @@ Options hud() {
 void holdWheelie(Ride& ride, float angle = 35) {
     ride.untilReady();
     game::BikeControl& b = ride.bike();
-    b.keulii = 1;
-    b.Wheelie = angle;
+    b.level.keulii = 1;
+    writableDrive(b).Wheelie = angle;
     ride.steps(1);
 }
 
@@ -55,15 +56,15 @@ TEST(BikeTricksTest, ThreeHandUpsInOneWheeliePayFortyFortyFiveFiftyAndMakeACombo
     for (int amount : {40, 45, 50}) {
         SCOPED_TRACE(amount);
         press(ride, "32");
-        ASSERT_EQ(b.stunt, 1);
-        EXPECT_EQ(b.randomstunt, 1);
+        ASSERT_EQ(b.stunts().stunt, 1);
+        EXPECT_EQ(b.stunts().randomstunt, 1);
         EXPECT_FALSE(buttonsShown(ride));
         EXPECT_FALSE(ride.riderAnimator()->enabled());
         ride.steps(100);
-        EXPECT_EQ(b.stunt, 1) << "the pose is held for 100 steps";
+        EXPECT_EQ(b.stunts().stunt, 1) << "the pose is held for 100 steps";
         const int texts = spawn.floatingTexts;
         ride.steps(1);
-        EXPECT_EQ(b.stunt, 0);
+        EXPECT_EQ(b.stunts().stunt, 0);
         ASSERT_EQ(spawn.floatingTexts, texts + 1);
         EXPECT_FLOAT_EQ(spawn.lastAmount, static_cast<float>(amount));
         balance += amount;
@@ -71,24 +72,24 @@ TEST(BikeTricksTest, ThreeHandUpsInOneWheeliePayFortyFortyFiveFiftyAndMakeACombo
         EXPECT_EQ(ride.text("coins"), std::to_string(balance));
         EXPECT_TRUE(ride.riderAnimator()->enabled());
         EXPECT_EQ(buttonColour(ride, 0), kIdle);
-        EXPECT_TRUE(b.temppustring.empty());
+        EXPECT_TRUE(b.stunts().temppustring.empty());
         ride.steps(1); // the wheelie shows the buttons again
         EXPECT_TRUE(buttonsShown(ride));
         if (amount == 45) { EXPECT_EQ(ride.text("timetogold3"), "2X"); }
     }
-    EXPECT_EQ(b.howmanytrick, 3);
-    EXPECT_EQ(b.roundtrick, 3);
-    EXPECT_EQ(b.roundcoins, 135);
+    EXPECT_EQ(b.score.howmanytrick, 3);
+    EXPECT_EQ(b.stunts().roundtrick, 3);
+    EXPECT_EQ(b.stunts().roundcoins, 135);
     EXPECT_EQ(ride.text("timetogold3"), "3X");
-    EXPECT_EQ(b.comborecord, 3);
+    EXPECT_EQ(b.stunts().comborecord, 3);
     EXPECT_EQ(ride.harness.prefs().getInt("combo"), 3);
     EXPECT_EQ(spawn.driftRecords, 3); // one marker per new combo record
 
     // The wheelie ends: the combo with it.
-    b.keulii = 0;
-    b.Wheelie = 0;
+    b.level.keulii = 0;
+    writableDrive(b).Wheelie = 0;
     ride.steps(1);
-    EXPECT_EQ(b.howmanytrick, 0);
+    EXPECT_EQ(b.score.howmanytrick, 0);
     EXPECT_EQ(ride.text("timetogold3"), "");
     EXPECT_FALSE(buttonsShown(ride));
 }
@@ -98,10 +99,10 @@ TEST(BikeTricksTest, AComboBelowTheRecordStoresNothing) {
     ride.harness.prefs().setInt("combo", 5);
     holdWheelie(ride);
     game::BikeControl& b = ride.bike();
-    ASSERT_EQ(b.comborecord, 5);
+    ASSERT_EQ(b.stunts().comborecord, 5);
     press(ride, "32");
     ride.steps(101);
-    EXPECT_EQ(b.howmanytrick, 1);
+    EXPECT_EQ(b.score.howmanytrick, 1);
     EXPECT_EQ(ride.text("timetogold3"), ""); // one trick is no combo yet
     EXPECT_EQ(ride.harness.prefs().getInt("combo"), 5);
     EXPECT_EQ(ride.spawn()->driftRecords, 0);
@@ -120,18 +121,18 @@ TEST(BikeTricksTest, SequencesChooseTheirTrickWhereTheEndoAllows) {
         Ride ride(hud());
         ride.untilReady();
         game::BikeControl& b = ride.bike();
-        b.Endo = c.endo;
+        writableDrive(b).Endo = c.endo;
         press(ride, c.buttons);
-        EXPECT_EQ(b.laskeetemppua, 1);
-        EXPECT_EQ(b.mytime4, 0);
+        EXPECT_EQ(b.stunts().laskeetemppua, 1);
+        EXPECT_EQ(b.stunts().mytime4, 0);
         EXPECT_FALSE(ride.riderAnimator()->enabled());
         if (c.stunt >= 0) {
-            EXPECT_EQ(b.stunt, 1);
-            EXPECT_EQ(b.randomstunt, c.stunt);
-            EXPECT_EQ(b.temppustring, c.buttons);
+            EXPECT_EQ(b.stunts().stunt, 1);
+            EXPECT_EQ(b.stunts().randomstunt, c.stunt);
+            EXPECT_EQ(b.stunts().temppustring, c.buttons);
         } else {
-            EXPECT_EQ(b.stunt, 0);
-            EXPECT_TRUE(b.temppustring.empty());
+            EXPECT_EQ(b.stunts().stunt, 0);
+            EXPECT_TRUE(b.stunts().temppustring.empty());
             for (int i = 0; i < 5; ++i) EXPECT_EQ(buttonColour(ride, i), kFailed) << i;
         }
     }
@@ -145,13 +146,13 @@ TEST(BikeTricksTest, AnUnfinishedSequenceIsDroppedAfterFiftyOneSteps) {
     ASSERT_EQ(buttonColour(ride, 3), kFailed);
     press(ride, "103");
     ride.steps(50);
-    EXPECT_EQ(b.temppustring, "103");
-    EXPECT_EQ(b.laskeetemppua, 1);
+    EXPECT_EQ(b.stunts().temppustring, "103");
+    EXPECT_EQ(b.stunts().laskeetemppua, 1);
     EXPECT_EQ(buttonColour(ride, 3), kFailed);
     ride.steps(1);
-    EXPECT_TRUE(b.temppustring.empty());
-    EXPECT_EQ(b.laskeetemppua, 0);
-    EXPECT_EQ(b.temppukeskenlaskuri, 0);
+    EXPECT_TRUE(b.stunts().temppustring.empty());
+    EXPECT_EQ(b.stunts().laskeetemppua, 0);
+    EXPECT_EQ(b.stunts().temppukeskenlaskuri, 0);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(buttonColour(ride, i), kIdle) << i;
 }
 
@@ -163,7 +164,7 @@ TEST(BikeTricksTest, EachPressRestartsTheTimeout) {
     ride.steps(40);
     press(ride, "0");
     ride.steps(40);
-    EXPECT_EQ(b.temppustring, "10");
+    EXPECT_EQ(b.stunts().temppustring, "10");
 }
 
 TEST(BikeTricksTest, ASixthPressWithoutAMatchEmptiesTheSequence) {
@@ -171,10 +172,10 @@ TEST(BikeTricksTest, ASixthPressWithoutAMatchEmptiesTheSequence) {
     ride.untilReady();
     game::BikeControl& b = ride.bike();
     press(ride, "10341");
-    EXPECT_EQ(b.temppustring, "10341");
+    EXPECT_EQ(b.stunts().temppustring, "10341");
     press(ride, "3");
-    EXPECT_TRUE(b.temppustring.empty());
-    EXPECT_EQ(b.stunt, 0);
+    EXPECT_TRUE(b.stunts().temppustring.empty());
+    EXPECT_EQ(b.stunts().stunt, 0);
 }
 
 TEST(BikeTricksTest, LandingOnBothWheelsCancelsThePoseWithoutCoins) {
@@ -183,20 +184,20 @@ TEST(BikeTricksTest, LandingOnBothWheelsCancelsThePoseWithoutCoins) {
     game::BikeControl& b = ride.bike();
     press(ride, "32");
     ride.steps(20);
-    ASSERT_EQ(b.stunt, 1);
-    b.keulii = 0;
-    b.Wheelie = 0;
-    b.mytime = 0;
+    ASSERT_EQ(b.stunts().stunt, 1);
+    b.level.keulii = 0;
+    writableDrive(b).Wheelie = 0;
+    writableStunts(b).mytime = 0;
     const int texts = ride.spawn()->floatingTexts;
-    for (int i = 0; i < 20 && b.stunt == 1; ++i) ride.steps(1);
-    ASSERT_TRUE(b.wheels[0].collider->isGrounded() && b.wheels[1].collider->isGrounded());
-    EXPECT_EQ(b.stunt, 0);
+    for (int i = 0; i < 20 && b.stunts().stunt == 1; ++i) ride.steps(1);
+    ASSERT_TRUE(b.body().wheels[0].collider->isGrounded() && b.body().wheels[1].collider->isGrounded());
+    EXPECT_EQ(b.stunts().stunt, 0);
     EXPECT_FALSE(buttonsShown(ride));
     ride.steps(120);
     // The only floating text is the wheelie's own (of no metres here); no trick was paid.
     EXPECT_LE(ride.spawn()->floatingTexts, texts + 1);
-    EXPECT_EQ(b.roundtrick, 0);
-    EXPECT_EQ(b.howmanytrick, 0);
+    EXPECT_EQ(b.stunts().roundtrick, 0);
+    EXPECT_EQ(b.score.howmanytrick, 0);
     EXPECT_EQ(ride.harness.prefs().getInt("coins"), 1234);
     EXPECT_TRUE(ride.riderAnimator()->enabled());
 }
@@ -242,17 +243,17 @@ TEST(BikeTricksTest, CreatestuntShowsTheButtonsAndEmptiesTheSequence) {
     ASSERT_FALSE(buttonsShown(ride));
     ride.bike().object().sendMessage("createstunt");
     EXPECT_TRUE(buttonsShown(ride));
-    EXPECT_TRUE(ride.bike().temppustring.empty());
+    EXPECT_TRUE(ride.bike().stunts().temppustring.empty());
 }
 
 TEST(BikeTricksTest, TekiuuenstuntinIsReachableByName) {
     Ride ride(hud());
     ride.untilReady();
     game::BikeControl& b = ride.bike();
-    b.randomstunt = 2;
-    b.howmanytrick = 4;
+    writableStunts(b).randomstunt = 2;
+    b.score.howmanytrick = 4;
     b.object().sendMessage("tekiuuenstuntin");
-    EXPECT_EQ(b.roundcoins, 4 * 5 + 90);
+    EXPECT_EQ(b.stunts().roundcoins, 4 * 5 + 90);
     EXPECT_EQ(ride.text("timetogold3"), "5X");
 }
 
@@ -270,11 +271,11 @@ TEST(BikeTricksTest, BackfireNeedsSpeedRevsAndNoBackfireShowing) {
         game::BikeControl& b = ride.bike();
         engine::SceneObject* flame = ride.harness.find("flame");
         ASSERT_FALSE(flame->activeSelf());
-        b.speed = c.speed;
-        b.motorRPM = c.rpm;
-        b.paukkui = c.paukkui;
+        writableDrive(b).speed = c.speed;
+        writableDrive(b).motorRPM = c.rpm;
+        writableStunts(b).paukkui = c.paukkui;
         b.object().sendMessage("paukkuu");
-        EXPECT_EQ(b.paukkui, c.fires || c.paukkui == 1 ? 1 : 0);
+        EXPECT_EQ(b.stunts().paukkui, c.fires || c.paukkui == 1 ? 1 : 0);
         EXPECT_EQ(flame->activeSelf(), c.fires);
         EXPECT_EQ(ride.sound()->pauke, c.fires ? 1 : 0);
     }
@@ -285,15 +286,15 @@ TEST(BikeTricksTest, TheBackfireCoolsDownAfterThreeHundredSteps) {
     ride.untilReady();
     game::BikeControl& b = ride.bike();
     b.object().sendMessage("paukkuuturbo");
-    EXPECT_EQ(b.paukkui, 1);
+    EXPECT_EQ(b.stunts().paukkui, 1);
     EXPECT_TRUE(ride.harness.find("flame")->activeSelf());
     EXPECT_EQ(ride.sound()->pauke, 0); // the turbo makes its own sound
     ride.steps(300);
-    EXPECT_EQ(b.paukkui, 1);
-    b.speed = 25;
-    b.motorRPM = 3500;
+    EXPECT_EQ(b.stunts().paukkui, 1);
+    writableDrive(b).speed = 25;
+    writableDrive(b).motorRPM = 3500;
     b.paukkuu();
     EXPECT_EQ(ride.sound()->pauke, 0);
     ride.steps(1);
-    EXPECT_EQ(b.paukkui, 0);
+    EXPECT_EQ(b.stunts().paukkui, 0);
 }

@@ -8,6 +8,7 @@
 #include "BikeControlFixture.hpp"
 #include "engine/core/Log.hpp"
 #include "game/progress/EndScreen.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using namespace bikefixture;
 
@@ -39,7 +40,7 @@ TEST(LevelEndTest, TheTimeLimitComesFromTheRideStartsTable) {
         o.timeTable = {70, 80, 90};
         Ride ride(o);
         ride.steps(1);
-        EXPECT_NEAR(ride.bike().haastetimer, c.limit - 0.02f, 1e-3f) << "level " << c.maa;
+        EXPECT_NEAR(ride.bike().level.haastetimer, c.limit - 0.02f, 1e-3f) << "level " << c.maa;
         int warnings = 0;
         for (const engine::LogEntry& e : ride.harness.log().entries())
             if (e.level == engine::LogLevel::Warning &&
@@ -56,10 +57,10 @@ TEST(LevelEndTest, TimeLeftIsShownInWholeSecondsAndRunningOutMakesTheRiderFall) 
     ride.steps(1);
     EXPECT_EQ(ride.text("tracktarget2"), "Time left: 60");
     game::BikeControl& b = ride.bike();
-    b.haastetimer = 12.6f;
+    b.level.haastetimer = 12.6f;
     ride.steps(1);
     EXPECT_EQ(ride.text("tracktarget2"), "Time left: 13");
-    b.haastetimer = 1.03f;
+    b.level.haastetimer = 1.03f;
     ride.steps(1);
     EXPECT_EQ(ride.rider()->falls, 0);
     EXPECT_EQ(ride.text("tracktarget2"), "Time left: 1");
@@ -67,7 +68,7 @@ TEST(LevelEndTest, TimeLeftIsShownInWholeSecondsAndRunningOutMakesTheRiderFall) 
     EXPECT_EQ(ride.rider()->falls, 1);
     ride.steps(2);
     EXPECT_EQ(ride.rider()->falls, 3); // every frame while the time is below one second
-    EXPECT_TRUE(b.crash);
+    EXPECT_TRUE(b.live.crash);
 }
 
 TEST(LevelEndTest, OnlyLevelNumbersOneToNineHundredNinetyNineAreTimed) {
@@ -79,7 +80,7 @@ TEST(LevelEndTest, OnlyLevelNumbersOneToNineHundredNinetyNineAreTimed) {
     for (Case c : {Case{0, false, false}, Case{1000, false, false}, Case{500, true, false}, Case{100, true, true}}) {
         Ride ride(level(c.maa));
         ride.steps(1);
-        ride.bike().haastetimer = 0.5f;
+        ride.bike().level.haastetimer = 0.5f;
         ride.steps(1);
         EXPECT_EQ(ride.rider()->falls > 0, c.falls) << "level " << c.maa;
         EXPECT_EQ(!ride.text("tracktarget").empty(), c.targetLine) << "level " << c.maa;
@@ -93,21 +94,22 @@ TEST(LevelEndTest, TheFrameShowsTheTargetLineAndWinsOnlyPastTheTarget) {
         const char* lineBefore;
     };
     const Case cases[] = {
-        {6, [](game::BikeControl& b) { b.roundcoins = 500; }, [](game::BikeControl& b) { b.roundcoins = 501; },
-         "Target: 500 points     500/500"},
-        {5, [](game::BikeControl& b) { b.howmanytrick = 1; }, [](game::BikeControl& b) { b.howmanytrick = 2; },
-         "Target: 2x combo    1/2"},
-        {1, [](game::BikeControl& b) { b.roundwheelie = 50; }, [](game::BikeControl& b) { b.roundwheelie = 50.2f; },
-         "Target: Wheelie 50m    50/50"},
-        {4, [](game::BikeControl&) {}, [](game::BikeControl& b) { b.howmanytrick = 1; }, "Target: Simple trick    0/1"},
+        {6, [](game::BikeControl& b) { writableStunts(b).roundcoins = 500; },
+         [](game::BikeControl& b) { writableStunts(b).roundcoins = 501; }, "Target: 500 points     500/500"},
+        {5, [](game::BikeControl& b) { b.score.howmanytrick = 1; },
+         [](game::BikeControl& b) { b.score.howmanytrick = 2; }, "Target: 2x combo    1/2"},
+        {1, [](game::BikeControl& b) { writableStunts(b).roundwheelie = 50; },
+         [](game::BikeControl& b) { writableStunts(b).roundwheelie = 50.2f; }, "Target: Wheelie 50m    50/50"},
+        {4, [](game::BikeControl&) {}, [](game::BikeControl& b) { b.score.howmanytrick = 1; },
+         "Target: Simple trick    0/1"},
         {9,
          [](game::BikeControl& b) {
-             b.randomstunt = 8;
-             b.mytime4 = 90;
+             writableStunts(b).randomstunt = 8;
+             writableStunts(b).mytime4 = 90;
          },
          [](game::BikeControl& b) {
-             b.randomstunt = 8;
-             b.mytime4 = 91;
+             writableStunts(b).randomstunt = 8;
+             writableStunts(b).mytime4 = 91;
          },
          "Target: Flamingo trick"},
     };
@@ -119,11 +121,11 @@ TEST(LevelEndTest, TheFrameShowsTheTargetLineAndWinsOnlyPastTheTarget) {
         c.before(b);
         ride.steps(1);
         EXPECT_EQ(ride.text("tracktarget"), c.lineBefore);
-        EXPECT_EQ(b.ready, 1);
+        EXPECT_EQ(b.live.ready, 1);
         EXPECT_EQ(ride.harness.prefs().getInt("exp"), 0);
         c.after(b);
         ride.steps(1);
-        EXPECT_EQ(b.ready, 0);
+        EXPECT_EQ(b.live.ready, 0);
         EXPECT_EQ(ride.harness.prefs().getInt("exp"), c.maa * 3);
         EXPECT_EQ(local(ride, "gamemenu"), (engine::Vector3{0, 0, 0}));
     }
@@ -133,7 +135,7 @@ TEST(LevelEndTest, TheTargetLineFollowsTheRide) {
     Ride ride(level(1));
     ride.untilReady();
     EXPECT_EQ(ride.text("tracktarget"), "Target: Wheelie 50m    /50");
-    ride.bike().roundwheelie = 12.4f;
+    writableStunts(ride.bike()).roundwheelie = 12.4f;
     ride.steps(1);
     EXPECT_EQ(ride.text("tracktarget"), "Target: Wheelie 50m    12/50");
 }
@@ -148,23 +150,23 @@ TEST(LevelEndTest, TheTargetLineCountsTheStuntUnderWay) {
     const Case cases[] = {
         {1,
          [](game::BikeControl& b) {
-             b.roundwheelie = 5;
-             b.mytime = 7.4f;
-             b.eturengasoliylhaal = 1;
-             b.Wheelie = 40;
+             writableStunts(b).roundwheelie = 5;
+             writableStunts(b).mytime = 7.4f;
+             writableStunts(b).eturengasoliylhaal = 1;
+             writableDrive(b).Wheelie = 40;
          },
          "Target: Wheelie 50m    12/50"},
         {2,
          [](game::BikeControl& b) {
-             b.roundendo = 3;
-             b.mytime2 = 6;
-             b.takaengasoliylhaal = 1;
+             writableStunts(b).roundendo = 3;
+             writableStunts(b).mytime2 = 6;
+             writableStunts(b).takaengasoliylhaal = 1;
          },
          "Target: Endo 20m    9/20"},
         {3,
          [](game::BikeControl& b) {
-             b.suttauslaskuri2 = 11;
-             b.suttas = 1;
+             writableStunts(b).suttauslaskuri2 = 11;
+             writableStunts(b).suttas = 1;
          },
          "Target: Drift 20m    11/20"},
     };
@@ -176,7 +178,7 @@ TEST(LevelEndTest, TheTargetLineCountsTheStuntUnderWay) {
         c.riding(b);
         b.update(); // the frame's line, before the step ends the stunt the fixture cannot ride
         EXPECT_EQ(ride.text("tracktarget"), c.line);
-        EXPECT_EQ(b.ready, 1) << "a stunt under way does not win before it has ended";
+        EXPECT_EQ(b.live.ready, 1) << "a stunt under way does not win before it has ended";
     }
 }
 
@@ -187,12 +189,12 @@ TEST(LevelEndTest, TimeRunningOutDuringAStuntThatMeetsTheTargetWins) {
         Ride ride(level(1));
         ride.untilReady();
         game::BikeControl& b = ride.bike();
-        b.mytime = metres;
-        b.eturengasoliylhaal = 1;
-        b.Wheelie = 40;
-        b.haastetimer = 0.5f;
+        writableStunts(b).mytime = metres;
+        writableStunts(b).eturengasoliylhaal = 1;
+        writableDrive(b).Wheelie = 40;
+        b.level.haastetimer = 0.5f;
         b.update();
-        EXPECT_EQ(b.levelComplete, wins);
+        EXPECT_EQ(b.stunts().levelComplete, wins);
         EXPECT_EQ(ride.harness.prefs().getInt("exp"), wins ? 3 : 0);
         EXPECT_EQ(game::endScreenTitle(ride.harness.scene()), wins ? "Level complete!" : "");
         EXPECT_EQ(ride.rider()->falls, 1) << "the clock still ends the ride, behind the window";
@@ -204,16 +206,16 @@ TEST(LevelEndTest, TheLevelClockCanBeTurnedOffAndReadsZeroAtItsEnd) {
     Ride ride(level(1));
     ride.untilReady();
     game::BikeControl& b = ride.bike();
-    b.haastetimer = 0.3f;
+    b.level.haastetimer = 0.3f;
     b.update();
     EXPECT_EQ(ride.text("tracktarget2"), "Time left: 0");
     Ride off(level(1));
     off.untilReady();
     game::BikeControl& o = off.bike();
-    o.levelClock = false;
-    o.haastetimer = 0.5f;
+    o.level.levelClock = false;
+    o.level.haastetimer = 0.5f;
     off.steps(10);
-    EXPECT_FLOAT_EQ(o.haastetimer, 0.5f);
+    EXPECT_FLOAT_EQ(o.level.haastetimer, 0.5f);
     EXPECT_EQ(off.text("tracktarget2"), "");
     EXPECT_EQ(off.rider()->falls, 0);
 }
@@ -224,7 +226,7 @@ TEST(LevelEndTest, WinningShowsTheLevelCompletePanelWithExperienceAndCoins) {
     game::BikeControl& b = ride.bike();
     ride.harness.prefs().setInt("exp", 100);
     ride.harness.prefs().setInt("maxlevel", 10);
-    b.roundcoins = 123;
+    writableStunts(b).roundcoins = 123;
     b.object().sendMessage("voittiradan");
 
     EXPECT_EQ(ride.harness.prefs().getInt("exp"), 160); // 10 x 2 x 3 on top
@@ -237,7 +239,7 @@ TEST(LevelEndTest, WinningShowsTheLevelCompletePanelWithExperienceAndCoins) {
     EXPECT_EQ(ride.text("menurestarttext"), "Next level");
     EXPECT_EQ(ride.harness.prefs().getInt("maa"), 11);
     EXPECT_EQ(ride.harness.prefs().getInt("maxlevel"), 11);
-    EXPECT_EQ(b.ready, 0);
+    EXPECT_EQ(b.live.ready, 0);
     EXPECT_EQ(ride.harness.prefs().getInt("coins"), 1234); // the coins were paid in the ride
 }
 

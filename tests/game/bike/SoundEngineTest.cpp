@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/EngineSound.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 namespace {
 
@@ -13,8 +14,8 @@ struct EngineRig {
     engine::AudioSource idle, low, high;
 
     explicit EngineRig(int mopo, float rpm = 700) {
-        bike.mopo = mopo;
-        bike.motorRPM = rpm;
+        bike.level.mopo = mopo;
+        writableDrive(bike).motorRPM = rpm;
         bike.bikeSetting.idleRPM = 700;
         bike.bikeSetting.shiftUpRPM = 4000;
         bike.bikeSounds.IdleEngine = &idle;
@@ -33,10 +34,10 @@ TEST(EngineSound, PitchOfBikeFourAtShiftUpRevs) {
     EngineRig r(4, 4000);
     r.steps(1);
     // (4000 - 700) / (4000 - 700) + 1.2 = 2.2, times bike 4's 1.7
-    EXPECT_NEAR(r.bike.Pitch, 3.74f, 1e-5f);
+    EXPECT_NEAR(r.bike.drive().Pitch, 3.74f, 1e-5f);
     EXPECT_NEAR(r.high.pitch, 3.74f, 1e-5f);
     EXPECT_NEAR(r.low.pitch, 3.74f, 1e-5f);
-    EXPECT_FLOAT_EQ(r.bike.PitchDelay, r.bike.Pitch);
+    EXPECT_FLOAT_EQ(r.bike.drive().PitchDelay, r.bike.drive().Pitch);
 }
 
 TEST(EngineSound, BikeFactorsAtShiftUpRevs) {
@@ -49,7 +50,7 @@ TEST(EngineSound, BikeFactorsAtShiftUpRevs) {
         EXPECT_FLOAT_EQ(game::enginePitchFactor(c.mopo), c.factor) << "bike " << c.mopo;
         EngineRig r(c.mopo, 4000);
         r.steps(1);
-        EXPECT_NEAR(r.bike.Pitch, 2.2f * c.factor, 1e-5f) << "bike " << c.mopo;
+        EXPECT_NEAR(r.bike.drive().Pitch, 2.2f * c.factor, 1e-5f) << "bike " << c.mopo;
     }
 }
 
@@ -65,7 +66,7 @@ TEST(EngineSound, BasePitchIsClampedToOneAndTen) {
     for (const Case& c : cases) {
         EngineRig r(0, c.rpm);
         r.steps(1);
-        EXPECT_NEAR(r.bike.Pitch, c.pitch, 1e-5f) << "rpm " << c.rpm;
+        EXPECT_NEAR(r.bike.drive().Pitch, c.pitch, 1e-5f) << "rpm " << c.rpm;
     }
 }
 
@@ -73,12 +74,12 @@ TEST(EngineSound, DegenerateRevRangeGivesTheIdleNote) {
     EngineRig r(0, 3000);
     r.bike.bikeSetting.shiftUpRPM = r.bike.bikeSetting.idleRPM;
     r.steps(1);
-    EXPECT_FLOAT_EQ(r.bike.Pitch, 1.2f);
+    EXPECT_FLOAT_EQ(r.bike.drive().Pitch, 1.2f);
 }
 
 TEST(EngineSound, VolumesEaseTowardTheirTargets) {
     EngineRig r(0, 700);
-    r.bike.accel = 1;
+    writableDrive(r.bike).accel = 1;
     r.steps(1);
     // Pulling at idle revs: idle toward 1.8 - 1.2 = 0.6 by a tenth, high toward 0.5 by a fifth.
     EXPECT_NEAR(r.idle.volume, 0.06f, 1e-6f);
@@ -99,7 +100,7 @@ TEST(EngineSound, IdleLayerFadesOutAtHighRevsAndComesBackAtOnce) {
     r.steps(200);
     // Its target 1.8 - 2.2 is below silence; a source's volume stops at 0 there.
     EXPECT_FLOAT_EQ(r.idle.volume, 0.0f);
-    r.bike.motorRPM = 700;
+    writableDrive(r.bike).motorRPM = 700;
     r.steps(1);
     EXPECT_NEAR(r.idle.volume, 0.06f, 1e-6f);
 }
@@ -116,10 +117,10 @@ TEST(EngineSound, GearChangeSwitchesToTheLowLayerForItsWindow) {
     };
     for (const Case& c : cases) {
         EngineRig r(0, 3000);
-        r.bike.accel = 1;
+        writableDrive(r.bike).accel = 1;
         r.steps(100);
         ASSERT_NEAR(r.high.volume, 0.5f, 1e-4f);
-        r.bike.shiftTime = c.shiftTime;
+        writableDrive(r.bike).shiftTime = c.shiftTime;
         int lowSteps = 0;
         for (int i = 0; i < 20; ++i) {
             float before = r.low.volume;
@@ -127,7 +128,7 @@ TEST(EngineSound, GearChangeSwitchesToTheLowLayerForItsWindow) {
             if (r.low.volume > before) ++lowSteps;
         }
         EXPECT_EQ(lowSteps, c.lowSteps) << "shiftTime " << c.shiftTime;
-        EXPECT_FLOAT_EQ(r.bike.shiftTime, 0.0f);
+        EXPECT_FLOAT_EQ(r.bike.drive().shiftTime, 0.0f);
         // Back on the high layer once the window has closed.
         EXPECT_LT(r.low.volume, 0.05f);
         EXPECT_GT(r.high.volume, 0.45f);
@@ -138,12 +139,12 @@ TEST(EngineSound, FallingRevsOffThrottleUseTheLowLayer) {
     EngineRig r(0, 3000);
     r.steps(1); // rising from nothing: the high layer
     EXPECT_NEAR(r.high.volume, 0.1f, 1e-6f);
-    r.bike.motorRPM = 2500;
+    writableDrive(r.bike).motorRPM = 2500;
     r.steps(1);
     EXPECT_NEAR(r.low.volume, 0.1f, 1e-6f);
     EXPECT_NEAR(r.high.volume, 0.08f, 1e-6f);
     // Rising revs pull the high layer in even without the throttle.
-    r.bike.motorRPM = 3500;
+    writableDrive(r.bike).motorRPM = 3500;
     r.steps(1);
     EXPECT_NEAR(r.high.volume, 0.164f, 1e-6f);
     EXPECT_NEAR(r.low.volume, 0.08f, 1e-6f);
@@ -151,10 +152,10 @@ TEST(EngineSound, FallingRevsOffThrottleUseTheLowLayer) {
 
 TEST(EngineSound, MissingLayersAreSkipped) {
     game::BikeControl bike;
-    bike.motorRPM = 4000;
-    bike.mopo = 4;
+    writableDrive(bike).motorRPM = 4000;
+    bike.level.mopo = 4;
     game::updateEngineSound(bike);
-    EXPECT_NEAR(bike.Pitch, 3.74f, 1e-5f);
+    EXPECT_NEAR(bike.drive().Pitch, 3.74f, 1e-5f);
 }
 
 TEST(EngineSound, LayersCrossfadeToTheirHighRevTakeAsTheRevsClimb) {
@@ -169,10 +170,10 @@ TEST(EngineSound, LayersCrossfadeToTheirHighRevTakeAsTheRevsClimb) {
     }
     // Following the revs down as well as up, whichever layer is heard.
     EngineRig r(0, 4000);
-    r.bike.accel = 1;
+    writableDrive(r.bike).accel = 1;
     r.steps(10);
-    r.bike.accel = 0;
-    r.bike.motorRPM = 1000;
+    writableDrive(r.bike).accel = 0;
+    writableDrive(r.bike).motorRPM = 1000;
     r.steps(1);
     EXPECT_NEAR(r.low.crossfade, 300.0f / 3300.0f, 1e-5f);
     EXPECT_GT(r.low.volume, 0.0f);

@@ -7,6 +7,7 @@
 #include "engine/store/Store.hpp"
 #include "game/bike/BikeControl.hpp"
 #include "game/bike/turbosound.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using namespace engine;
 
@@ -55,12 +56,12 @@ struct Turbo {
     Calls& bikeCalls() { return *h.component<Calls>("mopo"); }
     void live() { h.fixedSteps(55); } // past the one-second look-up
     void hold(int steps) {
-        bike().accelFwd = 1;
-        bike().motorRPM = 3000;
+        bike().input.accelFwd = 1;
+        writableDrive(bike()).motorRPM = 3000;
         h.fixedSteps(steps);
     }
     void release() {
-        bike().accelFwd = 0;
+        bike().input.accelFwd = 0;
         h.fixedSteps(1);
     }
 };
@@ -114,7 +115,7 @@ TEST(turbosound, IdlingRevsCountAsReleased) {
     Turbo t;
     t.live();
     t.hold(5);
-    t.bike().motorRPM = 10;
+    writableDrive(t.bike()).motorRPM = 10;
     t.h.fixedSteps(1);
     EXPECT_EQ(t.turbo()->laskuri, 0);
     EXPECT_EQ(t.player().blowoffs, 1);

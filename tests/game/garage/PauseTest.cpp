@@ -5,6 +5,7 @@
 #include "game/bike/BikeControl.hpp"
 #include "game/garage/showoptions2.hpp"
 #include "tests/game/bike/BikeControlFixture.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 using namespace engine;
 
@@ -17,17 +18,17 @@ TEST(Pause, FreezesTheRideAndResumeGivesTheWheelieBack) {
     pause->shownumber = 11;
     auto* sound = r.harness.find("sound1")->addComponent<AudioSource>();
     r.steps(70); // the bike is live after its one-second look-up
-    ASSERT_EQ(r.bike().ready, 1);
+    ASSERT_EQ(r.bike().live.ready, 1);
     ASSERT_TRUE(r.rideUpTo(40));
-    r.bike().Wheelie = 33;
+    writableDrive(r.bike()).Wheelie = 33;
 
     pause->object().sendMessage("showopti");
     EXPECT_EQ(menu->transform().localPosition(), (Vector3{0, 0, 0}));
     EXPECT_FLOAT_EQ(r.harness.time().timeScale, 0.0f);
-    EXPECT_EQ(r.bike().ready, 0);
-    EXPECT_EQ(r.bike().olipaussil, 1);
-    EXPECT_FLOAT_EQ(r.bike().accelFwd, 0.0f);
-    EXPECT_FLOAT_EQ(r.bike().wheelieoli, 33.0f);
+    EXPECT_EQ(r.bike().live.ready, 0);
+    EXPECT_EQ(r.bike().live.olipaussil, 1);
+    EXPECT_FLOAT_EQ(r.bike().input.accelFwd, 0.0f);
+    EXPECT_FLOAT_EQ(r.bike().live.wheelieoli, 33.0f);
     EXPECT_FALSE(r.bike().enabled());
     EXPECT_TRUE(r.body().isKinematic());
     EXPECT_FLOAT_EQ(sound->volume, 0.0f);
@@ -35,14 +36,14 @@ TEST(Pause, FreezesTheRideAndResumeGivesTheWheelieBack) {
     r.steps(50);
     EXPECT_EQ(r.body().position(), frozen) << "nothing moves while paused";
 
-    r.bike().Wheelie = 0; // whatever happened to it meanwhile
+    writableDrive(r.bike()).Wheelie = 0; // whatever happened to it meanwhile
     pause->object().sendMessage("hideoptions");
     EXPECT_EQ(menu->transform().localPosition().x, 9990.0f);
     EXPECT_FLOAT_EQ(r.harness.time().timeScale, 1.0f);
     EXPECT_TRUE(r.bike().enabled());
     EXPECT_FALSE(r.body().isKinematic());
-    EXPECT_EQ(r.bike().ready, 1);
-    EXPECT_FLOAT_EQ(r.bike().Wheelie, 33.0f);
+    EXPECT_EQ(r.bike().live.ready, 1);
+    EXPECT_FLOAT_EQ(r.bike().drive().Wheelie, 33.0f);
     EXPECT_FLOAT_EQ(sound->volume, 1.0f);
 }
 

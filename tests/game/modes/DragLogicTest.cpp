@@ -70,14 +70,14 @@ TEST(DragLogic, LightsComeFourSixAndEightSecondsAfterTheStart) {
 TEST(DragLogic, ALaunchAfterGoMeasuresTheReactionAndKeepsTheBest) {
     Drag r(0, 1);
     r.h.frames(1);
-    r.bike().accelFwd = 0;
+    r.bike().input.accelFwd = 0;
     r.until(6.01f);
     EXPECT_EQ(r.d().liikkuuko, 1);
     // Held at the line: no pitching.
     auto c = r.h.component<RigidBody>("mopo")->constraints();
     EXPECT_EQ(c & BodyLocks::FreezeRotationZ, BodyLocks::FreezeRotationZ);
     r.until(6.3f);
-    r.bike().accelFwd = 1;
+    r.bike().input.accelFwd = 1;
     r.h.fixedSteps(1);
     EXPECT_EQ(r.d().liikkuuko, 2);
     EXPECT_NEAR(r.d().myreaction, 0.32f, 0.021f);
@@ -88,7 +88,7 @@ TEST(DragLogic, ALaunchAfterGoMeasuresTheReactionAndKeepsTheBest) {
 TEST(DragLogic, AJumpStartMeasuresNoReactionButTheTimeStillRunsFromGo) {
     Drag r(20, 1);
     r.h.frames(1);
-    r.bike().accelFwd = 1;
+    r.bike().input.accelFwd = 1;
     r.until(9.0f);
     EXPECT_EQ(r.d().liikkuuko, 0);
     EXPECT_FLOAT_EQ(r.d().myreaction, 4);
@@ -103,7 +103,7 @@ TEST(DragLogic, AReactionBelowOneHundredthIsKeptAsOneButStoredAsItWas) {
     r.h.frames(60);
     r.d().liikkuuko = 1;
     r.d().mytimer = 5.984f;
-    r.bike().accelFwd = 1;
+    r.bike().input.accelFwd = 1;
     r.h.fixedSteps(1);
     EXPECT_FLOAT_EQ(r.d().myreaction, 0.01f);
     EXPECT_NEAR(r.h.prefs().getFloat("reaction"), 0.004f, 1e-4f);
@@ -124,9 +124,9 @@ TEST(DragLogic, EveryFinishedRunPaysAndOnlyABetterTimeIsARecord) {
     EXPECT_EQ(r.d().playing, 0);
     EXPECT_EQ(r.h.find("gamemenu")->transform().localPosition(), (Vector3{0, 0, 0}));
     EXPECT_EQ(r.h.find("bar")->transform().localPosition().x, 9990);
-    EXPECT_EQ(r.bike().accelBack, -1);
+    EXPECT_EQ(r.bike().input.accelBack, -1);
     // The HUD's counter shows what was paid.
-    EXPECT_EQ(r.bike().coins, 5100);
+    EXPECT_EQ(r.bike().score.coins, 5100);
     EXPECT_EQ(modetest::textIn(r.h, "coins"), "5100");
     // The finish line touched again in the same run pays nothing more.
     r.d().itsemaaliin();
@@ -141,7 +141,7 @@ TEST(DragLogic, EveryFinishedRunPaysAndOnlyABetterTimeIsARecord) {
     EXPECT_EQ(r.h.prefs().getInt("coins"), 10100);
     EXPECT_EQ(game::endScreenTitle(r.h.scene()), "Good run!");
     EXPECT_EQ(modetest::textIn(r.h, "menuinfoa"), "5000 coins\n Reaction: 1.25\n Time:9.5\nRecord: 9.5");
-    EXPECT_EQ(r.bike().coins, 10100);
+    EXPECT_EQ(r.bike().score.coins, 10100);
 }
 
 TEST(DragLogic, TheFinishBeforeGoDoesNotCount) {
@@ -163,7 +163,7 @@ TEST(DragLogic, ABikeThatMovesBeforeGoIsAFalseStartWithNoTimeNoPayAndItsOwnEndWi
     for (const Case& c : cases) {
         Drag r(20, 1);
         r.h.frames(1);
-        r.bike().accelFwd = 0;
+        r.bike().input.accelFwd = 0;
         r.until(0.5f); // the bike is found and stands at the line
         r.until(c.clock);
         r.h.find("mopo")->transform().setPosition({c.by, 0, 0});

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "tests/game/bike/BikeControlTestAccess.hpp"
 
 namespace modetest {
 
@@ -34,7 +35,7 @@ inline void rideObjects(engine::Scene& s, bool withBike = true) {
         auto* body = bike->addComponent<engine::RigidBody>();
         body->setKinematic(true);
         auto* control = bike->addComponent<game::BikeControl>();
-        control->myRigidbody = body;
+        writableBody(*control).myRigidbody = body;
         control->setEnabled(false);
     }
 }
