@@ -53,7 +53,14 @@ void shadowsettings::apply() {
     if (SceneObject* cam = scene().find("Main Camera"))
         if (auto* c = cam->getComponent<Camera>()) c->farClipPlane = high ? highFarClip : lowFarClip;
     // The shadow map only costs anything while shadows are drawn; --no-shadows stays in charge.
-    if (Renderer* r = context().renderer) r->settings.shadowMapSize = high ? highShadowMap : lowShadowMap;
+    if (Renderer* r = context().renderer) {
+        r->settings.shadowMapSize = high ? highShadowMap : lowShadowMap;
+        // Low draws the scene small and stretches it, so smoothing its edges costs only taps in
+        // that stretch; at High it would take a pass of its own over the whole window, more than
+        // the frame can spare. Highlights and the sky's reflections are High's.
+        r->settings.antiAliasing = !high;
+        r->settings.specular = high;
+    }
     // A render scale the player has not chosen follows the quality.
     const int scale = renderscale::current(prefs());
     renderscale::apply(context(), scale);
