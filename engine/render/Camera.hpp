@@ -20,8 +20,8 @@ public:
     CameraSky sky = CameraSky::Auto;
     // Distance haze towards the horizon's colour: clear for `fogStart` metres, then thickening by
     // `fogDensity` a metre, thinner higher up.
-    float fogDensity = 0.0025f;
-    float fogStart = 25.0f;
+    float fogDensity = 0.003f;
+    float fogStart = 40.0f;
     // Metres below the camera of the ground that runs under the scene to the horizon.
     float groundDepth = 3.0f;
     // Linear light is multiplied by this before the tone curve.

@@ -727,8 +727,9 @@ void GlRenderer::lookOfTheSky(const RenderFrame& f) {
         skyHorizon_ = toLinear(Color::lerp(bg, Color(0.92f, 0.94f, 0.96f), 0.45f));
         skyTop_ = toLinear(Color(bg.r * 0.42f, bg.g * 0.6f, bg.b * 0.92f));
     } else {
-        // A room: glossy paint mirrors a showroom's lights overhead, and the fog fades to its walls.
-        skyHorizon_ = toLinear(bg);
+        // A room: chrome and glossy paint mirror a showroom's bright walls and its lights
+        // overhead (the room's own dark colour would turn chrome black).
+        skyHorizon_ = toLinear(Color::lerp(bg, Color(0.75f, 0.75f, 0.78f), 0.6f));
         skyTop_ = Color(0.9f, 0.9f, 0.95f);
     }
     sunColor_ = f.light ? f.light->color * f.light->intensity : Color::black();

@@ -29,13 +29,14 @@ vec3 skyColour(vec3 dir) {
     return mix(uSkyHorizon, uSkyTop, sqrt(clamp(dir.y, 0.0, 1.0)));
 }
 
-// How much haze lies between the eye and a point, before it is turned into a share of the
-// colour (1 - exp(-depth)); a vertex works it out and its pixels take it between them.
-float fogDepth(vec3 world) {
-    float d = max(length(world - uEye) - uFog.y, 0.0);
-    // Thinner with height, so the tops of far hills and towers stand out of the haze.
-    float thin = exp2(-max(world.y - uFog.w, 0.0) * uFog.z);
-    return d * uFog.x * thin;
+// Thinner with height, so the tops of far hills and towers stand out of the haze. It changes
+// slowly enough for a vertex to work out and its pixels to share.
+float fogThinning(vec3 world) { return exp2(-max(world.y - uFog.w, 0.0) * uFog.z); }
+
+// The share of a point's colour the haze takes. The distance is a pixel's own: a road slab is
+// one face the length of the level, and its corners' distances say nothing of its middle.
+float fogAmount(vec3 world, float thinning) {
+    return 1.0 - exp2(-max(length(world - uEye) - uFog.y, 0.0) * uFog.x * thinning);
 }
 )";
 
@@ -56,7 +57,7 @@ out float vOcclusion;
 out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vFog = fogDepth(world.xyz);
+    vFog = fogThinning(world.xyz);
     vNormal = uNormalMat * aNormal;
     vUv = aUv;
     vWorld = world.xyz;
@@ -156,7 +157,9 @@ void main() {
     // What the surface mirrors: the sky, blurred towards the plain fill as it roughens.
     vec3 r = reflect(-v, n);
     vec3 env = mix(r.y >= 0.0 ? skyColour(r) : uGroundFill, hemi, rough);
-    vec3 fv = f0 + (max(vec3(1.0 - rough), f0) - f0) * edge;
+    // Seen edge on, a smooth surface turns into a mirror; a rough one (asphalt, grass) hardly.
+    float smoothness = (1.0 - rough) * (1.0 - rough);
+    vec3 fv = f0 + (max(vec3(smoothness), f0) - f0) * edge;
     colour += env * fv * ao;
 #else
     colour += hemi * f0 * ao;
@@ -166,7 +169,7 @@ void main() {
     // turned sideways, so walls, the ground and the road seen edge on do not glow with it.
     colour += uRim * (edge * 2.0 * (1.0 - rough) * (1.0 - abs(n.y))) * ao;
 
-    colour = mix(colour, uSkyHorizon, 1.0 - exp2(-vFog));
+    colour = mix(colour, uSkyHorizon, fogAmount(vWorld, vFog));
     fragColor = vec4(finish(colour), base.a);
 }
 )";
@@ -197,7 +200,7 @@ void main() {
                                            exp2((s - 1.0) * 23.0) * 0.18);
     float down = max(-d.y, 1e-4);
     vec3 world = uEye + d * (uGroundDepth / down);
-    vec3 ground = mix(uGround, uSkyHorizon, 1.0 - exp2(-fogDepth(world)));
+    vec3 ground = mix(uGround, uSkyHorizon, fogAmount(world, fogThinning(world)));
     fragColor = vec4(finish(d.y >= 0.0 ? sky : ground), 1.0);
 }
 )";
