@@ -176,6 +176,8 @@ private:
     GlSurface surface_;
     GlProgram lit_, litPlain_, depth_, flat_, sky_, smooth_;
     GLuint batchVao_ = 0, batchVbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLsizei skyVertices_ = 0;
     std::size_t batchCapacity_ = 0;
     // The sun's depth, a square map a cascade side by side in one texture: the whole shadowed
     // reach of the view on the left and (when there are two) its near part, where the bike is,
@@ -231,6 +233,8 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteVertexArrays(1, &batchVao_);
     glDeleteBuffers(1, &batchVbo_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyVbo_);
     glDeleteSamplers(1, &samplerRepeat_);
     glDeleteSamplers(1, &samplerClamp_);
     glDeleteSamplers(1, &samplerShadowHard_);
@@ -248,13 +252,13 @@ bool GlRenderer::init(std::string* error) {
     const std::string litSrc = head + shaders::litFragment;
     const std::string plain =
         std::string("#version 330 core\n#define PLAIN 1\n") + shaders::lookCommon + shaders::litFragment;
-    const std::string sky = head + shaders::skyFragment;
+    const std::string skyVertex = head + shaders::skyVertex;
     const std::string litVertex = head + shaders::litVertex;
     if (!lit_.build(litVertex.c_str(), litSrc.c_str(), &why) ||
         !litPlain_.build(litVertex.c_str(), plain.c_str(), &why) ||
         !depth_.build(shaders::depthVertex, shaders::depthFragment, &why) ||
         !flat_.build(shaders::flatVertex, shaders::flatFragment, &why) ||
-        !sky_.build(shaders::skyVertex, sky.c_str(), &why) ||
+        !sky_.build(skyVertex.c_str(), shaders::skyFragment, &why) ||
         !smooth_.build(shaders::flatVertex, shaders::smoothFragment, &why)) {
         if (error) *error = why;
         return false;
@@ -271,6 +275,33 @@ bool GlRenderer::init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+
+    // The sky's grid over the whole screen, in clip space: fine enough rows that the horizon,
+    // where the ground meets the haze, stays a soft line and not a band.
+    {
+        constexpr int columns = 16, rows = 36;
+        std::vector<float> grid;
+        auto corner = [&](int c, int r) {
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(c) / columns);
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(r) / rows);
+            grid.push_back(0.0f);
+        };
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                corner(c, r), corner(c + 1, r), corner(c + 1, r + 1);
+                corner(c, r), corner(c + 1, r + 1), corner(c, r + 1);
+            }
+        skyVertices_ = static_cast<GLsizei>(grid.size() / 3);
+        glGenVertexArrays(1, &skyVao_);
+        glGenBuffers(1, &skyVbo_);
+        glBindVertexArray(skyVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+    }
 
     glGenSamplers(1, &samplerRepeat_);
     glSamplerParameteri(samplerRepeat_, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -769,17 +800,8 @@ void GlRenderer::skyPass(const RenderFrame& f) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    const BatchVertex tri[3] = {
-        {-1, -1, 0, 0, 0, 1, 1, 1, 1}, {3, -1, 0, 2, 0, 1, 1, 1, 1}, {-1, 3, 0, 0, 2, 1, 1, 1, 1}};
-    glBindVertexArray(batchVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-    if (batchCapacity_ < 3) {
-        batchCapacity_ = 64;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity_ * sizeof(BatchVertex)), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof tri, tri);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, skyVertices_);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

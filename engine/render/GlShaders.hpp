@@ -149,7 +149,8 @@ void main() {
     float a = max(rough, 0.3);
     a *= a;
     float shininess = clamp(2.0 / max(a * a, 1e-4) - 2.0, 1.0, 4096.0);
-    float lobe = (shininess + 8.0) * 0.125 * pow(max(dot(n, h), 0.0), shininess);
+    // x^k as 2^(k (x - 1) / ln 2): the same lobe near its peak from one exp2.
+    float lobe = (shininess + 8.0) * 0.125 * exp2(shininess * 1.442695 * (max(dot(n, h), 0.0) - 1.0));
     float hv = 1.0 - max(dot(h, v), 0.0), hv2 = hv * hv;
     vec3 fh = f0 + (1.0 - f0) * (hv2 * hv2 * hv);
     colour += fh * lobe * uLightColor * sun;
@@ -175,33 +176,38 @@ void main() {
 )";
 
 // The sky behind everything: a gradient, the sun, and below the horizon a ground that runs
-// into the haze, so no surface ever hangs over open sky.
-inline constexpr const char* skyVertex = R"(#version 330 core
+// into the haze, so no surface ever hangs over open sky. All of it changes slowly across the
+// screen, so the corners of a fine grid work it out and the pixels only blend; only the sun's
+// disc, which has an edge, is a pixel's own.
+inline constexpr const char* skyVertex = R"(
 layout(location = 0) in vec3 aPos;
 uniform vec3 uForward, uRight, uUp; // right and up scaled to the view's half extent at 1 m
+uniform vec3 uSunDir, uSunColor;
+uniform vec3 uGround;       // the ground's colour in the sun, linear
+uniform float uGroundDepth; // metres below the eye
 out vec3 vRay;
+out vec3 vColour;
 void main() {
     vRay = uForward + aPos.x * uRight + aPos.y * uUp;
+    vec3 d = normalize(vRay);
+    float s = max(dot(d, uSunDir), 0.0);
+    // Near the sun s^k is close to 2^(k (s - 1) / ln 2): one exp2 a glow instead of a pow.
+    vec3 sky = skyColour(d) + uSunColor * (exp2((s - 1.0) * 433.0) * 0.8 + exp2((s - 1.0) * 23.0) * 0.18);
+    vec3 world = uEye + d * (uGroundDepth / max(-d.y, 1e-4));
+    vec3 ground = mix(uGround, uSkyHorizon, fogAmount(world, fogThinning(world)));
+    vColour = finish(d.y >= 0.0 ? sky : ground);
     gl_Position = vec4(aPos.xy, 1.0, 1.0);
 }
 )";
 
-inline constexpr const char* skyFragment = R"(
+inline constexpr const char* skyFragment = R"(#version 330 core
 in vec3 vRay;
-uniform vec3 uSunDir, uSunColor;
-uniform vec3 uGround;       // the ground's colour in the sun, linear
-uniform float uGroundDepth; // metres below the eye
+in vec3 vColour;
+uniform vec3 uSunDir;
 out vec4 fragColor;
 void main() {
-    vec3 d = normalize(vRay);
-    float s = max(dot(d, uSunDir), 0.0);
-    // Near the sun s^k is close to 2^(k (s - 1) / ln 2): one exp2 a glow instead of a pow.
-    vec3 sky = skyColour(d) + uSunColor * (smoothstep(0.99955, 0.9998, s) * 6.0 + exp2((s - 1.0) * 433.0) * 0.8 +
-                                           exp2((s - 1.0) * 23.0) * 0.18);
-    float down = max(-d.y, 1e-4);
-    vec3 world = uEye + d * (uGroundDepth / down);
-    vec3 ground = mix(uGround, uSkyHorizon, fogAmount(world, fogThinning(world)));
-    fragColor = vec4(finish(d.y >= 0.0 ? sky : ground), 1.0);
+    float disc = smoothstep(0.99955, 0.9998, dot(normalize(vRay), uSunDir));
+    fragColor = vec4(min(vColour + vec3(disc), vec3(1.0)), 1.0);
 }
 )";
 
