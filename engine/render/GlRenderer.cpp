@@ -637,6 +637,9 @@ void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
     uniform(lit.loc("uSkyFill"), skyFill);
     uniform(lit.loc("uGroundFill"), groundFill);
     uniform(lit.loc("uRim"), rim);
+    // Above the subject and beyond it, as the camera sees it.
+    Vector3 rimDir = (camForward_ * 0.6f + Vector3::up()).normalized();
+    glUniform3f(lit.loc("uRimDir"), rimDir.x, rimDir.y, rimDir.z);
     setLook(lit, f);
     glUniform1f(lit.loc("uShadowStrength"), f.light ? math::clamp01(f.light->shadowStrength) : 0.0f);
     glUniform2f(lit.loc("uNormalOffset"), cascadeOffset_[0], cascadeOffset_[cascades_ > 1 ? 1 : 0]);

@@ -86,6 +86,7 @@ uniform sampler2DShadow uShadow; // the whole reach's map, then the near one to 
 uniform int uShadowCascades;
 uniform vec3 uLightDir, uLightColor;
 uniform vec3 uSkyFill, uGroundFill, uRim; // the light from above, from below, and round the edges
+uniform vec3 uRimDir;                     // towards the rim light
 uniform int uShadowMode;   // 0 none, else shadowed (hard or soft is the sampler's filter)
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel; // a texel of one map, and the share of the texture's width a map takes
@@ -149,8 +150,7 @@ void main() {
     float a = max(rough, 0.3);
     a *= a;
     float shininess = clamp(2.0 / max(a * a, 1e-4) - 2.0, 1.0, 4096.0);
-    // x^k as 2^(k (x - 1) / ln 2): the same lobe near its peak from one exp2.
-    float lobe = (shininess + 8.0) * 0.125 * exp2(shininess * 1.442695 * (max(dot(n, h), 0.0) - 1.0));
+    float lobe = (shininess + 8.0) * 0.125 * pow(max(dot(n, h), 0.0), shininess);
     float hv = 1.0 - max(dot(h, v), 0.0), hv2 = hv * hv;
     vec3 fh = f0 + (1.0 - f0) * (hv2 * hv2 * hv);
     colour += fh * lobe * uLightColor * sun;
@@ -166,9 +166,11 @@ void main() {
     colour += hemi * f0 * ao;
 #endif
 
-    // A rim from behind: dark paint keeps its outline against a dark road. Only on smooth faces
-    // turned sideways, so walls, the ground and the road seen edge on do not glow with it.
-    colour += uRim * (edge * 2.0 * (1.0 - rough) * (1.0 - abs(n.y))) * ao;
+    // A soft light from above and behind the subject, caught by smooth faces only: the tops and
+    // the far edges of dark paint shine with it, so a black bike keeps its outline against a
+    // dark floor or road, while rough ground and walls hardly take any.
+    float gloss = (1.0 - rough) * (1.0 - rough);
+    colour += uRim * (max(dot(n, uRimDir), 0.0) * 1.5 * gloss + edge * 2.0 * gloss * (1.0 - abs(n.y))) * ao;
 
     colour = mix(colour, uSkyHorizon, fogAmount(vWorld, vFog));
     fragColor = vec4(finish(colour), base.a);
