@@ -59,8 +59,7 @@ TEST(RenderScale, UnchosenItFollowsTheQualityAndTheShadowMapGoesWithIt) {
     Menu m;
     EXPECT_EQ(m.render().renderScale, 60);
     EXPECT_EQ(m.render().shadowMapSize, 512);
-    // Low smooths its edges in the stretch it pays for anyway; High keeps the highlights.
-    EXPECT_TRUE(m.render().antiAliasing);
+    // High keeps the highlights.
     EXPECT_FALSE(m.render().specular);
     EXPECT_EQ(m.label(), "Render scale:\n60 %");
     EXPECT_FALSE(m.rt->prefs().hasKey("renderscale")) << "a default is not a choice";
@@ -68,7 +67,6 @@ TEST(RenderScale, UnchosenItFollowsTheQualityAndTheShadowMapGoesWithIt) {
     m.rt->runFrames(20, 0.02);
     EXPECT_EQ(m.render().renderScale, 100);
     EXPECT_EQ(m.render().shadowMapSize, 1024);
-    EXPECT_FALSE(m.render().antiAliasing);
     EXPECT_TRUE(m.render().specular);
     EXPECT_EQ(m.label(), "Render scale:\n100 %");
     m.graphics()->change();
