@@ -1,5 +1,5 @@
-// The OpenGL 3.3 core backend: a shadow pass from the sun, the lit meshes, sprites and
-// particles blended over them, then the 2D overlay in window pixels.
+// The OpenGL 3.3 core backend: a shadow pass from the sun, the lit meshes, the sky behind them,
+// sprites and particles blended over them, the edges smoothed, then the 2D overlay in window pixels.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -121,6 +121,16 @@ void normalMatrix(const Matrix4& m, float out[9]) {
         for (int col = 0; col < 3; ++col) out[col * 3 + row] = cof[row][col] * s;
 }
 
+// Colours are picked by eye, as sRGB; light adds up in linear terms.
+float toLinear(float c) {
+    c = std::fmax(c, 0.0f);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+Color toLinear(Color c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b), c.a}; }
+
+void uniform(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
+Color add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
+
 class GlRenderer final : public Renderer {
 public:
     GlRenderer(Context& ctx, GlSurface surface, RenderSettings s) : Renderer(ctx, s), surface_(std::move(surface)) {}
@@ -150,7 +160,11 @@ private:
     void evictUnused();
     bool ensureShadowMap(int size, int cascades);
     bool ensureSceneTarget(int w, int h);
-    void stretchScene();
+    void stretchScene(bool smooth, int sceneW, int sceneH);
+    void skyPass(const RenderFrame& f);
+    void setLook(GlProgram& p, const RenderFrame& f);
+    bool wantsSky(const RenderFrame& f) const;
+    void lookOfTheSky(const RenderFrame& f);
     Matrix4 fitShadow(const RenderFrame& f, float nearZ, float farZ, float step, float& texelWorld);
     void shadowPass(const RenderFrame& f);
     void drawCasters(const RenderFrame& f, int cascade);
@@ -160,8 +174,10 @@ private:
     void flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX, float scaleY);
 
     GlSurface surface_;
-    GlProgram lit_, depth_, flat_;
+    GlProgram lit_, litPlain_, depth_, flat_, sky_, smooth_;
     GLuint batchVao_ = 0, batchVbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLsizei skyVertices_ = 0;
     std::size_t batchCapacity_ = 0;
     // The sun's depth, a square map a cascade side by side in one texture: the whole shadowed
     // reach of the view on the left and (when there are two) its near part, where the bike is,
@@ -192,6 +208,10 @@ private:
         float key;
     };
     std::vector<Drawn> order_;
+    // This frame's sky in linear light: the zenith, the horizon (and the fog's colour), the sun.
+    Color skyTop_, skyHorizon_, sunColor_;
+    Vector3 sunDir_{0, 1, 0};
+    bool skyShown_ = false;
     Vector3 camForward_{0, 0, 1};
     std::uint64_t frameNo_ = 0;
     int drawW_ = 0, drawH_ = 0;
@@ -213,6 +233,8 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteVertexArrays(1, &batchVao_);
     glDeleteBuffers(1, &batchVbo_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyVbo_);
     glDeleteSamplers(1, &samplerRepeat_);
     glDeleteSamplers(1, &samplerClamp_);
     glDeleteSamplers(1, &samplerShadowHard_);
@@ -226,9 +248,18 @@ bool GlRenderer::init(std::string* error) {
         return false;
     }
     std::string why;
-    if (!lit_.build(shaders::litVertex, shaders::litFragment, &why) ||
+    const std::string head = std::string("#version 330 core\n") + shaders::lookCommon;
+    const std::string litSrc = head + shaders::litFragment;
+    const std::string plain =
+        std::string("#version 330 core\n#define PLAIN 1\n") + shaders::lookCommon + shaders::litFragment;
+    const std::string skyVertex = head + shaders::skyVertex;
+    const std::string litVertex = head + shaders::litVertex;
+    if (!lit_.build(litVertex.c_str(), litSrc.c_str(), &why) ||
+        !litPlain_.build(litVertex.c_str(), plain.c_str(), &why) ||
         !depth_.build(shaders::depthVertex, shaders::depthFragment, &why) ||
-        !flat_.build(shaders::flatVertex, shaders::flatFragment, &why)) {
+        !flat_.build(shaders::flatVertex, shaders::flatFragment, &why) ||
+        !sky_.build(skyVertex.c_str(), shaders::skyFragment, &why) ||
+        !smooth_.build(shaders::flatVertex, shaders::smoothFragment, &why)) {
         if (error) *error = why;
         return false;
     }
@@ -244,6 +275,33 @@ bool GlRenderer::init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+
+    // The sky's grid over the whole screen, in clip space: fine enough rows that the horizon,
+    // where the ground meets the haze, stays a soft line and not a band.
+    {
+        constexpr int columns = 16, rows = 36;
+        std::vector<float> grid;
+        auto corner = [&](int c, int r) {
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(c) / columns);
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(r) / rows);
+            grid.push_back(0.0f);
+        };
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                corner(c, r), corner(c + 1, r), corner(c + 1, r + 1);
+                corner(c, r), corner(c + 1, r + 1), corner(c, r + 1);
+            }
+        skyVertices_ = static_cast<GLsizei>(grid.size() / 3);
+        glGenVertexArrays(1, &skyVao_);
+        glGenBuffers(1, &skyVbo_);
+        glBindVertexArray(skyVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+    }
 
     glGenSamplers(1, &samplerRepeat_);
     glSamplerParameteri(samplerRepeat_, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -312,6 +370,9 @@ GpuMesh& GlRenderer::meshFor(const Mesh& m) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, occlusion)));
     glBindVertexArray(0);
     return g;
 }
@@ -381,8 +442,9 @@ bool GlRenderer::ensureSceneTarget(int w, int h) {
     return sceneOk_;
 }
 
-// The scaled scene over the whole window, filtered, with nothing blended into it.
-void GlRenderer::stretchScene() {
+// The scene's target over the whole window, filtered (and its edges smoothed when asked), with
+// nothing blended into it.
+void GlRenderer::stretchScene(bool smooth, int sceneW, int sceneH) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawW_, drawH_);
     glDisable(GL_DEPTH_TEST);
@@ -399,9 +461,11 @@ void GlRenderer::stretchScene() {
                      GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    glUseProgram(flat_.id);
-    glUniformMatrix4fv(flat_.loc("uMvp"), 1, GL_FALSE, Matrix4::identity().m);
-    glUniform1i(flat_.loc("uTex"), 0);
+    GlProgram& p = smooth ? smooth_ : flat_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.loc("uMvp"), 1, GL_FALSE, Matrix4::identity().m);
+    glUniform1i(p.loc("uTex"), 0);
+    if (smooth) glUniform2f(p.loc("uTexel"), 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH));
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, samplerClamp_);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
@@ -538,25 +602,51 @@ void GlRenderer::drawCasters(const RenderFrame& f, int cascade) {
     }
 }
 
+void GlRenderer::setLook(GlProgram& p, const RenderFrame& f) {
+    const Vector3 eye = f.cameraPosition;
+    glUniform3f(p.loc("uEye"), eye.x, eye.y, eye.z);
+    uniform(p.loc("uSkyTop"), skyTop_);
+    uniform(p.loc("uSkyHorizon"), skyHorizon_);
+    const float density = f.camera ? std::fmax(f.camera->fogDensity, 0.0f) : 0.0f;
+    const float start = f.camera ? f.camera->fogStart : 0.0f;
+    // The haze is thickest a little below the eye, where the road and the land are.
+    // The shaders take powers of two; these are the rates per metre of e.
+    constexpr float log2e = 1.4426950f;
+    glUniform4f(p.loc("uFog"), density * log2e, start, 0.04f * log2e, eye.y - 2.0f);
+    glUniform1f(p.loc("uExposure"), f.camera ? std::fmax(f.camera->exposure, 0.0f) : 1.0f);
+}
+
 void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
     Matrix4 viewProj = f.projection * f.view;
     camForward_ = f.camera ? f.camera->transform().forward() : Vector3::forward();
-    glUseProgram(lit_.id);
-    glUniformMatrix4fv(lit_.loc("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(lit_.loc("uLightViewProj"), 1, GL_FALSE, cascadeViewProj_[0].m);
-    glUniformMatrix4fv(lit_.loc("uNearViewProj"), 1, GL_FALSE, cascadeViewProj_[cascades_ > 1 ? 1 : 0].m);
-    glUniform1i(lit_.loc("uShadowCascades"), cascades_);
+    GlProgram& lit = settings.specular ? lit_ : litPlain_;
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit.loc("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(lit.loc("uLightViewProj"), 1, GL_FALSE, cascadeViewProj_[0].m);
+    glUniformMatrix4fv(lit.loc("uNearViewProj"), 1, GL_FALSE, cascadeViewProj_[cascades_ > 1 ? 1 : 0].m);
+    glUniform1i(lit.loc("uShadowCascades"), cascades_);
     Vector3 ld = f.lightDirection;
-    glUniform3f(lit_.loc("uLightDir"), ld.x, ld.y, ld.z);
+    glUniform3f(lit.loc("uLightDir"), ld.x, ld.y, ld.z);
     Color lc = f.light ? f.light->color * f.light->intensity : Color::black();
-    glUniform3f(lit_.loc("uLightColor"), lc.r, lc.g, lc.b);
-    glUniform3f(lit_.loc("uAmbient"), settings.ambient.r, settings.ambient.g, settings.ambient.b);
-    glUniform1f(lit_.loc("uShadowStrength"), f.light ? math::clamp01(f.light->shadowStrength) : 0.0f);
-    glUniform2f(lit_.loc("uNormalOffset"), cascadeOffset_[0], cascadeOffset_[cascades_ > 1 ? 1 : 0]);
+    uniform(lit.loc("uLightColor"), lc);
+    Color skyFill = f.light ? f.light->skyColor * f.light->skyIntensity : toLinear(settings.ambient);
+    Color rim = f.light ? f.light->rimColor * f.light->rimIntensity : Color::black();
+    // The ground throws back some of the sun and the sky onto whatever faces it.
+    Color ground = toLinear(f.light ? f.light->groundColor : settings.ambient);
+    Color groundFill = ground * add(lc * std::fmax(-ld.y, 0.0f), skyFill) * 0.6f;
+    uniform(lit.loc("uSkyFill"), skyFill);
+    uniform(lit.loc("uGroundFill"), groundFill);
+    uniform(lit.loc("uRim"), rim);
+    // Above the subject and beyond it, as the camera sees it.
+    Vector3 rimDir = (camForward_ * 0.6f + Vector3::up()).normalized();
+    glUniform3f(lit.loc("uRimDir"), rimDir.x, rimDir.y, rimDir.z);
+    setLook(lit, f);
+    glUniform1f(lit.loc("uShadowStrength"), f.light ? math::clamp01(f.light->shadowStrength) : 0.0f);
+    glUniform2f(lit.loc("uNormalOffset"), cascadeOffset_[0], cascadeOffset_[cascades_ > 1 ? 1 : 0]);
     const float texel = shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f;
-    glUniform2f(lit_.loc("uShadowTexel"), texel, cascades_ > 1 ? 0.5f : 1.0f);
-    glUniform1i(lit_.loc("uTex"), 0);
-    glUniform1i(lit_.loc("uShadow"), 1);
+    glUniform2f(lit.loc("uShadowTexel"), texel, cascades_ > 1 ? 0.5f : 1.0f);
+    glUniform1i(lit.loc("uTex"), 0);
+    glUniform1i(lit.loc("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex_ : 0);
     glBindSampler(1, shadowMode == 1 ? samplerShadowHard_ : 0);
@@ -591,24 +681,38 @@ void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
     int current = -1;
     GpuMesh* g = nullptr;
     int cull = -1, blend = 0;
+    bool skyDrawn = false;
+    // The sky fills what the opaque sections left, so it shades only the pixels that show it,
+    // and lies behind the see-through ones.
+    auto drawSky = [&] {
+        skyDrawn = true;
+        if (!skyShown_) return;
+        skyPass(f);
+        glUseProgram(lit.id);
+        current = -1;
+        cull = -1;
+    };
     for (const Drawn& d : order_) {
+        if (d.blended && !skyDrawn) drawSky();
         const auto& item = f.meshes[static_cast<std::size_t>(d.item)];
         if (d.item != current) {
             current = d.item;
             g = &meshFor(*item.mesh);
-            glUniformMatrix4fv(lit_.loc("uModel"), 1, GL_FALSE, item.model.m);
+            glUniformMatrix4fv(lit.loc("uModel"), 1, GL_FALSE, item.model.m);
             normalMatrix(item.model, nm);
-            glUniformMatrix3fv(lit_.loc("uNormalMat"), 1, GL_FALSE, nm);
-            glUniform1i(lit_.loc("uShadowMode"), item.receiveShadows ? shadowMode : 0);
+            glUniformMatrix3fv(lit.loc("uNormalMat"), 1, GL_FALSE, nm);
+            glUniform1i(lit.loc("uShadowMode"), item.receiveShadows ? shadowMode : 0);
             glBindVertexArray(g->vao);
         }
         auto s = static_cast<std::size_t>(d.section);
         if (s >= g->sections.size() || g->sections[s].second == 0) continue;
         const Material& m = *(*item.materials)[s];
-        glUniform4f(lit_.loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform1i(lit_.loc("uUnlit"), m.unlit ? 1 : 0);
+        const Color linear = toLinear(m.color);
+        glUniform4f(lit.loc("uColor"), linear.r, linear.g, linear.b, m.color.a);
+        glUniform2f(lit.loc("uSurface"), math::clamp01(m.roughness), math::clamp01(m.metallic));
+        glUniform1i(lit.loc("uUnlit"), m.unlit ? 1 : 0);
         // An untextured section skips the texture fetch in the shader altogether.
-        glUniform1i(lit_.loc("uTextured"), m.texture ? 1 : 0);
+        glUniform1i(lit.loc("uTextured"), m.texture ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, textureFor(m.texture.get()));
         int wantCull = m.doubleSided ? 0 : 1;
         if (wantCull != cull) {
@@ -633,6 +737,76 @@ void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
     if (blend) glDisable(GL_BLEND);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
+    if (!skyDrawn) drawSky();
+}
+
+bool GlRenderer::wantsSky(const RenderFrame& f) const {
+    if (!f.camera) return false;
+    switch (f.camera->sky) {
+    case CameraSky::Sky: return true;
+    case CameraSky::Solid: return false;
+    case CameraSky::Auto: break;
+    }
+    // A daylight background: bright and bluer than it is red. A garage or a night stays plain.
+    const Color c = f.background;
+    const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return luma > 0.4f && c.b > c.r;
+}
+
+void GlRenderer::lookOfTheSky(const RenderFrame& f) {
+    skyShown_ = wantsSky(f);
+    const Color bg = f.background;
+    if (skyShown_) {
+        // Deep blue overhead, a pale haze at the horizon, both from the scene's own sky colour.
+        skyHorizon_ = toLinear(Color::lerp(bg, Color(0.92f, 0.94f, 0.96f), 0.45f));
+        skyTop_ = toLinear(Color(bg.r * 0.42f, bg.g * 0.6f, bg.b * 0.92f));
+    } else {
+        // A room: chrome and glossy paint mirror a showroom's bright walls and its lights
+        // overhead (the room's own dark colour would turn chrome black).
+        skyHorizon_ = toLinear(Color::lerp(bg, Color(0.75f, 0.75f, 0.78f), 0.6f));
+        skyTop_ = Color(0.9f, 0.9f, 0.95f);
+    }
+    sunColor_ = f.light ? f.light->color * f.light->intensity : Color::black();
+    // The sun shines from over the camera's shoulder, out of the picture. Its disc stands where a
+    // player reads the light from instead: on the same side and high, turned to face the camera,
+    // and kept inside the frame.
+    const Camera& cam = *f.camera;
+    const Transform& ct = cam.transform();
+    const Vector3 fw = ct.forward(), right = ct.right(), up = ct.up();
+    const Vector3 toSun = -f.lightDirection;
+    const float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
+    const float t = std::tan(cam.fieldOfView * math::Deg2Rad * 0.5f);
+    const float ahead = std::fmax(std::fabs(Vector3::dot(toSun, fw)), 0.2f);
+    const float sx = std::clamp(Vector3::dot(toSun, right) / ahead / (t * aspect), -0.75f, 0.75f);
+    const float sy = std::clamp(Vector3::dot(toSun, up) / ahead / t, 0.3f, 0.78f);
+    sunDir_ = (fw + right * (sx * t * aspect) + up * (sy * t)).normalized();
+}
+
+void GlRenderer::skyPass(const RenderFrame& f) {
+    const Camera& cam = *f.camera;
+    const Transform& ct = cam.transform();
+    const float aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.0f;
+    const float t = std::tan(cam.fieldOfView * math::Deg2Rad * 0.5f);
+    const Vector3 fw = ct.forward(), right = ct.right() * (t * aspect), up = ct.up() * t;
+    glUseProgram(sky_.id);
+    glUniform3f(sky_.loc("uForward"), fw.x, fw.y, fw.z);
+    glUniform3f(sky_.loc("uRight"), right.x, right.y, right.z);
+    glUniform3f(sky_.loc("uUp"), up.x, up.y, up.z);
+    glUniform3f(sky_.loc("uSunDir"), sunDir_.x, sunDir_.y, sunDir_.z);
+    uniform(sky_.loc("uSunColor"), sunColor_);
+    Color lc = f.light ? f.light->color * f.light->intensity : Color::black();
+    Color skyFill = f.light ? f.light->skyColor * f.light->skyIntensity : toLinear(settings.ambient);
+    Color ground = toLinear(f.light ? f.light->groundColor : settings.ambient);
+    uniform(sky_.loc("uGround"), ground * add(lc * std::fmax(-f.lightDirection.y, 0.0f), skyFill));
+    glUniform1f(sky_.loc("uGroundDepth"), std::fmax(cam.groundDepth, 0.1f));
+    setLook(sky_, f);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, skyVertices_);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::flush(const std::vector<Batch>& batches, const Matrix4& mvp, bool clamp, float scaleX, float scaleY) {
@@ -789,11 +963,15 @@ void GlRenderer::draw(const RenderFrame& f) {
         }
     }
 
-    // Below 100 % the scene goes into a smaller target first and is stretched over the window.
+    if (f.camera) lookOfTheSky(f);
+
+    // Below 100 % the scene goes into a smaller target first and is stretched over the window;
+    // smoothing the edges needs the scene in a target too, at whatever scale.
     const int scale = std::clamp(settings.renderScale, 50, 100);
+    const bool smooth = f.camera && settings.antiAliasing;
     int sceneW = drawW_, sceneH = drawH_;
     bool scaled = false;
-    if (f.camera && scale < 100) {
+    if (f.camera && (scale < 100 || smooth)) {
         sceneW = std::max(1, (drawW_ * scale + 50) / 100);
         sceneH = std::max(1, (drawH_ * scale + 50) / 100);
         scaled = ensureSceneTarget(sceneW, sceneH);
@@ -814,7 +992,7 @@ void GlRenderer::draw(const RenderFrame& f) {
         meshPass(f, shadowMode);
         blendedPass(f);
     }
-    if (scaled) stretchScene();
+    if (scaled) stretchScene(smooth, sceneW, sceneH);
     overlayPass(f);
     evictUnused();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// How a mesh section looks: a colour, an optional texture, lit or not.
+// How a mesh section looks: a colour, an optional texture, lit or not, and how its surface takes
+// the light (rough or glossy, metal or not).
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.hpp"
@@ -9,15 +11,33 @@
 
 namespace engine {
 
+// Roughness 0 is a mirror, 1 as dull as chalk; a metal tints its highlights with its own colour
+// and has almost no diffuse light of its own.
+struct Surface {
+    float roughness = 0.7f;
+    float metallic = 0.0f;
+};
+
+// A first guess from the words in a material's name (paint, chrome, tyre, asphalt, grass, ...),
+// so scenes made before materials carried a surface still shine where they should. A scene that
+// knows better sets `roughness` and `metallic` itself.
+Surface surfaceForName(std::string_view name);
+
 struct Material {
     std::string name = "Material";
     Color color = Color::white();
     std::shared_ptr<Image> texture; // multiplied by `color`; none: the plain colour
     bool unlit = false;             // skies, glows and markers ignore the light
     bool doubleSided = false;       // thin shapes seen from both sides
+    float roughness = 0.7f;
+    float metallic = 0.0f;
 
     Material() = default;
-    Material(std::string name_, Color color_) : name(std::move(name_)), color(color_) {}
+    Material(std::string name_, Color color_) : name(std::move(name_)), color(color_) {
+        Surface s = surfaceForName(name);
+        roughness = s.roughness;
+        metallic = s.metallic;
+    }
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -15,6 +15,8 @@ struct Vertex {
     Vector3 position;
     Vector3 normal;
     Vector2 uv;
+    // How much of the open sky this corner sees (1 all, 0 none): baked ambient occlusion.
+    float occlusion = 1.0f;
 };
 
 struct Bounds {

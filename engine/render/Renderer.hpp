@@ -39,6 +39,12 @@ struct RenderSettings {
     // Per cent of the window's pixels the 3D scene is drawn at (50..100) before it is scaled up
     // to the window; the canvas and overlay are always drawn at the window's full size.
     int renderScale = 100;
+    // Edges smoothed by a pass over the finished scene; with a render scale below 100 it rides
+    // along with the stretch to the window. Off by default: on a software renderer it costs a
+    // fifth to a quarter of a frame.
+    bool antiAliasing = false;
+    // Highlights, reflections of the sky and the sky's sun; off: plain diffuse light, cheaper.
+    bool specular = true;
     // Scenery under a StaticBatch is drawn from its merged meshes; off: every renderer on its own.
     bool staticBatching = true;
     // A headless world still walks the scene each frame to fill lastFrame() for tests; runs

@@ -58,3 +58,27 @@ TEST(MaterialInstances, NewSharedMaterialsReplaceTheCopies) {
     EXPECT_EQ(f.a->materials()[0]->name, "Glass (Instance)");
     EXPECT_EQ(f.a->materials().size(), 1u);
 }
+
+TEST(MaterialSurface, TheNameGivesAFirstGuessThatASceneCanOverride) {
+    struct Case {
+        const char* name;
+        float roughness, metallic;
+    };
+    // The narrower word wins where two meet ("helmetvisor" is glass, not paint).
+    const Case cases[] = {
+        {"chassis", 0.25f, 0.0f},     {"Red Paint", 0.25f, 0.0f}, {"part chrome", 0.15f, 1.0f},
+        {"helmetvisor", 0.05f, 0.0f}, {"tyre", 0.9f, 0.0f},       {"Asphalt", 0.85f, 0.0f},
+        {"Turf", 0.95f, 0.0f},        {"Material", 0.7f, 0.0f},   {"", 0.7f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        MaterialPtr m = makeMaterial(c.name, Color::white());
+        EXPECT_FLOAT_EQ(m->roughness, c.roughness) << c.name;
+        EXPECT_FLOAT_EQ(m->metallic, c.metallic) << c.name;
+    }
+    MaterialPtr tuned = makeMaterial("chassis", Color::white());
+    tuned->roughness = 0.5f;
+    Fixture f;
+    f.a->material()->metallic = 1.0f;
+    EXPECT_FLOAT_EQ(f.a->material()->roughness, f.paint->roughness) << "an instance copies the surface";
+    EXPECT_FLOAT_EQ(f.paint->metallic, 0.0f);
+}

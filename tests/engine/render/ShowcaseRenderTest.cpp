@@ -257,3 +257,102 @@ TEST_F(Showcase, SceneryMergedUnderAStaticBatchLooksAsItDidUnmerged) {
     Vector3 open = onScreen({pillarShadow(2.0f).x, 0, -4.0f});
     EXPECT_LT(brightness(merged, shadowed), brightness(merged, open) - 0.08f);
 }
+
+namespace {
+
+float blueness(Color c) { return c.b - c.r; }
+
+// Sum of the brightness steps between neighbouring pixels along each row of a box round a point:
+// what jagged edges add.
+double roughnessNear(const Image& img, Vector3 at, int half) {
+    double sum = 0;
+    for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
+        for (int x = static_cast<int>(at.x) - half + 1; x <= static_cast<int>(at.x) + half; ++x) {
+            Color a = img.get(x - 1, y), b = img.get(x, y);
+            sum += std::abs((a.r + a.g + a.b) - (b.r + b.g + b.b)) / 3.0;
+        }
+    return sum;
+}
+
+} // namespace
+
+TEST_F(Showcase, TheSkyDeepensUpwardsAndTheGroundRunsOnBelowTheHorizon) {
+    for (const char* name : {"Ground", "Track", "Road", "Fountain"}) h.scene().find(name)->setActive(false);
+    Camera* cam = h.runtime.renderer().currentCamera();
+    const Vector3 eye = cam->transform().position();
+    Vector3 ahead = cam->transform().forward();
+    ahead.y = 0;
+    const Vector3 horizon = onScreen(eye + ahead.normalized() * 5000.0f);
+    ASSERT_GT(horizon.y, 60);
+    ASSERT_LT(horizon.y, 660);
+    const int x = 1100; // clear of the shapes and the canvas
+    h.frames(2);
+    const Image& img = frame();
+    Color top = img.get(x, 2), low = img.get(x, static_cast<int>(horizon.y) - 6);
+    Color below = img.get(x, 715);
+    EXPECT_GT(blueness(top), blueness(low) + 0.05f) << "deep blue overhead, a haze at the horizon";
+    EXPECT_GT(low.r + low.g + low.b, top.r + top.g + top.b);
+    EXPECT_GT(below.g, below.b) << "the ground, not the sky, under the horizon";
+
+    // A camera that asks for its plain colour gets exactly that.
+    cam->sky = CameraSky::Solid;
+    const Image& plain = frame();
+    const Color bg = cam->backgroundColor;
+    for (int y : {2, 715}) {
+        Color c = plain.get(x, y);
+        EXPECT_NEAR(c.r, bg.r, 0.01f) << y;
+        EXPECT_NEAR(c.b, bg.b, 0.01f) << y;
+    }
+}
+
+TEST_F(Showcase, AGlossyBallShowsABrighterHighlightThanARoughOne) {
+    h.scene().find("Fountain")->setActive(false);
+    auto* ball = h.component<MeshRenderer>("Ball");
+    const Vector3 at = onScreen(ball->transform().position());
+    auto peak = [&](float roughness) {
+        ball->material()->roughness = roughness;
+        const Image& img = frame();
+        float best = 0;
+        for (int y = -30; y <= 30; y += 2)
+            for (int x = -30; x <= 30; x += 2) best = std::max(best, brightness(img, {at.x + x, at.y + y, 0}, 1));
+        return best;
+    };
+    h.frames(2);
+    const float glossy = peak(0.15f), rough = peak(0.95f);
+    EXPECT_GT(glossy, rough + 0.1f) << "glossy " << glossy << ", rough " << rough;
+}
+
+TEST_F(Showcase, BakedOcclusionDarkensAFaceInTheShade) {
+    h.scene().find("Fountain")->setActive(false);
+    Vector3 half = L.pillarSize * 0.5f;
+    const Vector3 away = onScreen(L.pillarPosition + Vector3{half.x, 0, 0});
+    h.frames(2);
+    const float open = brightness(frame(), away, 1);
+    Mesh& mesh = *h.component<MeshRenderer>("Pillar")->mesh;
+    for (Vertex& v : mesh.vertices) v.occlusion = 0.2f;
+    mesh.touch();
+    const float occluded = brightness(frame(), away, 1);
+    EXPECT_LT(occluded, open - 0.08f) << "open " << open << ", occluded " << occluded;
+}
+
+TEST_F(Showcase, SmoothedEdgesAreSofterAndNothingElseMoves) {
+    h.scene().find("Capsule")->setActive(false);
+    h.scene().find("Fountain")->setActive(false);
+    Renderer& r = h.runtime.renderer();
+    // The ball's round outline against the ground crosses the pixel grid at every slope.
+    const Vector3 ball = onScreen(h.component<MeshRenderer>("Ball")->transform().position());
+    r.settings.antiAliasing = false;
+    h.frames(2);
+    Image sharp = frame();
+    r.settings.antiAliasing = true;
+    h.frames(1);
+    const Image& smoothed = frame();
+    const double before = roughnessNear(sharp, ball, 70), after = roughnessNear(smoothed, ball, 70);
+    EXPECT_LT(after, before * 0.97) << "sharp " << before << ", smoothed " << after;
+    EXPECT_LT(meanDifference(sharp, smoothed), 0.01f);
+    // The canvas is drawn after the smoothing: its quad's edge stays crisp.
+    const Rect& q = L.canvasQuad;
+    Color in = smoothed.get(static_cast<int>(q.x) + 1, static_cast<int>(q.y + q.height / 2));
+    EXPECT_GT(in.r, 0.95f);
+    EXPECT_LT(in.g, 0.05f);
+}

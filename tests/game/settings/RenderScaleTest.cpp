@@ -59,12 +59,15 @@ TEST(RenderScale, UnchosenItFollowsTheQualityAndTheShadowMapGoesWithIt) {
     Menu m;
     EXPECT_EQ(m.render().renderScale, 60);
     EXPECT_EQ(m.render().shadowMapSize, 512);
+    // High keeps the highlights.
+    EXPECT_FALSE(m.render().specular);
     EXPECT_EQ(m.label(), "Render scale:\n60 %");
     EXPECT_FALSE(m.rt->prefs().hasKey("renderscale")) << "a default is not a choice";
     m.graphics()->change();
     m.rt->runFrames(20, 0.02);
     EXPECT_EQ(m.render().renderScale, 100);
     EXPECT_EQ(m.render().shadowMapSize, 1024);
+    EXPECT_TRUE(m.render().specular);
     EXPECT_EQ(m.label(), "Render scale:\n100 %");
     m.graphics()->change();
     m.rt->runFrames(20, 0.02);
