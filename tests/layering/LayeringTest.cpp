@@ -164,7 +164,7 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"content/Content.cpp", "apps/wheelie/Game.hpp", false},
         {"server/Server.hpp", "engine/net/protocol/Leaderboard.hpp", true},
         {"server/Server.cpp", "engine/core/Log.hpp", true},
-        {"server/Server.cpp", "engine/net/LeaderboardClient.hpp", false},
+        {"server/Server.cpp", "game/services/online/LeaderboardClient.hpp", false},
         {"server/Server.cpp", "engine/scene/Scene.hpp", false},
         {"server/Server.cpp", "game/bike/BikeControl.hpp", false},
         {"server/Server.cpp", "server/domain/Accounts.hpp", true},

@@ -1,4 +1,4 @@
-#include "engine/net/LeaderboardClient.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 
 #include <httplib.h>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/net/LeaderboardClient.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 #include "server/Server.hpp"
 #include "tests/engine/store/TempDir.hpp"
 

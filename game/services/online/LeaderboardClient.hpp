@@ -3,7 +3,8 @@
 //
 // LeaderboardClient makes one call at a time and waits for it: the `wheelie board` tool uses it
 // as it is. AsyncLeaderboard runs the same calls on a worker thread and hands the answers back on
-// the game's thread when poll() is called, so a ride or a menu never waits for the network.
+// the game's thread when poll() is called, so a ride or a menu never waits for the network; it
+// is the engine's LeaderboardBackend for a world whose services the programs set up.
 //
 // The account is an id and a random secret that the server gave at the first sign-in. The
 // secret is kept in the profile (AccountKeeper, a file only its owner can read) and proven on
