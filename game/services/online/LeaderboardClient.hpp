@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/net/LeaderboardBackend.hpp"
-#include "engine/net/protocol/Leaderboard.hpp"
+#include "protocol/Leaderboard.hpp"
 
 namespace net {
 
