@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/net/protocol/Leaderboard.hpp"
+#include "protocol/Leaderboard.hpp"
 #include "server/Database.hpp"
 #include "server/Server.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/net/protocol/Leaderboard.hpp"
+#include "protocol/Leaderboard.hpp"
 #include "server/Database.hpp"
 #include "server/Verifier.hpp"
 #include "server/domain/Accounts.hpp"

@@ -9,9 +9,9 @@
 #include "apps/wheelie/ProgressTool.hpp"
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/net/LeaderboardClient.hpp"
 #include "engine/store/Store.hpp"
 #include "game/services/BoardRules.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 
 namespace wheelie {
 

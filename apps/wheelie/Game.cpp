@@ -27,13 +27,13 @@
 #include "apps/wheelie/ServiceSetup.hpp"
 #include "content/Content.hpp"
 #include "engine/audio/Synth.hpp"
-#include "engine/net/LeaderboardClient.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/ui/Build.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/modes/EndlessWatch.hpp"
 #include "game/progress/EndScreen.hpp"
 #include "game/ride/SaveReplay.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 
 #include <nlohmann/json.hpp>
 

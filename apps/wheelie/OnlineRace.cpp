@@ -15,12 +15,12 @@
 #include "content/Content.hpp"
 #include "content/race/Race.hpp"
 #include "engine/app/Runtime.hpp"
-#include "engine/net/LeaderboardClient.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/progress/EndScreen.hpp"
 #include "game/race/RaceManager.hpp"
 #include "game/race/lobby.hpp"
 #include "game/race/rooms/RoomClient.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "engine/core/Log.hpp"
-#include "engine/net/LeaderboardClient.hpp"
 #include "engine/services/Advertising.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/LinkOpener.hpp"
 #include "engine/store/Store.hpp"
 #include "game/race/rooms/RoomClient.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 
 // The packaging's home page; a build without one has no outbound links.
 #ifndef WHEELIE_HOMEPAGE

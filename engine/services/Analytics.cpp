@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
-#include "engine/net/LeaderboardClient.hpp"
+#include "engine/net/LeaderboardBackend.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/services/Services.hpp"
 
-#include "engine/net/LeaderboardClient.hpp"
+#include "engine/net/LeaderboardBackend.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/LinkOpener.hpp"
 

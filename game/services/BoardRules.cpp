@@ -3,8 +3,8 @@
 #include <cfenv>
 #include <cmath>
 
-#include "engine/net/protocol/Leaderboard.hpp"
 #include "engine/store/Store.hpp"
+#include "protocol/Leaderboard.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/services/rankingoma.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/net/LeaderboardClient.hpp"
+#include "engine/net/LeaderboardBackend.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Time.hpp"
 #include "engine/services/Services.hpp"

@@ -1,6 +1,6 @@
 #include "server/domain/Accounts.hpp"
 
-#include "engine/net/protocol/Leaderboard.hpp"
+#include "protocol/Leaderboard.hpp"
 #include "server/Secrets.hpp"
 #include "server/domain/Limits.hpp"
 #include "server/domain/Refusal.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/net/protocol/Leaderboard.hpp"
+#include "protocol/Leaderboard.hpp"
 #include "server/Database.hpp"
 #include "server/domain/Refusal.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/net/protocol/Leaderboard.hpp"
+#include "protocol/Leaderboard.hpp"
 #include "server/domain/Limits.hpp"
 #include "server/domain/Refusal.hpp"
 

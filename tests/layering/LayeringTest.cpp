@@ -35,15 +35,19 @@ constexpr Rule kRules[] = {
     {"engine/", "content/", "", "the engine never includes scene content"},
     {"engine/", "apps/", "", "the engine never includes an executable"},
     {"engine/", "engine/app/", "engine/app/", "engine modules sit below engine/app, which links them all"},
-    {"engine/", "protocol/", "", "the engine carries bytes and never speaks the race rooms' protocol"},
-    // The race rooms' protocol is shared by the game and the server, so it stands on the standard
-    // library alone: whatever it included, both sides would have to build and link.
+    {"engine/", "protocol/", "", "the engine carries bytes and never speaks the game's wire protocols"},
+    // The race rooms' and the leaderboard's protocols are shared by the game and the server, so they
+    // stand on the standard library alone: whatever they included, both sides would have to build
+    // and link.
     {"protocol/", "engine/", "", "the protocol includes nothing but itself and the standard library"},
     {"protocol/", "game/", "", "the protocol includes nothing but itself and the standard library"},
     {"protocol/", "content/", "", "the protocol includes nothing but itself and the standard library"},
     {"protocol/", "server/", "", "the protocol includes nothing but itself and the standard library"},
     {"protocol/", "apps/", "", "the protocol includes nothing but itself and the standard library"},
     {"game/", "content/", "", "a behaviour finds scene objects by name and never includes content"},
+    // Behaviours ask the world's leaderboard backend; the programs wire the HTTP client in.
+    {"game/", "game/services/online/", "game/services/online/",
+     "a behaviour reaches the leaderboard through the world's services, never through its HTTP client"},
     {"game/", "apps/", "", "a behaviour never includes an executable"},
     {"content/", "apps/", "", "content never includes an executable"},
     {"server/", "game/", "", "the backend never includes the game"},
@@ -52,8 +56,8 @@ constexpr Rule kRules[] = {
     {"server/",
      "engine/",
      "",
-     "the backend shares only the core and the wire protocol with the game",
-     {"engine/core/", "engine/net/protocol/"}},
+     "the backend shares only the core with the engine; the wire protocols are in protocol/",
+     {"engine/core/"}},
     // The leaderboard's rules are called and tested without a request: the routes over them parse
     // and answer, and a program reaches them only through the server.
     {"server/domain/", "httplib.h", "", "the leaderboard's domain has no HTTP in it"},
@@ -162,9 +166,11 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"game/bike/BikeHud.cpp", "engine/ui/Widgets.hpp", true},
         {"game/progress/bikespawn.cpp", "apps/wheelie/Cli.hpp", false},
         {"content/Content.cpp", "apps/wheelie/Game.hpp", false},
-        {"server/Server.hpp", "engine/net/protocol/Leaderboard.hpp", true},
+        {"server/Server.hpp", "protocol/Leaderboard.hpp", true},
+        {"server/domain/Accounts.cpp", "protocol/Leaderboard.hpp", true},
         {"server/Server.cpp", "engine/core/Log.hpp", true},
-        {"server/Server.cpp", "engine/net/LeaderboardClient.hpp", false},
+        {"server/Server.cpp", "engine/net/LeaderboardBackend.hpp", false},
+        {"server/Server.cpp", "game/services/online/LeaderboardClient.hpp", false},
         {"server/Server.cpp", "engine/scene/Scene.hpp", false},
         {"server/Server.cpp", "game/bike/BikeControl.hpp", false},
         {"server/Server.cpp", "server/domain/Accounts.hpp", true},
@@ -176,7 +182,18 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"apps/wheelie-server/main.cpp", "server/domain/Boards.hpp", false},
         {"server/RoomServer.hpp", "protocol/Room.hpp", true},
         {"game/race/lobby.cpp", "protocol/Room.hpp", true},
-        {"engine/net/LeaderboardClient.cpp", "protocol/Room.hpp", false},
+        {"engine/net/LeaderboardBackend.cpp", "protocol/Room.hpp", false},
+        // The leaderboard: its protocol beside the rooms', the engine's backend with no protocol in
+        // it, the HTTP client in the game where only the programs reach it.
+        {"engine/net/LeaderboardBackend.hpp", "protocol/Leaderboard.hpp", false},
+        {"engine/services/Services.cpp", "game/services/online/LeaderboardClient.hpp", false},
+        {"game/services/online/LeaderboardClient.hpp", "protocol/Leaderboard.hpp", true},
+        {"game/services/online/AccountKeeper.cpp", "game/services/online/LeaderboardClient.hpp", true},
+        {"game/services/BoardRules.cpp", "protocol/Leaderboard.hpp", true},
+        {"game/services/rankingoma.cpp", "engine/net/LeaderboardBackend.hpp", true},
+        {"game/services/rankingoma.cpp", "game/services/online/LeaderboardClient.hpp", false},
+        {"apps/wheelie/ServiceSetup.cpp", "game/services/online/LeaderboardClient.hpp", true},
+        {"protocol/Leaderboard.cpp", "engine/core/Log.hpp", false},
         {"protocol/Room.cpp", "protocol/Room.hpp", true},
         {"protocol/Room.cpp", "engine/core/Math.hpp", false},
         {"protocol/Room.hpp", "server/Database.hpp", false},
@@ -268,7 +285,7 @@ TEST(Layering, NoFileIncludesAgainstTheDirection) {
 }
 
 // A library module: a library added by a folder's CMakeLists.txt. It owns that folder, or the
-// subfolder its first source lies in (engine/net adds the leaderboard's protocol from protocol/
+// subfolder its first source lies in (game/services adds the leaderboard's client from online/
 // apart, game/race the room client from rooms/).
 struct Module {
     std::string folder; // "engine/render/"
@@ -336,7 +353,7 @@ TEST(Layering, EveryModuleLinksTheModulesItIncludes) {
     for (const Include& i : readIncludes(root)) {
         const Module* from = nullptr;
         const Module* to = nullptr;
-        // The innermost module owns a file: engine/net/protocol/ before engine/net/.
+        // The innermost module owns a file: game/services/online/ before game/services/.
         for (const Module& m : modules) {
             if (startsWith(i.file, m.folder) && (!from || m.folder.size() > from->folder.size())) from = &m;
             if (startsWith(i.target, m.folder) && (!to || m.folder.size() > to->folder.size())) to = &m;

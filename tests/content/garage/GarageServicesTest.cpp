@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "content/modes/ModeScenes.hpp"
-#include "engine/net/LeaderboardClient.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/garage/MenuNavigator.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 #include "server/Database.hpp"
 #include "server/Server.hpp"
 #include "tests/content/garage/GarageFixture.hpp"

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "engine/app/Harness.hpp"
-#include "engine/net/LeaderboardClient.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 #include "game/services/rankingoma.hpp"
 #include "server/Server.hpp"
 #include "tests/engine/store/TempDir.hpp"

@@ -3,7 +3,8 @@
 //
 // LeaderboardClient makes one call at a time and waits for it: the `wheelie board` tool uses it
 // as it is. AsyncLeaderboard runs the same calls on a worker thread and hands the answers back on
-// the game's thread when poll() is called, so a ride or a menu never waits for the network.
+// the game's thread when poll() is called, so a ride or a menu never waits for the network; it
+// is the engine's LeaderboardBackend for a world whose services the programs set up.
 //
 // The account is an id and a random secret that the server gave at the first sign-in. The
 // secret is kept in the profile (AccountKeeper, a file only its owner can read) and proven on
@@ -20,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/net/protocol/Leaderboard.hpp"
+#include "engine/net/LeaderboardBackend.hpp"
+#include "protocol/Leaderboard.hpp"
 
 namespace net {
 
@@ -34,54 +36,6 @@ struct ServerAddress {
 // Reads "http://host[:port]" or "https://host[:port]" (a trailing "/" is fine); nullopt with the
 // reason otherwise.
 std::optional<ServerAddress> parseServerUrl(const std::string& url, std::string& error);
-
-// What went wrong with a call: the server's refusal, or why the server could not be asked.
-struct BackendError {
-    int status = 0;   // HTTP status; 0 when no answer came
-    std::string code; // the server's code, or "unreachable"
-    std::string message;
-    int retryAfter = 0; // seconds, for 429
-    // One line for the log and the terminal.
-    std::string report() const;
-};
-
-template <class T>
-struct Answer {
-    bool ok = false;
-    T value{};
-    BackendError error;
-};
-
-struct SignIn {
-    std::int64_t account = 0;
-    std::string name;
-    bool created = false;
-};
-
-struct BoardRow {
-    int position = 0;
-    std::int64_t account = 0;
-    std::string name;
-    std::int64_t value = 0;
-    bool verified = false;  // the server re-simulated a recording that reaches this value
-    bool autopilot = false; // ...and that recording was driven by a scripted plan, not a player
-    std::string tag;        // beside a name another account also goes by ("#42"); else empty
-};
-
-struct Board {
-    std::string statistic;
-    int version = 0;
-    std::vector<BoardRow> entries;
-};
-
-struct AccountInfo {
-    std::int64_t account = 0;
-    std::string name;
-    std::int64_t updates = 0;
-    std::vector<std::pair<std::string, std::int64_t>> statistics;
-};
-
-struct Done {};
 
 // The player's accounts, one per server, kept in `file` (JSON, mode 0600). An empty path keeps
 // them in memory only. Thread-safe.
@@ -136,24 +90,6 @@ private:
     std::string title_;
     std::shared_ptr<AccountKeeper> accounts_;
     std::unique_ptr<Http> http_;
-};
-
-// The backend calls a behaviour makes, by kind; answers arrive on the game's thread.
-class LeaderboardBackend {
-public:
-    virtual ~LeaderboardBackend() = default;
-    virtual void setTitleId(const std::string& title) = 0;
-    virtual void signIn(const std::string& name, std::function<void(const Answer<SignIn>&)> done) = 0;
-    virtual void updateStatistics(std::vector<std::pair<std::string, std::int64_t>> values,
-                                  std::function<void(const Answer<Done>&)> done) = 0;
-    virtual void setDisplayName(const std::string& name, std::function<void(const Answer<Done>&)> done) = 0;
-    virtual void readBoard(const std::string& statistic, int start, int max,
-                           std::function<void(const Answer<Board>&)> done) = 0;
-    virtual void sendEvents(const std::string& eventsJson, std::function<void(const Answer<Done>&)> done) = 0;
-    // Delivers the answers that have come in; called once a frame on the game's thread.
-    virtual void poll() = 0;
-    // Calls sent and not yet delivered.
-    virtual int pending() const = 0;
 };
 
 class AsyncLeaderboard final : public LeaderboardBackend {

@@ -1,4 +1,4 @@
-#include "engine/net/LeaderboardClient.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 
 #include <httplib.h>
 
@@ -12,6 +12,48 @@ std::string ServerAddress::url() const {
     bool ipv6 = host.find(':') != std::string::npos;
     return scheme + "://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
+
+namespace {
+
+// "host", "host:port", "[v6]" or "[v6]:port" into its host and the port's text; false with the
+// reason.
+bool splitHostPort(const std::string& url, const std::string& rest, std::string& host, std::string& portText,
+                   std::string& error) {
+    if (!rest.empty() && rest.front() == '[') {
+        std::size_t close = rest.find(']');
+        if (close == std::string::npos) {
+            error = "server address '" + url + "' has an unclosed [";
+            return false;
+        }
+        host = rest.substr(1, close - 1);
+        if (close + 1 < rest.size()) {
+            if (rest[close + 1] != ':') {
+                error = "server address '" + url + "' is not of the form http://host[:port]";
+                return false;
+            }
+            portText = rest.substr(close + 2);
+        }
+        return true;
+    }
+    std::size_t colon = rest.find(':');
+    host = rest.substr(0, colon);
+    if (colon != std::string::npos) portText = rest.substr(colon + 1);
+    // "host:" promises a port and gives none, which the port's check refuses.
+    if (colon != std::string::npos && portText.empty()) portText = "x";
+    return true;
+}
+
+// The port's digits as a number from 1 to 65535; 0 when they are not one.
+int portNumber(const std::string& text) {
+    int port = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || port > 65535) return 0;
+        port = port * 10 + (c - '0');
+    }
+    return port >= 1 && port <= 65535 ? port : 0;
+}
+
+} // namespace
 
 std::optional<ServerAddress> parseServerUrl(const std::string& url, std::string& error) {
     ServerAddress a;
@@ -34,53 +76,19 @@ std::optional<ServerAddress> parseServerUrl(const std::string& url, std::string&
             return std::nullopt;
         }
     std::string portText;
-    if (!rest.empty() && rest.front() == '[') {
-        std::size_t close = rest.find(']');
-        if (close == std::string::npos) {
-            error = "server address '" + url + "' has an unclosed [";
-            return std::nullopt;
-        }
-        a.host = rest.substr(1, close - 1);
-        if (close + 1 < rest.size()) {
-            if (rest[close + 1] != ':') {
-                error = "server address '" + url + "' is not of the form http://host[:port]";
-                return std::nullopt;
-            }
-            portText = rest.substr(close + 2);
-        }
-    } else {
-        std::size_t colon = rest.find(':');
-        a.host = rest.substr(0, colon);
-        if (colon != std::string::npos) portText = rest.substr(colon + 1);
-        if (colon != std::string::npos && portText.empty()) portText = "x";
-    }
+    if (!splitHostPort(url, rest, a.host, portText, error)) return std::nullopt;
     if (a.host.empty()) {
         error = "server address '" + url + "' names no host";
         return std::nullopt;
     }
     if (!portText.empty()) {
-        int port = 0;
-        for (char c : portText) {
-            if (c < '0' || c > '9' || port > 65535) {
-                port = -1;
-                break;
-            }
-            port = port * 10 + (c - '0');
-        }
-        if (port < 1 || port > 65535) {
+        a.port = portNumber(portText);
+        if (a.port == 0) {
             error = "server address '" + url + "' has no port from 1 to 65535";
             return std::nullopt;
         }
-        a.port = port;
     }
     return a;
-}
-
-std::string BackendError::report() const {
-    if (status == 0) return (code.empty() ? std::string("error") : code) + ": " + message;
-    std::string line = "HTTP " + std::to_string(status) + " " + code + ": " + message;
-    if (retryAfter > 0) line += " (retry after " + std::to_string(retryAfter) + " s)";
-    return line;
 }
 
 // -- the HTTP connection ---------------------------------------------------------------------
@@ -94,6 +102,30 @@ struct LeaderboardClient::Reply {
     json body;
     BackendError error;
 };
+
+namespace {
+
+// A status other than 200, with the server's own code and text when it gave them.
+BackendError refusal(const httplib::Response& res, const json& parsed, const std::string& url) {
+    BackendError e;
+    e.status = res.status;
+    if (parsed.is_object() && parsed.contains("error") && parsed["error"].is_string()) {
+        e.code = parsed["error"].get<std::string>();
+        if (parsed.contains("message") && parsed["message"].is_string())
+            e.message = parsed["message"].get<std::string>();
+    } else {
+        e.code = "error";
+        e.message = "the server at " + url + " answered with status " + std::to_string(res.status);
+    }
+    if (res.has_header("Retry-After")) {
+        try {
+            e.retryAfter = std::stoi(res.get_header_value("Retry-After"));
+        } catch (...) {}
+    }
+    return e;
+}
+
+} // namespace
 
 LeaderboardClient::LeaderboardClient(ServerAddress server, std::string title, std::shared_ptr<AccountKeeper> accounts)
     : server_(std::move(server)), title_(std::move(title)), accounts_(std::move(accounts)),
@@ -133,20 +165,7 @@ LeaderboardClient::Reply LeaderboardClient::call(const std::string& method, cons
     }
     json parsed = json::parse(res->body, nullptr, false);
     if (res->status != 200) {
-        r.error.status = res->status;
-        if (parsed.is_object() && parsed.contains("error") && parsed["error"].is_string()) {
-            r.error.code = parsed["error"].get<std::string>();
-            if (parsed.contains("message") && parsed["message"].is_string())
-                r.error.message = parsed["message"].get<std::string>();
-        } else {
-            r.error.code = "error";
-            r.error.message = "the server at " + server_.url() + " answered with status " + std::to_string(res->status);
-        }
-        if (res->has_header("Retry-After")) {
-            try {
-                r.error.retryAfter = std::stoi(res->get_header_value("Retry-After"));
-            } catch (...) {}
-        }
+        r.error = refusal(*res, parsed, server_.url());
         return r;
     }
     if (!parsed.is_object()) {

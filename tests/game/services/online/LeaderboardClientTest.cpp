@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/net/LeaderboardClient.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 #include "server/Server.hpp"
 #include "tests/engine/store/TempDir.hpp"
 
@@ -122,4 +122,33 @@ TEST(LeaderboardClient, ANewStoreGetsANewAccountButAWrongSecretNever) {
     EXPECT_EQ(srv->database().accountCount(), 1);
     // An unknown board is never put into a path.
     EXPECT_EQ(c.readBoard("../v1/account", 0, 50).error.code, "unknown_board");
+}
+
+// A refusal reaches the game with the server's own code and text, and a limit with the time to
+// wait before the next try.
+TEST(LeaderboardClient, ARefusalCarriesTheServersCodeAndTheTimeToWait) {
+    TempDir dir;
+    server::ServerConfig config;
+    config.port = 0;
+    server::LeaderboardServer srv(config, server::openSqlite(dir.file("a.db")));
+    std::string error;
+    ASSERT_TRUE(srv.start(error)) << error;
+    net::LeaderboardClient c({"http", "127.0.0.1", srv.port()}, "wheelie", std::make_shared<net::AccountKeeper>());
+    ASSERT_TRUE(c.signIn("Rider").ok);
+
+    auto badName = c.setDisplayName(" Rider");
+    EXPECT_FALSE(badName.ok);
+    EXPECT_EQ(badName.error.status, 400);
+    EXPECT_EQ(badName.error.code, "bad_name");
+    EXPECT_EQ(badName.error.message, net::protocol::nameProblem(" Rider"));
+    EXPECT_EQ(badName.error.retryAfter, 0);
+
+    net::Answer<net::Done> limited;
+    for (int i = 0; i <= net::protocol::UpdatesPerWindow && (i == 0 || limited.ok); ++i)
+        limited = c.updateStatistics({{"wheelie", 100 + i}});
+    EXPECT_FALSE(limited.ok);
+    EXPECT_EQ(limited.error.status, 429);
+    EXPECT_EQ(limited.error.code, "too_many_updates");
+    EXPECT_GT(limited.error.retryAfter, 0);
+    EXPECT_NE(limited.error.report().find("retry after"), std::string::npos) << limited.error.report();
 }

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/net/LeaderboardClient.hpp"
+#include "game/services/online/LeaderboardClient.hpp"
 
 namespace net {
 

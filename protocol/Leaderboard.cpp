@@ -1,4 +1,4 @@
-#include "engine/net/protocol/Leaderboard.hpp"
+#include "protocol/Leaderboard.hpp"
 
 #include <charconv>
 #include <cstdio>
