@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -15,7 +16,17 @@ using namespace engine;
 namespace {
 const char* const kLanecars[] = {"city/lanecar0", "city/lanecar1", "city/lanecar2", "city/lanecar3"};
 constexpr float kLaneZ[] = {15, 18.5f};
+// How far a lane car looks for its first waypoint (vehicleScript's start).
+constexpr float kWaypointReach = 150;
 } // namespace
+
+bool LaneTraffic::waypointWithin(std::string_view name, Vector3 at, float reach) {
+    for (auto& o : scene().objects())
+        if (!o->destroyed() && o->activeInHierarchy() && o->name == name &&
+            Vector3::distance(o->transform().position(), at) < reach)
+            return true;
+    return false;
+}
 
 void LaneTraffic::fixedUpdate() {
     ++steps_;
@@ -64,9 +75,14 @@ void LaneTraffic::spawn(bool right, float bikeX) {
     // A few units short of a waypoint of its lane, so that one is the nearest and lies ahead.
     Vector3 at{right ? wp - 4 : wp + 4, 0.2f, kLaneZ[right ? 0 : 1]};
     Quaternion facing = Quaternion::euler(0, right ? 90.0f : -90.0f, 0);
-    SceneObject* car = scene().instantiate(kLanecars[made_++ % 4], at, facing);
+    const char* const lane = right ? "laneR1" : "laneL1";
+    const char* const kind = kLanecars[made_++ % 4];
+    // Past the ends of the lanes a car finds no waypoint and takes itself off the road on its
+    // first step: a car that could never be seen is not built (the next one keeps its paint).
+    if (!waypointWithin(lane, at, kWaypointReach)) return;
+    SceneObject* car = scene().instantiate(kind, at, facing);
     if (!car) return;
-    if (auto* v = car->getComponent<vehicleScript>()) v->nameWP_GO = right ? "laneR1" : "laneL1";
+    if (auto* v = car->getComponent<vehicleScript>()) v->nameWP_GO = lane;
     cars_[right ? 0 : 1].push_back(Ref<SceneObject>(car));
 }
 
