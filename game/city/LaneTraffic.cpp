@@ -16,14 +16,12 @@ using namespace engine;
 namespace {
 const char* const kLanecars[] = {"city/lanecar0", "city/lanecar1", "city/lanecar2", "city/lanecar3"};
 constexpr float kLaneZ[] = {15, 18.5f};
-// How far a lane car looks for its first waypoint (vehicleScript's start).
-constexpr float kWaypointReach = 150;
 } // namespace
 
-bool LaneTraffic::waypointWithin(std::string_view name, Vector3 at, float reach) {
+bool LaneTraffic::waypointAt(std::string_view name, float x) {
     for (auto& o : scene().objects())
         if (!o->destroyed() && o->activeInHierarchy() && o->name == name &&
-            Vector3::distance(o->transform().position(), at) < reach)
+            std::abs(o->transform().position().x - x) < spacing * 0.25f)
             return true;
     return false;
 }
@@ -77,9 +75,10 @@ void LaneTraffic::spawn(bool right, float bikeX) {
     Quaternion facing = Quaternion::euler(0, right ? 90.0f : -90.0f, 0);
     const char* const lane = right ? "laneR1" : "laneL1";
     const char* const kind = kLanecars[made_++ % 4];
-    // Past the ends of the lanes a car finds no waypoint and takes itself off the road on its
-    // first step: a car that could never be seen is not built (the next one keeps its paint).
-    if (!waypointWithin(lane, at, kWaypointReach)) return;
+    // Past the ends of its lane a car would stand off the street, with no waypoint ahead, and
+    // be gone within a step or two: a car that could never be seen is not built (the next one
+    // keeps its paint).
+    if (!waypointAt(lane, wp)) return;
     SceneObject* car = scene().instantiate(kind, at, facing);
     if (!car) return;
     if (auto* v = car->getComponent<vehicleScript>()) v->nameWP_GO = lane;

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Vector.hpp"
 #include "engine/scene/Component.hpp"
 
 namespace game {
@@ -23,8 +22,8 @@ public:
 private:
     void place(engine::SceneObject* car, bool right, float bikeX);
     void spawn(bool right, float bikeX);
-    // Whether a waypoint called `name` stands within `reach` of `at`.
-    bool waypointWithin(std::string_view name, engine::Vector3 at, float reach);
+    // Whether the lane `name` has its waypoint at `x` (one of those `spacing` apart from `origin`).
+    bool waypointAt(std::string_view name, float x);
     std::array<std::vector<engine::Ref<engine::SceneObject>>, 2> cars_;
     int steps_ = 0;
     int made_ = 0;

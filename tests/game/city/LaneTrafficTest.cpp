@@ -40,6 +40,11 @@ TEST(LaneTraffic, BuildsNoCarWhereItsLaneHasNoWaypointAndTheNextCarKeepsItsKind)
     inside.h.frames(110);
     EXPECT_EQ(inside.built, "01") << "one car a lane, the kinds in turn";
 
+    // Near the end, the right-hand car would come in 110 ahead, past the last waypoint, off the street.
+    Lanes nearEnd(420);
+    nearEnd.h.frames(110);
+    EXPECT_EQ(nearEnd.built, "");
+
     // Far past the lanes' end a car would find no waypoint and take itself away at once.
     Lanes past(2000);
     past.h.frames(330);
@@ -47,7 +52,7 @@ TEST(LaneTraffic, BuildsNoCarWhereItsLaneHasNoWaypointAndTheNextCarKeepsItsKind)
     EXPECT_EQ(past.h.find("lanecar"), nullptr);
 
     // Back within reach of the lanes, the kinds go on where they would have been.
-    past.h.find("mopo")->transform().setPosition({200, 0, 15});
+    past.h.find("mopo")->transform().setPosition({100, 0, 15});
     past.h.frames(110);
     EXPECT_EQ(past.built, "23") << "the six cars not built took their turns";
 }
