@@ -45,6 +45,12 @@ TEST(LaneTraffic, BuildsNoCarWhereItsLaneHasNoWaypointAndTheNextCarKeepsItsKind)
     nearEnd.h.frames(110);
     EXPECT_EQ(nearEnd.built, "");
 
+    // A bike fallen far below the street: a car by the lane would be out of its reach at once.
+    Lanes fallen(100);
+    fallen.h.find("mopo")->transform().setPosition({100, -500, 15});
+    fallen.h.frames(110);
+    EXPECT_EQ(fallen.built, "");
+
     // Far past the lanes' end a car would find no waypoint and take itself away at once.
     Lanes past(2000);
     past.h.frames(330);
