@@ -1,5 +1,6 @@
 // A minute in the city with all its traffic, headless: the R1 ridden at full throttle, or
-// standing at the start while the traffic goes by. Reports game time over wall time
+// standing at the start while the traffic goes by, or standing past the far end of the lanes
+// (where a ride that has gone the whole way ends up). Reports game time over wall time
 // and heap allocations per physics step once the traffic is out on the road, and in how many of
 // a run's 3000 frames anything was allocated at all.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "content/bikemodels/Bikes.hpp"
 #include "content/modes/ModeScenes.hpp"
 #include "engine/app/Runtime.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/bike/BikeControl.hpp"
 
@@ -19,7 +21,8 @@ using namespace engine;
 namespace {
 
 void BM_CityTraffic(benchmark::State& state) {
-    const bool riding = state.range(0) != 0;
+    const bool riding = state.range(0) == 1;
+    const bool pastTheEnd = state.range(0) == 2;
     double simulated = 0, wall = 0, ridden = 0;
     std::uint64_t allocs = 0, steps = 0, allocatingFrames = 0;
     for (auto _ : state) {
@@ -52,6 +55,13 @@ void BM_CityTraffic(benchmark::State& state) {
         };
         // Six seconds: the bike goes live and the lane traffic is out on both lanes.
         ride(300);
+        if (pastTheEnd)
+            if (SceneObject* b = rt.scene().find("mopo"))
+                if (auto* body = b->getComponent<RigidBody>()) {
+                    body->setPosition({4700, 0.6f, 15});
+                    body->setVelocity({});
+                    ride(300);
+                }
 
         auto t0 = std::chrono::steady_clock::now();
         std::uint64_t a0 = wheelie::allocationCount();
@@ -74,6 +84,6 @@ void BM_CityTraffic(benchmark::State& state) {
     state.counters["metres_per_run"] = ridden / static_cast<double>(state.iterations());
     state.counters["us_per_step"] = steps ? wall * 1e6 / static_cast<double>(steps) : 0.0;
 }
-BENCHMARK(BM_CityTraffic)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityTraffic)->Arg(1)->Arg(0)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -19,7 +19,75 @@ using namespace engine;
 namespace {
 constexpr int kReverseLayer = 2;
 constexpr int kFootDownLayer = 3;
+// Where the figure waits, inactive, out of sight and reach.
+const Vector3 kDollParking{0, -500, 0};
+constexpr const char* kDollName = "char_ragDoll(Clone)";
+// Shorter than the figure's own name, so the name's storage is kept for when it comes back.
+constexpr const char* kParkedDollName = "parked ragdoll";
+
+template <class F>
+void eachBelow(Transform& t, F&& f) {
+    for (Transform* c : t.children()) {
+        f(*c);
+        eachBelow(*c, f);
+    }
+}
+
+void stillBodies(SceneObject& o) {
+    auto still = [](SceneObject& d) {
+        for (auto& comp : d.components())
+            if (auto* b = dynamic_cast<RigidBody*>(comp.get())) {
+                b->setVelocity({});
+                b->setAngularVelocity({});
+            }
+    };
+    still(o);
+    eachBelow(o.transform(), [&](Transform& t) { still(t.object()); });
+}
 } // namespace
+
+// A fall builds nothing: the figure is made here, with the rider, and only put in place then.
+void biker_logic_mecanim::buildRagdoll() {
+    if (ragDoll.empty() || ismultiplayer == 1) return;
+    SceneObject* d = scene().instantiate(ragDoll, kDollParking);
+    if (!d) return;
+    doll_.reset(d);
+    dollPoses_.clear();
+    eachBelow(d->transform(), [&](Transform& t) {
+        dollPoses_.push_back({Ref<SceneObject>(&t.object()), Ref<SceneObject>(&t.parent()->object()), t.localPosition(),
+                              t.localRotation()});
+    });
+    parkRagdoll();
+}
+
+void biker_logic_mecanim::parkRagdoll() {
+    SceneObject* d = doll_.get();
+    if (!d) return;
+    dollParked_ = true;
+    d->name = kParkedDollName;
+    stillBodies(*d);
+    d->setActive(false);
+    for (DollPose& p : dollPoses_)
+        if (SceneObject* o = p.o.get()) {
+            // A limb let go in the fall is taken back first.
+            if (SceneObject* up = p.parent.get(); up && o->transform().parent() != &up->transform())
+                o->transform().setParent(&up->transform(), false);
+            o->transform().setLocalPosition(p.position);
+            o->transform().setLocalRotation(p.rotation);
+        }
+    d->transform().setPositionAndRotation(kDollParking, Quaternion{});
+}
+
+SceneObject* biker_logic_mecanim::takeRagdoll(Vector3 at, Quaternion turn) {
+    SceneObject* d = dollParked_ ? doll_.get() : nullptr;
+    if (!d) return ragDoll.empty() ? nullptr : scene().instantiate(ragDoll, at, turn);
+    dollParked_ = false;
+    d->name = kDollName;
+    d->transform().setPositionAndRotation(at, turn);
+    stillBodies(*d);
+    d->setActive(true);
+    return d;
+}
 
 void biker_logic_mecanim::start() {
     ctrlHub = scene().find("gameScenario");
@@ -31,6 +99,7 @@ void biker_logic_mecanim::start() {
         if (myAnimator->layerCount() > kReverseLayer) myAnimator->setLayerWeight(kReverseLayer, 0);
         myAnimator->addIKListener(*this, [this](Animator&, int) { ikPass(); });
     }
+    buildRagdoll();
 }
 
 // The player's own bicycle is "rigid_bike" in the template and "mopo" once the spawner names it.
@@ -94,7 +163,11 @@ void biker_logic_mecanim::update() {
     }
     // 2. Back on the bicycle.
     if (hub && hub->restartBike) {
-        if (SceneObject* doll = scene().find("char_ragDoll(Clone)")) scene().destroy(doll);
+        // The figure goes back to wait for the next fall; one made without the parked one goes.
+        if (SceneObject* doll = scene().find(kDollName)) {
+            if (doll == doll_.get()) parkRagdoll();
+            else scene().destroy(doll);
+        }
         if (Transform* hips = transform().find("root/Hips")) hips->object().setActive(true);
         ragdollLaunched = false;
     }
@@ -216,7 +289,7 @@ void biker_logic_mecanim::createRagDoll() {
     const Vector3 at = hips->position();
     const Quaternion turn = hips->rotation();
     hips->object().setActive(false);
-    if (SceneObject* doll = ragDoll.empty() ? nullptr : scene().instantiate(ragDoll, at, turn)) {
+    if (SceneObject* doll = takeRagdoll(at, turn)) {
         Transform* dollHips = doll->transform().find(kBones[0]);
         for (size_t i = 0; i < kBones.size(); ++i)
             if (Transform* b = doll->transform().find(kBones[i])) b->setLocalRotation(pose[i]);

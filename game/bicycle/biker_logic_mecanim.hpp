@@ -4,6 +4,7 @@
 // animations and comes off as a ragdoll when the bicycle crashes.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Quaternion.hpp"
 #include "engine/scene/Component.hpp"
@@ -69,8 +70,25 @@ public:
 
     // The weight of the foot-down layer after the last frame.
     float footDownWeight() const;
+    // The figure the next fall uses, built with the rider and kept out of the ride (inactive,
+    // "parked ragdoll") until then; null while in use or when none could be built.
+    engine::SceneObject* parkedRagdoll() const { return dollParked_ ? doll_.get() : nullptr; }
 
 private:
+    // Every transform below the figure's root as the template made it, to put a used figure back.
+    struct DollPose {
+        engine::Ref<engine::SceneObject> o;
+        engine::Ref<engine::SceneObject> parent;
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    void buildRagdoll();
+    engine::SceneObject* takeRagdoll(engine::Vector3 at, engine::Quaternion turn);
+    void parkRagdoll();
+    engine::Ref<engine::SceneObject> doll_;
+    std::vector<DollPose> dollPoses_;
+    bool dollParked_ = false;
+
     void ikPass();
     bool ownBicycle() const;
     engine::RigidBody* bikeBody() const;

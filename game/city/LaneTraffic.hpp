@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/Vector.hpp"
 #include "engine/scene/Component.hpp"
 
 namespace game {
@@ -19,8 +21,12 @@ public:
     void fixedUpdate() override;
 
 private:
-    void place(engine::SceneObject* car, bool right, float bikeX);
-    void spawn(bool right, float bikeX);
+    void place(engine::SceneObject* car, bool right, engine::Vector3 bike);
+    void spawn(bool right, engine::Vector3 bike);
+    // Whether a car of `lane` put at `at`, short of its waypoint at `wp`, would stay on the road.
+    bool canStand(std::string_view lane, float wp, engine::Vector3 at, engine::Vector3 bike);
+    // Whether the lane `name` has its waypoint at `x` (one of those `spacing` apart from `origin`).
+    bool waypointAt(std::string_view name, float x);
     std::array<std::vector<engine::Ref<engine::SceneObject>>, 2> cars_;
     int steps_ = 0;
     int made_ = 0;

@@ -11,7 +11,7 @@ namespace game {
 using namespace engine;
 
 void ModePause::pauseorleave() {
-    if (!endScreenTitle(scene()).empty()) {
+    if (endScreenShown(scene())) {
         if (auto* r = behaviourOn<restart>(scene(), "restart")) r->togaragee();
         return;
     }

@@ -16,8 +16,8 @@ Text* textOf(SceneObject* o) { return o && !o->destroyed() ? o->getComponent<Tex
 
 Text* findText(Scene& scene, std::string_view name) { return textOf(scene.find(name)); }
 
-void setText(SceneObject* o, const std::string& s) {
-    if (Text* t = textOf(o)) t->text = s;
+void setText(SceneObject* o, std::string_view s) {
+    if (Text* t = textOf(o)) t->text.assign(s);
 }
 
 void showPicture(SceneObject* o, const std::shared_ptr<Image>& picture) {

@@ -17,7 +17,8 @@ namespace game::modes {
 
 engine::Text* textOf(engine::SceneObject* o);
 engine::Text* findText(engine::Scene& scene, std::string_view name);
-void setText(engine::SceneObject* o, const std::string& s);
+// Into the text's own storage: a text rewritten each step allocates nothing once it has room.
+void setText(engine::SceneObject* o, std::string_view s);
 // Shows a picture on a sprite renderer or a canvas image, whichever the object has.
 void showPicture(engine::SceneObject* o, const std::shared_ptr<engine::Image>& picture);
 // Adds to "coins" without running past the largest balance; returns the new balance.

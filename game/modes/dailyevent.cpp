@@ -72,7 +72,11 @@ void dailyevent::fixedUpdate() {
     }
     mytime -= 0.02f;
     secondsTaken += 0.02f;
-    if (timetext) timetext->text = formatNumber(mytime, "0.#") + " S. time left";
+    if (timetext) {
+        // Into the text's own storage: the clock is written every step.
+        const std::string left = formatNumber(mytime, "0.#");
+        timetext->text.assign(left).append(" S. time left");
+    }
     if (mytime < 1) {
         if (SceneObject* player = scene().find("Player"))
             if (auto* rider = player->getComponent<BikeAnimation>()) rider->kaatuunytt();

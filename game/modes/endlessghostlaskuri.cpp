@@ -1,6 +1,8 @@
 #include "game/modes/endlessghostlaskuri.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
@@ -20,6 +22,15 @@ constexpr size_t kReserve = 36000;
 
 const char* const kParts[] = {"positionx", "positiony", "positionz", "rotationx",
                               "rotationy", "rotationz", "rotationw"};
+
+// "6969positionx12" and the like, spelt into the buffer's own room.
+struct KeyBuffer {
+    char text[64];
+    std::string_view spell(int maa, const char* what, int i) {
+        const int n = std::snprintf(text, sizeof text, "%d%s%d", maa, what, i);
+        return {text, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1))};
+    }
+};
 
 } // namespace
 
@@ -128,22 +139,22 @@ void endlessghostlaskuri::startrace2() {
     if (ennatystime > time) {
         ennatystime = time;
         // The whole path in one write. A path shorter than the one before it takes the rest of
-        // the old one away, so the next ghost is this run alone.
-        std::vector<StoreEntry> set;
-        set.reserve(paikat.size() * 7 + 1);
-        set.push_back({"ennatystime", ValueKind::Float, 0, time, {}});
+        // the old one away, so the next ghost is this run alone. The keys are spelt into one
+        // buffer: a path is thousands of them.
+        Store& p = prefs();
+        StoreBatch batch(p);
+        KeyBuffer k;
+        for (int i = static_cast<int>(paikat.size()); p.hasKey(k.spell(maa, "positionx", i)); ++i)
+            for (const char* part : kParts) p.deleteKey(k.spell(maa, part, i));
+        p.setFloat("ennatystime", time);
         for (size_t i = 0; i < paikat.size(); ++i) {
             const Vector3 at = paikat[i];
             const Quaternion q = asennot[i];
             const float values[] = {at.x, at.y, at.z + 8, q.x, q.y, q.z, q.w};
-            for (int k = 0; k < 7; ++k)
-                set.push_back({key(kParts[k], static_cast<int>(i)), ValueKind::Float, 0, values[k], {}});
+            for (int part = 0; part < 7; ++part)
+                p.setFloat(k.spell(maa, kParts[part], static_cast<int>(i)), values[part]);
         }
-        std::vector<std::string> erase;
-        Store& p = prefs();
-        for (int i = static_cast<int>(paikat.size()); p.hasKey(key("positionx", i)); ++i)
-            for (const char* part : kParts) erase.push_back(key(part, i));
-        p.writeBatch(set, erase);
+        batch.commit();
     }
     laskurii = 0;
 }

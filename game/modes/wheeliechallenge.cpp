@@ -1,6 +1,9 @@
 #include "game/modes/wheeliechallenge.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/core/Random.hpp"
 #include "engine/scene/Scene.hpp"
@@ -52,9 +55,11 @@ void wheeliechallenge::fixedUpdate() {
     if (iscounting != 1) return;
     mytime -= 0.02f;
     if (isgoal == 1 && mytime > 57) modes::setText(timerobject.get(), "Wheelie to the next point.");
-    else
-        modes::setText(timerobject.get(),
-                       "Time left: " + std::to_string(static_cast<int>(std::nearbyint(mytime))) + " S.");
+    else {
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "Time left: %d S.", static_cast<int>(std::nearbyint(mytime)));
+        modes::setText(timerobject.get(), std::string_view(line, static_cast<size_t>(std::max(n, 0))));
+    }
     if (mytime < 0) crash();
     if (SceneObject* a = arrow.get()) a->transform().lookAt(transform().position());
 }

@@ -1,6 +1,7 @@
 #include "game/progress/EndScreen.hpp"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -45,7 +46,9 @@ void showTutorial(Scene& s, bool shown) {
     t.setLocalPosition(p);
 }
 
-std::string endScreenTitle(Scene& s) {
+// A view into the text that shows the title: reading it every frame (buttons that show only
+// with the end window ask each frame) copies nothing.
+static std::string_view titleInView(Scene& s) {
     SceneObject* menu = s.find("gamemenu");
     if (!menu || menu->destroyed() || !inView(&menu->transform())) return {};
     Transform& m = menu->transform();
@@ -54,10 +57,15 @@ std::string endScreenTitle(Scene& s) {
         if (Text* t = textOf(s, "endtitle"); t && !t->text.empty()) return t->text;
         Text* figures = textOf(s, "menuinfoa");
         if (!figures) return {};
-        return figures->text.substr(0, figures->text.find('\n'));
+        const std::string_view all = figures->text;
+        return all.substr(0, all.find('\n'));
     }
     Text* own = menu->getComponent<Text>();
-    return own ? own->text : std::string();
+    return own ? std::string_view(own->text) : std::string_view();
 }
+
+std::string endScreenTitle(Scene& s) { return std::string(titleInView(s)); }
+
+bool endScreenShown(Scene& s) { return !titleInView(s).empty(); }
 
 } // namespace game

@@ -19,6 +19,8 @@ void showEndScreen(engine::Scene& s, const std::string& title, const std::string
 // card has no title, the window's own title after a crash; empty while no end window is in view
 // (riding, or paused).
 std::string endScreenTitle(engine::Scene& s);
+// Whether an end window is in view: endScreenTitle not empty, without copying the title.
+bool endScreenShown(engine::Scene& s);
 
 // The tutorial card ("tutopaikka") stands where the end window and the pause menu open: it steps
 // off screen while one of them is up and back when the ride goes on.

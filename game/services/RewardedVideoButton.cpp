@@ -83,7 +83,7 @@ void RewardedVideoButton::update() {
     if (islobby) return;
     if (rideend) {
         // Up with the end window only: while the ride is paused the ride is not over.
-        const bool over = !endScreenTitle(scene()).empty();
+        const bool over = endScreenShown(scene());
         transform().setLocalPosition(over ? shownAt_ : Vector3{9990, 0, 0});
         return;
     }
