@@ -42,6 +42,9 @@ void load(benchmark::State& state, const std::string& where) {
     config.updateLimit = 0; // the limit guards players; here it would only measure itself
     config.signupLimit = 0;
     config.threads = clients + 8;
+    // Every client here comes from loopback; the cap per address guards against one player
+    // holding the server's sockets, and at its default it would refuse half of them.
+    config.connectionsPerAddress = clients + 8;
     server::LeaderboardServer srv(config, server::openDatabase(where));
     std::string error;
     if (!srv.start(error)) {
@@ -98,8 +101,9 @@ void load(benchmark::State& state, const std::string& where) {
                                          r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
                         if (ok) ++me.reads;
                     }
+                    // A refusal comes back fast and would flatter the rate: only answers count.
                     if (!ok) ++me.errors;
-                    me.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                    else me.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 }
             });
         for (auto& t : threads) t.join();

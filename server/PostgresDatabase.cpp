@@ -1,11 +1,15 @@
 // The store for a deployment with a database server. A small pool of connections, one per
-// request at a time; every statement sends its values as parameters, never inside the SQL.
+// request at a time, and one more for the posts: a writer thread sends every post waiting at
+// that moment as one statement, one transaction (see GroupCommit). Every statement sends its
+// values as parameters, never inside the SQL.
 #include <libpq-fe.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include "server/Database.hpp"
+#include "server/GroupCommit.hpp"
 
 namespace server {
 
@@ -68,7 +72,7 @@ private:
 
 class PostgresDatabase final : public Database {
 public:
-    PostgresDatabase(const std::string& url, int connections) {
+    PostgresDatabase(const std::string& url, int connections) : writer_(url) {
         for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<Connection>(url));
         auto c = take();
         // Two servers starting at once may both try to create the schema; one lock orders them.
@@ -90,7 +94,9 @@ public:
         c.conn->run("CREATE TABLE IF NOT EXISTS events (id BIGSERIAL PRIMARY KEY, account BIGINT, name TEXT NOT NULL, "
                     "time TEXT NOT NULL, parameters TEXT NOT NULL)");
         c.conn->run("COMMIT");
+        posts_ = std::make_unique<GroupCommit<Post>>([this](std::vector<Pending*>& batch) { commit(batch); });
     }
+    ~PostgresDatabase() override { posts_.reset(); }
 
     std::int64_t createAccount(const std::string& name, const std::string& secretHash) override {
         auto c = take();
@@ -113,24 +119,7 @@ public:
     }
 
     void updateStatistics(std::int64_t id, const std::vector<std::pair<std::string, std::int64_t>>& values) override {
-        auto c = take();
-        c.conn->run("BEGIN");
-        try {
-            for (auto& [statistic, value] : values)
-                c.conn->run("INSERT INTO statistics (account, statistic, value) VALUES ($1, $2, $3) "
-                            "ON CONFLICT (account, statistic) DO UPDATE SET "
-                            "reached = CASE WHEN EXCLUDED.value > statistics.value THEN EXCLUDED.reached "
-                            "ELSE statistics.reached END, value = GREATEST(statistics.value, EXCLUDED.value)",
-                            {std::to_string(id), statistic, std::to_string(value)});
-            c.conn->run("UPDATE accounts SET updates = updates + $1 WHERE id = $2",
-                        {std::to_string(values.size()), std::to_string(id)});
-            c.conn->run("COMMIT");
-        } catch (...) {
-            try {
-                c.conn->run("ROLLBACK");
-            } catch (...) {}
-            throw;
-        }
+        posts_->submit(Post{id, &values});
     }
 
     std::vector<std::pair<std::string, std::int64_t>> statistics(std::int64_t id) override {
@@ -206,6 +195,71 @@ public:
     }
 
 private:
+    struct Post {
+        std::int64_t account;
+        const std::vector<std::pair<std::string, std::int64_t>>* values;
+    };
+    using Pending = GroupCommit<Post>::Pending;
+
+    // The batch as one statement, so one round trip and one commit: the values of one account
+    // and board folded into their highest (a board keeps the higher value anyway), each
+    // account's count of updates added once.
+    static void store(Connection& c, const std::vector<Pending*>& batch) {
+        std::map<std::pair<std::int64_t, std::string>, std::int64_t> highest;
+        std::vector<std::pair<std::int64_t, std::string>> order; // first come, first reached
+        std::map<std::int64_t, std::int64_t> counts;
+        for (const Pending* p : batch) {
+            for (auto& [statistic, value] : *p->write.values) {
+                auto [it, fresh] = highest.try_emplace({p->write.account, statistic}, value);
+                if (fresh) order.push_back(it->first);
+                else it->second = std::max(it->second, value);
+            }
+            counts[p->write.account] += static_cast<std::int64_t>(p->write.values->size());
+        }
+        std::string accounts = "{", statistics = "{", values = "{", counted = "{", added = "{";
+        for (const auto& key : order) {
+            const char* comma = accounts.size() > 1 ? "," : "";
+            accounts += comma + std::to_string(key.first);
+            statistics += comma + quoted(key.second);
+            values += comma + std::to_string(highest[key]);
+        }
+        for (auto& [account, n] : counts) {
+            const char* comma = counted.size() > 1 ? "," : "";
+            counted += comma + std::to_string(account);
+            added += comma + std::to_string(n);
+        }
+        c.run("WITH s AS (INSERT INTO statistics (account, statistic, value) "
+              "SELECT * FROM unnest($1::bigint[], $2::text[], $3::bigint[]) "
+              "ON CONFLICT (account, statistic) DO UPDATE SET "
+              "reached = CASE WHEN EXCLUDED.value > statistics.value THEN EXCLUDED.reached "
+              "ELSE statistics.reached END, value = GREATEST(statistics.value, EXCLUDED.value) RETURNING 1), "
+              "a AS (UPDATE accounts SET updates = accounts.updates + u.n "
+              "FROM unnest($4::bigint[], $5::bigint[]) AS u(id, n) WHERE accounts.id = u.id RETURNING 1) "
+              "SELECT (SELECT count(*) FROM s), (SELECT count(*) FROM a)",
+              {accounts + "}", statistics + "}", values + "}", counted + "}", added + "}"});
+    }
+    // An array element in PostgreSQL's text form.
+    static std::string quoted(const std::string& text) {
+        std::string out = "\"";
+        for (char ch : text) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        return out + "\"";
+    }
+    void commit(std::vector<Pending*>& batch) {
+        try {
+            store(writer_, batch);
+        } catch (const DatabaseError&) {
+            if (batch.size() == 1) throw;
+            // One bad post fails the statement for all: each goes again alone, so only the
+            // ones that cannot be stored are answered with an error.
+            for (Pending* p : batch) try {
+                    store(writer_, {p});
+                } catch (...) { p->error = std::current_exception(); }
+        }
+    }
+
     struct Lease {
         PostgresDatabase* owner;
         std::unique_ptr<Connection> conn;
@@ -226,6 +280,8 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    Connection writer_; // the posts' writer thread's own
+    std::unique_ptr<GroupCommit<Post>> posts_;
 };
 
 } // namespace
