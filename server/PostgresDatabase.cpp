@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "server/Database.hpp"
 #include "server/GroupCommit.hpp"
@@ -23,6 +24,7 @@ public:
     Result& operator=(const Result&) = delete;
     int rows() const { return PQntuples(r_); }
     std::string text(int row, int col) const { return PQgetvalue(r_, row, col); }
+    bool isNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
     std::int64_t integer(int row, int col) const { return std::stoll(PQgetvalue(r_, row, col)); }
 
 private:
@@ -45,13 +47,32 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Runs one statement with text parameters; throws on any failure.
+    // Runs one statement with text parameters; throws on any failure. `sql` is a literal: each
+    // is prepared once per connection, so it is parsed and planned once, not on every call.
     Result run(const char* sql, std::initializer_list<std::string> params = {}) {
-        if (PQstatus(c_) != CONNECTION_OK) PQreset(c_);
+        if (PQstatus(c_) != CONNECTION_OK) {
+            PQreset(c_);
+            prepared_.clear(); // a new session knows none of them
+        }
+        auto found = prepared_.find(sql);
+        if (found == prepared_.end()) {
+            const std::string name = "q" + std::to_string(prepared_.size());
+            PGresult* made = PQprepare(c_, name.c_str(), sql, static_cast<int>(params.size()), nullptr);
+            check(made);
+            PQclear(made);
+            found = prepared_.emplace(sql, name).first;
+        }
         std::vector<const char*> values;
         for (const std::string& p : params) values.push_back(p.c_str());
-        PGresult* r =
-            PQexecParams(c_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        PGresult* r = PQexecPrepared(c_, found->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                                     nullptr, 0);
+        check(r);
+        return Result(r);
+    }
+
+private:
+    // Clears `r` and throws when it says the statement failed.
+    void check(PGresult* r) {
         ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             std::string why = PQresultErrorMessage(r);
@@ -59,15 +80,13 @@ public:
             PQclear(r);
             throw DatabaseError("postgresql: " + trim(why));
         }
-        return Result(r);
     }
-
-private:
     static std::string trim(std::string s) {
         while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
         return s;
     }
     PGconn* c_;
+    std::unordered_map<const char*, std::string> prepared_; // by the SQL text's address
 };
 
 class PostgresDatabase final : public Database {
@@ -145,16 +164,22 @@ public:
     BoardPage readBoard(const std::string& statistic, int start, int max) override {
         auto c = take();
         BoardPage page;
-        Result v = c.conn->run("SELECT version FROM boards WHERE statistic = $1", {statistic});
-        if (v.rows() > 0) page.version = static_cast<int>(v.integer(0, 0));
+        // The board's version rides along with its rows; only an empty page asks for it alone.
         Result r = c.conn->run("SELECT s.account, a.name, s.value, COALESCE(v.value >= s.value, false), "
                                "COALESCE(p.value >= s.value, false), "
-                               "EXISTS (SELECT 1 FROM accounts o WHERE o.name = a.name AND o.id <> a.id) "
+                               "EXISTS (SELECT 1 FROM accounts o WHERE o.name = a.name AND o.id <> a.id), "
+                               "(SELECT version FROM boards WHERE statistic = $1) "
                                "FROM statistics s JOIN accounts a ON a.id = s.account "
                                "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
                                "LEFT JOIN autopilot_rides p ON p.account = s.account AND p.statistic = s.statistic "
                                "WHERE s.statistic = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3",
                                {statistic, std::to_string(max), std::to_string(start)});
+        if (r.rows() > 0) {
+            if (!r.isNull(0, 6)) page.version = static_cast<int>(r.integer(0, 6));
+        } else {
+            Result v = c.conn->run("SELECT version FROM boards WHERE statistic = $1", {statistic});
+            if (v.rows() > 0) page.version = static_cast<int>(v.integer(0, 0));
+        }
         for (int i = 0; i < r.rows(); ++i) {
             const bool verified = r.text(i, 3) == "t";
             page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2), verified,
