@@ -42,6 +42,9 @@ public:
         // Notices (such as "relation already exists, skipping") are not the server's business.
         PQsetNoticeProcessor(
             c_, [](void*, const char*) {}, nullptr);
+        // The same few statements run thousands of times a second with values that do not change
+        // their best plan: plan each once, not on every call.
+        PQclear(PQexec(c_, "SET plan_cache_mode = force_generic_plan"));
     }
     ~Connection() { PQfinish(c_); }
     Connection(const Connection&) = delete;

@@ -127,23 +127,15 @@ public:
         }
         // WAL lets readers go on while the writer commits: board reads and sign-ins do not
         // queue behind posts. An in-memory store is one connection's own, so it has none.
-        if (file != ":memory:" && !file.empty())
-            for (int i = 0; i < Readers; ++i) {
-                sqlite3* r = nullptr;
-                if (sqlite3_open_v2(file.c_str(), &r, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
-                    SQLITE_OK) {
-                    sqlite3_close(r);
-                    break;
-                }
-                sqlite3_busy_timeout(r, 5000);
-                readers_.push_back(Connection{r, {}});
-            }
-        for (Connection& r : readers_) idle_.push_back(&r);
+        if (file != ":memory:" && !file.empty()) {
+            file_ = file;
+            if (Connection* r = openReader()) idle_.push_back(r);
+        }
         writes_ = std::make_unique<GroupCommit<Write>>([this](std::vector<Pending*>& batch) { commit(batch); });
     }
     ~SqliteDatabase() override {
         writes_.reset(); // what was handed in is committed first
-        for (Connection& r : readers_) r.close();
+        for (auto& r : readers_) r->close();
         writer_.close();
     }
 
@@ -270,7 +262,11 @@ public:
     }
 
 private:
-    static constexpr int Readers = 8;
+    // A request thread that finds every reader busy opens one more rather than wait: waiting
+    // for a connection to come back costs a hand-over between threads per read, and under load
+    // those add up to more than the read. One request thread reads on one at a time, so there
+    // are never more than the server has threads.
+    static constexpr std::size_t MostReaders = 256;
     // A write runs on the writer's connection inside the batch's transaction; it answers a new
     // row's id, or 0.
     using Write = std::function<std::int64_t(Connection&)>;
@@ -313,12 +309,29 @@ private:
         }
     };
     Reader reader() {
-        if (readers_.empty()) return Reader{this, &writer_, std::unique_lock<std::mutex>(writerMutex_)};
+        if (file_.empty()) return Reader{this, &writer_, std::unique_lock<std::mutex>(writerMutex_)};
         std::unique_lock lock(readMutex_);
+        if (idle_.empty() && readers_.size() < MostReaders) {
+            lock.unlock();
+            if (Connection* r = openReader()) return Reader{this, r, {}};
+            lock.lock();
+        }
         readerFree_.wait(lock, [&] { return !idle_.empty(); });
         Connection* r = idle_.back();
         idle_.pop_back();
         return Reader{this, r, {}};
+    }
+    // A new read connection, kept for good; null when the file will not open another.
+    Connection* openReader() {
+        sqlite3* r = nullptr;
+        if (sqlite3_open_v2(file_.c_str(), &r, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close(r);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(r, 5000);
+        std::lock_guard lock(readMutex_);
+        readers_.push_back(std::make_unique<Connection>(Connection{r, {}}));
+        return readers_.back().get();
     }
 
     // Ties on a board go to whoever reached the value first; a counter in the store keeps that
@@ -335,7 +348,8 @@ private:
     Connection writer_;
     // Held by the writer while it commits; a store with no readers reads under it too.
     std::mutex writerMutex_;
-    std::vector<Connection> readers_;
+    std::string file_; // empty: no readers, the writer reads too
+    std::vector<std::unique_ptr<Connection>> readers_;
     std::vector<Connection*> idle_;
     std::mutex readMutex_;
     std::condition_variable readerFree_;
