@@ -129,7 +129,9 @@ public:
         // queue behind posts. An in-memory store is one connection's own, so it has none.
         if (file != ":memory:" && !file.empty()) {
             file_ = file;
+            // With one reader there is always one to wait for; with none the writer reads.
             if (Connection* r = openReader()) idle_.push_back(r);
+            else file_.clear();
         }
         writes_ = std::make_unique<GroupCommit<Write>>([this](std::vector<Pending*>& batch) { commit(batch); });
     }
