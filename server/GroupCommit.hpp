@@ -25,6 +25,8 @@ public:
         std::int64_t result = 0;  // what the write answers (a new row's id), set by the batch
         std::exception_ptr error; // set by the batch for a write that could not be stored
         bool done = false;
+        // Its own, so a commit wakes the writes it answers and not the ones queued for the next.
+        std::condition_variable answered;
     };
     // Stores the whole batch in one transaction and sets each write's result or error. Throwing
     // means the transaction did not commit: every write of the batch fails with that.
@@ -47,11 +49,11 @@ public:
 
     // Returns once `write` is committed; throws its error when it was not.
     std::int64_t submit(Write write) {
-        Pending p{std::move(write), 0, nullptr, false};
+        Pending p{std::move(write), 0, nullptr, false, {}};
         std::unique_lock lock(mutex_);
         queue_.push_back(&p);
         if (queue_.size() == 1) wake_.notify_one();
-        done_.wait(lock, [&] { return p.done; });
+        p.answered.wait(lock, [&] { return p.done; });
         if (p.error) std::rethrow_exception(p.error);
         return p.result;
     }
@@ -78,9 +80,11 @@ private:
             }
             {
                 std::lock_guard lock(mutex_);
-                for (Pending* p : batch) p->done = true;
+                for (Pending* p : batch) {
+                    p->done = true;
+                    p->answered.notify_one();
+                }
             }
-            done_.notify_all();
             batch.clear();
         }
     }
@@ -88,7 +92,7 @@ private:
     CommitBatch commit_;
     std::size_t maxBatch_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_;
     std::deque<Pending*> queue_;
     bool stopping_ = false;
     std::thread thread_; // last: it starts once everything above is ready
