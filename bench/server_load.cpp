@@ -33,7 +33,7 @@ struct ClientResult {
     std::int64_t account = 0;
     std::string auth;
     std::int64_t accepted = 0, lastValue = 0, reads = 0, errors = 0;
-    std::vector<double> latencyMs;
+    std::vector<double> latencyMs, postMs, readMs;
 };
 
 void load(benchmark::State& state, const std::string& where) {
@@ -42,6 +42,9 @@ void load(benchmark::State& state, const std::string& where) {
     config.updateLimit = 0; // the limit guards players; here it would only measure itself
     config.signupLimit = 0;
     config.threads = clients + 8;
+    // Every client here comes from loopback; the cap per address guards against one player
+    // holding the server's sockets, and at its default it would refuse half of them.
+    config.connectionsPerAddress = clients + 8;
     server::LeaderboardServer srv(config, server::openDatabase(where));
     std::string error;
     if (!srv.start(error)) {
@@ -77,7 +80,8 @@ void load(benchmark::State& state, const std::string& where) {
                 for (int n = 0; Clock::now() < deadline; ++n) {
                     auto t0 = Clock::now();
                     bool ok;
-                    if (n % 2 == 0) {
+                    const bool posting = n % 2 == 0;
+                    if (posting) {
                         ++value;
                         auto r = c.Post("/v1/stats", h,
                                         json{{"statistics", {{{"name", "distance"}, {"value", value}}}}}.dump(),
@@ -98,8 +102,13 @@ void load(benchmark::State& state, const std::string& where) {
                                          r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
                         if (ok) ++me.reads;
                     }
+                    // A refusal comes back fast and would flatter the rate: only answers count.
                     if (!ok) ++me.errors;
-                    me.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                    else {
+                        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                        me.latencyMs.push_back(ms);
+                        (posting ? me.postMs : me.readMs).push_back(ms);
+                    }
                 }
             });
         for (auto& t : threads) t.join();
@@ -107,8 +116,10 @@ void load(benchmark::State& state, const std::string& where) {
 
     // Every accepted post accounted for.
     std::int64_t lost = 0, posts = 0, reads = 0, errors = 0;
-    std::vector<double> all;
+    std::vector<double> all, postMs, readMs;
     for (const ClientResult& r : results) {
+        postMs.insert(postMs.end(), r.postMs.begin(), r.postMs.end());
+        readMs.insert(readMs.end(), r.readMs.begin(), r.readMs.end());
         posts += r.accepted;
         reads += r.reads;
         errors += r.errors;
@@ -120,13 +131,15 @@ void load(benchmark::State& state, const std::string& where) {
         lost += std::max<std::int64_t>(0, r.accepted - (account ? account->updates : 0));
         if (stored != r.lastValue) ++lost;
     }
-    std::sort(all.begin(), all.end());
-    auto pct = [&](double p) {
-        return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * static_cast<double>(all.size() - 1))];
+    auto pct = [](std::vector<double>& ms, double p) {
+        std::sort(ms.begin(), ms.end());
+        return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))];
     };
     state.counters["req_per_s"] = static_cast<double>(all.size()) / seconds;
-    state.counters["p50_ms"] = pct(0.50);
-    state.counters["p99_ms"] = pct(0.99);
+    state.counters["p50_ms"] = pct(all, 0.50);
+    state.counters["p99_ms"] = pct(all, 0.99);
+    state.counters["post_p99_ms"] = pct(postMs, 0.99);
+    state.counters["read_p99_ms"] = pct(readMs, 0.99);
     state.counters["posts"] = static_cast<double>(posts);
     state.counters["reads"] = static_cast<double>(reads);
     state.counters["errors"] = static_cast<double>(errors);

@@ -73,7 +73,7 @@ public:
 // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a SQLite file path.
 bool isPostgresUrl(const std::string& where);
 std::unique_ptr<Database> openSqlite(const std::string& file);
-std::unique_ptr<Database> openPostgres(const std::string& url, int connections = 8);
+std::unique_ptr<Database> openPostgres(const std::string& url, int connections = 16);
 std::unique_ptr<Database> openDatabase(const std::string& where);
 
 } // namespace server

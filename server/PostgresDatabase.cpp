@@ -1,11 +1,16 @@
 // The store for a deployment with a database server. A small pool of connections, one per
-// request at a time; every statement sends its values as parameters, never inside the SQL.
+// request at a time, and one more for the posts: a writer thread sends every post waiting at
+// that moment as one statement, one transaction (see GroupCommit). Every statement sends its
+// values as parameters, never inside the SQL.
 #include <libpq-fe.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "server/Database.hpp"
+#include "server/GroupCommit.hpp"
 
 namespace server {
 
@@ -19,6 +24,7 @@ public:
     Result& operator=(const Result&) = delete;
     int rows() const { return PQntuples(r_); }
     std::string text(int row, int col) const { return PQgetvalue(r_, row, col); }
+    bool isNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
     std::int64_t integer(int row, int col) const { return std::stoll(PQgetvalue(r_, row, col)); }
 
 private:
@@ -36,18 +42,40 @@ public:
         // Notices (such as "relation already exists, skipping") are not the server's business.
         PQsetNoticeProcessor(
             c_, [](void*, const char*) {}, nullptr);
+        // The same few statements run thousands of times a second with values that do not change
+        // their best plan: plan each once, not on every call.
+        PQclear(PQexec(c_, "SET plan_cache_mode = force_generic_plan"));
     }
     ~Connection() { PQfinish(c_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Runs one statement with text parameters; throws on any failure.
+    // Runs one statement with text parameters; throws on any failure. `sql` is a literal: each
+    // is prepared once per connection, so it is parsed and planned once, not on every call.
     Result run(const char* sql, std::initializer_list<std::string> params = {}) {
-        if (PQstatus(c_) != CONNECTION_OK) PQreset(c_);
+        if (PQstatus(c_) != CONNECTION_OK) {
+            PQreset(c_);
+            prepared_.clear(); // a new session knows none of them
+        }
+        auto found = prepared_.find(sql);
+        if (found == prepared_.end()) {
+            const std::string name = "q" + std::to_string(prepared_.size());
+            PGresult* made = PQprepare(c_, name.c_str(), sql, static_cast<int>(params.size()), nullptr);
+            check(made);
+            PQclear(made);
+            found = prepared_.emplace(sql, name).first;
+        }
         std::vector<const char*> values;
         for (const std::string& p : params) values.push_back(p.c_str());
-        PGresult* r =
-            PQexecParams(c_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        PGresult* r = PQexecPrepared(c_, found->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                                     nullptr, 0);
+        check(r);
+        return Result(r);
+    }
+
+private:
+    // Clears `r` and throws when it says the statement failed.
+    void check(PGresult* r) {
         ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             std::string why = PQresultErrorMessage(r);
@@ -55,20 +83,18 @@ public:
             PQclear(r);
             throw DatabaseError("postgresql: " + trim(why));
         }
-        return Result(r);
     }
-
-private:
     static std::string trim(std::string s) {
         while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
         return s;
     }
     PGconn* c_;
+    std::unordered_map<const char*, std::string> prepared_; // by the SQL text's address
 };
 
 class PostgresDatabase final : public Database {
 public:
-    PostgresDatabase(const std::string& url, int connections) {
+    PostgresDatabase(const std::string& url, int connections) : writer_(url) {
         for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<Connection>(url));
         auto c = take();
         // Two servers starting at once may both try to create the schema; one lock orders them.
@@ -90,7 +116,9 @@ public:
         c.conn->run("CREATE TABLE IF NOT EXISTS events (id BIGSERIAL PRIMARY KEY, account BIGINT, name TEXT NOT NULL, "
                     "time TEXT NOT NULL, parameters TEXT NOT NULL)");
         c.conn->run("COMMIT");
+        posts_ = std::make_unique<GroupCommit<Post>>([this](std::vector<Pending*>& batch) { commit(batch); });
     }
+    ~PostgresDatabase() override { posts_.reset(); }
 
     std::int64_t createAccount(const std::string& name, const std::string& secretHash) override {
         auto c = take();
@@ -113,24 +141,7 @@ public:
     }
 
     void updateStatistics(std::int64_t id, const std::vector<std::pair<std::string, std::int64_t>>& values) override {
-        auto c = take();
-        c.conn->run("BEGIN");
-        try {
-            for (auto& [statistic, value] : values)
-                c.conn->run("INSERT INTO statistics (account, statistic, value) VALUES ($1, $2, $3) "
-                            "ON CONFLICT (account, statistic) DO UPDATE SET "
-                            "reached = CASE WHEN EXCLUDED.value > statistics.value THEN EXCLUDED.reached "
-                            "ELSE statistics.reached END, value = GREATEST(statistics.value, EXCLUDED.value)",
-                            {std::to_string(id), statistic, std::to_string(value)});
-            c.conn->run("UPDATE accounts SET updates = updates + $1 WHERE id = $2",
-                        {std::to_string(values.size()), std::to_string(id)});
-            c.conn->run("COMMIT");
-        } catch (...) {
-            try {
-                c.conn->run("ROLLBACK");
-            } catch (...) {}
-            throw;
-        }
+        posts_->submit(Post{id, &values});
     }
 
     std::vector<std::pair<std::string, std::int64_t>> statistics(std::int64_t id) override {
@@ -156,16 +167,22 @@ public:
     BoardPage readBoard(const std::string& statistic, int start, int max) override {
         auto c = take();
         BoardPage page;
-        Result v = c.conn->run("SELECT version FROM boards WHERE statistic = $1", {statistic});
-        if (v.rows() > 0) page.version = static_cast<int>(v.integer(0, 0));
+        // The board's version rides along with its rows; only an empty page asks for it alone.
         Result r = c.conn->run("SELECT s.account, a.name, s.value, COALESCE(v.value >= s.value, false), "
                                "COALESCE(p.value >= s.value, false), "
-                               "EXISTS (SELECT 1 FROM accounts o WHERE o.name = a.name AND o.id <> a.id) "
+                               "EXISTS (SELECT 1 FROM accounts o WHERE o.name = a.name AND o.id <> a.id), "
+                               "(SELECT version FROM boards WHERE statistic = $1) "
                                "FROM statistics s JOIN accounts a ON a.id = s.account "
                                "LEFT JOIN verified v ON v.account = s.account AND v.statistic = s.statistic "
                                "LEFT JOIN autopilot_rides p ON p.account = s.account AND p.statistic = s.statistic "
                                "WHERE s.statistic = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3",
                                {statistic, std::to_string(max), std::to_string(start)});
+        if (r.rows() > 0) {
+            if (!r.isNull(0, 6)) page.version = static_cast<int>(r.integer(0, 6));
+        } else {
+            Result v = c.conn->run("SELECT version FROM boards WHERE statistic = $1", {statistic});
+            if (v.rows() > 0) page.version = static_cast<int>(v.integer(0, 0));
+        }
         for (int i = 0; i < r.rows(); ++i) {
             const bool verified = r.text(i, 3) == "t";
             page.entries.push_back({start + i, r.integer(i, 0), r.text(i, 1), r.integer(i, 2), verified,
@@ -206,6 +223,71 @@ public:
     }
 
 private:
+    struct Post {
+        std::int64_t account;
+        const std::vector<std::pair<std::string, std::int64_t>>* values;
+    };
+    using Pending = GroupCommit<Post>::Pending;
+
+    // The batch as one statement, so one round trip and one commit: the values of one account
+    // and board folded into their highest (a board keeps the higher value anyway), each
+    // account's count of updates added once.
+    static void store(Connection& c, const std::vector<Pending*>& batch) {
+        std::map<std::pair<std::int64_t, std::string>, std::int64_t> highest;
+        std::vector<std::pair<std::int64_t, std::string>> order; // first come, first reached
+        std::map<std::int64_t, std::int64_t> counts;
+        for (const Pending* p : batch) {
+            for (auto& [statistic, value] : *p->write.values) {
+                auto [it, fresh] = highest.try_emplace({p->write.account, statistic}, value);
+                if (fresh) order.push_back(it->first);
+                else it->second = std::max(it->second, value);
+            }
+            counts[p->write.account] += static_cast<std::int64_t>(p->write.values->size());
+        }
+        std::string accounts = "{", statistics = "{", values = "{", counted = "{", added = "{";
+        for (const auto& key : order) {
+            const char* comma = accounts.size() > 1 ? "," : "";
+            accounts += comma + std::to_string(key.first);
+            statistics += comma + quoted(key.second);
+            values += comma + std::to_string(highest[key]);
+        }
+        for (auto& [account, n] : counts) {
+            const char* comma = counted.size() > 1 ? "," : "";
+            counted += comma + std::to_string(account);
+            added += comma + std::to_string(n);
+        }
+        c.run("WITH s AS (INSERT INTO statistics (account, statistic, value) "
+              "SELECT * FROM unnest($1::bigint[], $2::text[], $3::bigint[]) "
+              "ON CONFLICT (account, statistic) DO UPDATE SET "
+              "reached = CASE WHEN EXCLUDED.value > statistics.value THEN EXCLUDED.reached "
+              "ELSE statistics.reached END, value = GREATEST(statistics.value, EXCLUDED.value) RETURNING 1), "
+              "a AS (UPDATE accounts SET updates = accounts.updates + u.n "
+              "FROM unnest($4::bigint[], $5::bigint[]) AS u(id, n) WHERE accounts.id = u.id RETURNING 1) "
+              "SELECT (SELECT count(*) FROM s), (SELECT count(*) FROM a)",
+              {accounts + "}", statistics + "}", values + "}", counted + "}", added + "}"});
+    }
+    // An array element in PostgreSQL's text form.
+    static std::string quoted(const std::string& text) {
+        std::string out = "\"";
+        for (char ch : text) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        return out + "\"";
+    }
+    void commit(std::vector<Pending*>& batch) {
+        try {
+            store(writer_, batch);
+        } catch (const DatabaseError&) {
+            if (batch.size() == 1) throw;
+            // One bad post fails the statement for all: each goes again alone, so only the
+            // ones that cannot be stored are answered with an error.
+            for (Pending* p : batch) try {
+                    store(writer_, {p});
+                } catch (...) { p->error = std::current_exception(); }
+        }
+    }
+
     struct Lease {
         PostgresDatabase* owner;
         std::unique_ptr<Connection> conn;
@@ -226,6 +308,8 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    Connection writer_; // the posts' writer thread's own
+    std::unique_ptr<GroupCommit<Post>> posts_;
 };
 
 } // namespace

@@ -64,6 +64,11 @@ constexpr Rule kRules[] = {
     {"server/domain/", "server/Server.", "", "the domain sits below the routes that call it"},
     {"server/domain/", "server/HttpGate", "", "the domain sits below the HTTP gate"},
     {"server/domain/", "server/GateStream", "", "the domain sits below the HTTP gate"},
+    // The domain asks the store through Database alone: how a store batches and commits its
+    // writes stays inside the store.
+    {"server/domain/", "server/GroupCommit", "", "the domain never sees how the store commits"},
+    {"server/domain/", "sqlite3.h", "", "the domain reaches SQLite only through Database"},
+    {"server/domain/", "libpq-fe.h", "", "the domain reaches PostgreSQL only through Database"},
     {"apps/", "server/domain/", "", "a program starts the server and leaves the domain to its routes"},
     // The bike's riding and scoring leave the HUD to BikeHud.
     {"game/bike/BikeControl.", "engine/ui/", "", "the bike's physics writes the HUD through BikeHud"},
@@ -178,6 +183,10 @@ TEST(Layering, RulesReadTheDirectionOfEachInclude) {
         {"server/domain/Boards.cpp", "httplib.h", false},
         {"server/domain/Boards.cpp", "server/Server.hpp", false},
         {"server/domain/Limits.hpp", "server/HttpGate.hpp", false},
+        {"server/domain/Boards.cpp", "server/GroupCommit.hpp", false},
+        {"server/domain/Boards.cpp", "sqlite3.h", false},
+        {"server/SqliteDatabase.cpp", "server/GroupCommit.hpp", true},
+        {"server/SqliteDatabase.cpp", "sqlite3.h", true},
         {"apps/wheelie-server/main.cpp", "server/Server.hpp", true},
         {"apps/wheelie-server/main.cpp", "server/domain/Boards.hpp", false},
         {"server/RoomServer.hpp", "protocol/Room.hpp", true},
