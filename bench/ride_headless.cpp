@@ -7,6 +7,11 @@
 // with only its rays meeting it. Counters: microseconds per step of each, the ratios, the ride's
 // game seconds per wall second and its heap allocations per step once warm.
 //
+// BM_LongRideBesideShort: level 1 on bike 0 under the throttle plan for a minute and for ten, in the
+// same iteration. The level's clock runs out within the first minute and the rider falls limp,
+// so most of the long ride is the still scene after the fall: its step should cost about what
+// the short ride's does (counter long_over_short), not the price of a limp rider's joints.
+//
 // BM_RideStart: a ride from nothing to its first step (world, content, scene, bike and track), the
 // first one of the process and the ones after it (clips made once per process are shared).
 #include <benchmark/benchmark.h>
@@ -221,6 +226,30 @@ BENCHMARK(BM_RideBesideProbe)
     ->Arg(static_cast<int>(wheelie::Plan::Wheelie))
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+void BM_LongRideBesideShort(benchmark::State& state) {
+    constexpr int kShort = 3000, kLong = 30000; // 60 s and 600 s at 0.02 s
+    double wall[2] = {0, 0};
+    std::uint64_t steps[2] = {0, 0};
+    for (auto _ : state) {
+        int which = 0;
+        for (int frames : {kShort, kLong}) {
+            Ride ride(wheelie::Plan::Throttle);
+            const std::int64_t s0 = ride.rt->time().fixedStepCount();
+            auto t0 = clock_type::now();
+            ride.rt->runFrames(frames, 0.02);
+            wall[which] += seconds(t0);
+            steps[which] += static_cast<std::uint64_t>(ride.rt->time().fixedStepCount() - s0);
+            ++which;
+        }
+    }
+    const double shortUs = steps[0] ? wall[0] * 1e6 / static_cast<double>(steps[0]) : 0;
+    const double longUs = steps[1] ? wall[1] * 1e6 / static_cast<double>(steps[1]) : 0;
+    state.counters["short_us_per_step"] = shortUs;
+    state.counters["long_us_per_step"] = longUs;
+    state.counters["long_over_short"] = shortUs > 0 ? longUs / shortUs : 0;
+}
+BENCHMARK(BM_LongRideBesideShort)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_RideStart(benchmark::State& state) {
     double first = -1, later = 0;
