@@ -9,6 +9,9 @@
 //     warm-up is printed as a call stack (the first TRACE_LIMIT of them, 30 by default), then
 //     the count per step (60 s by default).
 //   LEVEL "endless" rides the endless run instead, after a minute of warm-up.
+//   ride_profile --probe [touches] SECONDS
+//     The bare-Bullet probe of bench_ride instead of the ride (RideProbe.hpp; with "touches" its
+//     box collides with the track), measured in probeFrames: the same table, one step a frame.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "apps/wheelie/RideSetup.hpp"
 #include "apps/wheelie/Unwatched.hpp"
 #include "bench/AllocTrace.hpp"
+#include "bench/RideProbe.hpp"
 #include "content/Content.hpp"
 #include "content/bikemodels/Bikes.hpp"
 #include "content/endless/Endless.hpp"
@@ -29,12 +33,25 @@ using alloctrace::tracing;
 
 // Outside any namespace and never inlined, so the profiler finds it by this name.
 extern "C" __attribute__((noinline)) void rideFrames(engine::Runtime* rt, int frames) { rt->runFrames(frames, 0.02); }
+extern "C" __attribute__((noinline)) void probeFrames(ridebench::Probe* probe, int frames) {
+    for (int i = 0; i < frames; ++i) probe->step();
+}
 
 int main(int argc, char** argv) {
     const bool allocations = argc > 1 && std::strcmp(argv[1], "--allocations") == 0;
     if (allocations) {
         --argc;
         ++argv;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--probe") == 0) {
+        const bool touches = argc > 2 && std::strcmp(argv[2], "touches") == 0;
+        const int at = touches ? 3 : 2;
+        const double seconds = argc > at ? std::atof(argv[at]) : 20.0;
+        ridebench::Probe probe(touches);
+        probeFrames(&probe, 100); // as warm as the ride
+        probeFrames(&probe, static_cast<int>(seconds / 0.02));
+        std::printf("{\"steps\": %d, \"metres\": %.1f}\n", static_cast<int>(seconds / 0.02) + 100, probe.distance());
+        return 0;
     }
     wheelie::CliOptions o;
     // LEVEL "endless": the endless run, warmed for a minute first (its traffic and tiles come in).
