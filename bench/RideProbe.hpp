@@ -52,9 +52,11 @@ public:
         body_ = std::make_unique<btRigidBody>(info);
         body_->setWorldTransform(start);
         body_->setActivationState(DISABLE_DEACTIVATION);
-        // Side-on, as the ride: it moves in the course's plane and pitches only.
+        // Side-on, as the ride: it moves in the course's plane. It does not pitch: free to, it
+        // flipped off the first kicker and spent most of a minute falling under the course,
+        // its rays meeting nothing, which made the probe look cheaper than riding is.
         body_->setLinearFactor({1, 1, 0});
-        body_->setAngularFactor({0, 0, 1});
+        body_->setAngularFactor({0, 0, 0});
         world_.addRigidBody(body_.get(), btBroadphaseProxy::DefaultFilter, touches ? btBroadphaseProxy::AllFilter : 0);
     }
     ~Probe() {
@@ -66,13 +68,18 @@ public:
         const btTransform& t = body_->getWorldTransform();
         btVector3 up = t.getBasis() * btVector3(0, 1, 0), fwd = t.getBasis() * btVector3(1, 0, 0);
         int grounded = 0;
+        // As the bike's wheels do: coming down fast, the rays start above the body by as much as it
+        // falls in a step, so that a landing off a kicker still finds the road rather than
+        // starting under it and dropping the probe through the course (its box does not collide).
+        const float lift = std::clamp(-body_->getLinearVelocity().dot(up) * 0.02f, 0.0f, 1.0f);
         for (float along : {-0.7f, 0.7f}) {
-            btVector3 from = t * btVector3(along, 0, 0), to = from - up * kReach;
+            btVector3 from = t * btVector3(along, 0, 0) + up * lift, to = from - up * (kReach + lift);
             btCollisionWorld::ClosestRayResultCallback hit(from, to);
             world_.rayTest(from, to, hit);
             if (!hit.hasHit()) continue;
             ++grounded;
-            float compression = kReach * (1 - hit.m_closestHitFraction);
+            float compression = (kReach + lift) * (1 - hit.m_closestHitFraction);
+            from -= up * lift;
             btVector3 at = from - body_->getCenterOfMassPosition();
             float rate = body_->getVelocityInLocalPoint(at).dot(up);
             float push = std::max(0.0f, kSpring * compression - kDamper * rate);
@@ -83,6 +90,11 @@ public:
         world_.stepSimulation(0.02f, 0);
     }
     float distance() const { return body_->getWorldTransform().getOrigin().x(); }
+    // How high the box is over the road below it: about its ride height while it rides the course.
+    float clearance() const {
+        const btVector3& at = body_->getWorldTransform().getOrigin();
+        return at.y() - course_->heightAt(at.x());
+    }
 
 private:
     static constexpr float kMass = 200, kReach = 0.8f, kSpring = 12000, kDamper = 1500, kDrive = 2500,

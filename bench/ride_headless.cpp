@@ -16,6 +16,7 @@
 // first one of the process and the ones after it (clips made once per process are shared).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -61,7 +62,7 @@ void BM_RideBesideProbe(benchmark::State& state) {
     const auto plan = static_cast<wheelie::Plan>(state.range(0));
     double rideWall = 0, probeWall = 0, raysWall = 0;
     std::uint64_t allocs = 0, steps = 0, probeSteps = 0;
-    float probeDistance = 0;
+    float probeDistance = 0, probeClearance = 1e9f;
     auto timeProbe = [&](bool touches, double& wall) {
         Probe probe(touches);
         for (int i = 0; i < kWarmFrames; ++i) probe.step();
@@ -69,6 +70,7 @@ void BM_RideBesideProbe(benchmark::State& state) {
         for (int i = 0; i < kFrames; ++i) probe.step();
         wall += seconds(p0);
         probeDistance = probe.distance();
+        probeClearance = std::min(probeClearance, probe.clearance());
     };
     for (auto _ : state) {
         timeProbe(true, probeWall);
@@ -96,6 +98,9 @@ void BM_RideBesideProbe(benchmark::State& state) {
     state.counters["ride_game_per_wall"] = rideUs > 0 ? 0.02 * 1e6 / rideUs : 0;
     state.counters["allocs_per_step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
     state.counters["probe_metres"] = probeDistance;
+    // Its height over the road at the end of the minute, the lower of the two probes': about
+    // its ride height (0.7 m) while it still rides the course, and never far under it.
+    state.counters["probe_clearance"] = probeClearance;
 }
 BENCHMARK(BM_RideBesideProbe)
     ->ArgName("plan")

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         ridebench::Probe probe(touches);
         probeFrames(&probe, 100); // as warm as the ride
         probeFrames(&probe, static_cast<int>(seconds / 0.02));
-        std::printf("{\"steps\": %d, \"metres\": %.1f}\n", static_cast<int>(seconds / 0.02) + 100, probe.distance());
+        std::printf("{\"steps\": %d, \"metres\": %.1f, \"clearance\": %.2f}\n", static_cast<int>(seconds / 0.02) + 100,
+                    probe.distance(), probe.clearance());
         return 0;
     }
     wheelie::CliOptions o;
