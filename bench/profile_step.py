@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The step of a warm headless ride under callgrind, grouped the way the ride's cost is discussed.
 
-    bench/profile_step.py [BUILD_DIR] [LEVEL BIKE PLAN SECONDS]
+    bench/profile_step.py [BUILD_DIR] [LEVEL BIKE PLAN SECONDS [WARM]]
     bench/profile_step.py BUILD_DIR bicycle [FRAMES]
     bench/profile_step.py BUILD_DIR probe [touches] [SECONDS]
 
@@ -33,7 +33,7 @@ elif bicycle:
     frames = int(sys.argv[3]) if len(sys.argv) > 3 else 200
     program, toggle, args = "bicycle_profile", "bicycleFrames", [str(frames)]
 else:
-    ride = sys.argv[2:6] if len(sys.argv) > 5 else ["1", "0", "throttle", "20"]
+    ride = sys.argv[2:7] if len(sys.argv) > 5 else ["1", "0", "throttle", "20"]
     frames = round(float(ride[3]) / 0.02)
     program, toggle, args = "ride_profile", "rideFrames", ride
 

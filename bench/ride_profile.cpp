@@ -1,9 +1,9 @@
 // The headless ride for a profiler: a level, a bike and an autopilot plan, warmed up, then
 // `rideFrames` runs the measured part.
-//   ride_profile LEVEL BIKE PLAN SECONDS
+//   ride_profile LEVEL BIKE PLAN SECONDS [WARM]
 //     Run it under callgrind with `--collect-atstart=no --toggle-collect=rideFrames*`
 //     (bench/profile_step.py does), so the table shows the step of a warm ride and nothing of
-//     the start (two game seconds of warm-up; 20 s measured by default).
+//     the start (two game seconds of warm-up, or WARM seconds; 20 s measured by default).
 //   ride_profile --allocations LEVEL BIKE PLAN SECONDS
 //     Where a warm ride still allocates: every heap allocation made after one second of
 //     warm-up is printed as a call stack (the first TRACE_LIMIT of them, 30 by default), then
@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
     o.bike = argc > 2 ? std::atol(argv[2]) : 0;
     std::string planName = argc > 3 ? argv[3] : "throttle";
     double seconds = argc > 4 ? std::atof(argv[4]) : allocations ? 60.0 : 20.0;
+    // WARM: game seconds ridden before the measured part, to profile a later stretch (the still
+    // scene after the level's clock has run out, say).
+    const double warm = argc > 5 ? std::atof(argv[5]) : -1;
     wheelie::Plan plan;
     if (!wheelie::planFromName(planName, plan)) {
         std::fprintf(stderr, "ride_profile: unknown plan '%s'\n", planName.c_str());
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
         rt.scenes().loadNow(wheelie::prepareRide(rt.prefs(), o));
     }
     rt.scene().createObject("autopilot")->addComponent<wheelie::Autopilot>()->plan = plan;
-    rt.runFrames(endless ? 3000 : allocations ? 50 : 100, 0.02);
+    rt.runFrames(warm >= 0 ? static_cast<int>(warm / 0.02) : endless ? 3000 : allocations ? 50 : 100, 0.02);
     const auto s0 = rt.time().fixedStepCount();
     tracing = allocations;
     rideFrames(&rt, static_cast<int>(seconds / 0.02));
