@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/physics/Joint.hpp"
 #include "tests/engine/physics/Fixtures.hpp"
 
@@ -72,6 +75,22 @@ TEST(Rest, AJointedPairLetRestSettlesLiesStillAndWakesWhenDisturbed) {
         EXPECT_TRUE(a.isResting());
         EXPECT_TRUE(b.isResting());
     }
+}
+
+// Whether and when a body rests follows from its own motion only: two runs rest, wake and
+// rest again on the same steps, to the bit, as a recorded ride and its replay must.
+TEST(Rest, TwoRunsRestAndWakeOnTheSameSteps) {
+    auto run = [] {
+        Harness h(pair);
+        std::vector<std::uint64_t> hashes;
+        for (int i = 0; i < 16; ++i) {
+            if (i == 8) h.component<RigidBody>("dropper")->wakeUp();
+            h.fixedSteps(50);
+            hashes.push_back(h.runtime.physics().stateHash() ^ (h.component<RigidBody>("a")->isResting() ? 1u : 0u));
+        }
+        return hashes;
+    };
+    EXPECT_EQ(run(), run());
 }
 
 TEST(Rest, ABodyNotLetRestStaysAwakeAndOneLetRestKeepsMovingWhileItSlides) {
