@@ -110,13 +110,15 @@ BENCHMARK(BM_RideBesideProbe)
     ->Unit(benchmark::kMillisecond);
 
 void BM_LongRideBesideShort(benchmark::State& state) {
-    constexpr int kShort = 3000, kLong = 30000; // 60 s and 600 s at 0.02 s
+    constexpr int kShort = 3000 - kWarmFrames, kLong = 30000 - kWarmFrames; // to 60 s and 600 s
     double wall[2] = {0, 0};
     std::uint64_t steps[2] = {0, 0};
     for (auto _ : state) {
         int which = 0;
         for (int frames : {kShort, kLong}) {
             Ride ride(wheelie::Plan::Throttle);
+            // Both from a warm start: the first ride of a process builds what later ones share.
+            ride.rt->runFrames(kWarmFrames, 0.02);
             const std::int64_t s0 = ride.rt->time().fixedStepCount();
             auto t0 = clock_type::now();
             ride.rt->runFrames(frames, 0.02);

@@ -122,7 +122,9 @@ public:
     bool isResting() const { return resting_; }
     static constexpr int kRestWindow = 50;     // steps (a second)
     static constexpr float kRestDrift = 0.05f; // m
-    static constexpr float kRestTilt = 8.0f;   // degrees
+    // Far stricter than Bullet's own thresholds (0.8 m/s, 1 rad/s): nothing that visibly moves
+    // is stopped, and a rider's trembling limbs still rest within seconds of coming down.
+    static constexpr float kRestTilt = 15.0f; // degrees
 
 private:
     friend class PhysicsWorld;
