@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The step of a warm headless ride under callgrind, grouped the way the ride's cost is discussed.
 
-    bench/profile_step.py [BUILD_DIR] [LEVEL BIKE PLAN SECONDS]
+    bench/profile_step.py [BUILD_DIR] [LEVEL BIKE PLAN SECONDS [WARM]]
     bench/profile_step.py BUILD_DIR bicycle [FRAMES]
+    bench/profile_step.py BUILD_DIR probe [touches] [SECONDS]
 
 Runs build/bench/ride_profile under valgrind --tool=callgrind, collecting only inside rideFrames
 (the measured part, after two seconds of warm-up), and prints instructions per frame (one physics
@@ -18,11 +19,21 @@ import tempfile
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 # The bicycle: bench_bicycle's ride (bicycle_profile, warm, pedalled flat out), one step a frame.
 bicycle = len(sys.argv) > 2 and sys.argv[2] == "bicycle"
-if bicycle:
+# The bare-Bullet probe the ride is measured against (ride_profile --probe): its warm-up is
+# collected too, so the frames counted are the warm-up's 100 and the measured ones.
+probe = len(sys.argv) > 2 and sys.argv[2] == "probe"
+if probe:
+    touches = len(sys.argv) > 3 and sys.argv[3] == "touches"
+    rest = sys.argv[4 if touches else 3:]
+    seconds = float(rest[0]) if rest else 20.0
+    frames = 100 + round(seconds / 0.02)
+    program, toggle = "ride_profile", "probeFrames"
+    args = ["--probe"] + (["touches"] if touches else []) + [str(seconds)]
+elif bicycle:
     frames = int(sys.argv[3]) if len(sys.argv) > 3 else 200
     program, toggle, args = "bicycle_profile", "bicycleFrames", [str(frames)]
 else:
-    ride = sys.argv[2:6] if len(sys.argv) > 5 else ["1", "0", "throttle", "20"]
+    ride = sys.argv[2:7] if len(sys.argv) > 5 else ["1", "0", "throttle", "20"]
     frames = round(float(ride[3]) / 0.02)
     program, toggle, args = "ride_profile", "rideFrames", ride
 
@@ -51,6 +62,17 @@ def cost(*prefixes):
 
 
 total = cost(toggle)
+if probe:
+    rays = cost("btCollisionWorld::rayTest(")
+    collision = cost("btCollisionWorld::performDiscreteCollisionDetection(")
+    bullet = cost("btDiscreteDynamicsWorld::stepSimulation(")
+    rows = [("Bullet collision (broadphase, contacts, all ray casts)", collision + rays),
+            ("Bullet dynamics (solver, integration, islands)", bullet - collision)]
+    rows.append(("other (the probe's springs and drive)", total - sum(v for _, v in rows)))
+    print(f"probe{' touching the track' if touches else ''}: {total / frames:,.0f} instructions per step")
+    for name, v in rows:
+        print(f"| {name:58s} | {v / frames:9,.0f} | {100.0 * v / total:5.1f} % |")
+    sys.exit(0)
 rays = cost("engine::PhysicsWorld::castRay(")
 collision = cost("btCollisionWorld::performDiscreteCollisionDetection(")
 bullet = cost("btDiscreteDynamicsWorld::stepSimulation(")

@@ -146,6 +146,7 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         // A body that does not move under forces has no inverse inertia to turn with it; its
         // zero was set when it stopped being dynamic.
         if (moved && !follows) b->changed();
+        if (moved) wakeFromRest(*b);
         if (b->asleep_) {
             b->writtenPosition_ = b->position_;
             b->writtenRotation_ = b->rotation_;
@@ -180,6 +181,14 @@ void PhysicsWorld::syncFromTransforms(float dt) {
 void PhysicsWorld::integrateForces(float dt) {
     Vector3 g = settings_.gravity;
     for (auto* b : bodies_) {
+        if (b->resting_) {
+            // Pushed or given a speed, it moves again; otherwise it lies where it settled.
+            const Vector3 zero;
+            if (b->linearAccel_ == zero && b->angularAccel_ == zero && b->linearKick_ == zero &&
+                b->angularKick_ == zero && b->velocity_ == zero && b->angularVelocity_ == zero)
+                continue;
+            wakeFromRest(*b);
+        }
         if (!b->isDynamic() || b->asleep_) {
             b->linearAccel_ = b->angularAccel_ = b->linearKick_ = b->angularKick_ = {};
             continue;
@@ -200,6 +209,20 @@ void PhysicsWorld::writeBack(float dt) {
         BodyData& d = *b->data_;
         if (b->asleep_) continue; // where it was put
         bool dynamic = b->isDynamic();
+        if (dynamic && d.body && b->restsWhenStill_ && d.body->getActivationState() == ISLAND_SLEEPING) {
+            // At rest where the step left it: Bullet moved it not and stilled it at the step's end.
+            b->resting_ = true;
+            b->velocity_ = b->angularVelocity_ = {};
+            continue;
+        }
+        if (b->resting_) {
+            // Woken in the step by a body that came near: the watch starts again from here,
+            // still as it was found, so that it rests again unless it moves.
+            b->resting_ = false;
+            b->restSteps_ = 0;
+            b->restFrom_ = b->position_;
+            b->restTurn_ = b->rotation_;
+        }
         if (dynamic) {
             if (d.body) {
                 const btTransform& tr = d.body->getWorldTransform();
@@ -218,6 +241,7 @@ void PhysicsWorld::writeBack(float dt) {
                 b->position_ = com - b->rotation_ * b->centerOfMass_;
             }
             b->changed();
+            if (d.body && b->restsWhenStill_) judgeRest(*b);
         }
         if (!dynamic) continue;
         Transform& t = b->transform();
@@ -241,6 +265,11 @@ void PhysicsWorld::step(float dt) {
         b->preVelocity_ = b->velocity_;
         b->preAngularVelocity_ = b->angularVelocity_;
         if (!d.body || !b->isDynamic() || b->asleep_) continue;
+        if (b->resting_) {
+            // Wheels on it may have given it a speed.
+            if (b->velocity_ == Vector3{} && b->angularVelocity_ == Vector3{}) continue;
+            wakeFromRest(*b);
+        }
         d.body->setLinearFactor(bt(b->linearFactor()));
         d.body->setAngularFactor(bt(b->angularFactor()));
         d.body->setLinearVelocity(bt(b->velocity_));

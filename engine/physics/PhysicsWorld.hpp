@@ -83,6 +83,14 @@ public:
     void rebuildBody(RigidBody& b);
     // Puts the body's solver side to sleep or wakes it, as the body says.
     void applySleep(RigidBody& b);
+    // Whether Bullet may put the body's solver side to rest, as the body says; wakes it if not.
+    void applyRest(RigidBody& b);
+    // A resting body the game disturbed takes part in the step again, and so do those it rests on.
+    void wakeFromRest(RigidBody& b);
+    // Starts the body's watch for stillness over.
+    void restartRest(RigidBody& b);
+    // One step of that watch, after the step moved the body.
+    void judgeRest(RigidBody& b);
     void colliderChanged(Collider& c);
     // Brings the solver in line with the components now (done before every step and query).
     void flush();

@@ -54,6 +54,12 @@ void RigidBody::wakeUp() {
     if (world_) world_->applySleep(*this);
 }
 
+void RigidBody::setRestsWhenStill(bool on) {
+    if (restsWhenStill_ == on) return;
+    restsWhenStill_ = on;
+    if (world_) world_->applyRest(*this);
+}
+
 void RigidBody::settle() const {
     if (world_) world_->settle();
 }

@@ -2,7 +2,7 @@
 // A simulated body. It starts at its transform's pose; after each step the world writes the new
 // pose back to the transform. A kinematic body follows its transform (or movePosition /
 // moveRotation) and pushes dynamic bodies out of its way. Bodies never fall asleep by themselves
-// (the game drives them); one is put to sleep only when asked.
+// (the game drives them) unless they are let rest when still; one is put to sleep when asked.
 #include <cstdint>
 
 #include "engine/physics/PhysicsTypes.hpp"
@@ -109,6 +109,23 @@ public:
     void wakeUp();
     bool isSleeping() const { return asleep_; }
 
+    // Let rest: a dynamic body that has stayed still for a few seconds (moved less than
+    // kRestDrift and turned less than kRestTilt in each of kRestWindow steps), with every body
+    // jointed to it or lying against it still too, rests until a moving body comes near it or
+    // the game pushes, speeds or moves it. Resting, it costs the step nothing: no gravity,
+    // contacts or joints are solved for it. Still is judged on the pose, not the speed: limbs
+    // lying on their joints tremble at a fair angular speed and go nowhere. For loose things
+    // that settle (a fallen rider's limbs); vehicles the game drives stay awake, as every body
+    // does unless told.
+    void setRestsWhenStill(bool on);
+    bool restsWhenStill() const { return restsWhenStill_; }
+    bool isResting() const { return resting_; }
+    static constexpr int kRestWindow = 50;     // steps (a second)
+    static constexpr float kRestDrift = 0.05f; // m
+    // Far stricter than Bullet's own thresholds (0.8 m/s, 1 rad/s): nothing that visibly moves
+    // is stopped, and a rider's trembling limbs still rest within seconds of coming down.
+    static constexpr float kRestTilt = 15.0f; // degrees
+
 private:
     friend class PhysicsWorld;
     // Builds what the world still owes this body, so that reads see its colliders.
@@ -129,6 +146,11 @@ private:
     float mass_ = 1.0f, drag_ = 0.0f, angularDrag_ = 0.05f;
     bool useGravity_ = true, kinematic_ = false, asleep_ = false;
     bool parked_ = false, unparked_ = false;
+    bool restsWhenStill_ = false, resting_ = false;
+    bool still_ = false; // the last window of steps found it still
+    int restSteps_ = 0;  // steps into the window
+    Vector3 restFrom_;   // the pose the window started at
+    Quaternion restTurn_;
     BodySmoothing interpolation_ = BodySmoothing::None;
     BodyLocks constraints_ = BodyLocks::None;
     Vector3 centerOfMass_, inertia_{1, 1, 1};

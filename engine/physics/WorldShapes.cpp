@@ -415,7 +415,8 @@ void PhysicsWorld::rebuild() {
         d.body = std::make_unique<btRigidBody>(info);
         d.body->setUserPointer(&d);
         d.body->setUserIndex(OwnBody);
-        d.body->setActivationState(DISABLE_DEACTIVATION);
+        d.body->setActivationState(moving && b->restsWhenStill_ ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        restartRest(*b);
         if (!moving) d.body->setCollisionFlags(d.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         Pose com{b->position_ + b->rotation_ * b->centerOfMass_, b->rotation_};
         d.body->setWorldTransform(bt(com));
@@ -461,13 +462,57 @@ void PhysicsWorld::applySleep(RigidBody& b) {
         }
     } else {
         if (d->group == GDynamic) body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        body.forceActivationState(d->group == GDynamic && b.restsWhenStill_ ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        restartRest(b);
         if (proxy) {
             proxy->m_collisionFilterGroup = d->group;
             proxy->m_collisionFilterMask = maskFor(d->group);
         }
         impl_->world.updateSingleAabb(&body);
     }
+}
+
+void PhysicsWorld::applyRest(RigidBody& b) {
+    BodyData* d = b.data_;
+    if (!d || !d->body || b.asleep_ || d->group != GDynamic) return;
+    d->body->forceActivationState(b.restsWhenStill_ ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    restartRest(b);
+}
+
+void PhysicsWorld::restartRest(RigidBody& b) {
+    b.resting_ = b.still_ = false;
+    b.restSteps_ = 0;
+    b.restFrom_ = b.position_;
+    b.restTurn_ = b.rotation_;
+    if (b.data_ && b.data_->body) {
+        // Bullet's own measure (speeds under a threshold) never finds a trembling limb still:
+        // ours below opens it wide once a window of steps found the body still.
+        b.data_->body->setSleepingThresholds(0, 0);
+        b.data_->body->setDeactivationTime(0);
+    }
+}
+
+void PhysicsWorld::judgeRest(RigidBody& b) {
+    if (++b.restSteps_ < RigidBody::kRestWindow) return;
+    const bool still = (b.position_ - b.restFrom_).magnitude() < RigidBody::kRestDrift &&
+                       Quaternion::angle(b.rotation_, b.restTurn_) < RigidBody::kRestTilt;
+    b.restSteps_ = 0;
+    b.restFrom_ = b.position_;
+    b.restTurn_ = b.rotation_;
+    if (still == b.still_) return;
+    b.still_ = still;
+    // Still, Bullet counts its time to rest (every body of the island must have had it);
+    // moving, it counts none and keeps the island awake.
+    const btScalar wide = still ? BT_LARGE_FLOAT : 0;
+    b.data_->body->setSleepingThresholds(wide, wide);
+}
+
+void PhysicsWorld::wakeFromRest(RigidBody& b) {
+    if (!b.resting_) return;
+    restartRest(b);
+    // Active again, it wakes the bodies it is jointed to or lies against as Bullet builds its
+    // islands in this very step.
+    if (b.data_ && b.data_->body) b.data_->body->activate(true);
 }
 
 void PhysicsWorld::rebuildBody(RigidBody& b) {

@@ -48,6 +48,8 @@ bool sphereMeets(const Collider& solid, Vector3 centre, float radius) {
 
 void Ragdoll::collect(SceneObject& root) {
     bodies_ = root.getComponentsInChildren<RigidBody>(true);
+    // A fallen rider settles and lies still; at rest, his jointed limbs leave the step.
+    for (auto* rb : bodies_) rb->setRestsWhenStill(true);
     colliders_ = root.getComponentsInChildren<Collider>(true);
     limp_ = seated_ = false;
 }
@@ -65,6 +67,7 @@ void Ragdoll::setLimp(bool limp, const SceneObject* clearOf) {
     if (limp == limp_ && (limp || seated_)) return;
     limp_ = limp;
     seated_ = !limp;
+    pushed_ = false;
     // Seated, the parts are parked where they stand rather than made to follow the bones each
     // step: nothing touches them, and a fall takes the bones' pose of that moment. So the pose a
     // fall starts from does not depend on whether the frames before it were drawn.
@@ -105,6 +108,8 @@ void Ragdoll::fixedStep() {
 }
 
 bool Ragdoll::push(Vector3 force) {
+    if (limp_ && pushed_) return true;
+    pushed_ = limp_;
     float total = 0;
     for (auto* b : bodies_)
         if (b && !b->destroyed()) total += b->mass();

@@ -38,7 +38,11 @@ public:
     static constexpr int kClearSteps = 25;
 
     // A push for the whole rider, shared by mass among the parts so the body flies as one instead
-    // of the part it lands on tearing at its joints. False when there is no mass to push.
+    // of the part it lands on tearing at its joints. False when there is no mass to push. A fall
+    // has one push: told again every frame (a level's clock run out, the bike rolling on), the
+    // pushes would add up and throw the rider off the road at any speed.
+    // Let rest on his joints once still (RigidBody::setRestsWhenStill), the fallen rider lying
+    // there costs the step nothing.
     bool push(engine::Vector3 force);
 
     // Sets the whole figure moving as one rigid body would: `velocity` at `pivot`, turning at
@@ -57,6 +61,7 @@ private:
     int heldSteps_ = 0;
     bool limp_ = false;
     bool seated_ = false; // setLimp(false) has been done since the parts were collected
+    bool pushed_ = false; // this fall has had its push
 };
 
 } // namespace game

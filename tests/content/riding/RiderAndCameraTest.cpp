@@ -236,3 +236,28 @@ TEST(BikeCamera, ATrickButtonBeforeTheBikeExistsLooksForItAgain) {
     EXPECT_TRUE(cam.target);
     EXPECT_TRUE(cam.bikeScript);
 }
+
+// When the level's clock runs out the fall is told again every frame while the bike rolls on:
+// the rider is pushed off once, lands on the road and, lying still, rests on his joints.
+TEST(Rider, OutOfTimeTheRiderIsThrownOnceAndComesToRestOnTheRoad) {
+    RealRide r(1, 0);
+    r.hold(Key::D);
+    ASSERT_GE(r.until([&] { return r.bike().speed > 50; }, 20), 0);
+    r.hold(Key::D, false);
+    r.bike().haastetimer = 0;
+    game::BikeAnimation& a = rider(r);
+    auto bodies = a.player->getComponentsInChildren<RigidBody>(true);
+    ASSERT_FALSE(bodies.empty());
+    float fastest = 0;
+    for (int i = 0; i < 600; ++i) {
+        r.seconds(0.02f);
+        for (auto* b : bodies) fastest = std::max(fastest, b->velocity().magnitude());
+    }
+    EXPECT_TRUE(ragdollOn(a)) << "out of time, the rider stays down";
+    EXPECT_LT(fastest, 40.0f) << "thrown once, not pushed on every frame";
+    const float road = r.body().position().y;
+    for (auto* b : bodies) {
+        EXPECT_TRUE(b->isResting()) << b->object().name;
+        EXPECT_NEAR(b->position().y, road, 3.0f) << b->object().name << " lies on the road";
+    }
+}
