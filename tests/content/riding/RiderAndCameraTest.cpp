@@ -242,9 +242,9 @@ TEST(BikeCamera, ATrickButtonBeforeTheBikeExistsLooksForItAgain) {
 TEST(Rider, OutOfTimeTheRiderIsThrownOnceAndComesToRestOnTheRoad) {
     RealRide r(1, 0);
     r.hold(Key::D);
-    ASSERT_GE(r.until([&] { return r.bike().speed > 50; }, 20), 0);
+    ASSERT_GE(r.until([&] { return r.bike().drive().speed > 50; }, 20), 0);
     r.hold(Key::D, false);
-    r.bike().haastetimer = 0;
+    r.bike().level.haastetimer = 0;
     game::BikeAnimation& a = rider(r);
     auto bodies = a.player->getComponentsInChildren<RigidBody>(true);
     ASSERT_FALSE(bodies.empty());
