@@ -55,7 +55,7 @@ function(wheelie_test_main)
 endfunction()
 
 # wheelie_test(NAME SOURCES a.cpp b.cpp LIBS x y [XVFB] [SCREEN WxH]): a GoogleTest program run
-# by ctest. XVFB tests run under xvfb-run (on a SCREEN of that size, 1280x720 when not given) and
+# by ctest. XVFB tests run on an X server of their own (Xvfb, on a SCREEN of that size, 1280x720 when not given) and
 # are left out when it is not there; they carry the label xvfb, so `ctest -LE xvfb` runs the
 # headless rest.
 function(wheelie_test name)
@@ -68,11 +68,11 @@ function(wheelie_test name)
     set(T_SCREEN 1280x720)
   endif()
   if(T_XVFB)
-    find_program(XVFB_RUN xvfb-run)
-    if(XVFB_RUN)
-      add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${T_SCREEN}x24" $<TARGET_FILE:${name}>)
-      # One X server at a time: xvfb-run -a picks a free display by racing for it, which two
-      # starting together can both lose.
+    find_program(XVFB Xvfb)
+    if(XVFB)
+      add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/OwnXServer.sh ${T_SCREEN}x24 $<TARGET_FILE:${name}>)
+      # Each program has its own X server (OwnXServer.sh); one at a time still, so the window tests
+      # do not slow each other's frames.
       set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb LABELS xvfb
                                               SKIP_RETURN_CODE ${WHEELIE_TEST_SKIP_CODE})
     endif()
