@@ -336,7 +336,8 @@ void city(Props& p, const Stretch& st) {
         kit::box(p(rnd(k, 3) < 0.5f ? P.wall : P.brick), {bx, st.land(bx) + h * 0.5f - 0.5f, 13}, {w, h + 1, 6},
                  {tx::kFacadeTile * 0.5f, 12});
         // A shop's awning over the pavement.
-        kit::box(p(rnd(k, 4) < 0.5f ? P.roof : P.hut[0]), {bx, st.land(bx) + 2.6f, 9.6f}, {w * 0.8f, 0.12f, 1.4f});
+        kit::box(p(rnd(k, 4) < 0.5f ? P.roof : P.hut[0], false), {bx, st.land(bx) + 2.6f, 9.6f},
+                 {w * 0.8f, 0.12f, 1.4f});
     });
     st.every(22, 13, [&](float x, std::uint32_t k) {
         if (rnd(k, 0) < 0.2f) return;
@@ -365,14 +366,14 @@ void industrial(Props& p, const Stretch& st) {
         float dx = x + 5 * rnd(k, 1), z = 4 + 2 * rnd(k, 2);
         int n = 1 + static_cast<int>(rnd(k, 3) * 3);
         for (int i = 0; i < n; ++i)
-            kit::column(p(P.containers[(i + static_cast<int>(k)) % 3 == 0 ? 0 : 1]), {dx + i * 0.7f, st.land(dx), z},
-                        0.3f, 0.9f, 7);
+            kit::column(p(P.containers[(i + static_cast<int>(k)) % 3 == 0 ? 0 : 1], false),
+                        {dx + i * 0.7f, st.land(dx), z}, 0.3f, 0.9f, 7);
     });
     st.every(17, 7, [&](float x, std::uint32_t k) {
         if (rnd(k, 0) < 0.5f) return;
         float cx = x + 5 * rnd(k, 1), g = st.land(cx);
-        kit::box(p(P.wood), {cx, g + 0.5f, 6.5f}, {1.1f, 1.1f, 1.1f});
-        if (rnd(k, 2) < 0.5f) kit::box(p(P.wood), {cx + 0.3f, g + 1.5f, 6.6f}, {0.9f, 0.9f, 0.9f});
+        kit::box(p(P.wood, false), {cx, g + 0.5f, 6.5f}, {1.1f, 1.1f, 1.1f});
+        if (rnd(k, 2) < 0.5f) kit::box(p(P.wood, false), {cx + 0.3f, g + 1.5f, 6.6f}, {0.9f, 0.9f, 0.9f});
     });
     st.every(14, 11, [&](float x, std::uint32_t k) {
         if (rnd(k, 0) < 0.3f) return;
@@ -388,7 +389,7 @@ void industrial(Props& p, const Stretch& st) {
         Vector3 at{bx, g, 42 + 10 * rnd(k, 4)};
         kit::box(p(P.shed), at + Vector3{0, h * 0.5f - 0.5f, 0}, {w, h + 1, 16}, {1.2f, h + 1});
         kit::gable(p(P.metal), at + Vector3{0, h - 0.5f, 0}, {w + 0.4f, 2.5f, 16.6f});
-        kit::box(p(P.stripe), at + Vector3{0, 1.2f, -8.05f}, {w * 0.3f, 2.4f, 0.1f});
+        kit::box(p(P.stripe, false), at + Vector3{0, 1.2f, -8.05f}, {w * 0.3f, 2.4f, 0.1f});
     });
     st.every(150, 17, [&](float x, std::uint32_t k) {
         float cx = x + 60 * rnd(k, 1), z = 60 + 15 * rnd(k, 2), h = 30 + 20 * rnd(k, 3), g = st.land(cx);
@@ -446,8 +447,8 @@ void coast(Props& p, const Stretch& st) {
         if (rnd(k, 0) < 0.5f) return;
         float hx = x + 6 * rnd(k, 1), g = st.land(hx);
         const MaterialPtr& m = P.hut[rnd(k, 2) < 0.5f ? 0 : 1];
-        kit::box(p(m), {hx, g + 1.0f, 19}, {2.4f, 2.4f, 2.2f});
-        kit::gable(p(P.roof), {hx, g + 2.2f, 19}, {2.8f, 1.0f, 2.6f});
+        kit::box(p(m, false), {hx, g + 1.0f, 19}, {2.4f, 2.4f, 2.2f});
+        kit::gable(p(P.roof, false), {hx, g + 2.2f, 19}, {2.8f, 1.0f, 2.6f});
     });
     st.every(90, 17, [&](float x, std::uint32_t k) {
         if (rnd(k, 0) < 0.3f) return;
