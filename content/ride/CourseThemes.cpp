@@ -262,12 +262,16 @@ void lamp(Props& p, Vector3 at) {
     kit::box(p(P.lampGlow, false), at + Vector3{-0.8f, 4.32f, 0}, {0.4f, 0.1f, 0.2f});
 }
 
+// Posts every `spacing` metres; the rails run over several posts at a time, since the land
+// under them is smooth and every vertex of the scenery is shaded every frame.
 void fence(Props& p, const Stretch& st, float z, const MaterialPtr& m, float spacing) {
     st.every(spacing, 3, [&](float x, std::uint32_t) {
-        float g = st.land(x);
-        kit::box(p(m, false), {x, g + 0.45f, z}, {0.1f, 1.1f, 0.1f});
-        float x1 = std::min(x + spacing, st.to);
-        float g1 = st.land(x1);
+        kit::box(p(m, false), {x, st.land(x) + 0.45f, z}, {0.1f, 1.1f, 0.1f});
+    });
+    constexpr float kRail = 16.0f;
+    st.every(kRail, 4, [&](float x, std::uint32_t) {
+        float x1 = std::min(x + kRail, st.to);
+        float g = st.land(x), g1 = st.land(x1);
         for (float y : {0.45f, 0.85f}) kit::beam(p(m, false), {x, g + y, z}, {x1, g1 + y, z}, 0.06f);
     });
 }

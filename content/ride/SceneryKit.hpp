@@ -26,7 +26,7 @@ void gable(Mesh& m, Vector3 eavesCentre, Vector3 size);
 void column(Mesh& m, Vector3 base, float radius, float height, int sides = 6);
 void cone(Mesh& m, Vector3 base, float radius, float height, int sides = 7);
 // A squashed low-poly ball: crowns, bushes, rocks.
-void lump(Mesh& m, Vector3 centre, Vector3 radii, int sides = 7, int rings = 4);
+void lump(Mesh& m, Vector3 centre, Vector3 radii, int sides = 6, int rings = 4);
 // A tilted pole from `from` to `to`, square in section.
 void beam(Mesh& m, Vector3 from, Vector3 to, float width);
 

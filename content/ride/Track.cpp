@@ -201,8 +201,10 @@ void buildPiece(Scene& scene, SceneObject* piece, const Course& course, CourseTh
     std::size_t a = bounds[static_cast<std::size_t>(i)], b = bounds[static_cast<std::size_t>(i) + 1];
     buildSurfaces(scene, piece, pts, a, b);
     buildScenery(scene, piece, course, theme, leadIn ? -40.0f : pts[a].s, pts[b].s);
-    // Nothing in a piece moves: the renderer draws it merged, by material and region.
-    piece->addComponent<StaticBatch>()->regionSize = 400;
+    // Nothing in a piece moves: the renderer draws it merged, by material and region. The
+    // regions are short, as the props beside the road are many and fill little of the view
+    // across: what lies outside the picture is not shaded at all.
+    piece->addComponent<StaticBatch>()->regionSize = 100;
 }
 
 // Walls behind the start and past the end, so a bike cannot ride off either end of the world.
