@@ -24,7 +24,7 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 // Past this depth a ground's texture has blurred to its mean colour anyway: the land behind is
 // drawn in that colour, which saves the sampling over a third of the screen.
-constexpr float kTexturedDepth = 9.0f;
+constexpr float kTexturedDepth = 6.0f;
 // The land the props stand on runs back to here; the far ground from here to the horizon.
 constexpr float kLandBack = 62.0f;
 // The camera draws 100 m deep at Low (300 m at High): the ridge that closes the view stands just
@@ -226,7 +226,7 @@ void landStrips(Props& p, const Stretch& st, const MaterialPtr& nearMat, const M
     const Palette& P = palette();
     auto xs = st.xs(10);
     // In front of the road, down where the camera looks when it rises: never sky under the road.
-    kit::ground(p(P.grass, false), xs, st.land, st.land, -30, -1.6f, tx::kGroundTile);
+    kit::ground(p(P.backGrass, false), xs, st.land, st.land, -30, -1.6f, tx::kGroundTile);
     kit::ground(p(nearMat, false), xs, st.land, st.land, 1.6f, nearBack, tx::kGroundTile);
     kit::ground(p(backMat, false), xs, st.land, st.land, nearBack, kLandBack, tx::kGroundTile);
     float farY = st.lowLand - 3;
@@ -317,7 +317,7 @@ void park(Props& p, const Stretch& st) {
               rnd(k, 6) < 0.5f ? P.wall : P.brick);
     });
     // A wooded ridge nearer, pale hills behind it.
-    hillsFar(p, st, kNearRidge, 6, 16, 3, P.nearHills);
+    hillsFar(p, st, kNearRidge, 4, 12, 3, P.nearHills);
 }
 
 // The top-speed straight through town: a pavement with lamps and bollards, street trees, shop
@@ -413,10 +413,11 @@ void coast(Props& p, const Stretch& st) {
     const Palette& P = palette();
     const float sea = st.lowLand - 1.2f;
     auto xs = st.xs(10);
-    kit::ground(p(P.grass, false), xs, st.land, st.land, -30, -1.6f, tx::kGroundTile);
+    kit::ground(p(P.backGrass, false), xs, st.land, st.land, -30, -1.6f, tx::kGroundTile);
     kit::ground(p(P.grass, false), xs, st.land, st.land, 1.6f, kTexturedDepth, tx::kGroundTile);
+    kit::ground(p(P.backGrass, false), xs, st.land, st.land, kTexturedDepth, 14, tx::kGroundTile);
     // The beach falls from the grass to below the water.
-    kit::ground(p(P.backSand, false), xs, st.land, st.land, kTexturedDepth, 26, tx::kGroundTile);
+    kit::ground(p(P.backSand, false), xs, st.land, st.land, 14, 26, tx::kGroundTile);
     kit::ground(
         p(P.backSand, false), xs, st.land, [sea](float) { return sea - 0.6f; }, 26, 46, tx::kGroundTile);
     kit::ground(
