@@ -133,13 +133,11 @@ public:
         MeshPtr painted[2];
         // Made front to back, so that the land and the far layers drawn after the props and
         // the road lose their hidden pixels to the depth test before they are shaded.
-        std::vector<std::pair<const std::pair<const Material*, bool>, Slot>*> order;
-        for (auto& entry : meshes_) order.push_back(&entry);
-        std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) {
-            return a->second.mesh->bounds().max.z < b->second.mesh->bounds().max.z;
-        });
+        std::vector<std::pair<float, std::pair<const std::pair<const Material*, bool>, Slot>*>> order;
+        for (auto& entry : meshes_) order.emplace_back(entry.second.mesh->bounds().max.z, &entry);
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::function<void()>> later;
-        for (auto* entry : order) {
+        for (auto& [depth, entry] : order) {
             auto& [key, slot] = *entry;
             if (slot.mesh->vertices.empty()) continue;
             auto at = P.paintAt.find(slot.material.get());

@@ -62,9 +62,10 @@ std::shared_ptr<Image> paint(int w, int h, F f) {
 
 // The road surfaces: u runs along the road (one tile), v across it from the near edge.
 std::shared_ptr<Image> trackSurface(Color base, Color dark, float grain, std::uint32_t seed, bool markings) {
-    return paint(256, 64, [=](float u, float v) {
-        float coarse = fbm(u, v, 4, 2, seed);
-        float fine = valueNoise(u, v, 128, 32, seed + 7);
+    // Markings want the finer picture; plain turf and dirt look the same at half of it.
+    return paint(markings ? 256 : 128, markings ? 64 : 32, [=](float u, float v) {
+        float coarse = fbm(u, v, 4, 2, seed, 3);
+        float fine = valueNoise(u, v, markings ? 128 : 64, markings ? 32 : 16, seed + 7);
         Color c = blend(base, dark, coarse * 1.2f - 0.3f);
         c = shade(c, 1 - grain * 0.5f + grain * fine);
         if (!markings) return c;

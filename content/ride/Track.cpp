@@ -180,7 +180,17 @@ float landAt(const Course& course, float s) {
 void buildScenery(Scene& scene, SceneObject* parent, const Course& course, CourseTheme theme, float from, float to) {
     float lowLand = course.points().front().ground;
     for (const CoursePoint& p : course.points()) lowLand = std::min(lowLand, p.ground);
-    LandFn land = [&course](float s) { return landAt(course, s); };
+    // The props ask for the land thousands of times a piece: sampled once a metre and read
+    // between the samples, which the smoothing above makes exact enough.
+    std::vector<float> table;
+    const float first = std::floor(from) - 1;
+    for (float s = first; s <= to + 2; s += 1) table.push_back(landAt(course, s));
+    LandFn land = [table = std::move(table), first](float s) {
+        float at = std::clamp(s - first, 0.0f, static_cast<float>(table.size() - 2));
+        auto i = static_cast<std::size_t>(at);
+        float t = at - static_cast<float>(i);
+        return table[i] + (table[i + 1] - table[i]) * t;
+    };
     int block = 0;
     for (float b0 = from; b0 < to; b0 += kSceneryBlock, ++block) {
         float b1 = std::min(b0 + kSceneryBlock, to);
