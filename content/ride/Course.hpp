@@ -8,6 +8,9 @@ namespace content::ride {
 
 enum class Surface { Street, Grass, Dirt };
 
+// How a course's surroundings look: what stands beside the road and on the horizon.
+enum class CourseTheme { City, Park, Industrial, Coast };
+
 // The collider tag a surface carries; the bikes' surface lists use exactly these.
 const char* surfaceTag(Surface s);
 
@@ -57,6 +60,7 @@ private:
 struct CourseDef {
     const char* path;
     Course (*build)();
+    CourseTheme theme;
 };
 const std::vector<CourseDef>& courseDefs();
 

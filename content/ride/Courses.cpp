@@ -135,9 +135,13 @@ Course speedway() {
 } // namespace
 
 const std::vector<CourseDef>& courseDefs() {
+    // The first ride is a park; the top-speed straight runs through town; the dirt yard and
+    // the kicker park stand among sheds and containers; the rolling hills and the big jumps
+    // run along the coast.
     static const std::vector<CourseDef> defs{
-        {"endless", firstRoad},   {"endless2", hills},    {"endless3", dirtTrack},
-        {"endless4", kickerPark}, {"endless5", bigJumps}, {"endless6", speedway},
+        {"endless", firstRoad, CourseTheme::Park},        {"endless2", hills, CourseTheme::Coast},
+        {"endless3", dirtTrack, CourseTheme::Industrial}, {"endless4", kickerPark, CourseTheme::Industrial},
+        {"endless5", bigJumps, CourseTheme::Coast},       {"endless6", speedway, CourseTheme::City},
     };
     return defs;
 }

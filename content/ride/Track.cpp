@@ -1,5 +1,7 @@
 #include "content/ride/Track.hpp"
 #include "content/ride/Billboards.hpp"
+#include "content/ride/CourseThemes.hpp"
+#include "content/ride/SceneryTextures.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,61 +32,19 @@ constexpr float kBoardSpacing = 250.0f;
 constexpr float kPieceLength = 800.0f;
 
 struct TrackLook {
-    MaterialPtr street = makeMaterial("Asphalt", Color::rgb8(64, 66, 72));
-    MaterialPtr grass = makeMaterial("Turf", Color::rgb8(86, 148, 64));
-    MaterialPtr dirt = makeMaterial("Dirt", Color::rgb8(146, 104, 66));
-    MaterialPtr side = makeMaterial("Track Side", Color::white(), sideTexture());
-    MaterialPtr land = makeMaterial("Land", Color::rgb8(110, 150, 84));
-    MaterialPtr building = makeMaterial("Building", Color::rgb8(196, 188, 172));
-    MaterialPtr roof = makeMaterial("Roof", Color::rgb8(150, 70, 56));
-    MaterialPtr trunk = makeMaterial("Trunk", Color::rgb8(100, 72, 48));
-    MaterialPtr crown = makeMaterial("Crown", Color::rgb8(52, 112, 48));
-    MaterialPtr post = makeMaterial("Post", Color::rgb8(230, 230, 230));
+    MaterialPtr street = makeMaterial("Asphalt", Color::white(), textures::asphalt());
+    MaterialPtr grass = makeMaterial("Turf", Color::white(), textures::turfTrack());
+    MaterialPtr dirt = makeMaterial("Dirt", Color::white(), textures::dirtTrack());
+    MaterialPtr side = makeMaterial("Track Side", Color::white(), textures::soil());
+    MaterialPtr kerb = makeMaterial("Kerb Concrete", Color::white(), textures::kerb());
     MaterialPtr wall = makeMaterial("Wall", Color::rgb8(200, 60, 40));
 
     const MaterialPtr& of(Surface s) const { return s == Surface::Grass ? grass : s == Surface::Dirt ? dirt : street; }
-
-    // Blocks a metre wide on the track's side (its faces are mapped a texture per metre), so the
-    // passing seams show the speed even where the scenery is far.
-    static std::shared_ptr<Image> sideTexture() {
-        auto img = std::make_shared<Image>(16, 16);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                bool seam = x == 0 || y == 0 || (y == 8 && x > 0);
-                bool shade = (y < 8) != (x < 8);
-                img->set(x, y,
-                         seam    ? Color::rgb8(70, 60, 52)
-                         : shade ? Color::rgb8(150, 128, 104)
-                                 : Color::rgb8(170, 146, 118));
-            }
-        return img;
-    }
 };
 
 const TrackLook& look() {
     static const TrackLook l;
     return l;
-}
-
-// Scenery placement must be the same on every run: a small hash rather than the world's Random.
-float hash01(std::uint32_t n) {
-    n = (n ^ 61u) ^ (n >> 16);
-    n *= 9u;
-    n ^= n >> 4;
-    n *= 0x27d4eb2du;
-    n ^= n >> 15;
-    return (n & 0xffffffu) / float(0x1000000);
-}
-
-void appendMesh(Mesh& into, const Mesh& part, Vector3 offset) {
-    auto base = static_cast<std::uint32_t>(into.vertices.size());
-    for (Vertex v : part.vertices) {
-        v.position = v.position + offset;
-        into.vertices.push_back(v);
-    }
-    if (into.submeshes.empty()) into.submeshes.emplace_back();
-    for (auto& sub : part.submeshes)
-        for (std::uint32_t i : sub) into.submeshes[0].push_back(base + i);
 }
 
 SceneObject* meshObject(Scene& scene, std::string name, SceneObject* parent, MeshPtr mesh,
@@ -93,6 +53,49 @@ SceneObject* meshObject(Scene& scene, std::string name, SceneObject* parent, Mes
     auto* r = o->addComponent<MeshRenderer>(std::move(mesh), std::move(materials));
     r->castShadows = castShadows;
     return o;
+}
+
+// The road as it is drawn: its top mapped so the markings run along it, the body's two faces,
+// and on street a kerb along each edge. What the bike rides on is the collider, not this.
+MeshPtr roadMesh(const std::vector<CoursePoint>& pts, std::size_t from, std::size_t to,
+                 const std::vector<Vector2>& profile) {
+    MeshPtr mesh = meshes::extrude(profile, kRoadWidth);
+    auto& top = mesh->submeshes[0];
+    top.clear();
+    const float hz = kRoadWidth * 0.5f;
+    auto normalAt = [&](std::size_t i) {
+        std::size_t a = i > from ? i - 1 : i, b = i < to ? i + 1 : i;
+        Vector3 n{-(pts[b].h - pts[a].h), pts[b].s - pts[a].s, 0};
+        return n.magnitude() > 1e-6f ? n.normalized() : Vector3::up();
+    };
+    auto strip = [&](std::vector<std::uint32_t>& idx, float z0, float z1, float lift0, float lift1, float tile,
+                     bool sideFace) {
+        for (std::size_t i = from; i <= to; ++i) {
+            auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+            Vector3 n = sideFace ? Vector3{0, 0, z1 < 0 ? -1.0f : 1.0f} : normalAt(i);
+            float u = pts[i].s / tile;
+            mesh->vertices.push_back({{pts[i].s, pts[i].h + lift0, z0}, n, {u, 0}});
+            mesh->vertices.push_back({{pts[i].s, pts[i].h + lift1, z1}, n, {u, 1}});
+            if (i == from) continue;
+            // Wound to face up (or out, for the kerb's faces) whichever side of the road it is on.
+            bool flip = sideFace ? ((z1 < 0) != (lift1 > lift0)) : z1 < z0;
+            std::uint32_t a = base - 2, b = base - 1, c = base + 1, d = base;
+            if (flip) idx.insert(idx.end(), {a, c, b, a, d, c});
+            else idx.insert(idx.end(), {a, b, c, a, c, d});
+        }
+    };
+    strip(top, -hz, hz, 0, 0, textures::kRoadTileLength, false);
+    if (pts[to].surface == Surface::Street) {
+        constexpr float kKerbWidth = 0.3f, kKerbHeight = 0.06f, kKerbTile = 2.0f;
+        mesh->submeshes.emplace_back();
+        auto& kerb = mesh->submeshes.back();
+        for (float sign : {-1.0f, 1.0f}) {
+            float inner = sign * hz, outer = sign * (hz + kKerbWidth);
+            strip(kerb, inner, outer, kKerbHeight, kKerbHeight, kKerbTile, false);
+            strip(kerb, outer, outer, kKerbHeight, -0.4f, kKerbTile, true);
+        }
+    }
+    return mesh;
 }
 
 // One stretch of one surface: the profile pushed out to the road's width, its rim (top, ends
@@ -106,10 +109,12 @@ void buildSurfaceChunk(Scene& scene, SceneObject* parent, const std::vector<Cour
     for (std::size_t i = from; i <= to; ++i) profile.push_back({pts[i].s, pts[i].h});
     profile.push_back({pts[to].s, low - kBodyDepth});
     profile.push_back({pts[from].s, low - kBodyDepth});
-    MeshPtr mesh = meshes::extrude(profile, kRoadWidth);
+    MeshPtr mesh = roadMesh(pts, from, to, profile);
     mesh->name = std::string(surfaceTag(surface)) + " " + std::to_string(index);
 
-    SceneObject* o = meshObject(scene, mesh->name, parent, mesh, {look().of(surface), look().side});
+    std::vector<MaterialPtr> materials{look().of(surface), look().side};
+    if (mesh->submeshCount() > 2) materials.push_back(look().kerb);
+    SceneObject* o = meshObject(scene, mesh->name, parent, mesh, std::move(materials));
     o->tag = surfaceTag(surface);
     // The collider reaches well past the painted road on both sides: a rider thrown off, or a
     // bike that falls over once its constraints are gone, lands beside the road instead of
@@ -171,72 +176,45 @@ float landAt(const Course& course, float s) {
     return sum / n - 0.3f;
 }
 
-// Scenery hashes mix in positions that may lie before the start.
-std::uint32_t sceneryKey(float s, float scale, int block, int salt) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(s * scale)) + block * salt);
-}
-
-// Land, posts, trees and houses beside the course from `from` to `to`.
-void buildScenery(Scene& scene, SceneObject* parent, const Course& course, float from, float to) {
-    const TrackLook& L = look();
+// The land and props beside the course from `from` to `to`, with a sponsor board every 250 m.
+void buildScenery(Scene& scene, SceneObject* parent, const Course& course, CourseTheme theme, float from, float to) {
+    float lowLand = course.points().front().ground;
+    for (const CoursePoint& p : course.points()) lowLand = std::min(lowLand, p.ground);
+    // The props ask for the land thousands of times a piece: sampled once a metre and read
+    // between the samples, which the smoothing above makes exact enough.
+    std::vector<float> table;
+    const float first = std::floor(from) - 1;
+    for (float s = first; s <= to + 2; s += 1) table.push_back(landAt(course, s));
+    LandFn land = [table = std::move(table), first](float s) {
+        float at = std::clamp(s - first, 0.0f, static_cast<float>(table.size() - 2));
+        auto i = static_cast<std::size_t>(at);
+        float t = at - static_cast<float>(i);
+        return table[i] + (table[i + 1] - table[i]) * t;
+    };
     int block = 0;
     for (float b0 = from; b0 < to; b0 += kSceneryBlock, ++block) {
         float b1 = std::min(b0 + kSceneryBlock, to);
-        std::vector<Vector3> landPath;
-        for (float s = b0; s < b1 - 0.01f; s += 10) landPath.push_back({s, landAt(course, s), 32});
-        // Ends exactly where the next block begins, so the land has no gaps between blocks or pieces.
-        landPath.push_back({b1, landAt(course, b1), 32});
-        meshObject(scene, "Land " + std::to_string(block), parent, meshes::ribbon(landPath, 60), {L.land}, false);
-
-        auto walls = std::make_shared<Mesh>(), roofs = std::make_shared<Mesh>(), trunks = std::make_shared<Mesh>(),
-             crowns = std::make_shared<Mesh>(), posts = std::make_shared<Mesh>();
-        // Posts just behind the road, close enough to flick past.
-        for (float s = b0; s < b1; s += 6)
-            appendMesh(*posts, *meshes::box({0.1f, 0.8f, 0.1f}), {s, course.heightAt(s) + 0.2f, 2.2f});
-        // Trees in a loose row, houses further back.
-        for (float s = b0; s < b1; s += 14) {
-            std::uint32_t k = sceneryKey(s, 7, block, 131) + 17;
-            if (hash01(k) < 0.35f) continue;
-            float z = 9 + 10 * hash01(k + 1);
-            float x = s + 8 * hash01(k + 2);
-            float g = landAt(course, x);
-            float height = 3 + 3 * hash01(k + 3);
-            appendMesh(*trunks, *meshes::box({0.35f, height, 0.35f}), {x, g + height * 0.5f, z});
-            appendMesh(*crowns, *meshes::sphere(1.2f + hash01(k + 4), 8, 6), {x, g + height + 0.6f, z});
-        }
-        for (float s = b0; s < b1; s += 26) {
-            std::uint32_t k = sceneryKey(s, 13, block, 71) + 5;
-            if (hash01(k) < 0.3f) continue;
-            float z = 30 + 25 * hash01(k + 1);
-            float w = 8 + 10 * hash01(k + 2), d = 8 + 8 * hash01(k + 3), h = 5 + 18 * hash01(k + 4);
-            float g = landAt(course, s);
-            appendMesh(*walls, *meshes::box({w, h, d}), {s, g + h * 0.5f, z});
-            appendMesh(*roofs, *meshes::box({w + 0.6f, 0.6f, d + 0.6f}), {s, g + h + 0.3f, z});
-        }
-        // A sponsor board every 250 m, between the posts and the trees.
+        buildThemeScenery(scene, parent, theme, land, b0, b1, block, lowLand);
+        // Between the near props and the trees.
         for (float s = std::ceil(b0 / kBoardSpacing) * kBoardSpacing; s < b1; s += kBoardSpacing) {
             if (s < 20) continue; // not in the start's picture
             buildBillboard(scene, parent, {s, landAt(course, s), 6.5f}, static_cast<int>(s / kBoardSpacing));
         }
-        std::string n = std::to_string(block);
-        meshObject(scene, "Posts " + n, parent, posts, {L.post}, false);
-        meshObject(scene, "Trees " + n, parent, trunks, {L.trunk});
-        meshObject(scene, "Crowns " + n, parent, crowns, {L.crown});
-        meshObject(scene, "Houses " + n, parent, walls, {L.building});
-        meshObject(scene, "Roofs " + n, parent, roofs, {L.roof});
     }
 }
 
 // One piece's road and scenery, in the section's own coordinates. The section's first piece also
 // has land behind the start wall.
-void buildPiece(Scene& scene, SceneObject* piece, const Course& course, const std::vector<std::size_t>& bounds, int i,
-                bool leadIn) {
+void buildPiece(Scene& scene, SceneObject* piece, const Course& course, CourseTheme theme,
+                const std::vector<std::size_t>& bounds, int i, bool leadIn) {
     const auto& pts = course.points();
     std::size_t a = bounds[static_cast<std::size_t>(i)], b = bounds[static_cast<std::size_t>(i) + 1];
     buildSurfaces(scene, piece, pts, a, b);
-    buildScenery(scene, piece, course, leadIn ? -40.0f : pts[a].s, pts[b].s);
-    // Nothing in a piece moves: the renderer draws it merged, by material and region.
-    piece->addComponent<StaticBatch>();
+    buildScenery(scene, piece, course, theme, leadIn ? -40.0f : pts[a].s, pts[b].s);
+    // Nothing in a piece moves: the renderer draws it merged, by material and region. The
+    // regions are short, as the props beside the road are many and fill little of the view
+    // across: what lies outside the picture is not shaded at all.
+    piece->addComponent<StaticBatch>()->regionSize = 100;
 }
 
 // Walls behind the start and past the end, so a bike cannot ride off either end of the world.
@@ -257,7 +235,7 @@ std::string piecePrefix(const char* section) { return std::string(section) + "/p
 
 std::string piecePath(const char* section, int i) { return piecePrefix(section) + std::to_string(i); }
 
-SceneObject* buildTrack(Scene& scene, const char* name, const Course& course) {
+SceneObject* buildTrack(Scene& scene, const char* name, const Course& course, CourseTheme theme) {
     Scene::BuildScope scope(scene);
     SceneObject* root = scene.createObject(name);
     SceneObject* frame = scene.createObject("Course", root);
@@ -265,7 +243,7 @@ SceneObject* buildTrack(Scene& scene, const char* name, const Course& course) {
     std::vector<std::size_t> bounds = pieceBounds(course);
     int count = pieceCount(course);
     for (int i = 0; i < count; ++i)
-        buildPiece(scene, scene.createObject("Piece " + std::to_string(i), frame), course, bounds, i, i == 0);
+        buildPiece(scene, scene.createObject("Piece " + std::to_string(i), frame), course, theme, bounds, i, i == 0);
     buildWall(scene, frame, "Start Wall", -1.5f, course.heightAt(0));
     // Stands until the road is continued past it.
     buildWall(scene, frame, "End Wall", course.length() + 1, course.heightAt(course.length()));
@@ -284,12 +262,13 @@ void registerTracks(TemplateRegistry& templates) {
         auto course = std::make_shared<Course>(def.build());
         auto bounds = std::make_shared<std::vector<std::size_t>>(pieceBounds(*course));
         const char* path = def.path;
-        templates.add(path, [course, path](Scene& s) { return buildTrack(s, path, *course); });
+        CourseTheme theme = def.theme;
+        templates.add(path, [course, path, theme](Scene& s) { return buildTrack(s, path, *course, theme); });
         for (int i = 0; i < pieceCount(*course); ++i)
-            templates.add(piecePath(path, i), [course, bounds, i](Scene& s) {
+            templates.add(piecePath(path, i), [course, bounds, i, theme](Scene& s) {
                 Scene::BuildScope scope(s);
                 SceneObject* piece = s.createObject("Piece " + std::to_string(i));
-                buildPiece(s, piece, *course, *bounds, i, false);
+                buildPiece(s, piece, *course, theme, *bounds, i, false);
                 return piece;
             });
     }

@@ -27,7 +27,8 @@ inline constexpr float kSpawnDrop = 1.0f;
 // ride start gives the root, so the course runs along +X of the world once the root is placed.
 // Under it stand the section's pieces ("Piece 0" …), the start and end walls; the root's
 // RoadAhead continues the road past the end with the section's own pieces, over and over.
-engine::SceneObject* buildTrack(engine::Scene& scene, const char* name, const Course& course);
+engine::SceneObject* buildTrack(engine::Scene& scene, const char* name, const Course& course,
+                                CourseTheme theme = CourseTheme::Park);
 
 // How many pieces a section is cut into, and the template paths of its pieces
 // ("endless/piece0" …), which the continuation is made from.
