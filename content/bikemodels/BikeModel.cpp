@@ -618,7 +618,7 @@ void tyre(MeshKit& k, const MaterialPtr& rubber, float x, float r, float w, bool
     const float outer = r - depth, inner = r * 0.72f;
     const float hw = w * 0.5f, hh = (outer - inner) * 0.5f, mid = (outer + inner) * 0.5f;
     std::vector<Vector2> profile;
-    constexpr int kAcross = 16;
+    constexpr int kAcross = 14;
     for (int i = 0; i < kAcross; ++i) {
         const float a = static_cast<float>(i) / kAcross * 2 * engine::math::PI;
         const float c = std::cos(a), sn = std::sin(a);
@@ -627,7 +627,7 @@ void tyre(MeshKit& k, const MaterialPtr& rubber, float x, float r, float w, bool
                            mid + hh * std::copysign(std::pow(std::fabs(sn), 0.6f), sn)});
     }
     k.lathe(rubber, {x, 0, 0}, {}, profile, round, true, 50);
-    const int pitches = round;
+    const int pitches = knobbly ? round * 3 / 4 : round * 2 / 3;
     const float blockH = depth + 0.004f;
     for (int i = 0; i < pitches; ++i) {
         const Quaternion q = Quaternion::euler((static_cast<float>(i) + 0.5f) * 360.0f / pitches, 0, 0);
@@ -693,7 +693,7 @@ void rimAndHub(MeshKit& k, const BikeLook& l, float x, float r, float w, bool fr
                                    {-t1 + r * 0.06f, r * 0.67f},
                                    {-t1 + r * 0.03f, r * 0.4f}};
     for (int i = 0; i < arms; ++i)
-        k.panel(rim, arm, w * 0.35f, 0, 0.008f, 0.012f, Quaternion::euler(i * 360.0f / arms, 0, 0), {x, 0, 0});
+        k.panel(rim, arm, w * 0.35f, 0, 0.008f, 0, Quaternion::euler(i * 360.0f / arms, 0, 0), {x, 0, 0});
 }
 
 void brakeDisc(MeshKit& k, const Palette& p, float x, float r, float outer) {

@@ -91,7 +91,7 @@ std::vector<std::uint32_t> triangulate(const std::vector<Vector2>& p) {
 }
 
 // Rounds each corner of a closed outline with a curve cutting `cut` off both its edges.
-std::vector<Vector2> fillet(const std::vector<Vector2>& p, float cut, int steps = 3) {
+std::vector<Vector2> fillet(const std::vector<Vector2>& p, float cut, int steps = 2) {
     if (cut <= 0) return p;
     std::vector<Vector2> out;
     const size_t n = p.size();
@@ -129,7 +129,7 @@ engine::Mesh panelMesh(std::vector<Vector2> zy, float width, float x, float beve
         miter[i] = m * (1.0f / std::max(0.35f, Vector2::dot(m, c)));
     }
     const float bv = std::max(0.0f, std::min(bevel, width * 0.5f * 0.95f));
-    constexpr int kSteps = 3;
+    constexpr int kSteps = 2;
     std::vector<std::uint32_t> rings;
     std::vector<Vector2> face(n);
     for (int side : {1, -1}) {
@@ -229,7 +229,7 @@ void MeshKit::capsule(const engine::MaterialPtr& m, Vector3 from, Vector3 to, fl
     const float length = d.magnitude();
     if (length < 1e-5f) return;
     std::vector<Vector2> xr;
-    constexpr int kCap = 4;
+    constexpr int kCap = 3;
     for (int k = 0; k <= kCap; ++k) {
         const float phi = static_cast<float>(k) / kCap * engine::math::PI * 0.5f;
         xr.push_back({-r0 * std::cos(phi), r0 * std::sin(phi)});

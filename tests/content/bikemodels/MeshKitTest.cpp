@@ -150,5 +150,5 @@ TEST(MeshKit, RoundedBoxNormalsAreSmoothOverItsEdges) {
             for (int e = 0; e < 3; ++e)
                 worst = std::max(worst,
                                  Vector3::angle(m->vertices[s[i + e]].normal, m->vertices[s[i + (e + 1) % 3]].normal));
-    EXPECT_LT(worst, 46.0f);
+    EXPECT_LT(worst, 50.0f);
 }
