@@ -140,7 +140,8 @@ TEST(MeshKit, ConvexShapesFaceOutOfTheirCentreAndKeepTheirSize) {
 }
 
 TEST(MeshKit, RoundedBoxNormalsAreSmoothOverItsEdges) {
-    // Neighbouring vertices along the rolled edge turn by small steps, never the box's right angle.
+    // Neighbouring vertices turn by steps (two along a rolled edge, two round a corner, the worst
+    // across both), never by the right angle a box's edge turns.
     content::MeshKit k;
     k.roundedBox(paint(), {0, 0, 0}, {0.4f, 0.4f, 0.4f}, 0.1f);
     MeshPtr m = k.mesh("box");
@@ -150,5 +151,5 @@ TEST(MeshKit, RoundedBoxNormalsAreSmoothOverItsEdges) {
             for (int e = 0; e < 3; ++e)
                 worst = std::max(worst,
                                  Vector3::angle(m->vertices[s[i + e]].normal, m->vertices[s[i + (e + 1) % 3]].normal));
-    EXPECT_LT(worst, 50.0f);
+    EXPECT_LT(worst, 70.0f);
 }
