@@ -215,7 +215,7 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
             k.roundedBox(p.accent, {x * 1.08f, 0.25f, 0}, {0.012f, 0.3f, 0.07f}, 0.005f);
         }
         k.roundedBox(p.accent, {0, 0.3f, 0.108f}, {0.12f, 0.28f, 0.012f}, 0.005f);
-        k.roundedBox(p.riderDark, {0, 0.3f, -0.115f}, {0.24f, 0.36f, 0.06f}, 0.028f, Quaternion::euler(-4, 0, 0));
+        k.roundedBox(p.riderDark, {0, 0.3f, -0.108f}, {0.2f, 0.32f, 0.045f}, 0.02f, Quaternion::euler(-4, 0, 0));
         k.attach(spine, "torso mesh");
         auto* box = spine->addComponent<engine::BoxCollider>();
         box->setCenter({0, 0.26f, 0});
