@@ -30,7 +30,10 @@ struct Builder {
     Builder() { mesh.submeshes.emplace_back(); }
 
     std::uint32_t vertex(Vector3 p, Vector3 n) {
-        mesh.vertices.push_back({p, n.normalized(), {}});
+        engine::Vertex v;
+        v.position = p;
+        v.normal = n.normalized();
+        mesh.vertices.push_back(v);
         return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
     }
     // Each triangle is wound to face where its vertices' normals point, so a shape can list its
