@@ -32,7 +32,7 @@ void block(MeshKit& k, const MaterialPtr& m, Vector3 at, Vector3 size, Quaternio
     k.roundedBox(m, at, size, std::min({size.x, size.y, size.z}) * 0.3f, rotation);
 }
 
-void pipe(MeshKit& k, const MaterialPtr& m, Vector3 from, Vector3 to, float radius, int segments = 12) {
+void pipe(MeshKit& k, const MaterialPtr& m, Vector3 from, Vector3 to, float radius, int segments = 8) {
     k.tube(m, {from, to}, radius, segments, 0);
 }
 
@@ -165,7 +165,7 @@ void exhaust(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& 
     switch (l.exhaust) {
     case Exhaust::UnderBelly: {
         Vector3 box = g.at(0.0f, wheelC - 0.08f, -0.05f);
-        k.tube(p.metal, {port, curl, box + Vector3{0.05f, 0.02f, 0.22f}}, 0.025f, 10, 0.45f);
+        k.tube(p.metal, {port, curl, box + Vector3{0.05f, 0.02f, 0.22f}}, 0.025f, 8, 0.45f);
         block(k, p.engine, box, {0.2f, 0.12f, 0.38f});
         k.lathe(p.heat, box + Vector3{0.07f, 0, -0.19f}, Quaternion::fromToRotation(Vector3::right(), Vector3::back()),
                 {{0, 0.03f}, {0.02f, 0.03f}, {0.02f, 0.02f}, {0, 0.02f}}, 12, true);
@@ -176,7 +176,7 @@ void exhaust(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& 
         Vector3 from = g.at(0.17f, wheelC + 0.02f, -0.05f);
         Vector3 to = g.at(0.19f, wheelC + 0.2f, a.rearAxle.z + 0.05f);
         const Vector3 link = from + (to - from) * 0.3f;
-        k.tube(p.metal, {port, curl + Vector3{0.05f, 0, 0}, from, link}, 0.028f, 10, 0.45f);
+        k.tube(p.metal, {port, curl + Vector3{0.05f, 0, 0}, from, link}, 0.028f, 8, 0.45f);
         silencer(k, p, link, to, 0.07f, p.engine);
         tip = to;
         break;
@@ -185,7 +185,7 @@ void exhaust(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& 
         Vector3 bend = g.at(0.16f, wheelC + 0.12f, -0.02f);
         Vector3 from = g.at(0.17f, l.seatHeight - 0.18f, a.seat.z - 0.2f);
         Vector3 to = g.at(0.17f, l.seatHeight - 0.02f, a.seat.z - 0.55f);
-        k.tube(p.metal, {port, curl + Vector3{0.04f, 0, 0}, bend, from}, 0.025f, 10, 0.45f);
+        k.tube(p.metal, {port, curl + Vector3{0.04f, 0, 0}, bend, from}, 0.025f, 8, 0.45f);
         silencer(k, p, from, to, 0.055f, p.metal);
         tip = to;
         break;
@@ -193,7 +193,7 @@ void exhaust(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& 
     case Exhaust::UnderTail: {
         Vector3 from = g.at(0.0f, l.seatHeight - 0.16f, a.seat.z - 0.3f);
         Vector3 to = g.at(0.0f, l.seatHeight - 0.08f, a.seat.z - 0.62f);
-        k.tube(p.metal, {port, curl, g.at(0.08f, wheelC + 0.02f, -0.1f), from}, 0.028f, 10, 0.45f);
+        k.tube(p.metal, {port, curl, g.at(0.08f, wheelC + 0.02f, -0.1f), from}, 0.028f, 8, 0.45f);
         block(k, p.metal, (from + to) * 0.5f, {0.12f, 0.09f, 0.32f},
               Quaternion::fromToRotation(Vector3::back(), to - from));
         for (float x : {-0.03f, 0.03f})
@@ -206,7 +206,7 @@ void exhaust(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& 
         for (float dy : {0.0f, 0.11f}) {
             Vector3 from = g.at(0.18f, wheelC + dy, 0.05f);
             Vector3 to = g.at(0.2f, wheelC + dy + 0.06f, a.rearAxle.z - 0.05f);
-            k.tube(p.metal, {port + Vector3{0, dy * 0.5f, 0}, curl + Vector3{0.06f, dy * 0.6f, 0}, from}, 0.025f, 10,
+            k.tube(p.metal, {port + Vector3{0, dy * 0.5f, 0}, curl + Vector3{0.06f, dy * 0.6f, 0}, from}, 0.025f, 8,
                    0.45f);
             silencer(k, p, from, to, 0.045f, p.metal);
             tip = to;
@@ -618,7 +618,7 @@ void tyre(MeshKit& k, const MaterialPtr& rubber, float x, float r, float w, bool
     const float outer = r - depth, inner = r * 0.72f;
     const float hw = w * 0.5f, hh = (outer - inner) * 0.5f, mid = (outer + inner) * 0.5f;
     std::vector<Vector2> profile;
-    constexpr int kAcross = 14;
+    constexpr int kAcross = 12;
     for (int i = 0; i < kAcross; ++i) {
         const float a = static_cast<float>(i) / kAcross * 2 * engine::math::PI;
         const float c = std::cos(a), sn = std::sin(a);
@@ -627,20 +627,16 @@ void tyre(MeshKit& k, const MaterialPtr& rubber, float x, float r, float w, bool
                            mid + hh * std::copysign(std::pow(std::fabs(sn), 0.6f), sn)});
     }
     k.lathe(rubber, {x, 0, 0}, {}, profile, round, true, 50);
-    const int pitches = knobbly ? round * 3 / 4 : round * 2 / 3;
+    const int pitches = round / 2;
     const float blockH = depth + 0.004f;
     for (int i = 0; i < pitches; ++i) {
         const Quaternion q = Quaternion::euler((static_cast<float>(i) + 0.5f) * 360.0f / pitches, 0, 0);
         const float along = 2 * engine::math::PI * r / pitches * (knobbly ? 0.5f : 0.6f);
-        for (int row : {-1, 1}) {
-            // Staggered and angled rows: the chevron of a road tyre, the knobs of a dirt one.
-            const float across = knobbly ? w * 0.3f : w * 0.34f;
-            const float shift = ((i & 1) ? 0.5f : -0.5f) * (knobbly ? w * 0.12f : 0.0f);
-            const Vector3 at =
-                Vector3{x + static_cast<float>(row) * w * 0.22f + shift, 0, 0} + q * Vector3{0, r - blockH * 0.5f, 0};
-            k.box(rubber, at, {across, blockH, along},
-                  q * Quaternion::euler(0, knobbly ? 0.0f : static_cast<float>(row) * 22.0f, 0));
-        }
+        // Knobs staggered side to side on a dirt tyre; on a road one, blocks angled in turn.
+        const float side = (i & 1) ? 1.0f : -1.0f;
+        const float across = knobbly ? w * 0.45f : w * 0.6f;
+        const Vector3 at = Vector3{x + (knobbly ? side * w * 0.2f : 0.0f), 0, 0} + q * Vector3{0, r - blockH * 0.5f, 0};
+        k.box(rubber, at, {across, blockH, along * 1.2f}, q * Quaternion::euler(0, knobbly ? 0.0f : side * 15.0f, 0));
     }
 }
 
@@ -655,7 +651,7 @@ void rimAndHub(MeshKit& k, const BikeLook& l, float x, float r, float w, bool fr
              {hw * 0.5f, r * 0.66f},
              {hw, r * 0.70f},
              {hw, r * 0.745f}},
-            round, true, 30);
+            round * 2 / 3, true, 30);
     const float hub = hw + 0.02f;
     k.lathe(rim, {x, 0, 0}, {},
             {{-hub, 0.02f},
@@ -664,9 +660,9 @@ void rimAndHub(MeshKit& k, const BikeLook& l, float x, float r, float w, bool fr
              {hub * 0.6f, r * 0.17f},
              {hub, r * 0.12f},
              {hub, 0.02f}},
-            20, true, 30);
+            14, true, 30);
     k.lathe(p.metal, {x, 0, 0}, {},
-            {{-hub - 0.02f, 0.0f}, {-hub - 0.02f, 0.025f}, {hub + 0.02f, 0.025f}, {hub + 0.02f, 0.0f}}, 12, true, 30);
+            {{-hub - 0.02f, 0.0f}, {-hub - 0.02f, 0.025f}, {hub + 0.02f, 0.025f}, {hub + 0.02f, 0.0f}}, 8, true, 30);
     const bool wire = l.style == BikeStyle::Classic || l.style == BikeStyle::Supermoto || l.style == BikeStyle::Monkey;
     if (wire) {
         // Laced: each side's spokes leave the hub flange and cross to the far side of the hoop.
@@ -700,7 +696,7 @@ void brakeDisc(MeshKit& k, const Palette& p, float x, float r, float outer) {
     // A ring on a carrier: the rim's arms show through the middle.
     const float inner = outer - r * 0.13f;
     k.lathe(p.metal, {x, 0, 0}, {},
-            {{-0.003f, r * outer}, {0.003f, r * outer}, {0.003f, r * inner}, {-0.003f, r * inner}}, 36, true, 30);
+            {{-0.003f, r * outer}, {0.003f, r * outer}, {0.003f, r * inner}, {-0.003f, r * inner}}, 28, true, 30);
     for (int i = 0; i < 5; ++i) {
         const Quaternion q = Quaternion::euler(i * 72.0f, 0, 0);
         pipe(k, p.engine, Vector3{x, 0, 0} + q * Vector3{0, r * 0.15f, 0},
@@ -736,7 +732,7 @@ void buildWheel(SceneObject* wheel, const BikeLook& l, bool front, const Palette
         if (front && l.mass >= 1800) brakeDisc(k, p, offset, r, 0.55f);
         if (!front)
             k.lathe(p.chain, {chainSide(l), 0, 0}, {},
-                    {{-0.004f, r * 0.5f}, {0.004f, r * 0.5f}, {0.004f, r * 0.2f}, {-0.004f, r * 0.2f}}, 36, true, 30);
+                    {{-0.004f, r * 0.5f}, {0.004f, r * 0.5f}, {0.004f, r * 0.2f}, {-0.004f, r * 0.2f}}, 28, true, 30);
     }
     k.attach(wheel, std::string(l.rootName) + (front ? " front wheel" : " rear wheel"));
 }

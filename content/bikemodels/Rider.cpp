@@ -35,7 +35,7 @@ SceneObject* bone(engine::Scene& s, const char* name, SceneObject* parent, Vecto
 
 // A smooth ball for helmets and joints, finer than MeshKit's.
 void dome(MeshKit& k, const MaterialPtr& m, Vector3 at, float radius, Vector3 scale = Vector3::one(),
-          int segments = 20) {
+          int segments = 16) {
     k.add(*engine::meshes::sphere(radius, segments, segments * 3 / 5), m, at, {}, scale);
 }
 
@@ -43,7 +43,7 @@ void dome(MeshKit& k, const MaterialPtr& m, Vector3 at, float radius, Vector3 sc
 // drawn and given a collider; `pad` adds a rounded guard over the far joint.
 void limb(SceneObject* b, Vector3 to, float radius, const MaterialPtr& m, const MaterialPtr& pad = nullptr) {
     MeshKit k;
-    k.capsule(m, {0, 0, 0}, to, radius, radius * 0.85f, 12);
+    k.capsule(m, {0, 0, 0}, to, radius, radius * 0.85f, 10);
     if (pad) dome(k, pad, to + Vector3{0, 0.01f, 0.035f}, radius * 0.9f, {1.0f, 1.1f, 0.7f}, 12);
     k.attach(b, b->name + " mesh");
     auto* c = b->addComponent<engine::SphereCollider>();
