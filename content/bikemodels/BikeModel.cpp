@@ -72,7 +72,6 @@ Palette makePalette(const BikeLook& look) {
     p.skin = makeMaterial("skin", Color::rgb8(225, 180, 150));
     p.helmet = makeMaterial("helmetpaint", look.paint);
     p.heat = makeMaterial("heat", Color::rgb8(120, 95, 130));
-    p.chain = makeMaterial("chain", Color::rgb8(55, 52, 50));
     return p;
 }
 
@@ -230,7 +229,7 @@ void swingarm(MeshKit& k, const BikeLayout& a, const MaterialPtr& m, Vector3 piv
 void chain(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p, Vector3 sprocket) {
     const float x = chainSide(l);
     const float rearR = l.wheelRadius * 0.5f, frontR = 0.045f;
-    k.lathe(p.chain, {x, sprocket.y, sprocket.z}, {},
+    k.lathe(p.engine, {x, sprocket.y, sprocket.z}, {},
             {{-0.006f, frontR}, {0.006f, frontR}, {0.006f, 0.015f}, {-0.006f, 0.015f}}, 16, true);
     std::vector<Vector3> loop;
     constexpr int kHalf = 12;
@@ -243,7 +242,7 @@ void chain(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p,
         loop.push_back({x, sprocket.y + frontR * std::sin(t), sprocket.z + frontR * std::cos(t)});
     }
     loop.push_back(loop.front());
-    k.tube(p.chain, loop, 0.007f, 6, 0);
+    k.tube(p.engine, loop, 0.007f, 6, 0);
 }
 
 void frame(MeshKit& k, const BikeLook& l, const BikeLayout& a, const Palette& p) {
@@ -540,12 +539,12 @@ void buildSteer(engine::Scene& scene, SceneObject* steer, const BikeLook& l, con
         for (float x : {-spread, spread}) {
             pipe(k, p.metal, {x, 0.03f, 0}, {x, -L * 0.55f, 0}, 0.024f + upside * 0.2f);
             k.capsule(p.frame, {x, -L * 0.5f, 0}, {x, -L, 0}, 0.03f - upside * 0.2f, 0.03f - upside * 0.2f);
-            k.lathe(p.engine, {x, 0.03f, 0}, Quaternion::euler(0, 0, 90),
+            k.lathe(p.metal, {x, 0.03f, 0}, Quaternion::euler(0, 0, 90),
                     {{0, 0.026f}, {0.012f, 0.024f}, {0.018f, 0.0f}, {0, 0.0f}}, 12, true);
         }
         // The caliper behind the left leg, over the disc.
-        block(k, isSport(l) ? p.accent : p.engine, {-(l.frontTyre / 2 + 0.03f), -L + r * 0.28f, -r * 0.36f},
-              {0.045f, 0.11f, 0.07f}, Quaternion::euler(-35, 0, 0));
+        block(k, p.frame, {-(l.frontTyre / 2 + 0.03f), -L + r * 0.28f, -r * 0.36f}, {0.045f, 0.11f, 0.07f},
+              Quaternion::euler(-35, 0, 0));
         block(k, p.frame, {0, 0.0f, 0}, {spread * 2 + 0.08f, 0.04f, 0.08f});
         block(k, p.frame, {0, -0.14f, 0}, {spread * 2 + 0.08f, 0.04f, 0.08f});
         // Front mudguard; the supermoto's sits high under the clamp.
@@ -626,18 +625,22 @@ void tyre(MeshKit& k, const MaterialPtr& rubber, float x, float r, float w, bool
         profile.push_back({hw * std::copysign(std::pow(std::fabs(c), 0.6f), c),
                            mid + hh * std::copysign(std::pow(std::fabs(sn), 0.6f), sn)});
     }
-    k.lathe(rubber, {x, 0, 0}, {}, profile, round, true, 50);
-    const int pitches = round / 2;
-    const float blockH = depth + 0.004f;
-    for (int i = 0; i < pitches; ++i) {
-        const Quaternion q = Quaternion::euler((static_cast<float>(i) + 0.5f) * 360.0f / pitches, 0, 0);
-        const float along = 2 * engine::math::PI * r / pitches * (knobbly ? 0.5f : 0.6f);
-        // Knobs staggered side to side on a dirt tyre; on a road one, blocks angled in turn.
-        const float side = (i & 1) ? 1.0f : -1.0f;
-        const float across = knobbly ? w * 0.45f : w * 0.6f;
-        const Vector3 at = Vector3{x + (knobbly ? side * w * 0.2f : 0.0f), 0, 0} + q * Vector3{0, r - blockH * 0.5f, 0};
-        k.box(rubber, at, {across, blockH, along * 1.2f}, q * Quaternion::euler(0, knobbly ? 0.0f : side * 15.0f, 0));
+    // The tread: every other ring of the crown stands proud, so the outline is toothed without
+    // a vertex more; the tips reach the radius the wheel collider rolls on.
+    MeshKit carcass;
+    carcass.lathe(rubber, {}, {}, profile, round, true, 50);
+    engine::MeshPtr m = carcass.mesh("tyre");
+    const float crown = mid + hh * 0.75f, step = 2 * engine::math::PI / static_cast<float>(round);
+    for (engine::Vertex& v : m->vertices) {
+        const float radial = std::sqrt(v.position.y * v.position.y + v.position.z * v.position.z);
+        if (radial < crown || std::fabs(v.position.x) > hw * (knobbly ? 0.85f : 0.7f)) continue;
+        const int ring = static_cast<int>(std::lround(std::atan2(v.position.z, v.position.y) / step));
+        if ((ring & 1) == 0) continue;
+        const float out = (radial + depth) / radial;
+        v.position.y *= out;
+        v.position.z *= out;
     }
+    k.add(*m, rubber, {x, 0, 0});
 }
 
 // The rim's hoop under the tyre's bead, its hub and the spokes or cast arms between them.
@@ -693,15 +696,10 @@ void rimAndHub(MeshKit& k, const BikeLook& l, float x, float r, float w, bool fr
 }
 
 void brakeDisc(MeshKit& k, const Palette& p, float x, float r, float outer) {
-    // A ring on a carrier: the rim's arms show through the middle.
+    // A ring: the rim's arms show through the middle.
     const float inner = outer - r * 0.13f;
     k.lathe(p.metal, {x, 0, 0}, {},
             {{-0.003f, r * outer}, {0.003f, r * outer}, {0.003f, r * inner}, {-0.003f, r * inner}}, 28, true, 30);
-    for (int i = 0; i < 5; ++i) {
-        const Quaternion q = Quaternion::euler(i * 72.0f, 0, 0);
-        pipe(k, p.engine, Vector3{x, 0, 0} + q * Vector3{0, r * 0.15f, 0},
-             Vector3{x, 0, 0} + q * Vector3{0, r * (inner + 0.02f), 0}, 0.008f, 6);
-    }
 }
 
 } // namespace
@@ -731,7 +729,7 @@ void buildWheel(SceneObject* wheel, const BikeLook& l, bool front, const Palette
         brakeDisc(k, p, -offset, r, front ? 0.55f : 0.42f);
         if (front && l.mass >= 1800) brakeDisc(k, p, offset, r, 0.55f);
         if (!front)
-            k.lathe(p.chain, {chainSide(l), 0, 0}, {},
+            k.lathe(p.engine, {chainSide(l), 0, 0}, {},
                     {{-0.004f, r * 0.5f}, {0.004f, r * 0.5f}, {0.004f, r * 0.2f}, {-0.004f, r * 0.2f}}, 28, true, 30);
     }
     k.attach(wheel, std::string(l.rootName) + (front ? " front wheel" : " rear wheel"));

@@ -15,7 +15,7 @@ namespace content {
 struct Palette {
     engine::MaterialPtr chassis, rim1, rim2; // the paintable three, per bike instance
     engine::MaterialPtr accent, frame, metal, tyre, seat, engine, glass, light, rider, riderDark, skin, helmet;
-    engine::MaterialPtr heat, chain; // the exhaust's blued tip; chain and sprockets
+    engine::MaterialPtr heat; // the exhaust's blued tip
 };
 Palette makePalette(const BikeLook& look);
 

@@ -40,11 +40,10 @@ void dome(MeshKit& k, const MaterialPtr& m, Vector3 at, float radius, Vector3 sc
 }
 
 // A limb segment from the bone's origin to where its child starts, narrowing toward the child,
-// drawn and given a collider; `pad` adds a rounded guard over the far joint.
-void limb(SceneObject* b, Vector3 to, float radius, const MaterialPtr& m, const MaterialPtr& pad = nullptr) {
+// drawn and given a collider.
+void limb(SceneObject* b, Vector3 to, float radius, const MaterialPtr& m) {
     MeshKit k;
     k.capsule(m, {0, 0, 0}, to, radius, radius * 0.85f, 10);
-    if (pad) dome(k, pad, to + Vector3{0, 0.01f, 0.035f}, radius * 0.9f, {1.0f, 1.1f, 0.7f}, 12);
     k.attach(b, b->name + " mesh");
     auto* c = b->addComponent<engine::SphereCollider>();
     c->setCenter(to * 0.5f);
@@ -122,7 +121,7 @@ void arms(engine::Scene& s, SceneObject* spine, engine::RigidBody* spineBody, co
         const bool left = side < 0;
         SceneObject* upper = bone(s, left ? " L UpperArm" : " R UpperArm", spine, {0.2f * x, 0.42f, 0});
         const Vector3 elbow{0.03f * x, -0.16f, 0.22f};
-        limb(upper, elbow, 0.055f, p.rider, p.riderDark);
+        limb(upper, elbow, 0.055f, p.rider);
         engine::RigidBody* upperBody = ragdollPart(upper, 3);
         ragdollCone(upper, spineBody, elbow.normalized(), 70, 30);
         SceneObject* fore = bone(s, left ? " L ForeArm" : " R ForeArm", upper, elbow);
@@ -133,10 +132,9 @@ void arms(engine::Scene& s, SceneObject* spine, engine::RigidBody* spineBody, co
         SceneObject* hand = bone(s, left ? " L Hand" : " R Hand", fore, wrist);
         // A glove: gauntlet over the cuff, the palm, the fingers curled round the grip.
         MeshKit k;
-        k.capsule(p.riderDark, {0, 0, 0}, wrist.normalized() * -0.05f, 0.05f, 0.047f, 12);
+        k.capsule(p.riderDark, {0, 0, 0}, wrist.normalized() * -0.05f, 0.05f, 0.047f, 8);
         k.roundedBox(p.riderDark, {0, 0, 0.04f}, {0.075f, 0.09f, 0.1f}, 0.03f);
         k.capsule(p.riderDark, {-0.032f, -0.025f, 0.085f}, {0.032f, -0.025f, 0.085f}, 0.024f, 0.024f, 10);
-        k.capsule(p.riderDark, {-0.035f * x, 0.02f, 0.05f}, {-0.045f * x, -0.01f, 0.09f}, 0.016f, 0.014f, 8);
         k.attach(hand, hand->name + " mesh");
     }
 }
@@ -149,7 +147,7 @@ void legs(engine::Scene& s, SceneObject* pelvis, engine::RigidBody* pelvisBody, 
         const bool left = side < 0;
         SceneObject* thigh = bone(s, left ? " L Thigh" : " R Thigh", pelvis, {0.12f * x, -0.02f, 0.02f});
         const Vector3 knee = left ? Vector3{0.08f * x, -0.22f, 0.34f} : Vector3{0.05f * x, -0.1f, 0.4f};
-        limb(thigh, knee, 0.075f, p.riderDark, p.seat);
+        limb(thigh, knee, 0.075f, p.riderDark);
         engine::RigidBody* thighBody = ragdollPart(thigh, 7);
         ragdollCone(thigh, pelvisBody, knee.normalized(), 50, 15);
         SceneObject* calf = bone(s, left ? " L Calf" : " R Calf", thigh, knee);
@@ -158,13 +156,12 @@ void legs(engine::Scene& s, SceneObject* pelvis, engine::RigidBody* pelvisBody, 
         ragdollPart(calf, 4);
         ragdollHinge(calf, thighBody, 70);
         SceneObject* foot = bone(s, left ? " L Foot" : " R Foot", calf, ankle);
-        // A boot: its shaft up the shin, a toe and a heel, a sole under it.
+        // A boot: its shaft up the shin, a toe and a heel.
         MeshKit k;
-        k.capsule(p.seat, {0, 0, 0}, ankle.normalized() * -0.2f, 0.064f, 0.06f, 12);
+        k.capsule(p.seat, {0, 0, 0}, ankle.normalized() * -0.2f, 0.064f, 0.06f, 8);
         k.panel(p.seat,
                 {{-0.07f, -0.075f}, {0.17f, -0.075f}, {0.19f, -0.04f}, {0.1f, 0.0f}, {0.03f, 0.05f}, {-0.06f, 0.06f}},
                 0.105f, 0, 0.03f, 0.04f);
-        k.roundedBox(p.riderDark, {0, -0.072f, 0.055f}, {0.11f, 0.018f, 0.27f}, 0.008f);
         k.attach(foot, foot->name + " mesh");
     }
 }
