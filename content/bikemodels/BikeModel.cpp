@@ -32,8 +32,9 @@ void block(MeshKit& k, const MaterialPtr& m, Vector3 at, Vector3 size, Quaternio
     k.roundedBox(m, at, size, std::min({size.x, size.y, size.z}) * 0.3f, rotation);
 }
 
-void pipe(MeshKit& k, const MaterialPtr& m, Vector3 from, Vector3 to, float radius, int segments = 8) {
-    k.tube(m, {from, to}, radius, segments, 0);
+void pipe(MeshKit& k, const MaterialPtr& m, Vector3 from, Vector3 to, float radius, int segments = 0) {
+    // Thin tubes need fewer sides to look round at the ride's distance.
+    k.tube(m, {from, to}, radius, segments > 0 ? segments : radius < 0.022f ? 6 : 8, 0);
 }
 
 } // namespace
@@ -654,7 +655,7 @@ void rimAndHub(MeshKit& k, const BikeLook& l, float x, float r, float w, bool fr
              {hw * 0.5f, r * 0.66f},
              {hw, r * 0.70f},
              {hw, r * 0.745f}},
-            round * 2 / 3, true, 30);
+            round / 2, true, 30);
     const float hub = hw + 0.02f;
     k.lathe(rim, {x, 0, 0}, {},
             {{-hub, 0.02f},
@@ -663,13 +664,13 @@ void rimAndHub(MeshKit& k, const BikeLook& l, float x, float r, float w, bool fr
              {hub * 0.6f, r * 0.17f},
              {hub, r * 0.12f},
              {hub, 0.02f}},
-            14, true, 30);
+            12, true, 30);
     k.lathe(p.metal, {x, 0, 0}, {},
             {{-hub - 0.02f, 0.0f}, {-hub - 0.02f, 0.025f}, {hub + 0.02f, 0.025f}, {hub + 0.02f, 0.0f}}, 8, true, 30);
     const bool wire = l.style == BikeStyle::Classic || l.style == BikeStyle::Supermoto || l.style == BikeStyle::Monkey;
     if (wire) {
         // Laced: each side's spokes leave the hub flange and cross to the far side of the hoop.
-        constexpr int kSpokes = 14;
+        constexpr int kSpokes = 10;
         for (int side : {-1, 1})
             for (int i = 0; i < kSpokes; ++i) {
                 const float a = (static_cast<float>(i) + (side > 0 ? 0.5f : 0.0f)) * 360.0f / kSpokes;

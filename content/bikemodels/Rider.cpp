@@ -35,7 +35,7 @@ SceneObject* bone(engine::Scene& s, const char* name, SceneObject* parent, Vecto
 
 // A smooth ball for helmets and joints, finer than MeshKit's.
 void dome(MeshKit& k, const MaterialPtr& m, Vector3 at, float radius, Vector3 scale = Vector3::one(),
-          int segments = 16) {
+          int segments = 14) {
     k.add(*engine::meshes::sphere(radius, segments, segments * 3 / 5), m, at, {}, scale);
 }
 
