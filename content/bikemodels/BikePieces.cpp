@@ -68,18 +68,14 @@ void buildPartPieces(engine::Scene& s, SceneObject* main2, SceneObject* wheelFro
         if (o >= 4) k.rod(f.main, {-0.09f, -0.03f, len * 0.5f}, {-0.09f, 0.03f, -len * 0.5f}, rad * 0.8f, 14);
     });
 
-    // Rims: a coloured hoop and hub over the stock ones of both wheels.
+    // Rims: a coloured ring over the stock rim of both wheels.
     for (auto [name, wheel, front] :
          {std::tuple{"WheelFront1", wheelFront, true}, std::tuple{"WheelBack1", wheelBack, false}}) {
         const float w = front ? l.frontTyre : l.rearTyre;
         holder(s, name, wheel, {0, 0, 0}, id, [&](MeshKit& k, int o, const Finish& f) {
             for (float x : quad ? std::array<float, 2>{-0.44f, 0.44f} : std::array<float, 2>{0, 0}) {
-                // A hoop over the stock one and a hub cap: the spokes or arms still show between.
-                const float hw = w * 0.5f + 0.012f, hub = w * 0.5f + 0.034f;
-                k.lathe(f.main, {x, 0, 0}, {}, {{-hw, r * 0.75f}, {-hw, r * 0.64f}, {hw, r * 0.64f}, {hw, r * 0.75f}},
-                        40, true);
-                const float cap = r * (0.2f + 0.02f * static_cast<float>(o - 2));
-                k.lathe(f.detail, {x, 0, 0}, {}, {{-hub, 0.02f}, {-hub, cap}, {hub, cap}, {hub, 0.02f}}, 16, true);
+                k.disc(f.main, {x, 0, 0}, r * 0.71f, w + 0.034f, 22);
+                k.disc(f.detail, {x, 0, 0}, r * (0.5f - 0.04f * static_cast<float>(o - 2)), w + 0.04f, 18);
                 if (!quad) break;
             }
         });
