@@ -51,22 +51,34 @@ SceneObject* node(Scene& s, const char* name, SceneObject* parent, Vector3 local
     return o;
 }
 
-// A spoked wheel about its own X axis: tyre and rim as rings of short rods, a hub and spokes.
+// A spoked wheel about its own X axis: a knobbly tyre round a box-section rim, laced to the hub.
 void wheel(SceneObject* o, const Paint& p) {
     MeshKit k;
-    constexpr int n = 28;
-    for (int i = 0; i < n; ++i) {
-        const float a0 = 2 * math::PI * i / n, a1 = 2 * math::PI * (i + 1) / n;
-        auto at = [](float a, float r) { return Vector3{0, std::sin(a) * r, std::cos(a) * r}; };
-        k.rod(p.tyre, at(a0, kRadius - 0.022f), at(a1, kRadius - 0.022f), 0.024f, 6);
-        k.rod(p.rim, at(a0, kRadius - 0.05f), at(a1, kRadius - 0.05f), 0.011f, 5);
+    constexpr float knob = 0.008f;
+    k.torus(p.tyre, {0, 0, 0}, kRadius - 0.026f, 0.026f - knob * 0.5f, 40, 12);
+    constexpr int knobs = 30;
+    for (int i = 0; i < knobs; ++i) {
+        const Quaternion q = Quaternion::euler(i * 360.0f / knobs, 0, 0);
+        const float across = i % 2 ? 0.012f : -0.012f;
+        k.box(p.tyre, Vector3{across, 0, 0} + q * Vector3{0, kRadius - knob * 0.5f - 0.002f, 0},
+              {0.022f, knob + 0.004f, 0.02f}, q);
     }
-    k.disc(p.metal, {0, 0, 0}, 0.03f, 0.1f, 12);
+    k.lathe(p.rim, {0, 0, 0}, {},
+            {{-0.013f, kRadius - 0.045f},
+             {0.013f, kRadius - 0.045f},
+             {0.009f, kRadius - 0.062f},
+             {-0.009f, kRadius - 0.062f}},
+            40, true, 30);
+    k.lathe(p.metal, {0, 0, 0}, {},
+            {{-0.05f, 0.008f}, {-0.05f, 0.025f}, {-0.035f, 0.03f}, {0.035f, 0.03f}, {0.05f, 0.025f}, {0.05f, 0.008f}},
+            14, true, 30);
     constexpr int spokes = 16;
     for (int i = 0; i < spokes; ++i) {
-        const float a = 2 * math::PI * i / spokes;
+        const float a = 360.0f * i / spokes;
         const float side = i % 2 ? 0.035f : -0.035f;
-        k.rod(p.rim, {side, 0, 0}, {0, std::sin(a) * (kRadius - 0.055f), std::cos(a) * (kRadius - 0.055f)}, 0.0035f, 3);
+        const Vector3 hub = Vector3{side, 0, 0} + Quaternion::euler(a, 0, 0) * Vector3{0, 0.028f, 0};
+        const Vector3 rim = Quaternion::euler(a + (i % 4 < 2 ? 14.0f : -14.0f), 0, 0) * Vector3{0, kRadius - 0.06f, 0};
+        k.tube(p.rim, {hub, rim}, 0.0035f, 4, 0);
     }
     k.attach(o, o->name + " mesh");
 }
@@ -107,8 +119,18 @@ void frameTubes(MeshKit& k, const Paint& p, bool swingArm) {
     }
     // Seat post and saddle.
     k.rod(p.metal, f(kSeatTop + Vector3{0, -0.06f, 0}), f(kSeatTop), 0.014f);
-    k.box(p.seat, f(kSeatTop + Vector3{0, 0.02f, 0.02f}), {0.13f, 0.04f, 0.26f});
-    k.box(p.accent, f(kSeatTop + Vector3{0, 0.042f, -0.06f}), {0.1f, 0.006f, 0.08f});
+    // A saddle: wide at the back, a narrow nose, the top gently dished.
+    {
+        const Vector3 at = f(kSeatTop);
+        k.panel(p.seat,
+                {{at.z + 0.15f, at.y + 0.02f},
+                 {at.z + 0.14f, at.y + 0.045f},
+                 {at.z - 0.02f, at.y + 0.04f},
+                 {at.z - 0.1f, at.y + 0.055f},
+                 {at.z - 0.11f, at.y + 0.0f}},
+                0.12f, at.x, 0.03f, 0.02f);
+        k.roundedBox(p.accent, at + Vector3{0, 0.052f, -0.06f}, {0.1f, 0.008f, 0.06f}, 0.004f);
+    }
     // Chain, from the chainring to the rear sprocket.
     for (float y : {0.1f, -0.1f})
         k.rod(p.metal, f(kBottomBracket + Vector3{0.06f, y, 0}), f(kRearAxle + Vector3{0.06f, y * 0.45f, 0}), 0.005f,
@@ -120,14 +142,14 @@ void frameTubes(MeshKit& k, const Paint& p, bool swingArm) {
 void barAndFork(Scene& s, SceneObject* bar, const Paint& p) {
     MeshKit k;
     const Vector3 axle = kFrontAxle - kHeadTop;
-    k.rod(p.metal, {0, 0, 0}, {0, 0.12f, -0.04f}, 0.016f);                   // stem riser
-    k.rod(p.dark, {-0.32f, 0.14f, -0.06f}, {0.32f, 0.14f, -0.06f}, 0.013f);  // bar
-    k.rod(p.seat, {-0.32f, 0.14f, -0.06f}, {-0.22f, 0.14f, -0.06f}, 0.018f); // grips
-    k.rod(p.seat, {0.22f, 0.14f, -0.06f}, {0.32f, 0.14f, -0.06f}, 0.018f);
+    k.rod(p.metal, {0, 0, 0}, {0, 0.12f, -0.04f}, 0.016f);                               // stem riser
+    k.rod(p.dark, {-0.32f, 0.14f, -0.06f}, {0.32f, 0.14f, -0.06f}, 0.013f);              // bar
+    k.capsule(p.seat, {-0.32f, 0.14f, -0.06f}, {-0.22f, 0.14f, -0.06f}, 0.019f, 0.018f); // grips
+    k.capsule(p.seat, {0.32f, 0.14f, -0.06f}, {0.22f, 0.14f, -0.06f}, 0.019f, 0.018f);
     for (float x : {-0.055f, 0.055f}) {
         k.rod(p.metal, {x, -0.04f, 0}, {x, axle.y + 0.22f, axle.z * 0.6f}, 0.02f); // stanchions
     }
-    k.box(p.frame, {0, -0.04f, 0}, {0.16f, 0.04f, 0.06f}); // crown
+    k.roundedBox(p.frame, {0, -0.04f, 0}, {0.16f, 0.04f, 0.06f}, 0.015f); // crown
     k.attach(bar, "handlebar mesh");
     SceneObject* lower = node(s, "fullSusp_forge", bar, {0, axle.y + 0.16f, axle.z * 0.8f});
     MeshKit legs;
@@ -141,7 +163,7 @@ void barAndFork(Scene& s, SceneObject* bar, const Paint& p) {
 SceneObject* pedals(Scene& s, SceneObject* frame, const Paint& p) {
     SceneObject* assembly = node(s, "bicycle_pedals", frame, kBottomBracket - kRearAxle);
     MeshKit k;
-    k.disc(p.metal, {0.07f, 0, 0}, 0.1f, 0.008f, 20);
+    k.lathe(p.metal, {0.07f, 0, 0}, {}, {{-0.004f, 0.1f}, {0.004f, 0.1f}, {0.004f, 0.02f}, {-0.004f, 0.02f}}, 32, true);
     k.rod(p.metal, {-0.08f, 0, 0}, {0.08f, 0, 0}, 0.015f, 8);
     k.rod(p.metal, {0.08f, 0, 0}, {0.08f, -0.17f, 0}, 0.012f, 6);
     k.rod(p.metal, {-0.08f, 0, 0}, {-0.08f, 0.17f, 0}, 0.012f, 6);

@@ -41,8 +41,7 @@ SceneObject* bone(Scene& s, const char* name, SceneObject* parent, Vector3 at, V
 
 void limb(SceneObject* b, Vector3 to, float radius, const MaterialPtr& m, bool collider) {
     MeshKit k;
-    k.add(*meshes::capsule(radius, to.magnitude() + 2 * radius, 10, 6), m, to * 0.5f,
-          Quaternion::fromToRotation(Vector3::up(), to));
+    k.capsule(m, {0, 0, 0}, to, radius, radius * 0.85f, 12);
     k.attach(b, b->name + " mesh");
     if (!collider) return;
     auto* c = b->addComponent<SphereCollider>();
@@ -58,7 +57,7 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
     SceneObject* hips = bone(s, "Hips", root, {0, 0.06f, 0});
     {
         MeshKit k;
-        k.box(p.dark, {0, 0, 0}, {0.3f, 0.16f, 0.22f});
+        k.roundedBox(p.dark, {0, 0, 0}, {0.3f, 0.16f, 0.22f}, 0.065f);
         k.attach(hips, "hips mesh");
         if (colliders) hips->addComponent<BoxCollider>()->setSize({0.3f, 0.16f, 0.22f});
     }
@@ -67,8 +66,9 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
     SceneObject* chest = bone(s, "Chest", spine, {0, 0.2f, 0});
     {
         MeshKit k;
-        k.box(p.suit, {0, -0.06f, 0}, {0.34f, 0.42f, 0.2f});
-        k.box(p.helmet, {0, -0.02f, 0.102f}, {0.08f, 0.3f, 0.01f});
+        k.roundedBox(p.suit, {0, -0.06f, 0}, {0.34f, 0.42f, 0.2f}, 0.085f);
+        k.roundedBox(p.helmet, {0, -0.02f, 0.098f}, {0.08f, 0.3f, 0.012f}, 0.005f);
+        for (float x : {-0.155f, 0.155f}) k.add(*meshes::sphere(0.07f, 12, 7), p.suit, {x, 0.1f, 0});
         k.attach(chest, "chest mesh");
         if (colliders) {
             auto* box = chest->addComponent<BoxCollider>();
@@ -85,10 +85,13 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
     SceneObject* head = bone(s, "Head", neck, {0, 0.07f, 0});
     {
         MeshKit k;
-        k.rod(p.skin, {0, -0.07f, 0}, {0, 0.03f, 0}, 0.045f);
-        k.ball(p.helmet, {0, 0.1f, -0.01f}, 0.13f, {1, 0.95f, 1.15f});
-        k.box(p.visor, {0, 0.09f, 0.11f}, {0.18f, 0.06f, 0.05f});
-        k.box(p.dark, {0, 0.2f, -0.02f}, {0.03f, 0.03f, 0.24f});
+        // A vented cycling helmet over sunglasses.
+        k.capsule(p.skin, {0, -0.08f, 0}, {0, 0.03f, 0}, 0.045f, 0.045f, 10);
+        k.add(*meshes::sphere(0.13f, 20, 12), p.helmet, {0, 0.1f, -0.01f}, {}, {1, 0.95f, 1.15f});
+        k.add(*meshes::sphere(0.1f, 16, 10), p.skin, {0, 0.05f, 0.035f}, {}, {0.95f, 1.0f, 0.95f});
+        k.roundedBox(p.visor, {0, 0.075f, 0.115f}, {0.17f, 0.045f, 0.04f}, 0.015f);
+        for (float x : {-0.045f, 0.0f, 0.045f})
+            k.roundedBox(p.dark, {x, 0.215f, -0.02f}, {0.018f, 0.025f, 0.2f}, 0.008f);
         k.attach(head, "head mesh");
         if (colliders) {
             auto* c = head->addComponent<SphereCollider>();
@@ -118,7 +121,8 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
         }
         SceneObject* hand = bone(s, left ? "lHand" : "rHand", fore, wrist);
         MeshKit k;
-        k.box(p.dark, {0, 0, 0.03f}, {0.06f, 0.08f, 0.09f});
+        k.roundedBox(p.dark, {0, 0, 0.03f}, {0.06f, 0.08f, 0.09f}, 0.025f);
+        k.capsule(p.dark, {-0.028f, -0.022f, 0.07f}, {0.028f, -0.022f, 0.07f}, 0.021f, 0.021f, 10);
         k.attach(hand, hand->name + " mesh");
 
         SceneObject* thigh = bone(s, left ? "lUpperLeg" : "rUpperLeg", hips, {0.1f * x, -0.04f, 0.04f});
@@ -135,7 +139,9 @@ SceneObject* figure(Scene& s, SceneObject* root, bool ragdoll) {
         }
         SceneObject* foot = bone(s, left ? "lFoot" : "rFoot", calf, ankle);
         MeshKit f;
-        f.box(p.shoe, {0, -0.03f, 0.05f}, {0.09f, 0.07f, 0.22f});
+        f.panel(p.shoe, {{-0.06f, -0.065f}, {0.16f, -0.065f}, {0.17f, -0.03f}, {0.08f, 0.005f}, {-0.05f, 0.01f}}, 0.09f,
+                0, 0.025f, 0.03f);
+        f.roundedBox(p.dark, {0, -0.062f, 0.05f}, {0.095f, 0.014f, 0.23f}, 0.006f);
         f.attach(foot, foot->name + " mesh");
     }
     return hips;

@@ -15,6 +15,7 @@ namespace content {
 struct Palette {
     engine::MaterialPtr chassis, rim1, rim2; // the paintable three, per bike instance
     engine::MaterialPtr accent, frame, metal, tyre, seat, engine, glass, light, rider, riderDark, skin, helmet;
+    engine::MaterialPtr heat; // the exhaust's blued tip
 };
 Palette makePalette(const BikeLook& look);
 
@@ -38,6 +39,8 @@ engine::Vector3 buildBody(engine::Scene& scene, engine::SceneObject* main2, cons
 // Fork, bars and (on most bikes) the headlight, under `steer`, whose -Y runs down the fork.
 void buildSteer(engine::Scene& scene, engine::SceneObject* steer, const BikeLook& look, const BikeLayout& at,
                 const Palette& p);
+// How far right of the middle the chain and its sprockets run.
+float chainSide(const BikeLook& look);
 // A wheel's mesh (axis along X) on `wheel`; the quad gets a pair per axle.
 void buildWheel(engine::SceneObject* wheel, const BikeLook& look, bool front, const Palette& p);
 

@@ -33,12 +33,17 @@ SceneObject* bone(engine::Scene& s, const char* name, SceneObject* parent, Vecto
     return o;
 }
 
-// A limb segment from the bone's origin to where its child starts, drawn and given a collider.
+// A smooth ball for helmets and joints, finer than MeshKit's.
+void dome(MeshKit& k, const MaterialPtr& m, Vector3 at, float radius, Vector3 scale = Vector3::one(),
+          int segments = 14) {
+    k.add(*engine::meshes::sphere(radius, segments, segments * 3 / 5), m, at, {}, scale);
+}
+
+// A limb segment from the bone's origin to where its child starts, narrowing toward the child,
+// drawn and given a collider.
 void limb(SceneObject* b, Vector3 to, float radius, const MaterialPtr& m) {
     MeshKit k;
-    const float length = to.magnitude();
-    k.add(*engine::meshes::capsule(radius, length + 2 * radius, 10, 6), m, to * 0.5f,
-          Quaternion::fromToRotation(Vector3::up(), to));
+    k.capsule(m, {0, 0, 0}, to, radius, radius * 0.85f, 10);
     k.attach(b, b->name + " mesh");
     auto* c = b->addComponent<engine::SphereCollider>();
     c->setCenter(to * 0.5f);
@@ -80,25 +85,29 @@ std::shared_ptr<engine::AnimatorController> riderController(float lean) {
 void helmets(engine::Scene& s, SceneObject* head, const Palette& p) {
     SceneObject* helmet = s.createObject("helmet", head);
     MeshKit h;
-    h.ball(p.helmet, {0, 0.13f, 0}, 0.16f, {1, 1, 1.15f});
-    h.box(p.accent, {0, 0.2f, -0.02f}, {0.04f, 0.04f, 0.3f});
+    dome(h, p.helmet, {0, 0.13f, 0}, 0.16f, {1, 1, 1.15f});
+    h.roundedBox(p.accent, {0, 0.27f, -0.02f}, {0.04f, 0.03f, 0.2f}, 0.012f);
     h.attach(helmet, "helmet mesh")->enabled = false;
     // The rider menu's three other helmet shapes (children 1 to 3 of the head), hidden
     // until the chosen helmet asks for one: open face, full face, motocross.
     for (int shape = 1; shape <= 3; ++shape) {
         SceneObject* o = s.createObject("helmet" + std::to_string(shape), head);
         MeshKit m;
-        m.ball(p.helmet, {0, 0.13f, -0.005f}, 0.158f + 0.006f * shape, {1, 1, 1.12f});
+        const float r = 0.158f + 0.006f * shape;
+        dome(m, p.helmet, {0, 0.13f, -0.005f}, r, {1, 1, 1.12f});
         if (shape == 1) {
-            m.box(p.helmet, {0, 0.22f, 0.12f}, {0.22f, 0.02f, 0.08f});
-            m.box(p.glass, {0, 0.12f, 0.15f}, {0.2f, 0.06f, 0.03f});
+            // Open face: a short peak and a flip-down visor.
+            m.roundedBox(p.helmet, {0, 0.22f, 0.14f}, {0.22f, 0.02f, 0.1f}, 0.009f, Quaternion::euler(-8, 0, 0));
+            dome(m, p.glass, {0, 0.13f, 0.06f}, 0.125f, {1.1f, 0.5f, 0.95f});
         } else if (shape == 2) {
-            m.box(p.helmet, {0, 0.03f, 0.1f}, {0.2f, 0.08f, 0.1f});
-            m.box(p.glass, {0, 0.13f, 0.155f}, {0.24f, 0.09f, 0.04f});
+            // Full face: a deep chin bar under a wide visor.
+            dome(m, p.helmet, {0, 0.04f, 0.07f}, 0.11f, {1.15f, 0.6f, 0.95f});
+            dome(m, p.glass, {0, 0.14f, 0.065f}, 0.125f, {1.12f, 0.45f, 0.95f});
         } else {
-            m.box(p.helmet, {0, 0.24f, 0.17f}, {0.16f, 0.02f, 0.18f}, Quaternion::euler(-12, 0, 0));
-            m.box(p.helmet, {0, 0.02f, 0.15f}, {0.08f, 0.07f, 0.12f});
-            m.box(p.glass, {0, 0.14f, 0.16f}, {0.22f, 0.06f, 0.05f});
+            // Motocross: a long peak, a jutting chin and goggles.
+            m.roundedBox(p.helmet, {0, 0.24f, 0.18f}, {0.18f, 0.022f, 0.2f}, 0.01f, Quaternion::euler(-12, 0, 0));
+            m.capsule(p.helmet, {0, 0.05f, 0.1f}, {0, 0.0f, 0.2f}, 0.06f, 0.04f);
+            m.roundedBox(p.glass, {0, 0.14f, 0.16f}, {0.24f, 0.07f, 0.06f}, 0.025f);
         }
         m.attach(o, "helmet" + std::to_string(shape) + " mesh");
         o->setActive(false);
@@ -121,8 +130,11 @@ void arms(engine::Scene& s, SceneObject* spine, engine::RigidBody* spineBody, co
         ragdollPart(fore, 2);
         ragdollHinge(fore, upperBody, 70);
         SceneObject* hand = bone(s, left ? " L Hand" : " R Hand", fore, wrist);
+        // A glove: gauntlet over the cuff, the palm, the fingers curled round the grip.
         MeshKit k;
-        k.box(p.riderDark, {0, 0, 0.04f}, {0.07f, 0.09f, 0.1f});
+        k.capsule(p.riderDark, {0, 0, 0}, wrist.normalized() * -0.05f, 0.05f, 0.047f, 8);
+        k.roundedBox(p.riderDark, {0, 0, 0.04f}, {0.075f, 0.09f, 0.1f}, 0.03f);
+        k.capsule(p.riderDark, {-0.032f, -0.025f, 0.085f}, {0.032f, -0.025f, 0.085f}, 0.024f, 0.024f, 10);
         k.attach(hand, hand->name + " mesh");
     }
 }
@@ -144,8 +156,12 @@ void legs(engine::Scene& s, SceneObject* pelvis, engine::RigidBody* pelvisBody, 
         ragdollPart(calf, 4);
         ragdollHinge(calf, thighBody, 70);
         SceneObject* foot = bone(s, left ? " L Foot" : " R Foot", calf, ankle);
+        // A boot: its shaft up the shin, a toe and a heel.
         MeshKit k;
-        k.box(p.seat, {0, -0.03f, 0.06f}, {0.1f, 0.08f, 0.24f});
+        k.capsule(p.seat, {0, 0, 0}, ankle.normalized() * -0.2f, 0.064f, 0.06f, 8);
+        k.panel(p.seat,
+                {{-0.07f, -0.075f}, {0.17f, -0.075f}, {0.19f, -0.04f}, {0.1f, 0.0f}, {0.03f, 0.05f}, {-0.06f, 0.06f}},
+                0.105f, 0, 0.03f, 0.04f);
         k.attach(foot, foot->name + " mesh");
     }
 }
@@ -177,7 +193,7 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
     SceneObject* pelvis = bone(s, " Pelvis", body, {0, 0.1f, 0});
     {
         MeshKit k;
-        k.box(p.riderDark, {0, 0, 0}, {0.32f, 0.18f, 0.24f});
+        k.roundedBox(p.riderDark, {0, 0, 0}, {0.32f, 0.18f, 0.24f}, 0.07f);
         k.attach(pelvis, "pelvis mesh");
         auto* box = pelvis->addComponent<engine::BoxCollider>();
         box->setSize({0.3f, 0.16f, 0.22f});
@@ -188,8 +204,15 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
     SceneObject* spine = bone(s, " Spine", pelvis, {0, 0.08f, 0}, Quaternion::euler(lean, 0, 0));
     {
         MeshKit k;
-        k.box(p.rider, {0, 0.26f, 0}, {0.36f, 0.44f, 0.22f});
-        k.box(p.accent, {0, 0.3f, 0.112f}, {0.12f, 0.3f, 0.01f});
+        // A rounded chest, shoulders, stripes down the front and sides, and the back protector's
+        // hump.
+        k.roundedBox(p.rider, {0, 0.26f, 0}, {0.36f, 0.44f, 0.22f}, 0.09f);
+        for (float x : {-0.165f, 0.165f}) {
+            dome(k, p.rider, {x, 0.42f, 0}, 0.075f, Vector3::one(), 12);
+            k.roundedBox(p.accent, {x * 1.08f, 0.25f, 0}, {0.012f, 0.3f, 0.07f}, 0.005f);
+        }
+        k.roundedBox(p.accent, {0, 0.3f, 0.108f}, {0.12f, 0.28f, 0.012f}, 0.005f);
+        k.roundedBox(p.riderDark, {0, 0.3f, -0.108f}, {0.2f, 0.32f, 0.045f}, 0.02f, Quaternion::euler(-4, 0, 0));
         k.attach(spine, "torso mesh");
         auto* box = spine->addComponent<engine::BoxCollider>();
         box->setCenter({0, 0.26f, 0});
@@ -200,9 +223,11 @@ SceneObject* buildRider(engine::Scene& s, SceneObject* parent, SceneObject* bike
     SceneObject* head = bone(s, " Head", spine, {0, 0.5f, 0.02f}, Quaternion::euler(-lean * 0.6f, 0, 0));
     {
         MeshKit k;
-        k.rod(p.skin, {0, -0.06f, 0}, {0, 0.04f, 0}, 0.05f);
-        k.ball(p.helmet, {0, 0.12f, 0}, 0.14f, {1, 1, 1.1f});
-        k.box(p.glass, {0, 0.11f, 0.12f}, {0.2f, 0.07f, 0.06f});
+        // The neck, and a full-face helmet: shell, chin bar and visor.
+        k.capsule(p.skin, {0, -0.07f, 0}, {0, 0.03f, 0}, 0.05f, 0.05f, 10);
+        dome(k, p.helmet, {0, 0.12f, 0}, 0.14f, {1, 1, 1.1f});
+        dome(k, p.helmet, {0, 0.035f, 0.06f}, 0.1f, {1.1f, 0.6f, 0.95f});
+        dome(k, p.glass, {0, 0.125f, 0.055f}, 0.115f, {1.12f, 0.5f, 0.95f});
         k.attach(head, "head mesh");
         auto* c = head->addComponent<engine::SphereCollider>();
         c->setCenter({0, 0.12f, 0});

@@ -161,6 +161,26 @@ TEST_P(EveryBike, PaintableMaterialsAreItsOwnAndNamed) {
     EXPECT_EQ(content::bikeMaterials(nullptr).chassis, nullptr);
 }
 
+TEST_P(EveryBike, DrawsWithinItsTriangleBudget) {
+    // Smooth shapes cost triangles; the ride draws this bike every frame on software GL too.
+    World w;
+    SceneObject* bike = w.spawn(GetParam());
+    ASSERT_NE(bike, nullptr);
+    std::size_t bikeTriangles = 0, riderTriangles = 0;
+    Transform* player = named(bike, "Player");
+    ASSERT_NE(player, nullptr);
+    for (MeshRenderer* r : bike->getComponentsInChildren<MeshRenderer>()) {
+        if (!r->enabled || !r->mesh) continue;
+        const bool rider = r->object().transform().isChildOf(*player);
+        (rider ? riderTriangles : bikeTriangles) += r->mesh->triangleCount();
+    }
+    RecordProperty("bike_triangles", static_cast<int>(bikeTriangles));
+    RecordProperty("rider_triangles", static_cast<int>(riderTriangles));
+    EXPECT_LT(bikeTriangles, 15000u);
+    EXPECT_LT(riderTriangles, 8000u);
+    EXPECT_GT(bikeTriangles, 4000u) << "the wheels alone are tori of 48 by 16";
+}
+
 INSTANTIATE_TEST_SUITE_P(Bikes, EveryBike, ::testing::Range(0, content::kBikeCount));
 
 TEST(BikeTemplates, AllFourteenPathsAreRegistered) {
