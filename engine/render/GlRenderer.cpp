@@ -163,6 +163,9 @@ private:
     void stretchScene(bool smooth, int sceneW, int sceneH);
     void skyPass(const RenderFrame& f);
     void setLook(GlProgram& p, const RenderFrame& f);
+    int findWheels(const RenderFrame& f);
+    void setWheels(GlProgram& p);
+    bool nearWheel(const Bounds& b) const;
     bool wantsSky(const RenderFrame& f) const;
     void lookOfTheSky(const RenderFrame& f);
     Matrix4 fitShadow(const RenderFrame& f, float nearZ, float farZ, float step, float& texelWorld);
@@ -175,6 +178,9 @@ private:
 
     GlSurface surface_;
     GlProgram lit_, litPlain_, depth_, flat_, sky_, smooth_;
+    // The same two with the tyres' contact shadows, for what lies near a tyre: the term costs
+    // every pixel it runs on, and most of the picture is nowhere near one.
+    GlProgram litContact_, litPlainContact_;
     GLuint batchVao_ = 0, batchVbo_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     GLsizei skyVertices_ = 0;
@@ -208,6 +214,15 @@ private:
         float key;
     };
     std::vector<Drawn> order_;
+    // This frame's tyres, for their contact shadows: the bike's two nearest the camera.
+    static constexpr int MaxWheels = 2;
+    struct Wheel {
+        float distance;
+        Vector3 centre, stretch;
+        float radius;
+    };
+    Wheel wheels_[MaxWheels] = {};
+    int wheelCount_ = 0;
     // This frame's sky in linear light: the zenith, the horizon (and the fog's colour), the sun.
     Color skyTop_, skyHorizon_, sunColor_;
     Vector3 sunDir_{0, 1, 0};
@@ -252,10 +267,16 @@ bool GlRenderer::init(std::string* error) {
     const std::string litSrc = head + shaders::litFragment;
     const std::string plain =
         std::string("#version 330 core\n#define PLAIN 1\n") + shaders::lookCommon + shaders::litFragment;
+    const std::string contact = std::string("#version 330 core\n#define CONTACT 1\n") + shaders::lookCommon;
+    const std::string litContactSrc = contact + shaders::litFragment;
+    const std::string plainContact = std::string("#version 330 core\n#define CONTACT 1\n#define PLAIN 1\n") +
+                                     shaders::lookCommon + shaders::litFragment;
     const std::string skyVertex = head + shaders::skyVertex;
     const std::string litVertex = head + shaders::litVertex;
     if (!lit_.build(litVertex.c_str(), litSrc.c_str(), &why) ||
         !litPlain_.build(litVertex.c_str(), plain.c_str(), &why) ||
+        !litContact_.build(litVertex.c_str(), litContactSrc.c_str(), &why) ||
+        !litPlainContact_.build(litVertex.c_str(), plainContact.c_str(), &why) ||
         !depth_.build(shaders::depthVertex, shaders::depthFragment, &why) ||
         !flat_.build(shaders::flatVertex, shaders::flatFragment, &why) ||
         !sky_.build(skyVertex.c_str(), shaders::skyFragment, &why) ||
@@ -616,37 +637,97 @@ void GlRenderer::setLook(GlProgram& p, const RenderFrame& f) {
     glUniform1f(p.loc("uExposure"), f.camera ? std::fmax(f.camera->exposure, 0.0f) : 1.0f);
 }
 
+// The two tyres in view nearest the camera, for their contact shadows. A tyre's mesh is the wheel
+// (its rim and hub inside it), so its world box gives the wheel: upright, as tall as it is long,
+// narrow along its axle.
+int GlRenderer::findWheels(const RenderFrame& f) {
+    wheelCount_ = 0;
+    for (const auto& item : f.meshes) {
+        if (!item.inView) continue;
+        bool tyre = false;
+        for (const MaterialPtr& m : *item.materials) tyre = tyre || (m && m->contactShadow);
+        if (!tyre) continue;
+        const Vector3 half = item.bounds.size() * 0.5f;
+        const float radius = half.y;
+        // Merged scenery that happens to hold a tyre is no wheel of a bike.
+        if (radius < 0.05f || radius > 1.5f) continue;
+        const bool alongX = half.x < half.z;
+        const float squeeze = radius / (std::fmin(half.x, half.z) + 0.5f * radius);
+        Wheel w{(item.bounds.center() - f.cameraPosition).sqrMagnitude(), item.bounds.center(),
+                alongX ? Vector3{squeeze, 1, 1} : Vector3{1, 1, squeeze}, radius};
+        if (wheelCount_ < MaxWheels) {
+            wheels_[wheelCount_++] = w;
+        } else {
+            Wheel* farthest = std::max_element(wheels_, wheels_ + wheelCount_,
+                                               [](const Wheel& x, const Wheel& y) { return x.distance < y.distance; });
+            if (w.distance < farthest->distance) *farthest = w;
+        }
+    }
+    return wheelCount_;
+}
+
+void GlRenderer::setWheels(GlProgram& p) {
+    float centres[MaxWheels * 4] = {}, stretches[MaxWheels * 3] = {};
+    for (int i = 0; i < wheelCount_; ++i) {
+        const Wheel& w = wheels_[i];
+        const float c[4] = {w.centre.x, w.centre.y, w.centre.z, w.radius};
+        std::copy_n(c, 4, centres + i * 4);
+        const float st[3] = {w.stretch.x, w.stretch.y, w.stretch.z};
+        std::copy_n(st, 3, stretches + i * 3);
+    }
+    glUniform4fv(p.loc("uWheel"), MaxWheels, centres);
+    glUniform3fv(p.loc("uWheelStretch"), MaxWheels, stretches);
+}
+
+// Whether a box reaches where a tyre darkens anything: within a wheel's width of it.
+bool GlRenderer::nearWheel(const Bounds& b) const {
+    for (int i = 0; i < wheelCount_; ++i) {
+        const Wheel& w = wheels_[i];
+        const float reach = w.radius * 2.0f;
+        if (b.min.x <= w.centre.x + reach && b.max.x >= w.centre.x - reach && b.min.y <= w.centre.y + reach &&
+            b.max.y >= w.centre.y - reach && b.min.z <= w.centre.z + reach && b.max.z >= w.centre.z - reach)
+            return true;
+    }
+    return false;
+}
+
 void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
     Matrix4 viewProj = f.projection * f.view;
     camForward_ = f.camera ? f.camera->transform().forward() : Vector3::forward();
-    GlProgram& lit = settings.specular ? lit_ : litPlain_;
-    glUseProgram(lit.id);
-    glUniformMatrix4fv(lit.loc("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(lit.loc("uLightViewProj"), 1, GL_FALSE, cascadeViewProj_[0].m);
-    glUniformMatrix4fv(lit.loc("uNearViewProj"), 1, GL_FALSE, cascadeViewProj_[cascades_ > 1 ? 1 : 0].m);
-    glUniform1i(lit.loc("uShadowCascades"), cascades_);
-    Vector3 ld = f.lightDirection;
-    glUniform3f(lit.loc("uLightDir"), ld.x, ld.y, ld.z);
-    Color lc = f.light ? f.light->color * f.light->intensity : Color::black();
-    uniform(lit.loc("uLightColor"), lc);
-    Color skyFill = f.light ? f.light->skyColor * f.light->skyIntensity : toLinear(settings.ambient);
-    Color rim = f.light ? f.light->rimColor * f.light->rimIntensity : Color::black();
-    // The ground throws back some of the sun and the sky onto whatever faces it.
-    Color ground = toLinear(f.light ? f.light->groundColor : settings.ambient);
-    Color groundFill = ground * add(lc * std::fmax(-ld.y, 0.0f), skyFill) * 0.6f;
-    uniform(lit.loc("uSkyFill"), skyFill);
-    uniform(lit.loc("uGroundFill"), groundFill);
-    uniform(lit.loc("uRim"), rim);
-    // Above the subject and beyond it, as the camera sees it.
-    Vector3 rimDir = (camForward_ * 0.6f + Vector3::up()).normalized();
-    glUniform3f(lit.loc("uRimDir"), rimDir.x, rimDir.y, rimDir.z);
-    setLook(lit, f);
-    glUniform1f(lit.loc("uShadowStrength"), f.light ? math::clamp01(f.light->shadowStrength) : 0.0f);
-    glUniform2f(lit.loc("uNormalOffset"), cascadeOffset_[0], cascadeOffset_[cascades_ > 1 ? 1 : 0]);
-    const float texel = shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f;
-    glUniform2f(lit.loc("uShadowTexel"), texel, cascades_ > 1 ? 0.5f : 1.0f);
-    glUniform1i(lit.loc("uTex"), 0);
-    glUniform1i(lit.loc("uShadow"), 1);
+    GlProgram& far = settings.specular ? lit_ : litPlain_;
+    GlProgram& near = settings.specular ? litContact_ : litPlainContact_;
+    const bool anyWheel = findWheels(f) > 0;
+    for (GlProgram* program : {&near, &far}) {
+        GlProgram& lit = *program;
+        glUseProgram(lit.id);
+        glUniformMatrix4fv(lit.loc("uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniformMatrix4fv(lit.loc("uLightViewProj"), 1, GL_FALSE, cascadeViewProj_[0].m);
+        glUniformMatrix4fv(lit.loc("uNearViewProj"), 1, GL_FALSE, cascadeViewProj_[cascades_ > 1 ? 1 : 0].m);
+        glUniform1i(lit.loc("uShadowCascades"), cascades_);
+        Vector3 ld = f.lightDirection;
+        glUniform3f(lit.loc("uLightDir"), ld.x, ld.y, ld.z);
+        Color lc = f.light ? f.light->color * f.light->intensity : Color::black();
+        uniform(lit.loc("uLightColor"), lc);
+        Color skyFill = f.light ? f.light->skyColor * f.light->skyIntensity : toLinear(settings.ambient);
+        Color rim = f.light ? f.light->rimColor * f.light->rimIntensity : Color::black();
+        // The ground throws back some of the sun and the sky onto whatever faces it.
+        Color ground = toLinear(f.light ? f.light->groundColor : settings.ambient);
+        Color groundFill = ground * add(lc * std::fmax(-ld.y, 0.0f), skyFill) * 0.6f;
+        uniform(lit.loc("uSkyFill"), skyFill);
+        uniform(lit.loc("uGroundFill"), groundFill);
+        uniform(lit.loc("uRim"), rim);
+        // Above the subject and beyond it, as the camera sees it.
+        Vector3 rimDir = (camForward_ * 0.6f + Vector3::up()).normalized();
+        glUniform3f(lit.loc("uRimDir"), rimDir.x, rimDir.y, rimDir.z);
+        setLook(lit, f);
+        glUniform1f(lit.loc("uShadowStrength"), f.light ? math::clamp01(f.light->shadowStrength) : 0.0f);
+        glUniform2f(lit.loc("uNormalOffset"), cascadeOffset_[0], cascadeOffset_[cascades_ > 1 ? 1 : 0]);
+        const float texel = shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f;
+        glUniform2f(lit.loc("uShadowTexel"), texel, cascades_ > 1 ? 0.5f : 1.0f);
+        glUniform1i(lit.loc("uTex"), 0);
+        glUniform1i(lit.loc("uShadow"), 1);
+        if (program == &near) setWheels(near);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex_ : 0);
     glBindSampler(1, shadowMode == 1 ? samplerShadowHard_ : 0);
@@ -680,6 +761,7 @@ void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
     FrameStats& st = stats();
     int current = -1;
     GpuMesh* g = nullptr;
+    GlProgram* active = &far; // the last one set up
     int cull = -1, blend = 0;
     bool skyDrawn = false;
     // The sky fills what the opaque sections left, so it shades only the pixels that show it,
@@ -688,7 +770,7 @@ void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
         skyDrawn = true;
         if (!skyShown_) return;
         skyPass(f);
-        glUseProgram(lit.id);
+        glUseProgram(active->id);
         current = -1;
         cull = -1;
     };
@@ -697,22 +779,27 @@ void GlRenderer::meshPass(const RenderFrame& f, int shadowMode) {
         const auto& item = f.meshes[static_cast<std::size_t>(d.item)];
         if (d.item != current) {
             current = d.item;
+            GlProgram* want = anyWheel && nearWheel(item.bounds) ? &near : &far;
+            if (want != active) {
+                active = want;
+                glUseProgram(active->id);
+            }
             g = &meshFor(*item.mesh);
-            glUniformMatrix4fv(lit.loc("uModel"), 1, GL_FALSE, item.model.m);
+            glUniformMatrix4fv(active->loc("uModel"), 1, GL_FALSE, item.model.m);
             normalMatrix(item.model, nm);
-            glUniformMatrix3fv(lit.loc("uNormalMat"), 1, GL_FALSE, nm);
-            glUniform1i(lit.loc("uShadowMode"), item.receiveShadows ? shadowMode : 0);
+            glUniformMatrix3fv(active->loc("uNormalMat"), 1, GL_FALSE, nm);
+            glUniform1i(active->loc("uShadowMode"), item.receiveShadows ? shadowMode : 0);
             glBindVertexArray(g->vao);
         }
         auto s = static_cast<std::size_t>(d.section);
         if (s >= g->sections.size() || g->sections[s].second == 0) continue;
         const Material& m = *(*item.materials)[s];
         const Color linear = toLinear(m.color);
-        glUniform4f(lit.loc("uColor"), linear.r, linear.g, linear.b, m.color.a);
-        glUniform2f(lit.loc("uSurface"), math::clamp01(m.roughness), math::clamp01(m.metallic));
-        glUniform1i(lit.loc("uUnlit"), m.unlit ? 1 : 0);
+        glUniform4f(active->loc("uColor"), linear.r, linear.g, linear.b, m.color.a);
+        glUniform2f(active->loc("uSurface"), math::clamp01(m.roughness), math::clamp01(m.metallic));
+        glUniform1i(active->loc("uUnlit"), m.unlit ? 1 : 0);
         // An untextured section skips the texture fetch in the shader altogether.
-        glUniform1i(lit.loc("uTextured"), m.texture ? 1 : 0);
+        glUniform1i(active->loc("uTextured"), m.texture ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, textureFor(m.texture.get()));
         int wantCull = m.doubleSided ? 0 : 1;
         if (wantCull != cull) {

@@ -12,14 +12,25 @@ uniform vec3 uSkyTop, uSkyHorizon; // linear; the fog fades to the horizon's col
 uniform vec4 uFog;                 // density per metre, clear metres, height falloff, base height
 uniform float uExposure;
 
+// The sRGB curve from three square roots, within a few thousandths all the way down to the
+// dark ends of saturated colours, whose saturation a looser fit lifting the dark channel would
+// take away; a software renderer pays for a pow() per channel per pixel.
+vec3 encode(vec3 c) {
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;
+}
+
 vec3 finish(vec3 c) {
-    // A filmic curve (ACES-like, fitted): highlights roll off instead of clipping, so white
-    // paint in the sun keeps its shape.
-    c *= uExposure;
-    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
-    // The sRGB curve to within half a per cent above black, from one square root: a software
-    // renderer pays for a pow() per channel per pixel.
-    return 1.138 * sqrt(c) - 0.138 * c;
+    // A filmic shoulder on the brightest channel, the colour scaled with it: hue and saturation
+    // stay as lit, so orange paint in the sun stays orange instead of bleaching towards yellow
+    // and white as a curve per channel does. Below the knee light passes as it is; above it the
+    // shoulder rolls off towards white without reaching it, so white paint keeps its shape.
+    c = max(c * uExposure, vec3(0.0));
+    float peak = max(c.r, max(c.g, c.b));
+    const float knee = 0.62;
+    float over = max(peak - knee, 0.0);
+    c *= (min(peak, knee) + over / (1.0 + over * (1.0 / (1.0 - knee)))) / max(peak, 1e-5);
+    return encode(c);
 }
 
 // The sRGB curve back to linear light, as a cubic that stays within a few tenths of a per cent.
@@ -93,7 +104,20 @@ uniform vec2 uShadowTexel; // a texel of one map, and the share of the texture's
 uniform int uUnlit;
 uniform int uTextured;
 uniform vec2 uSurface; // roughness, metallic
+// The two tyres nearest the camera (the rider's bike): centre and radius (0: none), and the
+// stretch of each axis that makes the tyre's narrow width along its axle count as its radius.
+uniform vec4 uWheel[2];
+uniform vec3 uWheelStretch[2];
 out vec4 fragColor;
+
+// The share of the light a tyre hides from a point near it: about the sky a ball the tyre's
+// size would cover seen from there (its radius over the distance, turned to the face), all of
+// it where the tyre meets the ground, little a wheel's width away. It holds in any light, so a tyre stands on the road wherever the sun throws its shadow.
+// Two wheels written out, not a loop: a software renderer pays for a loop on every pixel.
+float hiddenBy(vec4 wheel, vec3 stretch, vec3 n) {
+    vec3 d = (wheel.xyz - vWorld) * stretch;
+    return clamp(wheel.w * dot(n, d) / max(dot(d, d), 1e-4), 0.0, 1.0);
+}
 
 float sunlight() {
     if (uShadowMode == 0) return 1.0;
@@ -124,7 +148,7 @@ void main() {
     }
     if (uUnlit == 1) {
         // Glows and markers keep the very colour they were given.
-        fragColor = vec4(1.138 * sqrt(base.rgb) - 0.138 * base.rgb, base.a);
+        fragColor = vec4(encode(base.rgb), base.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -160,18 +184,26 @@ void main() {
     vec3 env = mix(r.y >= 0.0 ? skyColour(r) : uGroundFill, hemi, rough);
     // Seen edge on, a smooth surface turns into a mirror; a rough one (asphalt, grass) hardly.
     float smoothness = (1.0 - rough) * (1.0 - rough);
-    vec3 fv = f0 + (max(vec3(smoothness), f0) - f0) * edge;
+    // A metal is a mirror all over. Paint's clear coat mirrors the sky only towards its very
+    // outline: even its few per cent face on would lay a pale film over the colour, and the
+    // paint has to stay the most saturated thing in the picture.
+    vec3 fv = metal * (f0 + (max(vec3(smoothness), f0) - f0) * edge) + (1.0 - metal) * (smoothness * 0.25 * edge * edge * edge);
     colour += env * fv * ao;
 #else
-    colour += hemi * f0 * ao;
+    colour += hemi * f0 * (ao * metal);
 #endif
 
     // A soft light from above and behind the subject, caught by smooth faces only: the tops and
     // the far edges of dark paint shine with it, so a black bike keeps its outline against a
     // dark floor or road, while rough ground and walls hardly take any.
+    // Only dark paint needs it: bright paint outlines itself, and a rim would wash it out.
     float gloss = (1.0 - rough) * (1.0 - rough);
-    colour += uRim * (max(dot(n, uRimDir), 0.0) * 1.5 * gloss + edge * 2.0 * gloss * (1.0 - abs(n.y))) * ao;
+    float dark = 1.0 - smoothstep(0.02, 0.2, max(base.r, max(base.g, base.b)));
+    colour += uRim * (max(dot(n, uRimDir), 0.0) * 1.5 * gloss + edge * 2.0 * gloss * (1.0 - abs(n.y))) * (ao * dark);
 
+#ifdef CONTACT
+    colour *= (1.0 - 0.8 * hiddenBy(uWheel[0], uWheelStretch[0], n)) * (1.0 - 0.8 * hiddenBy(uWheel[1], uWheelStretch[1], n));
+#endif
     colour = mix(colour, uSkyHorizon, fogAmount(vWorld, vFog));
     fragColor = vec4(finish(colour), base.a);
 }

@@ -31,12 +31,22 @@ constexpr Kind kKinds[] = {
     {"crown", {0.95f, 0.0f}},  {"hill", {0.95f, 0.0f}},   {"trunk", {0.9f, 0.0f}},     {"log", {0.9f, 0.0f}},
 };
 
-} // namespace
-
-Surface surfaceForName(std::string_view name) {
+std::string lowerCase(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+} // namespace
+
+bool isTyreName(std::string_view name) {
+    const std::string lower = lowerCase(name);
+    return lower.find("tyre") != std::string::npos || lower.find("tire") != std::string::npos;
+}
+
+Surface surfaceForName(std::string_view name) {
+    const std::string lower = lowerCase(name);
     for (const Kind& k : kKinds)
         if (lower.find(k.word) != std::string::npos) return k.surface;
     return {};

@@ -22,6 +22,8 @@ struct Surface {
 // so scenes made before materials carried a surface still shine where they should. A scene that
 // knows better sets `roughness` and `metallic` itself.
 Surface surfaceForName(std::string_view name);
+// Whether the name is a tyre's ("tyre", "tire"), whose mesh darkens the ground it stands on.
+bool isTyreName(std::string_view name);
 
 struct Material {
     std::string name = "Material";
@@ -31,12 +33,16 @@ struct Material {
     bool doubleSided = false;       // thin shapes seen from both sides
     float roughness = 0.7f;
     float metallic = 0.0f;
+    // A tyre: the renderer darkens what lies right under and around the mesh that wears it, a
+    // contact shadow that holds whichever way the sun shines.
+    bool contactShadow = false;
 
     Material() = default;
     Material(std::string name_, Color color_) : name(std::move(name_)), color(color_) {
         Surface s = surfaceForName(name);
         roughness = s.roughness;
         metallic = s.metallic;
+        contactShadow = isTyreName(name);
     }
 };
 

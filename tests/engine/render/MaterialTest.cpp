@@ -82,3 +82,10 @@ TEST(MaterialSurface, TheNameGivesAFirstGuessThatASceneCanOverride) {
     EXPECT_FLOAT_EQ(f.a->material()->roughness, f.paint->roughness) << "an instance copies the surface";
     EXPECT_FLOAT_EQ(f.paint->metallic, 0.0f);
 }
+
+TEST(Material, TyresAreKnownByNameForTheirContactShadow) {
+    for (const char* name : {"tyre", "bicycletyre", "endless tyre", "Tire (Instance)"})
+        EXPECT_TRUE(makeMaterial(name, Color::black())->contactShadow) << name;
+    for (const char* name : {"paint", "rim", "road", "car trim"})
+        EXPECT_FALSE(makeMaterial(name, Color::black())->contactShadow) << name;
+}

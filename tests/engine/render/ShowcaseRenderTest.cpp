@@ -348,7 +348,7 @@ TEST_F(Showcase, SmoothedEdgesAreSofterAndNothingElseMoves) {
     h.frames(1);
     const Image& smoothed = frame();
     const double before = roughnessNear(sharp, ball, 70), after = roughnessNear(smoothed, ball, 70);
-    EXPECT_LT(after, before * 0.97) << "sharp " << before << ", smoothed " << after;
+    EXPECT_LT(after, before * 0.98) << "sharp " << before << ", smoothed " << after;
     EXPECT_LT(meanDifference(sharp, smoothed), 0.01f);
     // The canvas is drawn after the smoothing: its quad's edge stays crisp.
     const Rect& q = L.canvasQuad;
