@@ -30,8 +30,10 @@ void ParticleSystem::spawnOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
     if (!seeded_) {
         // Each system draws from its own stream, seeded from the world's, so runs repeat.
-        rng_.setSeed(context().random ? context().random->nextU32() : 1u);
+        rng_.setSeed(seed != 0 ? seed : context().random ? context().random->nextU32() : 1u);
         seeded_ = true;
+        // The whole budget at once, so a warm emitter never allocates again.
+        particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
     }
     const Transform& t = transform();
     // A direction inside the cone: tilt up by a random angle, then spin it round the axis.
@@ -65,7 +67,9 @@ void ParticleSystem::simulate(float dt) {
         p.age += dt;
         p.velocity += g;
         p.position += p.velocity * dt;
-        if (fadeOut) p.color.a = startColor.a * math::clamp01(1.0f - p.age / p.lifetime);
+        float life = math::clamp01(p.age / p.lifetime);
+        if (fadeOut) p.color.a = startColor.a * (1.0f - life);
+        if (endSize >= 0) p.size = math::lerp(startSize, endSize, life);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }

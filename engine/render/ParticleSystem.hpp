@@ -24,6 +24,7 @@ struct ParticleSettings {
     float emissionRate = 10.0f; // particles per second while playing
     Color startColor = Color::white();
     float startSize = 0.3f;     // metres across
+    float endSize = -1.0f;      // metres across at the end of a life; below 0: as at the start
     float startSpeed = 2.0f;    // metres per second
     float startLifetime = 1.5f; // seconds
     float gravityScale = 0.0f;  // 1: falls like a stone; below 0 rises
@@ -33,6 +34,9 @@ struct ParticleSettings {
     float duration = 5.0f; // seconds of emission when not looping
     bool playOnStart = true;
     bool fadeOut = true; // alpha falls to 0 over a particle's life
+    // 0: the stream is drawn from the world's. Effects that only show set their own, so whether a
+    // window draws them never moves the world's random numbers.
+    std::uint32_t seed = 0;
 };
 
 class ParticleSystem : public Component, public ParticleSettings {
