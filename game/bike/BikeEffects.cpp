@@ -131,9 +131,18 @@ void BikeEffects::onComponentDestroy() {
 void BikeEffects::apply(const FxEmit& e, Vector3 ground, float now) {
     lastEmit = e;
     if (e.smoke > 0 && smoke) {
-        smoke->transform().setPosition(ground + Vector3{0, 0.15f, 0});
-        smoke->emit(e.smoke);
+        // Spread along the way the tyre went this step, so a fast slide leaves a cloud rather than
+        // a row of puffs.
+        Vector3 from = smoking_ ? lastSmoke_ : ground;
+        int n = std::clamp(static_cast<int>((ground - from).magnitude() / 0.18f), e.smoke, 6);
+        for (int k = 1; k <= n; ++k) {
+            smoke->transform().setPosition(Vector3::lerp(from, ground, static_cast<float>(k) / n) +
+                                           Vector3{0, 0.15f, 0});
+            smoke->emit(1);
+        }
     }
+    smoking_ = e.smoke > 0;
+    lastSmoke_ = ground;
     if (e.dust > 0 && dust) {
         dust->transform().setPosition(ground + Vector3{0, 0.05f, 0});
         dust->emit(e.dust);

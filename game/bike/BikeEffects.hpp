@@ -69,8 +69,8 @@ private:
     int airSteps_ = 0;
     float fallSpeed_ = 0;
     int lastBackfire_ = 0;
-    bool marking_ = false;
-    engine::Vector3 lastMark_;
+    bool marking_ = false, smoking_ = false;
+    engine::Vector3 lastMark_, lastSmoke_;
 };
 
 } // namespace game
