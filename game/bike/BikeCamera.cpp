@@ -74,12 +74,15 @@ void BikeCamera::followCrash(float dt) {
     if (!rider) return;
     // From beside the rider and a little above, wherever the fall throws him: closing on that place
     // and turning to him smoothly, so the view never jumps and never loses him.
+    // The view rests a little ahead of him, as it did on the bike, which keeps him left of the end
+    // window.
     Vector3 r = rider->transform().position();
-    Vector3 want{r.x, r.y + framing.height * 0.8f, r.z - framing.side};
+    Vector3 focus = r + Vector3{framing.side * 0.25f, 0, 0};
+    Vector3 want{focus.x, r.y + framing.height * 0.8f, r.z - framing.side};
     float k = 1.0f - std::exp(-framing.crashFollow * dt);
     Vector3 p = Vector3::lerp(transform().position(), want, k);
     transform().setPosition(p);
-    Vector3 look = r - p;
+    Vector3 look = focus - p;
     if (look.sqrMagnitude() > 1e-6f)
         transform().setRotation(Quaternion::slerp(transform().rotation(), Quaternion::lookRotation(look.normalized()),
                                                   1.0f - std::exp(-4.0f * dt)));
