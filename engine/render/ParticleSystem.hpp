@@ -28,6 +28,7 @@ struct ParticleSettings {
     float startSpeed = 2.0f;    // metres per second
     float startLifetime = 1.5f; // seconds
     float gravityScale = 0.0f;  // 1: falls like a stone; below 0 rises
+    float drag = 0.0f;          // per second: how fast the air takes a particle's speed
     float coneAngle = 25.0f;    // degrees around the object's up
     int maxParticles = 500;
     bool loop = true;
@@ -53,6 +54,8 @@ public:
     void stop(bool clear = false);
     bool isPlaying() const;
     void emit(int count);
+    // As emit(), each particle also carrying `push` (m/s, in the world): what it was thrown with.
+    void emit(int count, Vector3 push);
     void clear() { particles_.clear(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -62,7 +65,7 @@ public:
 
 private:
     enum class State { Unstarted, Playing, Stopped };
-    void spawnOne();
+    void spawnOne(Vector3 push = {});
     State state_ = State::Unstarted;
     std::vector<Particle> particles_;
     float owed_ = 0; // fractional particles carried to the next frame

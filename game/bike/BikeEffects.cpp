@@ -77,6 +77,7 @@ void BikeEffects::build() {
                      .startSpeed = 0.9f,
                      .startLifetime = 1.0f,
                      .gravityScale = -0.05f,
+                     .drag = 2.0f,
                      .coneAngle = 40,
                      .maxParticles = 160,
                      .seed = 0x5e0c1u});
@@ -88,6 +89,7 @@ void BikeEffects::build() {
                     .startSpeed = 2.6f,
                     .startLifetime = 0.9f,
                     .gravityScale = 0.12f,
+                    .drag = 3.0f,
                     .coneAngle = 75,
                     .maxParticles = 120,
                     .seed = 0xd057u});
@@ -100,6 +102,7 @@ void BikeEffects::build() {
                       .startSpeed = 4.5f,
                       .startLifetime = 0.35f,
                       .gravityScale = 1.0f,
+                      .drag = 1.0f,
                       .coneAngle = 35,
                       .maxParticles = 120,
                       .seed = 0x5ba4u},
@@ -112,6 +115,7 @@ void BikeEffects::build() {
                      .endSize = 0.42f,
                      .startSpeed = 3.8f,
                      .startLifetime = 0.2f,
+                     .drag = 4.0f,
                      .coneAngle = 16,
                      .maxParticles = 64,
                      .seed = 0xf1a3u});
@@ -128,7 +132,7 @@ void BikeEffects::onComponentDestroy() {
     skidObject.reset(nullptr);
 }
 
-void BikeEffects::apply(const FxEmit& e, Vector3 ground, float now) {
+void BikeEffects::apply(const FxEmit& e, Vector3 ground, Vector3 velocity, float now) {
     lastEmit = e;
     if (e.smoke > 0 && smoke) {
         // Spread along the way the tyre went this step, so a fast slide leaves a cloud rather than
@@ -138,20 +142,21 @@ void BikeEffects::apply(const FxEmit& e, Vector3 ground, float now) {
         for (int k = 1; k <= n; ++k) {
             smoke->transform().setPosition(Vector3::lerp(from, ground, static_cast<float>(k) / n) +
                                            Vector3{0, 0.15f, 0});
-            smoke->emit(1);
+            smoke->emit(1, velocity * 0.25f);
         }
     }
     smoking_ = e.smoke > 0;
     lastSmoke_ = ground;
     if (e.dust > 0 && dust) {
         dust->transform().setPosition(ground + Vector3{0, 0.05f, 0});
-        dust->emit(e.dust);
+        // Thrown on with the bike at first, then the air holds it back: a cloud by the wheel.
+        dust->emit(e.dust, velocity * 0.6f);
     }
     if (e.sparks > 0 && sparks) {
         sparks->transform().setPosition(ground + Vector3{0, 0.04f, 0});
-        sparks->emit(e.sparks);
+        sparks->emit(e.sparks, velocity * 0.8f);
     }
-    if (e.flame > 0 && flame) flame->emit(e.flame);
+    if (e.flame > 0 && flame) flame->emit(e.flame, velocity);
     if (skidMarks) {
         if (e.skid && marking_) skidMarks->lay(lastMark_, ground, now);
         marking_ = e.skid;
@@ -189,7 +194,8 @@ void BikeEffects::fixedUpdate() {
     // Off the bike nothing of it smokes or sparks any more; what is in the air lives out its life.
     if (b.live.ready != 1) c = FxCause{.speed = c.speed};
 
-    const float down = b.body().myRigidbody ? -b.body().myRigidbody->velocity().y : 0.0f;
+    const Vector3 velocity = b.body().myRigidbody ? b.body().myRigidbody->velocity() : Vector3{};
+    const float down = -velocity.y;
     if (!onGround) {
         ++airSteps_;
         fallSpeed_ = std::max(0.0f, down);
@@ -198,7 +204,7 @@ void BikeEffects::fixedUpdate() {
         airSteps_ = 0;
         fallSpeed_ = 0;
     }
-    apply(decide(c), ground, static_cast<float>(time().time()));
+    apply(decide(c), ground, velocity, static_cast<float>(time().time()));
 }
 
 void BikeEffects::update() {

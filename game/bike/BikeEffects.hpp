@@ -60,8 +60,9 @@ public:
 
     // Makes the emitters and the marks: start does it when there is a window to draw them.
     void build();
-    // Lets out what `emit` asks for at the rear tyre's contact `ground` and at the exhaust.
-    void apply(const FxEmit& emit, engine::Vector3 ground, float now);
+    // Lets out what `emit` asks for at the rear tyre's contact `ground` and at the exhaust, thrown
+    // with some of the bike's `velocity`.
+    void apply(const FxEmit& emit, engine::Vector3 ground, engine::Vector3 velocity, float now);
 
 private:
     BikeControl* bike_ = nullptr;

@@ -39,3 +39,20 @@ TEST(RideEffects, RidingStraightShowsNothingAndABackfireLightsTheFlame) {
     r.seconds(1.0f);
     EXPECT_EQ(fx->flame->particleCount(), 0) << "a burst, not a torch";
 }
+
+TEST(RideEffects, ComingDownOnTheDirtThrowsDust) {
+    RealRide r(3, 8);
+    auto* fx = r.rt.scene().find("mopo")->getComponent<game::BikeEffects>();
+    ASSERT_NE(fx, nullptr);
+    fx->build();
+    fx->setEnabled(true);
+    r.hold(Key::D);
+    int dust = 0, steps = 0;
+    // Over the dirt table and down off it.
+    for (; steps < 900 && dust == 0; ++steps) {
+        r.seconds(0.02f);
+        dust += fx->lastEmit.dust;
+    }
+    EXPECT_GT(dust, 0) << "no landing on the dirt in " << steps << " steps";
+    EXPECT_GT(fx->dust->particleCount(), 0);
+}
