@@ -47,7 +47,7 @@ FxEmit BikeEffects::decide(const FxCause& c) {
     const bool spinning = c.rearOnGround && c.burnout;
     if (sliding || spinning) e.smoke = (c.drifting || c.burnout || c.rearSlide > 0.7f) ? 2 : 1;
     e.skid = sliding;
-    if (c.landing > 0 && c.offRoad) e.dust = 6 + static_cast<int>(std::lround(18.0f * math::clamp01(c.landing)));
+    if (c.landing > 0 && c.offRoad) e.dust = 12 + static_cast<int>(std::lround(30.0f * math::clamp01(c.landing)));
     if (c.tailScrape && c.speed > 1) e.sparks = 3;
     if (c.backfire) e.flame = 14;
     return e;
@@ -83,9 +83,9 @@ void BikeEffects::build() {
                      .seed = 0x5e0c1u});
     dust = emitter(s, me, "landingdust",
                    {.emissionRate = 0,
-                    .startColor = Color(0.64f, 0.54f, 0.40f, 0.6f),
-                    .startSize = 0.3f,
-                    .endSize = 1.1f,
+                    .startColor = Color(0.84f, 0.78f, 0.68f, 0.75f),
+                    .startSize = 0.4f,
+                    .endSize = 1.5f,
                     .startSpeed = 2.6f,
                     .startLifetime = 0.9f,
                     .gravityScale = 0.12f,
