@@ -28,6 +28,8 @@ namespace {
 constexpr int kAirSteps = 8;
 // Below this the rear tyre grips; above it, it smokes and marks the road.
 constexpr float kSmokingSlide = 0.35f;
+// Seconds between uploads of the skid marks.
+constexpr float kRefreshEvery = 0.1f;
 
 engine::ParticleSystem* emitter(engine::Scene& s, engine::SceneObject& parent, const char* name,
                                 const engine::ParticleSettings& look, Vector3 euler = {}) {
@@ -208,7 +210,13 @@ void BikeEffects::fixedUpdate() {
 }
 
 void BikeEffects::update() {
-    if (skidMarks) skidMarks->refresh(static_cast<float>(time().time()));
+    if (!skidMarks) return;
+    // Every upload of the strip costs the renderer a buffer: new pieces go up a few times a
+    // second, in runs, rather than every frame of a slide.
+    const float now = static_cast<float>(time().time());
+    if (now - lastRefresh_ < kRefreshEvery && now >= lastRefresh_) return;
+    lastRefresh_ = now;
+    skidMarks->refresh(now);
 }
 
 } // namespace game

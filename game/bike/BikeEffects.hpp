@@ -71,6 +71,7 @@ private:
     float fallSpeed_ = 0;
     int lastBackfire_ = 0;
     bool marking_ = false, smoking_ = false;
+    float lastRefresh_ = -1e9f;
     engine::Vector3 lastMark_, lastSmoke_;
 };
 
