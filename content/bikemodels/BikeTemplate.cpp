@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Templates.hpp"
 #include "game/bike/BikeControl.hpp"
+#include "game/bike/BikeEffects.hpp"
 #include "game/garage/rendertiedot.hpp"
 
 namespace content {
@@ -192,6 +193,7 @@ SceneObject* buildBike(engine::Scene& s, int number) {
     rb->setDrag(topSpeedDrag(*c, bikeStats(number), look));
     c->bikeParticles.brakeParticlePrefab = "freestylemopot/wheeldust";
     c->bikeSounds = buildBikeSounds(*bike, look.tone);
+    bike->addComponent<game::BikeEffects>();
 
     buildPartPieces(s, main2, wheelFront, wheelBack, axleFront, axleBack, look, at, exhaustTip);
     buildRider(s, main2, bike, look, at, paint);

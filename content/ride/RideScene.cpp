@@ -24,16 +24,18 @@ using namespace content::ride;
 
 namespace {
 
-// The camera behaviour keeps the camera 1.7 up and 2.7 beside the bike; it sits a metre ahead of
-// it and looks down across the road, so the bike rides left of centre with the road ahead in view.
+// The camera behaviour frames the bike from beside the road and looks ahead of it as it speeds
+// up; it starts where it will frame the bike at rest, looking down across the road. Level 1000
+// keeps the camera a metre ahead, 1.7 up and 2.7 behind along its line.
 constexpr float kCameraAhead = 1.0f;
 constexpr Vector3 kCameraEuler{12, 0, 0};
-constexpr float kCameraFov = 75;
+constexpr float kCameraFov = 50;
 
 SceneObject* buildCamera(Scene& scene, Vector3 bikeAt) {
     SceneObject* o = scene.createObject("Main Camera");
     o->tag = "MainCamera";
-    o->transform().setPositionAndRotation({bikeAt.x + kCameraAhead, bikeAt.y + 1.7f, bikeAt.z - 2.7f},
+    const game::BikeFraming framing;
+    o->transform().setPositionAndRotation({bikeAt.x, bikeAt.y + framing.height, bikeAt.z - framing.side},
                                           Quaternion::euler(kCameraEuler));
     auto* cam = o->addComponent<Camera>();
     cam->fieldOfView = kCameraFov;

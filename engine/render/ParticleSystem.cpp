@@ -26,12 +26,18 @@ void ParticleSystem::emit(int count) {
     for (int i = 0; i < count; ++i) spawnOne();
 }
 
-void ParticleSystem::spawnOne() {
+void ParticleSystem::emit(int count, Vector3 push) {
+    for (int i = 0; i < count; ++i) spawnOne(push);
+}
+
+void ParticleSystem::spawnOne(Vector3 push) {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
     if (!seeded_) {
         // Each system draws from its own stream, seeded from the world's, so runs repeat.
-        rng_.setSeed(context().random ? context().random->nextU32() : 1u);
+        rng_.setSeed(seed != 0 ? seed : context().random ? context().random->nextU32() : 1u);
         seeded_ = true;
+        // The whole budget at once, so a warm emitter never allocates again.
+        particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
     }
     const Transform& t = transform();
     // A direction inside the cone: tilt up by a random angle, then spin it round the axis.
@@ -39,7 +45,7 @@ void ParticleSystem::spawnOne() {
     Vector3 local{std::sin(tilt) * std::cos(spin), std::cos(tilt), std::sin(tilt) * std::sin(spin)};
     Particle p;
     p.position = t.position();
-    p.velocity = t.transformDirection(local) * startSpeed;
+    p.velocity = t.transformDirection(local) * startSpeed + push;
     p.color = startColor;
     p.size = startSize;
     p.lifetime = std::fmax(0.01f, startLifetime);
@@ -61,11 +67,14 @@ void ParticleSystem::simulate(float dt) {
         }
     }
     Vector3 g{0, -9.81f * gravityScale * dt, 0};
+    const float keep = drag > 0 ? std::exp(-drag * dt) : 1.0f;
     for (auto& p : particles_) {
         p.age += dt;
-        p.velocity += g;
+        p.velocity = (p.velocity + g) * keep;
         p.position += p.velocity * dt;
-        if (fadeOut) p.color.a = startColor.a * math::clamp01(1.0f - p.age / p.lifetime);
+        float life = math::clamp01(p.age / p.lifetime);
+        if (fadeOut) p.color.a = startColor.a * (1.0f - life);
+        if (endSize >= 0) p.size = math::lerp(startSize, endSize, life);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }

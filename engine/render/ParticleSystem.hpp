@@ -24,15 +24,20 @@ struct ParticleSettings {
     float emissionRate = 10.0f; // particles per second while playing
     Color startColor = Color::white();
     float startSize = 0.3f;     // metres across
+    float endSize = -1.0f;      // metres across at the end of a life; below 0: as at the start
     float startSpeed = 2.0f;    // metres per second
     float startLifetime = 1.5f; // seconds
     float gravityScale = 0.0f;  // 1: falls like a stone; below 0 rises
+    float drag = 0.0f;          // per second: how fast the air takes a particle's speed
     float coneAngle = 25.0f;    // degrees around the object's up
     int maxParticles = 500;
     bool loop = true;
     float duration = 5.0f; // seconds of emission when not looping
     bool playOnStart = true;
     bool fadeOut = true; // alpha falls to 0 over a particle's life
+    // 0: the stream is drawn from the world's. Effects that only show set their own, so whether a
+    // window draws them never moves the world's random numbers.
+    std::uint32_t seed = 0;
 };
 
 class ParticleSystem : public Component, public ParticleSettings {
@@ -49,6 +54,8 @@ public:
     void stop(bool clear = false);
     bool isPlaying() const;
     void emit(int count);
+    // As emit(), each particle also carrying `push` (m/s, in the world): what it was thrown with.
+    void emit(int count, Vector3 push);
     void clear() { particles_.clear(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -58,7 +65,7 @@ public:
 
 private:
     enum class State { Unstarted, Playing, Stopped };
-    void spawnOne();
+    void spawnOne(Vector3 push = {});
     State state_ = State::Unstarted;
     std::vector<Particle> particles_;
     float owed_ = 0; // fractional particles carried to the next frame

@@ -1,9 +1,13 @@
 // The rider's fall and pose and the ride camera's buttons, on the real bikes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "game/bike/BikeAnimation.hpp"
 #include "game/bike/BikeCamera.hpp"
@@ -191,20 +195,94 @@ TEST(Rider, TheLeftFootIsPinnedToItsPegOnlyAboveThirtyKmh) {
     EXPECT_GT(slow, fast + 0.05f) << "at a standstill the animation puts the foot down";
 }
 
-TEST(BikeCamera, SpeedTextTruncatesAndTheCameraRidesBeside) {
+TEST(BikeCamera, SpeedTextTruncatesAndTheCameraFramesTheBikeAheadAtSpeed) {
     RealRide r(1, 8);
     game::BikeCamera& cam = camera(r);
+    Camera* lens = cam.object().getComponent<Camera>();
+    ASSERT_NE(lens, nullptr);
+    Renderer* screen = cam.context().renderer;
+    ASSERT_NE(screen, nullptr);
+    auto bikeOnScreen = [&] {
+        Vector3 bike = r.rt.scene().find("mopo")->transform().position();
+        return lens->worldToScreenPoint(bike, screen->width(), screen->height());
+    };
+    float restX = bikeOnScreen().x / static_cast<float>(screen->width());
+    EXPECT_GT(restX, 0.38f) << "standing, the bike is left of the middle";
+    EXPECT_LT(restX, 0.45f);
+    EXPECT_NEAR(lens->fieldOfView, 50.0f, 1.0f);
     r.hold(Key::D);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         r.seconds(0.5f);
         Text* t = cam.bikeUI.speedText.get();
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->text, std::to_string(static_cast<int>(r.bike().drive().speed)));
         Vector3 bike = r.rt.scene().find("mopo")->transform().position();
         Vector3 c = cam.transform().position();
-        EXPECT_NEAR(c.y - bike.y, 1.7f, 1e-3f);
-        EXPECT_NEAR(c.z - bike.z, -2.7f, 1e-3f);
+        EXPECT_NEAR(c.z - bike.z, -cam.framing.side, 1e-3f) << "beside the line of travel";
+        Vector3 s = bikeOnScreen();
+        EXPECT_GT(s.x, 0) << "on screen";
+        EXPECT_LT(s.x, static_cast<float>(screen->width()));
+        EXPECT_GT(s.y, 0);
+        EXPECT_LT(s.y, static_cast<float>(screen->height()));
     }
+    ASSERT_GT(r.bike().drive().speed, cam.framing.fullSpeed) << "the bike got up to speed";
+    ASSERT_GT(cam.speedShare, 0.9f) << "and the framing with it";
+    float fastX = bikeOnScreen().x / static_cast<float>(screen->width());
+    EXPECT_GE(fastX, 0.35f);
+    EXPECT_LE(fastX, 0.40f) << "at speed the camera looks ahead";
+    EXPECT_LT(fastX, restX - 0.02f);
+    EXPECT_GT(lens->fieldOfView, 53.0f) << "and widens";
+}
+
+TEST(BikeCamera, AHardLandingShakesShortlyAndNoMoreThanTheCap) {
+    RealRide r(1, 0);
+    game::BikeCamera& cam = camera(r);
+    const float cap = cam.framing.shakeCap;
+    EXPECT_EQ(game::BikeCamera::shakeFor(3.0f, cap), 0.0f) << "a bump in the road is no landing";
+    EXPECT_GT(game::BikeCamera::shakeFor(7.0f, cap), game::BikeCamera::shakeFor(5.0f, cap)) << "scaled by impact";
+    EXPECT_EQ(game::BikeCamera::shakeFor(60.0f, cap), cap);
+
+    r.seconds(0.5f);
+    Vector3 still = cam.transform().position() - r.rt.scene().find("mopo")->transform().position();
+    cam.kick(10.0f);
+    EXPECT_EQ(cam.shake, cap) << "capped";
+    float most = 0;
+    for (int i = 0; i < 10; ++i) {
+        r.seconds(0.02f);
+        Vector3 now = cam.transform().position() - r.rt.scene().find("mopo")->transform().position();
+        most = std::max(most, (now - still).magnitude());
+        EXPECT_LE(cam.shakeOffset().magnitude(), cap + 1e-5f);
+    }
+    EXPECT_GT(most, 0.01f) << "the view jolts";
+    r.seconds(cam.framing.shakeTime + 0.05f);
+    EXPECT_EQ(cam.shake, 0.0f) << "and settles";
+    EXPECT_EQ(cam.shakeOffset(), (Vector3{}));
+}
+
+TEST(BikeCamera, AFallIsFollowedAndTheRiderStaysInView) {
+    RealRide r(1, 8);
+    game::BikeCamera& cam = camera(r);
+    Camera* lens = cam.object().getComponent<Camera>();
+    Renderer* screen = cam.context().renderer;
+    r.hold(Key::D);
+    r.seconds(3.0f);
+    rider(r).kaatuunytt();
+    r.hold(Key::D, false);
+    SceneObject* player = r.rt.scene().findAny("Player");
+    ASSERT_NE(player, nullptr);
+    Vector3 last = cam.transform().position();
+    float biggestStep = 0;
+    for (int i = 0; i < 100 && r.bike().live.crash; ++i) {
+        r.seconds(0.02f);
+        Vector3 now = cam.transform().position();
+        biggestStep = std::max(biggestStep, (now - last).magnitude());
+        last = now;
+        Vector3 s = lens->worldToScreenPoint(player->transform().position(), screen->width(), screen->height());
+        EXPECT_GT(s.z, 0) << "in front of the camera, step " << i;
+        EXPECT_GT(s.x, 0) << "step " << i;
+        EXPECT_LT(s.x, static_cast<float>(screen->width())) << "step " << i;
+    }
+    EXPECT_LT(biggestStep, 1.0f) << "no jump cuts";
 }
 
 TEST(BikeCamera, ABikeResetIsTakenOnceInTwoSeconds) {
