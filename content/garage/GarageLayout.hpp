@@ -150,7 +150,7 @@ struct VideoLayout {
     Place coinrewardClose{{104, 0}, {34, 40}};
     // In the settings, on the Back's row: every other row is full.
     Place moregames{{190, -235}, {200, 46}};
-    Place SponsorCards{{-190, -235}, {200, 46}}; // the sponsor card after a crash, on or off
+    Place sponsorCards{{-190, -235}, {200, 46}}; // the sponsor card after a crash, on or off
 };
 
 // The ride's developer panel of wheel-friction sliders.

@@ -152,7 +152,7 @@ void servicePanels(Scene& s, SceneObject* c) {
 
     // On the Back's row, across from "More games": every other row is full.
     Toggle* cards =
-        ui::toggle(s, "sponsorcardstoggle", settings, V.SponsorCards.pos, V.SponsorCards.size, "Sponsor cards");
+        ui::toggle(s, "sponsorcardstoggle", settings, V.sponsorCards.pos, V.sponsorCards.size, "Sponsor cards");
     if (Transform* t = cards->object().transform().find("Label"))
         if (auto* tx = t->object().getComponent<Text>()) {
             tx->color = Color::white();

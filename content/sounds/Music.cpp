@@ -93,7 +93,7 @@ engine::ClipPtr synthesise(const MusicStyle& s) {
                 out[static_cast<size_t>(start + i)] += 0.035f * std::exp(-t * 14.0f) * square;
             }
         }
-        // Drums: DebrisKick on 1 and 3, snare on 2 and 4, hats on the eighths.
+        // Drums: kick on 1 and 3, snare on 2 and 4, hats on the eighths.
         for (int e = 0; e < 8; ++e) {
             const int start = barStart + static_cast<int>(e * beat / 2 * kRate);
             const int len = static_cast<int>(0.2f * kRate);

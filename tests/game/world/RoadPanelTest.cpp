@@ -11,11 +11,11 @@ namespace {
 
 struct Panel {
     std::unique_ptr<Runtime> rt;
-    explicit Panel(int TouchButtons = -1) {
+    explicit Panel(int touchButtons = -1) {
         RuntimeOptions o;
         o.echoLog = false;
         o.store = makeMemoryStore();
-        if (TouchButtons >= 0) o.store->setInt("touchbuttons", TouchButtons);
+        if (touchButtons >= 0) o.store->setInt("touchbuttons", touchButtons);
         rt = std::make_unique<Runtime>(std::move(o));
         rt->scenes().add(0, "road",
                          [](Scene& s) { s.createObject("roadGenerator")->addComponent<game::onScreenConrols>(); });
