@@ -156,16 +156,16 @@ void BikeControl::start() {
     drive_.rideYaw = transform().eulerAngles().y;
     rideStart_ = transform().position();
 
-    sound1.reset(sc.find("sound1"));
+    found_.sound1.reset(sc.find("sound1"));
 
     performance.speedarvo = values.speed;
     stunts_.driftausmeterrecord = store.getInt("driftmeter");
     bikeSetting.LimitForwardSpeed = static_cast<float>(performance.speedarvo);
 
-    stuntparentnew.reset(sc.find("stuntplace3a"));
-    cameraa.reset(sc.find("Main Camera"));
+    found_.stuntparentnew.reset(sc.find("stuntplace3a"));
+    found_.cameraa.reset(sc.find("Main Camera"));
     hud_.find();
-    tilt_.reset(componentOf<gyro>(cameraa.get()));
+    tilt_.reset(componentOf<gyro>(found_.cameraa.get()));
 
     score.coins = store.getInt("coins");
     hud_.showCoins();
@@ -176,7 +176,7 @@ void BikeControl::start() {
     stunts_.myrecord2 = store.getFloat("myrecord2");
     stunts_.totalwheelies = store.getFloat("totalwheelies");
 
-    bikespawn.reset(sc.find("bikespawn"));
+    found_.bikespawn.reset(sc.find("bikespawn"));
     tutorialPlace_.reset(sc.find("tutopaikka"));
     stunts_.mytime = stunts_.mytime2 = 0;
 
@@ -213,32 +213,32 @@ void BikeControl::laskearvoo() {
 engine::Routine BikeControl::findparts2() {
     co_await engine::WaitSeconds{1.0f};
     engine::Scene& sc = scene();
-    playerr.reset(sc.find("Player"));
+    found_.playerr.reset(sc.find("Player"));
     if (auto* a = componentOf<engine::AudioSource>(sc.find("LowCrashSound"))) a->volume = 1;
 
-    stuntosa1.reset(sc.find(" R Thigh"));
-    stuntosa2.reset(sc.find(" R Calf"));
-    stuntosa3.reset(sc.find(" L Thigh"));
-    stuntosa4.reset(sc.find(" L Calf"));
-    stuntosa5.reset(sc.find(" L UpperArm"));
-    stuntosa5b.reset(sc.find(" R UpperArm"));
-    stuntosa6.reset(sc.find(" L ForeArm"));
-    stuntosa7.reset(sc.find(" L Hand"));
-    stuntosa7b.reset(sc.find(" R Hand"));
-    stuntosa8.reset(sc.find(" Pelvis"));
-    stuntosa10kasi2.reset(sc.find(" R Hand"));
-    stuntosa11.reset(sc.find(" R Foot"));
-    stuntosa12.reset(sc.find(" L Foot"));
+    found_.stuntosa1.reset(sc.find(" R Thigh"));
+    found_.stuntosa2.reset(sc.find(" R Calf"));
+    found_.stuntosa3.reset(sc.find(" L Thigh"));
+    found_.stuntosa4.reset(sc.find(" L Calf"));
+    found_.stuntosa5.reset(sc.find(" L UpperArm"));
+    found_.stuntosa5b.reset(sc.find(" R UpperArm"));
+    found_.stuntosa6.reset(sc.find(" L ForeArm"));
+    found_.stuntosa7.reset(sc.find(" L Hand"));
+    found_.stuntosa7b.reset(sc.find(" R Hand"));
+    found_.stuntosa8.reset(sc.find(" Pelvis"));
+    found_.stuntosa10kasi2.reset(sc.find(" R Hand"));
+    found_.stuntosa11.reset(sc.find(" R Foot"));
+    found_.stuntosa12.reset(sc.find(" L Foot"));
 
-    lefthandle.reset(findOwnOrScene("Lefthandle"));
-    righthandle.reset(findOwnOrScene("Righthandle"));
-    takajalkatappi1.reset(findOwnOrScene("Leftfootback"));
-    takajalkatappi2.reset(findOwnOrScene("Rightfootback"));
-    takapenkkipaikka.reset(findOwnOrScene("backseatgizmo"));
-    tuli.reset(findOwnOrScene("tuli"));
+    found_.lefthandle.reset(findOwnOrScene("Lefthandle"));
+    found_.righthandle.reset(findOwnOrScene("Righthandle"));
+    found_.takajalkatappi1.reset(findOwnOrScene("Leftfootback"));
+    found_.takajalkatappi2.reset(findOwnOrScene("Rightfootback"));
+    found_.takapenkkipaikka.reset(findOwnOrScene("backseatgizmo"));
+    found_.tuli.reset(findOwnOrScene("tuli"));
     flameHolder_ = nullptr;
     flame_ = nullptr;
-    if (engine::Transform* t = tf(tuli))
+    if (engine::Transform* t = tf(found_.tuli))
         if (engine::Transform* c0 = t->getChild(0)) {
             flameHolder_ = c0;
             flame_ = c0->object().getComponentInChildren<engine::ParticleSystem>(true);
@@ -246,11 +246,11 @@ engine::Routine BikeControl::findparts2() {
 
     if (engine::SceneObject* h = sc.find("savehelmetbutton")) h->sendMessage("loadracehelmet");
 
-    wheelbackkii.reset(findOwnOrScene("WheelBack"));
-    mymain2.reset(findOwnOrScene(" Main2"));
-    wheelbackkipaikka.reset(findOwnOrScene("WheelBackWheelCollider"));
+    found_.wheelbackkii.reset(findOwnOrScene("WheelBack"));
+    found_.mymain2.reset(findOwnOrScene(" Main2"));
+    found_.wheelbackkipaikka.reset(findOwnOrScene("WheelBackWheelCollider"));
     riderAnimator_.reset(nullptr);
-    if (engine::SceneObject* p = playerr.get()) {
+    if (engine::SceneObject* p = found_.playerr.get()) {
         if (auto* rider = p->getComponent<BikeAnimation>(); rider && rider->animator)
             riderAnimator_.reset(rider->animator);
         else riderAnimator_.reset(p->getComponentInChildren<engine::Animator>(true));
@@ -283,7 +283,7 @@ void BikeControl::ShiftDown() {
     if (bikeSounds.switchGear) bikeSounds.switchGear->play();
     --drive_.currentGear;
     showFlame();
-    if (engine::SceneObject* s = sound1.get()) s->sendMessage("soitapauke");
+    if (engine::SceneObject* s = found_.sound1.get()) s->sendMessage("soitapauke");
     drive_.shiftTime = 1;
     drive_.shiftDelay = now + 0.1f;
 }
@@ -323,7 +323,7 @@ bool BikeControl::resetUpright() {
 }
 
 void BikeControl::crashRider() {
-    engine::SceneObject* p = playerr.get();
+    engine::SceneObject* p = found_.playerr.get();
     if (!p) p = scene().find("Player");
     if (p) p->sendMessage("kaatuunytt");
 }
@@ -382,11 +382,11 @@ void BikeControl::leanAndSpeed(const Vector3& forward) {
     if (level.mopo == 12 && input.accelFwd == 1) input.kallistusarvo += 0.2f;
 
     // The rear wheel follows the endo pitch while the rear is up or sliding.
-    if (engine::Transform* rear = tf(wheelbackkii)) {
+    if (engine::Transform* rear = tf(found_.wheelbackkii)) {
         if (drive_.Endo < -1 || drive_.suttaa == 1) {
-            if (engine::Transform* m2 = tf(mymain2); m2 && rear->parent() != m2) rear->setParent(m2);
+            if (engine::Transform* m2 = tf(found_.mymain2); m2 && rear->parent() != m2) rear->setParent(m2);
         } else if (live.ready == 1) {
-            if (engine::Transform* holder = tf(wheelbackkipaikka)) {
+            if (engine::Transform* holder = tf(found_.wheelbackkipaikka)) {
                 if (rear->parent() != holder) rear->setParent(holder);
                 rear->setPosition(holder->position());
             }
@@ -405,12 +405,12 @@ void BikeControl::leanAndSpeed(const Vector3& forward) {
 
     if (drive_.Wheelie > 105 && live.olipaussil == 0) {
         stunts_.tailsoi = 1;
-        if (engine::SceneObject* so = sound1.get()) so->sendMessage("soitalicence2");
+        if (engine::SceneObject* so = found_.sound1.get()) so->sendMessage("soitalicence2");
         if (++stunts_.mykillertimer > 30) crashRider();
     } else if (stunts_.tailsoi == 1) {
         stunts_.mykillertimer = 0;
         stunts_.tailsoi = 0;
-        if (engine::SceneObject* so = sound1.get()) so->sendMessage("lopetatail");
+        if (engine::SceneObject* so = found_.sound1.get()) so->sendMessage("lopetatail");
     }
 
     if (drive_.Endo < -90) crashRider();
@@ -491,8 +491,8 @@ void BikeControl::tiltIntent() {
         input.shift = false;
         input.shift2 = true;
         if (drive_.Wheelie < 1)
-            if (engine::Transform* rear = tf(wheelbackkii))
-                if (engine::Transform* m2 = tf(mymain2); m2 && rear->parent() != m2) rear->setParent(m2);
+            if (engine::Transform* rear = tf(found_.wheelbackkii))
+                if (engine::Transform* m2 = tf(found_.mymain2); m2 && rear->parent() != m2) rear->setParent(m2);
     } else {
         if (drive_.Endo < -1) {
             float d = drive_.Endo < -40 ? s.speedWheelie2 * kStep * (input.accelBack == -1 ? 3.0f : 1.0f)
@@ -623,7 +623,7 @@ void BikeControl::driftState(int index, float /*sidewaysSlip*/) {
     engine::AudioSource* sound = dustSound_[index];
     if (drive_.suttaa == 1 && !ended) {
         stunts_.suttas = 1;
-        if (engine::SceneObject* p = playerr.get()) p->sendMessage("driftaany");
+        if (engine::SceneObject* p = found_.playerr.get()) p->sendMessage("driftaany");
         const float k = input.kallistusarvo2 > 0.7f ? 10.0f : (input.kallistusarvo2 < -0.7f ? -10.0f : 0.0f);
         if (k != 0) {
             if (s.MainBody2)

@@ -52,20 +52,8 @@ public:
     // The pause put the wheelie aside (live.wheelieoli); back from it, the bike takes it up again.
     void resumeWheelie() { drive_.Wheelie = live.wheelieoli; }
 
-    // -- scene references, found at start and by findparts2 -------------------------------------
-    engine::Ref<engine::SceneObject> cameraa;
-    engine::Ref<engine::Text> cointext, combotext, tracktargettext1, tracktargettext2, currentwheelie;
-    engine::Ref<engine::Slider> speedslider, angleslidervalue;
-    engine::Ref<engine::SceneObject> angleslider;
-    engine::Ref<engine::UiImage> anglesliderchildcolor;
-    engine::Ref<engine::SceneObject> stuntparentnew, bikespawn, sound1;
-    engine::Ref<engine::SceneObject> playerr;
-    engine::Ref<engine::SceneObject> stuntosa1, stuntosa2, stuntosa3, stuntosa4, stuntosa5, stuntosa5b, stuntosa6,
-        stuntosa7, stuntosa7b, stuntosa8, stuntosa10kasi2, stuntosa11, stuntosa12;
-    engine::Ref<engine::SceneObject> lefthandle, righthandle, takajalkatappi1, takajalkatappi2, takapenkkipaikka, tuli;
-    engine::Ref<engine::SceneObject> wheelbackkii, mymain2, wheelbackkipaikka;
-    // Set on the object; cleartext empties it.
-    engine::Ref<engine::Text> landingtext;
+    // -- scene references: the controller and its HUD find them at start (and findparts2) -------
+    const BikeSceneRefs& found() const { return found_; }
 
     // -- operations -----------------------------------------------------------------------------
     void laskearvoo();
@@ -98,6 +86,8 @@ private:
     friend void updateEngineSound(BikeControl& bike);
     // The controller's tests set up a ride in the middle of a stunt through it.
     friend struct BikeControlTestAccess;
+    friend class BikeHud; // finds the HUD's texts and sliders into found_
+    BikeSceneRefs found_;
 
     BikeDrive drive_;
     BikeStunts stunts_;

@@ -7,11 +7,15 @@
 #include <string_view>
 
 #include "engine/core/Quaternion.hpp"
+#include "engine/scene/Component.hpp"
 #include "game/bike/BikeSettings.hpp"
 
 namespace engine {
 class RigidBody;
 class SceneObject;
+class Slider;
+class Text;
+class UiImage;
 } // namespace engine
 
 namespace game {
@@ -141,5 +145,24 @@ enum class BikeCheck { AfterStep, AfterReset };
 // empty view when all hold. The controller checks them itself after each step and each reset.
 // angularSpeed is the body's turning rate (radians per second).
 std::string_view brokenBikeRule(BikeCheck when, const BikeDrive& drive, const BikeSetting& setting, float angularSpeed);
+
+// What the controller finds in the scene and on its own template at start: the HUD's texts and
+// sliders, the rider's parts its stunts pose, the camera and the sound player. Only the controller
+// and its HUD set them.
+struct BikeSceneRefs {
+    engine::Ref<engine::SceneObject> cameraa;
+    engine::Ref<engine::Text> cointext, combotext, tracktargettext1, tracktargettext2, currentwheelie;
+    engine::Ref<engine::Slider> speedslider, angleslidervalue;
+    engine::Ref<engine::SceneObject> angleslider;
+    engine::Ref<engine::UiImage> anglesliderchildcolor;
+    engine::Ref<engine::SceneObject> stuntparentnew, bikespawn, sound1;
+    engine::Ref<engine::SceneObject> playerr;
+    engine::Ref<engine::SceneObject> stuntosa1, stuntosa2, stuntosa3, stuntosa4, stuntosa5, stuntosa5b, stuntosa6,
+        stuntosa7, stuntosa7b, stuntosa8, stuntosa10kasi2, stuntosa11, stuntosa12;
+    engine::Ref<engine::SceneObject> lefthandle, righthandle, takajalkatappi1, takajalkatappi2, takapenkkipaikka, tuli;
+    engine::Ref<engine::SceneObject> wheelbackkii, mymain2, wheelbackkipaikka;
+    // Set on the object; cleartext empties it.
+    engine::Ref<engine::Text> landingtext;
+};
 
 } // namespace game

@@ -57,25 +57,25 @@ void BikeHud::Line::put(engine::Text* t, long long newKey) {
 void BikeHud::find() {
     BikeControl& b = bike_;
     engine::Scene& sc = b.scene();
-    b.cointext.reset(componentOf<engine::Text>(sc.find("coins")));
-    b.combotext.reset(componentOf<engine::Text>(sc.find("timetogold3")));
-    b.tracktargettext1.reset(componentOf<engine::Text>(sc.find("tracktarget")));
-    b.tracktargettext2.reset(componentOf<engine::Text>(sc.find("tracktarget2")));
-    b.currentwheelie.reset(componentOf<engine::Text>(sc.find("current wheelie")));
+    b.found_.cointext.reset(componentOf<engine::Text>(sc.find("coins")));
+    b.found_.combotext.reset(componentOf<engine::Text>(sc.find("timetogold3")));
+    b.found_.tracktargettext1.reset(componentOf<engine::Text>(sc.find("tracktarget")));
+    b.found_.tracktargettext2.reset(componentOf<engine::Text>(sc.find("tracktarget2")));
+    b.found_.currentwheelie.reset(componentOf<engine::Text>(sc.find("current wheelie")));
     wheelieHint_.reset(componentOf<engine::Text>(sc.find("wheeliehint")));
 
-    b.speedslider.reset(componentOf<engine::Slider>(sc.find("speedslider")));
-    b.angleslider.reset(sc.find("angleslider1"));
-    b.angleslidervalue.reset(componentOf<engine::Slider>(b.angleslider.get()));
-    b.anglesliderchildcolor.reset(barFill(b.angleslider.get()));
-    engine::Slider* speedBar = b.speedslider.get();
+    b.found_.speedslider.reset(componentOf<engine::Slider>(sc.find("speedslider")));
+    b.found_.angleslider.reset(sc.find("angleslider1"));
+    b.found_.angleslidervalue.reset(componentOf<engine::Slider>(b.found_.angleslider.get()));
+    b.found_.anglesliderchildcolor.reset(barFill(b.found_.angleslider.get()));
+    engine::Slider* speedBar = b.found_.speedslider.get();
     speedFill_.reset(barFill(speedBar ? &speedBar->object() : nullptr));
 
     for (size_t i = 0; i < trickButtons_.size(); ++i) {
         trickButtons_[i].reset(nullptr);
         trickImages_[i].reset(nullptr);
     }
-    if (engine::SceneObject* panel = b.stuntparentnew.get()) {
+    if (engine::SceneObject* panel = b.found_.stuntparentnew.get()) {
         for (int i = 0; i < static_cast<int>(trickButtons_.size()); ++i) {
             engine::Transform* button = panel->transform().getChild(i);
             if (!button) break;
@@ -89,20 +89,21 @@ void BikeHud::find() {
     for (auto [ref, name] : {std::pair{&speedLimit_, "speedlimit"}, std::pair{&angleLimit_, "anglelimit"}})
         ref->reset(componentOf<engine::Text>(sc.find(name)));
     // Every line the HUD writes fits in this room, made now rather than at the first write.
-    for (engine::Text* t : {b.cointext.get(), b.combotext.get(), b.tracktargettext1.get(), b.tracktargettext2.get(),
-                            b.currentwheelie.get(), wheelieHint_.get(), speedLimit_.get(), angleLimit_.get()})
+    for (engine::Text* t : {b.found_.cointext.get(), b.found_.combotext.get(), b.found_.tracktargettext1.get(),
+                            b.found_.tracktargettext2.get(), b.found_.currentwheelie.get(), wheelieHint_.get(),
+                            speedLimit_.get(), angleLimit_.get()})
         if (t && t->text.capacity() < Line::kRoom) t->text.reserve(Line::kRoom);
 }
 
 void BikeHud::setRanges(float topSpeed) {
-    if (engine::Slider* s = bike_.speedslider.get()) s->maxValue = topSpeed;
-    if (engine::Slider* s = bike_.angleslidervalue.get()) s->maxValue = 110;
+    if (engine::Slider* s = bike_.found_.speedslider.get()) s->maxValue = topSpeed;
+    if (engine::Slider* s = bike_.found_.angleslidervalue.get()) s->maxValue = 110;
 }
 
 // -- texts ----------------------------------------------------------------------------------------
 
 void BikeHud::showCoins() {
-    engine::Text* t = bike_.cointext.get();
+    engine::Text* t = bike_.found_.cointext.get();
     if (!coinsLine_.stale(t, bike_.score.coins)) return;
     coinsLine_.line.clear();
     appendInt(coinsLine_.line, bike_.score.coins);
@@ -111,7 +112,7 @@ void BikeHud::showCoins() {
 
 // "#" then " M": whole metres, and nothing but " M" until the first metre rounds up.
 void BikeHud::showMetres(float metres) {
-    engine::Text* t = bike_.currentwheelie.get();
+    engine::Text* t = bike_.found_.currentwheelie.get();
     const long long key = std::llround(metres);
     if (!metresLine_.stale(t, key)) return;
     metresLine_.line.assign(engine::formatNumber(metres, "#"));
@@ -120,11 +121,11 @@ void BikeHud::showMetres(float metres) {
 }
 
 void BikeHud::clearCurrentWheelie() {
-    if (engine::Text* t = bike_.currentwheelie.get(); t && !t->text.empty()) t->text.clear();
+    if (engine::Text* t = bike_.found_.currentwheelie.get(); t && !t->text.empty()) t->text.clear();
 }
 
 void BikeHud::showCombo() {
-    engine::Text* t = bike_.combotext.get();
+    engine::Text* t = bike_.found_.combotext.get();
     const long long key = bike_.score.howmanytrick >= 2 ? bike_.score.howmanytrick : 0;
     if (!comboLine_.stale(t, key)) return;
     comboLine_.line.clear();
@@ -137,7 +138,7 @@ void BikeHud::showCombo() {
 
 void BikeHud::showTimeLeft(float seconds) {
     const long long key = std::llround(seconds);
-    if (engine::Text* t = bike_.tracktargettext2.get(); timeLine_.stale(t, key)) {
+    if (engine::Text* t = bike_.found_.tracktargettext2.get(); timeLine_.stale(t, key)) {
         timeLine_.line.assign("Time left: ");
         // The clock runs on after a win; the line never shows less than nothing.
         // "#" writes nothing for zero; the clock at its end reads 0.
@@ -148,12 +149,12 @@ void BikeHud::showTimeLeft(float seconds) {
 }
 
 void BikeHud::hideTimeLeft() {
-    if (engine::Text* t = bike_.tracktargettext2.get(); t && !t->text.empty()) t->text.clear();
+    if (engine::Text* t = bike_.found_.tracktargettext2.get(); t && !t->text.empty()) t->text.clear();
     timeLine_.valid = false;
 }
 
 void BikeHud::showTarget(const LevelTarget& target, const RideTotals& totals, long long key) {
-    if (engine::Text* t = bike_.tracktargettext1.get(); targetLine_.stale(t, key)) {
+    if (engine::Text* t = bike_.found_.tracktargettext1.get(); targetLine_.stale(t, key)) {
         writeTargetLine(targetLine_.line, target, totals);
         targetLine_.put(t, key);
     }
@@ -165,11 +166,11 @@ void BikeHud::showTooFast(bool tooFast) {
         hint->text = tooFast ? "Ease off the throttle to lift the front" : "";
     if (!tooFast) return;
     static constexpr std::string_view kText = "Too much speed to wheelie";
-    if (engine::Text* t = bike_.currentwheelie.get(); t && t->text != kText) t->text = kText;
+    if (engine::Text* t = bike_.found_.currentwheelie.get(); t && t->text != kText) t->text = kText;
 }
 
 void BikeHud::clearLanding() {
-    if (engine::Text* t = bike_.landingtext.get()) t->text.clear();
+    if (engine::Text* t = bike_.found_.landingtext.get()) t->text.clear();
 }
 
 void BikeHud::setMenuText(std::string_view object, std::string_view text) {
@@ -188,7 +189,7 @@ void BikeHud::barState(engine::UiImage* fill, engine::Text* label, bool atLimit)
 }
 
 void BikeHud::updateAngleBar() {
-    engine::Slider* bar = bike_.angleslidervalue.get();
+    engine::Slider* bar = bike_.found_.angleslidervalue.get();
     if (!bar) return;
     const float k = bike_.input.kallistusarvo;
     if (k > 0.05f && bike_.drive().Wheelie < 120 && !(bike_.drive().Endo < -1)) {
@@ -197,19 +198,19 @@ void BikeHud::updateAngleBar() {
     } else if (k < -0.05f) {
         bar->maxValue = 90;
         bar->setValue(-bike_.drive().Endo);
-        barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), bike_.drive().Endo < -60);
+        barState(bike_.found_.anglesliderchildcolor.get(), angleLimit_.get(), bike_.drive().Endo < -60);
     } else {
         bar->setValue(bike_.drive().Wheelie);
     }
 }
 
 void BikeHud::angleBarColour() {
-    if (bike_.drive().Wheelie > 90) barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), true);
-    else if (bike_.drive().Wheelie > 1) barState(bike_.anglesliderchildcolor.get(), angleLimit_.get(), false);
+    if (bike_.drive().Wheelie > 90) barState(bike_.found_.anglesliderchildcolor.get(), angleLimit_.get(), true);
+    else if (bike_.drive().Wheelie > 1) barState(bike_.found_.anglesliderchildcolor.get(), angleLimit_.get(), false);
 }
 
 void BikeHud::updateSpeedBar() {
-    if (engine::Slider* bar = bike_.speedslider.get()) bar->setValue(bike_.drive().speed);
+    if (engine::Slider* bar = bike_.found_.speedslider.get()) bar->setValue(bike_.drive().speed);
     barState(speedFill_.get(), speedLimit_.get(),
              bike_.drive().speed > static_cast<float>(bike_.performance.maxspeed) - 20);
 }

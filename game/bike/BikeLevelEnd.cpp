@@ -41,7 +41,7 @@ long long progressKey(const LevelTarget& t, const RideTotals& r) {
 
 void BikeControl::levelTimeLimit() {
     const game::bikespawn* spawn = nullptr;
-    if (engine::SceneObject* o = bikespawn.get()) spawn = o->getComponent<game::bikespawn>();
+    if (engine::SceneObject* o = found_.bikespawn.get()) spawn = o->getComponent<game::bikespawn>();
     const size_t entry = static_cast<size_t>(level.maa - 1);
     if (spawn && entry < spawn->haasterataajat.size()) {
         level.haastetimer = static_cast<float>(spawn->haasterataajat[entry]);
@@ -55,7 +55,7 @@ void BikeControl::levelTimeLimit() {
 }
 
 void BikeControl::clearRiderDrift() {
-    engine::SceneObject* p = playerr.get();
+    engine::SceneObject* p = found_.playerr.get();
     if (!p) p = scene().find("Player");
     if (!p) return;
     if (auto* rider = p->getComponent<BikeAnimation>()) rider->drifting = 0;

@@ -20,18 +20,18 @@ namespace math = engine::math;
 // -- payouts --------------------------------------------------------------------------------------
 
 void BikeControl::showFloatingCoins(float amount) {
-    engine::SceneObject* o = bikespawn.get();
+    engine::SceneObject* o = found_.bikespawn.get();
     if (!o) return;
     if (auto* spawn = o->getComponent<game::bikespawn>()) spawn->coins = amount;
     o->sendMessage("spawncoins");
 }
 
 void BikeControl::showRecordMarker(std::string_view marker) {
-    if (engine::SceneObject* o = bikespawn.get()) o->sendMessage(marker);
+    if (engine::SceneObject* o = found_.bikespawn.get()) o->sendMessage(marker);
 }
 
 void BikeControl::playSound(std::string_view clip) {
-    if (engine::SceneObject* o = sound1.get()) o->sendMessage(clip);
+    if (engine::SceneObject* o = found_.sound1.get()) o->sendMessage(clip);
 }
 
 // `paid` goes into the balance and the ride's points; `shown` is what the floating text says.

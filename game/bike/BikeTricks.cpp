@@ -24,7 +24,7 @@ namespace {
 
 // The trick buttons' colours (waiting, missed) come from the player's HudPalette.
 
-using Bone = engine::Ref<engine::SceneObject> BikeControl::*;
+using Bone = engine::Ref<engine::SceneObject> BikeSceneRefs::*;
 
 enum class Goal { Rotation, LocalPosition, WorldPosition };
 
@@ -46,7 +46,7 @@ struct Trick {
     bool handsToGrips;
 };
 
-using C = BikeControl;
+using C = BikeSceneRefs;
 
 // "Hands to grips", which most of the whole-body poses end with.
 const PoseGoal kHandsToGrips[] = {
@@ -170,7 +170,7 @@ Vector3 slerpVector(Vector3 a, Vector3 b, float t) {
 
 engine::Transform* boneOf(const BikeControl& b, Bone bone) {
     if (!bone) return nullptr;
-    engine::SceneObject* o = (b.*bone).get();
+    engine::SceneObject* o = (b.found().*bone).get();
     return o ? &o->transform() : nullptr;
 }
 
@@ -231,7 +231,7 @@ struct RigFrames {
 // The two frames of one of our bones for a pose; false when it is not one the poses turn.
 bool rigFrames(const BikeControl& b, Bone bone, bool pelvisTurned, const Vector3 (&feet)[2], Vector3 hand,
                RigFrames& out) {
-    using C = BikeControl;
+    using C = BikeSceneRefs;
     engine::Transform* t = boneOf(b, bone);
     if (!t) return false;
     const Quaternion thighParent = pelvisTurned ? thighParentTurned() : thighParentSeated();
@@ -266,7 +266,7 @@ bool rigFrames(const BikeControl& b, Bone bone, bool pelvisTurned, const Vector3
 
 // The upper bone of the limb a hand or foot ends.
 Bone limbOf(Bone end) {
-    using C = BikeControl;
+    using C = BikeSceneRefs;
     if (end == &C::stuntosa7) return &C::stuntosa5;
     if (end == &C::stuntosa7b || end == &C::stuntosa10kasi2) return &C::stuntosa5b;
     if (end == &C::stuntosa11) return &C::stuntosa1;
@@ -351,7 +351,7 @@ void BikeControl::applyPose(int index) {
     const int grips = t.handsToGrips ? static_cast<int>(std::size(kHandsToGrips)) : 0;
     bool pelvisTurned = false, pelvisPlaced = false;
     for (int g = 0; g < t.goals; ++g) {
-        if (t.pose[g].bone != &BikeControl::stuntosa8) continue;
+        if (t.pose[g].bone != &BikeSceneRefs::stuntosa8) continue;
         pelvisTurned = true;
         pelvisPlaced = pelvisPlaced || t.pose[g].goal == Goal::LocalPosition;
     }
@@ -364,10 +364,10 @@ void BikeControl::applyPose(int index) {
             engine::Transform* t = boneOf(*this, bone);
             return t ? t->localPosition() : fallback;
         };
-        poseSeat_ = rest(&BikeControl::stuntosa8, Vector3::zero());
-        poseFeet_[0] = rest(&BikeControl::stuntosa11, kDown);
-        poseFeet_[1] = rest(&BikeControl::stuntosa12, kDown);
-        poseHand_ = rest(&BikeControl::stuntosa7, kForward);
+        poseSeat_ = rest(&BikeSceneRefs::stuntosa8, Vector3::zero());
+        poseFeet_[0] = rest(&BikeSceneRefs::stuntosa11, kDown);
+        poseFeet_[1] = rest(&BikeSceneRefs::stuntosa12, kDown);
+        poseHand_ = rest(&BikeSceneRefs::stuntosa7, kForward);
         poseSeatKnown_ = true;
     }
     for (int g = 0; g < t.goals + grips; ++g) {
@@ -405,7 +405,7 @@ void BikeControl::applyPose(int index) {
                 reach.position = to;
                 if (!upper || upper != limb || !engine::solveTwoBoneIK(*upper, *lower, *bone, reach))
                     bone->setPosition(to);
-                if (p.bone == &BikeControl::stuntosa11 || p.bone == &BikeControl::stuntosa12) {
+                if (p.bone == &BikeSceneRefs::stuntosa11 || p.bone == &BikeSceneRefs::stuntosa12) {
                     const Vector3 shortBy = to - bone->position();
                     if (shortBy.sqrMagnitude() > footShort.sqrMagnitude()) footShort = shortBy;
                 }
@@ -416,7 +416,7 @@ void BikeControl::applyPose(int index) {
         // the feet on a point of the bike and its pelvis stands higher than the legs reach, the
         // pelvis comes down (or along) by what the feet lack, before the hands take the grips.
         if (g == t.goals - 1 && pelvisPlaced && footShort.sqrMagnitude() > 1e-6f)
-            if (engine::Transform* pelvis = boneOf(*this, &BikeControl::stuntosa8))
+            if (engine::Transform* pelvis = boneOf(*this, &BikeSceneRefs::stuntosa8))
                 pelvis->setPosition(pelvis->position() + footShort);
     }
 }

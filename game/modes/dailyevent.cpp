@@ -102,7 +102,7 @@ void dailyevent::taskDone() {
     p.setInt("coins", engine::addSaturating(p.getInt("coins"), paid));
     if (BikeControl* b = bike_.get()) {
         b->score.coins = p.getInt("coins");
-        if (Text* t = b->cointext.get()) t->text = std::to_string(b->score.coins);
+        if (Text* t = b->found().cointext.get()) t->text = std::to_string(b->score.coins);
         // The event is the ride: it is over, and the bike rolls out.
         b->live.ready = 0;
     }

@@ -126,22 +126,23 @@ TEST(BikeControlTest, StartUpRoutineFindsRiderAndBikePointsAfterOneSecond) {
     ride.steps(40);
     game::BikeControl& b = ride.bike();
     EXPECT_EQ(b.live.ready, 0);
-    EXPECT_FALSE(b.playerr);
+    EXPECT_FALSE(b.found().playerr);
     ride.steps(15);
     EXPECT_EQ(b.live.ready, 1);
-    ASSERT_TRUE(b.playerr);
-    EXPECT_EQ(b.playerr->name, "Player");
-    ASSERT_TRUE(b.stuntosa1);
-    EXPECT_EQ(b.stuntosa1->name, " R Thigh");
-    ASSERT_TRUE(b.stuntosa8);
-    EXPECT_EQ(b.stuntosa8->name, " Pelvis");
-    EXPECT_TRUE(b.lefthandle && b.righthandle && b.takajalkatappi1 && b.takajalkatappi2 && b.takapenkkipaikka);
-    EXPECT_TRUE(b.tuli);
-    ASSERT_TRUE(b.wheelbackkipaikka);
-    EXPECT_EQ(b.wheelbackkipaikka->name, "WheelBackWheelCollider");
+    ASSERT_TRUE(b.found().playerr);
+    EXPECT_EQ(b.found().playerr->name, "Player");
+    ASSERT_TRUE(b.found().stuntosa1);
+    EXPECT_EQ(b.found().stuntosa1->name, " R Thigh");
+    ASSERT_TRUE(b.found().stuntosa8);
+    EXPECT_EQ(b.found().stuntosa8->name, " Pelvis");
+    EXPECT_TRUE(b.found().lefthandle && b.found().righthandle && b.found().takajalkatappi1 &&
+                b.found().takajalkatappi2 && b.found().takapenkkipaikka);
+    EXPECT_TRUE(b.found().tuli);
+    ASSERT_TRUE(b.found().wheelbackkipaikka);
+    EXPECT_EQ(b.found().wheelbackkipaikka->name, "WheelBackWheelCollider");
     // Once live, the rear wheel mesh rides on its collider object.
     ride.steps(1);
-    EXPECT_EQ(b.wheelbackkii->transform().parent(), &b.wheelbackkipaikka->transform());
+    EXPECT_EQ(b.found().wheelbackkii->transform().parent(), &b.found().wheelbackkipaikka->transform());
 }
 
 TEST(BikeControlTest, AMissingSceneLeavesEveryLookupWithoutEffect) {
@@ -153,9 +154,9 @@ TEST(BikeControlTest, AMissingSceneLeavesEveryLookupWithoutEffect) {
     b.input.accelFwd = 1;
     ride.steps(200);
     EXPECT_EQ(b.live.ready, 1);
-    EXPECT_FALSE(b.playerr);
-    EXPECT_FALSE(b.cameraa);
-    EXPECT_FALSE(b.sound1);
+    EXPECT_FALSE(b.found().playerr);
+    EXPECT_FALSE(b.found().cameraa);
+    EXPECT_FALSE(b.found().sound1);
     EXPECT_GT(b.drive().speed, 10);
     // A tail scrape and an overturn with nobody to fall: the bike goes on.
     b.level.keulii = 1;
@@ -274,7 +275,7 @@ TEST(BikeControlTest, ManualGearsStopAtTheEndsOfTheTable) {
     writableDrive(b).currentGear = 1;
     b.ShiftDown();
     EXPECT_FLOAT_EQ(b.drive().shiftTime, 1.0f);
-    EXPECT_TRUE(b.tuli->transform().getChild(0)->object().activeSelf());
+    EXPECT_TRUE(b.found().tuli->transform().getChild(0)->object().activeSelf());
 }
 
 TEST(BikeControlTest, ThrottleAndBrakeTogetherBrakeTheRearWheelOnly) {
@@ -542,16 +543,16 @@ TEST(BikeControlTest, TheRearWheelFollowsTheEndoBody) {
     game::BikeControl& b = ride.bike();
     ride.steps(60);
     ASSERT_EQ(b.live.ready, 1);
-    engine::Transform& rear = b.wheelbackkii->transform();
-    EXPECT_EQ(rear.parent(), &b.wheelbackkipaikka->transform());
+    engine::Transform& rear = b.found().wheelbackkii->transform();
+    EXPECT_EQ(rear.parent(), &b.found().wheelbackkipaikka->transform());
     writableDrive(b).Endo = -20;
     ride.steps(1);
-    EXPECT_EQ(rear.parent(), &b.mymain2->transform());
+    EXPECT_EQ(rear.parent(), &b.found().mymain2->transform());
     EXPECT_NEAR(engine::Quaternion::angle(b.bikeSetting.MainBody2->localRotation(), {}), -b.drive().Endo, 0.1f);
     writableDrive(b).Endo = 0;
     ride.steps(1);
-    EXPECT_EQ(rear.parent(), &b.wheelbackkipaikka->transform());
-    EXPECT_NEAR(Vector3::distance(rear.position(), b.wheelbackkipaikka->transform().position()), 0, 1e-4f);
+    EXPECT_EQ(rear.parent(), &b.found().wheelbackkipaikka->transform());
+    EXPECT_NEAR(Vector3::distance(rear.position(), b.found().wheelbackkipaikka->transform().position()), 0, 1e-4f);
 }
 
 TEST(BikeControlTest, StartFillsTheHudItFinds) {
@@ -559,17 +560,17 @@ TEST(BikeControlTest, StartFillsTheHudItFinds) {
     ride.steps(1);
     game::BikeControl& b = ride.bike();
     EXPECT_EQ(b.score.coins, 1234);
-    ASSERT_TRUE(b.cointext);
-    EXPECT_EQ(b.cointext->text, "1234");
-    ASSERT_TRUE(b.speedslider);
-    EXPECT_FLOAT_EQ(b.speedslider->maxValue, 100);
-    ASSERT_TRUE(b.angleslidervalue);
-    EXPECT_FLOAT_EQ(b.angleslidervalue->maxValue, 110);
-    ASSERT_TRUE(b.anglesliderchildcolor);
-    EXPECT_EQ(b.anglesliderchildcolor->object().name, "Fill");
-    EXPECT_TRUE(b.cameraa);
-    EXPECT_TRUE(b.currentwheelie);
-    EXPECT_FALSE(b.combotext); // "timetogold3" is not in this scene
+    ASSERT_TRUE(b.found().cointext);
+    EXPECT_EQ(b.found().cointext->text, "1234");
+    ASSERT_TRUE(b.found().speedslider);
+    EXPECT_FLOAT_EQ(b.found().speedslider->maxValue, 100);
+    ASSERT_TRUE(b.found().angleslidervalue);
+    EXPECT_FLOAT_EQ(b.found().angleslidervalue->maxValue, 110);
+    ASSERT_TRUE(b.found().anglesliderchildcolor);
+    EXPECT_EQ(b.found().anglesliderchildcolor->object().name, "Fill");
+    EXPECT_TRUE(b.found().cameraa);
+    EXPECT_TRUE(b.found().currentwheelie);
+    EXPECT_FALSE(b.found().combotext); // "timetogold3" is not in this scene
 }
 
 TEST(BikeControlTest, TiltingBackNearTopSpeedSaysTooMuchSpeed) {
@@ -580,6 +581,6 @@ TEST(BikeControlTest, TiltingBackNearTopSpeedSaysTooMuchSpeed) {
     ASSERT_TRUE(ride.rideUpTo(26));
     ride.tilt(0.5f);
     ride.steps(3);
-    EXPECT_EQ(b.currentwheelie->text, "Too much speed to wheelie");
+    EXPECT_EQ(b.found().currentwheelie->text, "Too much speed to wheelie");
     EXPECT_LT(b.drive().Wheelie, 1);
 }

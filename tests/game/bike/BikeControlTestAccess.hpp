@@ -9,6 +9,7 @@ struct BikeControlTestAccess {
     static BikeDrive& drive(BikeControl& b) { return b.drive_; }
     static BikeStunts& stunts(BikeControl& b) { return b.stunts_; }
     static BikeBody& body(BikeControl& b) { return b.body_; }
+    static BikeSceneRefs& found(BikeControl& b) { return b.found_; }
 };
 
 } // namespace game
@@ -16,3 +17,4 @@ struct BikeControlTestAccess {
 inline game::BikeDrive& writableDrive(game::BikeControl& b) { return game::BikeControlTestAccess::drive(b); }
 inline game::BikeStunts& writableStunts(game::BikeControl& b) { return game::BikeControlTestAccess::stunts(b); }
 inline game::BikeBody& writableBody(game::BikeControl& b) { return game::BikeControlTestAccess::body(b); }
+inline game::BikeSceneRefs& writableFound(game::BikeControl& b) { return game::BikeControlTestAccess::found(b); }

@@ -275,16 +275,16 @@ TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
                           ->getChild(0)
                           ->object()
                           .getComponent<engine::UiImage>();
-    auto* angleFill = b.anglesliderchildcolor.get();
+    auto* angleFill = b.found().anglesliderchildcolor.get();
     ASSERT_TRUE(speedFill && angleFill);
     ride.steps(1);
-    EXPECT_FLOAT_EQ(b.speedslider->value(), b.drive().speed);
+    EXPECT_FLOAT_EQ(b.found().speedslider->value(), b.drive().speed);
     EXPECT_EQ(speedFill->color, engine::Color::green());
     b.performance.maxspeed = 10;
     b.input.accelFwd = 1;
     ride.steps(80);
     ASSERT_GT(b.drive().speed, 0);
-    EXPECT_FLOAT_EQ(b.speedslider->value(), std::fmin(b.drive().speed, b.speedslider->maxValue));
+    EXPECT_FLOAT_EQ(b.found().speedslider->value(), std::fmin(b.drive().speed, b.found().speedslider->maxValue));
     EXPECT_EQ(speedFill->color, engine::Color::red()); // within 20 of the bar's top
 
     // Tilting forward: the endo bar, red past 60 degrees.
@@ -303,8 +303,8 @@ TEST(BikeScoringTest, TheBarsFollowSpeedAndPitch) {
         writableDrive(b).Endo = c.endo;
         writableDrive(b).Wheelie = c.wheelie;
         b.fixedUpdate();
-        EXPECT_FLOAT_EQ(b.angleslidervalue->maxValue, c.max) << c.tilt << " " << c.endo;
-        EXPECT_NEAR(b.angleslidervalue->value(), c.value, 1e-3f) << c.tilt << " " << c.endo;
+        EXPECT_FLOAT_EQ(b.found().angleslidervalue->maxValue, c.max) << c.tilt << " " << c.endo;
+        EXPECT_NEAR(b.found().angleslidervalue->value(), c.value, 1e-3f) << c.tilt << " " << c.endo;
         EXPECT_EQ(angleFill->color, c.fill) << c.tilt << " " << c.endo;
     }
 }
@@ -313,7 +313,7 @@ TEST(BikeScoringTest, CleartextEmptiesTheLandingTextASecondLater) {
     Ride ride(hud());
     auto* landing = ride.harness.scene().createObject("landing")->addComponent<engine::Text>();
     landing->text = "Nice landing";
-    ride.bike().landingtext.reset(landing);
+    writableFound(ride.bike()).landingtext.reset(landing);
     ride.bike().object().sendMessage("cleartext");
     ride.steps(45);
     EXPECT_EQ(landing->text, "Nice landing");
