@@ -24,24 +24,15 @@
 
 #include "server/Database.hpp"
 #include "tests/engine/store/TempDir.hpp"
+#include "tests/server/FreePort.hpp"
 #include "tests/server/TempPostgres.hpp"
 
 namespace {
 
+using server::testing::freePort;
+
 using nlohmann::json;
 using server::testing::TempPostgres;
-
-int freePort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 // The wheelie-server program as a child of the test, on `db`.
 struct Child {

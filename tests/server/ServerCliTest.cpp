@@ -18,21 +18,11 @@
 #include <vector>
 
 #include "tests/engine/store/TempDir.hpp"
+#include "tests/server/FreePort.hpp"
 
 namespace {
 
-// A port nobody listens on just now.
-int freePort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+using server::testing::freePort;
 
 // The server, started with `args` and stopped (SIGTERM, then SIGKILL) when this goes.
 struct ServerProcess {

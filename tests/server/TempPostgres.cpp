@@ -1,4 +1,5 @@
 #include "tests/server/TempPostgres.hpp"
+#include "tests/server/FreePort.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -32,20 +33,6 @@ std::string findBin() {
         for (size_t i = 0; i < g.gl_pathc; ++i) best = std::max(best, std::string(g.gl_pathv[i]));
     ::globfree(&g);
     return best.empty() ? best : std::filesystem::path(best).parent_path().string();
-}
-
-int freePort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
 }
 
 // Starts `args` (no shell) with its output in `log`, as "nobody" when we are root.
